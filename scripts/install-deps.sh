@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs every Debian package Zephrane needs to build, run and test.
+# Idempotent: does nothing (and prints nothing) when everything is present.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain and test tools
+  build-essential cmake ninja-build pkg-config clang-format
+  libgtest-dev libgmock-dev xvfb xauth
+  # Qt 6
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins
+  libqt6svg6 qt6-qpa-plugins libgl-dev
+  # codecs and metadata
+  libjpeg62-turbo-dev libturbojpeg0-dev libpng-dev zlib1g-dev libtiff-dev
+  libgif-dev libopenjp2-7-dev libexiv2-dev libraw-dev
+  libwmf-dev libemf2svg-dev libgdcm-dev
+  # fonts so text watermarks render the same everywhere
+  fonts-dejavu-core
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

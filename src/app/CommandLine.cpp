@@ -1,0 +1,42 @@
+#include "app/CommandLine.h"
+
+CommandLine parseCommandLine(const QStringList &arguments)
+{
+    CommandLine cl;
+    const QStringList args = arguments.mid(1);
+    if (!args.isEmpty()) {
+        if (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h"))
+            cl.mode = CommandLine::Mode::Help;
+        else if (args.first() == QLatin1String("--version"))
+            cl.mode = CommandLine::Mode::Version;
+        else if (args.first() == QLatin1String("--batch"))
+            cl.mode = CommandLine::Mode::Batch;
+    }
+    if (cl.mode == CommandLine::Mode::Desktop) {
+        // Paths up to the first empty argument; an empty first one adds nothing.
+        for (const QString &a : args) {
+            if (a.isEmpty())
+                break;
+            cl.paths << a;
+        }
+    }
+    return cl;
+}
+
+QString versionText()
+{
+    return QStringLiteral("Zephrane " ZEPHRANE_VERSION);
+}
+
+QString usageText()
+{
+    return QStringLiteral("Usage:\n"
+                          "  zephrane [PATH...]\n"
+                          "      Start the desktop program and add the given images and folders.\n"
+                          "  zephrane --batch TASKFILE --output DIR [--contrast N]\n"
+                          "           [--keep-timestamps | --no-keep-timestamps] [--preserve-folders]\n"
+                          "           [--overwrite no|all] PATH...\n"
+                          "      Run the tasks of TASKFILE over the images without a window.\n"
+                          "  zephrane --help       Show this help.\n"
+                          "  zephrane --version    Show the version.\n");
+}

@@ -1,0 +1,35 @@
+#include "app/CommandLine.h"
+#include "ui/unit_Main.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine cl = parseCommandLine(arguments);
+
+    switch (cl.mode) {
+    case CommandLine::Mode::Help:
+        std::fputs(qPrintable(usageText()), stdout);
+        return 0;
+    case CommandLine::Mode::Version:
+        std::printf("%s\n", qPrintable(versionText()));
+        return 0;
+    case CommandLine::Mode::Batch:
+        std::fputs("zephrane: the batch mode is not available yet\n", stderr);
+        return 2;
+    case CommandLine::Mode::Desktop:
+        break;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Zephrane"));
+    QApplication::setOrganizationName(QStringLiteral("Orvendale"));
+    Tfrm_Main window;
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/ImageParams.h"
+#include "engine/Raster.h"
+
+#include <QString>
+
+#include <optional>
+
+// The engine's file operations, over the codec registry.
+
+struct LoadedImage {
+    Raster raster;
+    ImageParams params;
+};
+
+// Loads the first page/frame: format by extension first, then by content.
+// Throws ImageError when no codec can read the file.
+LoadedImage loadImage(const QString &path);
+
+// Format, stored size and metadata from the header only, format by content.
+// Never throws; nothing when the file is not a recognised image.
+std::optional<ImageParams> readImageParameters(const QString &path);
+
+// Writes with the encoder chosen by the path's extension (jpg/jpeg/jpe, png,
+// bmp, gif, tif/tiff) and the options in params.encoder, atomically. Returns
+// false, writing nothing, when the extension has no encoder. Throws ImageError
+// when the file cannot be written.
+bool saveImage(const QString &path, const Raster &raster, const ImageParams &params);
+
+// True when the extension (without dot, any case) has an encoder.
+bool hasEncoderFor(const QString &extension);

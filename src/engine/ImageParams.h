@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/Metadata.h"
+
+#include <QString>
+
+// Encoder settings for the five writable formats. The processing run sets
+// them from the convert settings for every image; values a codec does not
+// understand leave its own default.
+struct EncoderOptions {
+    int jpegQuality = 90;    // 0..100
+    int jpegColorSpace = 2;  // 0 RGB, 1 grey, 2 YCbCr, 3 CMYK, 4 YCCK
+    int jpegDctMethod = 0;   // 0 slow integer, 1 fast integer, 2 float
+    bool jpegOptimizeHuffman = true;
+    int jpegSmoothing = 0;  // 0..100
+    bool jpegProgressive = false;
+    int pngFilter = 0;       // 0 none, 1 sub, 2 Paeth, 3 up, 4 average, 5 all
+    int pngCompression = 9;  // zlib level 0..9
+    bool pngInterlaced = false;
+    bool bmpRle = false;
+    bool gifInterlaced = false;
+    int tiffCompression = 1;            // the TIFF Compression tag value (1 none, 2, 3, 4, 5, 7, 32773)
+    bool tiffG3TwoDimensional = false;  // with tag value 3: 2-D coding
+    bool operator==(const EncoderOptions &) const = default;
+};
+
+// The file format a codec recognised, by its family name ("JPEG", "PNG",
+// "TIFF", "GIF", "BMP", "PCX", "TGA", "ICO", "CUR", "PNM", "WBMP", "JP2",
+// "J2K", "DICOM", "RAW", "WMF", "EMF", ...).
+struct ImageParams {
+    QString format;
+    int width = 0;  // as stored in the file
+    int height = 0;
+    int bitsPerPixel = 24;
+    double dpiX = 0;  // 0: the file gives none
+    double dpiY = 0;
+    int pageCount = 1;
+    int exifOrientation = 1;  // 1..8 as EXIF defines it; 1 when absent
+    Metadata metadata;
+    EncoderOptions encoder;
+};

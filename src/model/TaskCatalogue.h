@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <optional>
+
+// The eighteen task kinds, in picker order. The index is the kind's place in
+// the task picker and the task menu.
+enum class TaskKind {
+    Resize,
+    Watermark,
+    Convert,
+    Rename,
+    RemoveInfo,
+    RemoveExif,
+    FlipVertical,
+    FlipHorizontal,
+    Rotate,
+    Colorize,
+    Adjustment,
+    Crop,
+    Filter,
+    Round,
+    Shadow,
+    Grayscale,
+    Sepia,
+    Contrast,
+};
+
+enum class TaskGroup { General, Effects };
+
+// How a kind gets into the task list.
+enum class TaskAdder {
+    AtOnce,  // added with its fixed caption
+    ResizeDialog,
+    WatermarkDialog,
+    ConvertDialog,
+    RenameDialog,
+    EffectsDialog,  // the effects dialog, showing the one tab of `effectsTab`
+};
+
+struct TaskKindInfo {
+    TaskKind kind;
+    const char *keyword;      // identity of the kind in rows, task files and the pipeline
+    const char *pickerEntry;  // caption in the task picker
+    TaskGroup group;
+    const char *menuItem;  // caption in the task menu
+    TaskAdder adder;
+    const char *fixedCaption;  // row caption for kinds added at once, else nullptr
+    const char *effectsTab;    // tab of the effects dialog, else nullptr
+    const char *pickerIcon;    // icon name (without size suffix)
+
+    // A double-click on a row of this kind opens its dialog again.
+    bool editable() const { return adder != TaskAdder::AtOnce; }
+};
+
+constexpr int TaskKindCount = 18;
+
+const std::array<TaskKindInfo, TaskKindCount> &taskCatalogue();
+const TaskKindInfo &taskKindInfo(TaskKind kind);
+// Exact, case-sensitive match; unknown keywords give nothing.
+std::optional<TaskKind> taskKindFromKeyword(const QString &keyword);
+QString taskKeyword(TaskKind kind);
