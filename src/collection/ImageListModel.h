@@ -1,0 +1,66 @@
+#pragma once
+
+#include "collection/ImageRow.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QIcon>
+#include <QSet>
+
+#include <vector>
+
+// The image list: rows kept sorted by the sort state at all times. Columns:
+// 0 "Name", 1 "Resolution", 2 "Type", 3 "Path".
+class ImageListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { NameColumn, ResolutionColumn, TypeColumn, PathColumn, ColumnCount };
+
+    explicit ImageListModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    const ImageRow &row(int i) const { return m_rows.at(size_t(i)); }
+    const std::vector<ImageRow> &rows() const { return m_rows; }
+    int count() const { return int(m_rows.size()); }
+    QStringList fullPaths() const;
+
+    // Inserts the complete row at its sorted place; returns that place.
+    int AddImageRow(const ImageRow &row);
+    // Deletes the rows at the given indices (any order, duplicates ignored).
+    void removeRowsAt(QList<int> indices);
+    void clear();
+    // Whether a row with this full path exists (ASCII letters folded).
+    bool containsPath(const QString &fullPath) const;
+
+    int sortColumn() const { return m_sortColumn; }
+    bool sortDescending() const { return m_sortDescending; }
+    // A header click: the same column flips the direction, another sorts ascending.
+    void SortByColumn(int column);
+
+    // Negative when a comes before b in ascending order of the column.
+    static int compareRows(const ImageRow &a, const ImageRow &b, int column);
+
+private:
+    bool lessThan(const ImageRow &a, const ImageRow &b) const;
+    void resort();
+    QIcon iconFor(const QString &name) const;
+
+    std::vector<ImageRow> m_rows;
+    QHash<QString, int> m_pathCounts;  // folded full path -> number of rows
+    int m_sortColumn = 0;
+    bool m_sortDescending = false;
+    mutable QHash<QString, QIcon> m_iconCache;  // by lower-case extension
+};
+
+// The status bar's text for N images of which S are selected, with the three
+// localised words ("image", "images", "selected").
+struct StatusWords {
+    QString image = QStringLiteral("image");
+    QString images = QStringLiteral("images");
+    QString selected = QStringLiteral("selected");
+};
+QString imageStatusText(int count, int selected, const StatusWords &words);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// One image of the image list, as read when it was added; never refreshed.
+struct ImageRow {
+    QString name;        // file name with extension, no folder
+    QString resolution;  // "4000x3000"; empty when the size could not be read
+    QString type;        // the desktop's description of the extension
+    QString path;        // folder, always ending in '/'
+    int sortKey = 0;     // the width, for sorting by resolution (0 when unknown)
+
+    QString fullPath() const { return path + name; }
+};
+
+// Full paths are compared with only the ASCII letters folded.
+QString asciiLower(const QString &s);
