@@ -1,0 +1,66 @@
+#include "collection/ImageIntake.h"
+
+#include "collection/FileTypeDescription.h"
+#include "collection/FolderSearch.h"
+#include "collection/RecognisedExtensions.h"
+#include "engine/ImageIO.h"
+
+#include <QFileInfo>
+
+ImageRow readImageRow(const QString &fullPath)
+{
+    const QFileInfo info(fullPath);
+    ImageRow row;
+    row.name = info.fileName();
+    row.path = info.absolutePath();
+    if (!row.path.endsWith(QLatin1Char('/')))
+        row.path += QLatin1Char('/');
+    row.type = fileTypeDescription(row.name);
+    if (const auto params = readImageParameters(fullPath)) {
+        row.resolution = QStringLiteral("%1x%2").arg(params->width).arg(params->height);
+        row.sortKey = params->width;
+    }
+    return row;
+}
+
+bool ImageIntake::search(const QStringList &pendingPaths, const std::function<bool(int)> &progress)
+{
+    m_found.clear();
+    for (const QString &pending : pendingPaths) {
+        const QFileInfo info(pending);
+        if (pending.isEmpty()) {
+            continue;
+        } else if (info.isFile()) {
+            m_found << pending;
+        } else if (info.isDir()) {
+            const bool completed = FolderSearch::run(pending, [&](const QString &path) {
+                m_found << path;
+                return !progress || progress(int(m_found.size()));
+            });
+            if (!completed)
+                return false;
+        }
+        if (progress && !progress(int(m_found.size())))
+            return false;
+    }
+    return true;
+}
+
+int ImageIntake::add(const std::function<bool(int, int)> &progress)
+{
+    int added = 0;
+    const int total = int(m_found.size());
+    for (int i = 0; i < total; ++i) {
+        if (progress && !progress(i + 1, total))
+            break;
+        const QString path = QFileInfo(m_found[i]).absoluteFilePath();
+        if (!QFileInfo(path).isFile() || !hasRecognisedExtension(path))
+            continue;
+        // Every file is listed once, also when it arrives twice in one intake.
+        if (m_list.containsPath(path))
+            continue;
+        m_list.AddImageRow(readImageRow(path));
+        ++added;
+    }
+    return added;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "collection/ImageListModel.h"
+
+#include <QStringList>
+
+#include <functional>
+
+// Reads what a new row shows: name, resolution (from the header only),
+// type and folder. A file whose size cannot be read still gets a row, with an
+// empty resolution and sort key 0.
+ImageRow readImageRow(const QString &fullPath);
+
+// Takes pending paths into the image list in two phases, as the intake window
+// drives them: search (files taken as they are, folders searched recursively),
+// then add (recognised, existing, not yet listed files become rows). Progress
+// callbacks return false to abort.
+class ImageIntake {
+public:
+    explicit ImageIntake(ImageListModel &list) : m_list(list) {}
+
+    // Fills the found list. Returns false when aborted; nothing is then to be added.
+    bool search(const QStringList &pendingPaths, const std::function<bool(int found)> &progress = {});
+    // Adds the found files; rows added before an abort stay. Returns the number added.
+    int add(const std::function<bool(int position, int total)> &progress = {});
+
+    const QStringList &found() const { return m_found; }
+
+private:
+    ImageListModel &m_list;
+    QStringList m_found;
+};

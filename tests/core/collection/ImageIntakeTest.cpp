@@ -1,0 +1,104 @@
+#include "collection/ImageIntake.h"
+
+#include "collection/ClipboardFiles.h"
+#include "collection/RecognisedExtensions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+void touch(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not really an image");
+}
+
+QStringList names(const ImageListModel &m)
+{
+    QStringList out;
+    for (const ImageRow &r : m.rows())
+        out << r.name;
+    return out;
+}
+}  // namespace
+
+TEST(RecognisedExtensions, ExactlyTheThirtyThree)
+{
+    EXPECT_EQ(recognisedExtensions().size(), 33);
+    EXPECT_TRUE(recognisedMaskLiteral().startsWith(QStringLiteral("*.tif;*.tiff;*.gif;")));
+    EXPECT_TRUE(recognisedMaskLiteral().endsWith(QStringLiteral(";*.dcr;*.sr2")));
+    for (const char *yes : {"a.JPG", "b.dcx", "/x/y.Sr2", "c.pxm"})
+        EXPECT_TRUE(hasRecognisedExtension(QString::fromLatin1(yes))) << yes;
+    for (const char *no : {"a.dib", "b.ppm", "noext", "c.jpg.txt", "d."})
+        EXPECT_FALSE(hasRecognisedExtension(QString::fromLatin1(no))) << no;
+}
+
+TEST(ImageIntake, SearchesFoldersAndSkipsHiddenAndUnknown)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path() + QStringLiteral("/photos");
+    for (const char *f :
+         {"/a.jpg", "/b.JPG", "/c.png", "/notes.txt", "/.hidden.png", "/sub/d.dcx", "/.cache/e.jpg"})
+        touch(root + QString::fromLatin1(f));
+    // A link back to the top must not make the search loop.
+    QFile::link(root, root + QStringLiteral("/sub/loop"));
+
+    ImageListModel list;
+    ImageIntake intake(list);
+    int lastCount = -1;
+    ASSERT_TRUE(intake.search({root}, [&](int found) {
+        lastCount = found;
+        return true;
+    }));
+    EXPECT_EQ(lastCount, 4);
+    EXPECT_EQ(intake.add(), 4);
+    EXPECT_EQ(names(list), (QStringList{"a.jpg", "b.JPG", "c.png", "d.dcx"}));
+    EXPECT_EQ(list.row(3).path, root + QStringLiteral("/sub/"));
+
+    // The same folder again adds nothing; a file with its folder is listed once.
+    ImageIntake again(list);
+    ASSERT_TRUE(again.search({root + QStringLiteral("/a.jpg"), root}));
+    EXPECT_EQ(again.add(), 0);
+
+    ImageListModel fresh;
+    ImageIntake both(fresh);
+    ASSERT_TRUE(
+        both.search({root + QStringLiteral("/a.jpg"), root, QStringLiteral("/no/such/path"), QString()}));
+    EXPECT_EQ(both.add(), 4);
+}
+
+TEST(ImageIntake, AbortStopsEachPhase)
+{
+    QTemporaryDir dir;
+    for (int i = 0; i < 5; ++i)
+        touch(dir.path() + QStringLiteral("/img%1.jpg").arg(i));
+    ImageListModel list;
+    ImageIntake intake(list);
+    EXPECT_FALSE(intake.search({dir.path()}, [](int found) { return found < 3; }));
+
+    ASSERT_TRUE(intake.search({dir.path()}));
+    EXPECT_EQ(intake.add([](int position, int) { return position <= 2; }), 2);
+    EXPECT_EQ(list.count(), 2);
+}
+
+TEST(ClipboardFiles, ReadsUriListsAndGnomeCopies)
+{
+    QMimeData uris;
+    uris.setUrls({QUrl::fromLocalFile("/a b/c.jpg"), QUrl("https://example.org/x.jpg")});
+    EXPECT_EQ(ReadClipboardFiles(&uris), QStringList{"/a b/c.jpg"});
+
+    QMimeData gnome;
+    gnome.setData("x-special/gnome-copied-files", "copy\nfile:///tmp/one.png\nfile:///tmp/two%20x.png");
+    EXPECT_EQ(ReadClipboardFiles(&gnome), (QStringList{"/tmp/one.png", "/tmp/two x.png"}));
+
+    QMimeData text;
+    text.setText("/tmp/one.png");
+    EXPECT_FALSE(clipboardHasFiles(&text));
+}
