@@ -56,8 +56,7 @@ int ImageIntake::add(const std::function<bool(int, int)> &progress)
         const QString path = QFileInfo(m_found[i]).absoluteFilePath();
         if (!QFileInfo(path).isFile() || !hasRecognisedExtension(path))
             continue;
-        // Every file is listed once, also when it arrives twice in one intake.
-        if (m_list.containsPath(path))
+        if (!m_listWasEmpty && m_list.containsPath(path))
             continue;
         m_list.AddImageRow(readImageRow(path));
         ++added;

@@ -17,7 +17,9 @@ ImageRow readImageRow(const QString &fullPath);
 // callbacks return false to abort.
 class ImageIntake {
 public:
-    explicit ImageIntake(ImageListModel &list) : m_list(list) {}
+    // Whether the list is empty is taken now: while it was, the duplicate test
+    // is skipped, which keeps the first filling of a large folder fast.
+    explicit ImageIntake(ImageListModel &list) : m_list(list), m_listWasEmpty(list.count() == 0) {}
 
     // Fills the found list. Returns false when aborted; nothing is then to be added.
     bool search(const QStringList &pendingPaths, const std::function<bool(int found)> &progress = {});
@@ -29,4 +31,5 @@ public:
 private:
     ImageListModel &m_list;
     QStringList m_found;
+    bool m_listWasEmpty;
 };
