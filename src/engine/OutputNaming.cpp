@@ -1,0 +1,129 @@
+#include "engine/OutputNaming.h"
+
+#include <QStringList>
+
+namespace {
+// Position of the extension's dot in a file name, or -1.
+qsizetype extensionDot(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 || (dot == 0 && name.size() > 1) ? dot : -1;
+}
+
+// Joins the segments of a path under "/", dropping ".", "..", and empty
+// segments, so that the result never climbs above its root.
+QString rootedPath(const QString &path)
+{
+    QStringList kept;
+    for (const QString &segment : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (segment == QLatin1String("."))
+            continue;
+        if (segment == QLatin1String("..")) {
+            if (!kept.isEmpty())
+                kept.removeLast();
+            continue;
+        }
+        kept << segment;
+    }
+    return QStringLiteral("/") + kept.join(QLatin1Char('/'));
+}
+
+bool isBlank(const QString &s)
+{
+    for (const QChar c : s) {
+        if (c.unicode() > ' ')
+            return false;
+    }
+    return true;
+}
+}  // namespace
+
+QString counterText(int index, int rowCount)
+{
+    const int width = rowCount >= 100 ? 3 : rowCount >= 10 ? 2 : 1;
+    return QStringLiteral("%1").arg(index + 1, width, 10, QLatin1Char('0'));
+}
+
+QString folderNameOf(const QString &imageFolder)
+{
+    QString folder = imageFolder;
+    while (folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    return folder.mid(folder.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString newBaseName(const QString &sourceName, const QString &imageFolder, const TRename &rename, int index,
+                    int rowCount)
+{
+    if (!rename.Prefix && isBlank(rename.Name))
+        return sourceName;
+    QString name = rename.Name;
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    name.replace(QChar(0), QLatin1Char('_'));
+    const qsizetype dot = extensionDot(sourceName);
+    const QString extension = dot >= 0 ? sourceName.mid(dot) : QString();
+    return (rename.Prefix ? folderNameOf(imageFolder) : QString()) + name + counterText(index, rowCount) +
+           extension;
+}
+
+QString withConvertExtension(const QString &name, int format)
+{
+    static const char *const extensions[] = {".jpg", ".png", ".bmp", ".gif", ".tif"};
+    if (format < 0 || format > 4)
+        return name;
+    const qsizetype dot = extensionDot(name);
+    return (dot >= 0 ? name.left(dot) : name) + QLatin1String(extensions[format]);
+}
+
+QString withExtensionCase(const QString &name, int mode)
+{
+    const qsizetype dot = extensionDot(name);
+    if (dot < 0 || (mode != 1 && mode != 2))
+        return name;
+    const QString ext = name.mid(dot);
+    return name.left(dot) + (mode == 1 ? ext.toLower() : ext.toUpper());
+}
+
+QString relativeFolderFor(const QString &imageFolder, bool preserveFolders)
+{
+    if (!preserveFolders)
+        return QStringLiteral("/");
+    const QString folder = rootedPath(imageFolder);
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+QString outputPathFor(const QString &outputFolder, const QString &relativeFolder, const QString &name)
+{
+    const QString inner = rootedPath(relativeFolder + QLatin1Char('/') + name);
+    QString folder = outputFolder;
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    return folder == QLatin1String("/") ? inner : folder + inner;
+}
+
+EncoderOptions encoderOptionsFrom(const TConvert &c, EncoderOptions o)
+{
+    auto inRange = [](int v, int lo, int hi) { return v >= lo && v <= hi; };
+    o.jpegQuality = c.JpegQuality;
+    if (inRange(c.JpegColorSpace, 0, 4))
+        o.jpegColorSpace = c.JpegColorSpace;
+    if (inRange(c.JpegDTC, 0, 2))
+        o.jpegDctMethod = c.JpegDTC;
+    o.jpegOptimizeHuffman = c.JpegHuffman;
+    o.jpegSmoothing = c.JpegSmooth;
+    o.jpegProgressive = c.JpegProgressive;
+    if (inRange(c.PNGFilter, 0, 5))
+        o.pngFilter = c.PNGFilter;
+    o.pngCompression = c.PNGCompression;
+    o.pngInterlaced = c.PNGInterlaced;
+    if (inRange(c.BMPCompression, 0, 1))
+        o.bmpRle = c.BMPCompression == 1;
+    o.gifInterlaced = c.GIFInterlaced;
+    // Dialog index -> TIFF Compression tag.
+    static const int tiffTags[] = {1, 2, 3, 3, 4, 5, 7, 32773};
+    if (inRange(c.TIFFCompression, 0, 7)) {
+        o.tiffCompression = tiffTags[c.TIFFCompression];
+        o.tiffG3TwoDimensional = c.TIFFCompression == 3;
+    }
+    return o;
+}
