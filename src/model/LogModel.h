@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+// The colours of log lines.
+enum class LogColor { Black, Green, Red, Blue };
+
+// black (0,0,0), green (0,128,0), red (255,0,0), blue (0,0,255)
+QColor logColorValue(LogColor color);
+
+struct LogLine {
+    QString text;
+    LogColor color = LogColor::Black;
+    bool operator==(const LogLine &) const = default;
+};
+
+// The log's lines: they only grow while the program runs, until cleared by
+// File > New. Never saved. A pane follows the signals. Lives on the UI
+// thread; a worker hands its lines over with queued calls.
+class LogModel : public QObject {
+    Q_OBJECT
+public:
+    explicit LogModel(QObject *parent = nullptr) : QObject(parent) {}
+
+    // Appends one line; an empty text appends an empty line.
+    void AddLogLine(const QString &text, LogColor color);
+    void clear();
+
+    const QList<LogLine> &lines() const { return m_lines; }
+
+signals:
+    void lineAdded(const LogLine &line);
+    void cleared();
+
+private:
+    QList<LogLine> m_lines;
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "model/TaskSettings.h"
+
+#include <QString>
+
+#include <optional>
+
+// Everything the settings file holds, as plain data. Values whose default
+// depends on the main window's size at start-up are optional: empty means
+// the file does not hold them and the window computes them itself.
+struct AppSettings {
+    // [View]
+    bool List = true;
+    bool Log = true;
+
+    // [Form]
+    bool Maximized = false;
+    std::optional<int> Height;     // outer height; default: the window's initial height
+    std::optional<int> Width;      // outer width; default: the window's initial width
+    std::optional<int> TaskWidth;  // default: a quarter of the window's width
+    int LogHeight = 130;
+    std::optional<int> Col0Width;  // default: a third of the image list's width
+    std::optional<int> Col1Width;  // a seventh
+    std::optional<int> Col2Width;  // a sixth
+    std::optional<int> Col3Width;  // a third
+
+    // [Settings]
+    bool CheckforUpdateonStartup = true;
+    bool FitImageinFullPreview = false;
+    bool LoadEXIFThumbnails = true;
+    bool KeepImageTimestamps = true;
+    bool PreserveFolderStructure = false;
+    bool RememberTaskSettings = false;
+    bool MultipleTaskSelection = true;
+
+    // [Contrast] Value is tasks.effects.Contrast2; the task sections are the
+    // rest of tasks. tasks.watermarkFont is never stored and stays default.
+    TaskSettings tasks;
+
+    bool operator==(const AppSettings &) const = default;
+};
+
+// <user config folder>/Orvendale/Zephrane/zephrane.ini; the config folder
+// honours XDG_CONFIG_HOME. Creates nothing.
+QString settingsFilePath();
+
+// Creates the folder of path with all missing parents; false if it cannot.
+bool ensureSettingsFolder(const QString &path = settingsFilePath());
+
+// Reads the file (creating its folder, never the file). Anything missing or
+// unreadable takes its default; the task sections are always read.
+AppSettings readSettingsFile(const QString &path = settingsFilePath());
+
+// Updates the file in place in the fixed order of the keys. Height and Width
+// are stored only when not maximized, the task sections only when
+// RememberTaskSettings is set; other keys and sections stay as they were.
+// Throws FileError ("Unable to write to <path>"); the file is then unchanged.
+void saveSettingsFile(const AppSettings &settings, const QString &path = settingsFilePath());
+
+// Deletes the file (a missing file is no error) and reads the defaults.
+AppSettings restoreDefaultSettings(const QString &path = settingsFilePath());

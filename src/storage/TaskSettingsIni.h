@@ -1,0 +1,19 @@
+#pragma once
+
+#include "model/TaskSettings.h"
+
+class IniFile;
+
+// The five task sections (Resize, Watermark, Convert, Rename, Effects) that
+// the settings file and task files share.
+
+// Sets every field from the file, or to its default where the file lacks the
+// key or its value is unreadable. The single key "Saturation" of [Effects]
+// sets both Saturation and Saturation2. Contrast2 and the watermark font are
+// left as they are: neither is in these sections.
+void readTaskSections(const IniFile &ini, TaskSettings &settings);
+
+// Stores every field, section by section, in the fixed key order. [Effects]
+// "Saturation" holds Saturation2; Contrast2 and the watermark font are not
+// stored.
+void writeTaskSections(IniFile &ini, const TaskSettings &settings);

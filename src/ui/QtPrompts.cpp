@@ -1,0 +1,191 @@
+#include "ui/QtPrompts.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+QWidget *ownerWidget(QObject *owner)
+{
+    for (QObject *o = owner; o; o = o->parent()) {
+        if (auto *w = qobject_cast<QWidget *>(o))
+            return w->window();
+    }
+    return QApplication::activeWindow();
+}
+
+QMessageBox::Icon toQt(Prompts::Icon icon)
+{
+    switch (icon) {
+    case Prompts::Icon::Information:
+        return QMessageBox::Information;
+    case Prompts::Icon::Warning:
+        return QMessageBox::Warning;
+    case Prompts::Icon::Error:
+        return QMessageBox::Critical;
+    case Prompts::Icon::Question:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+struct ButtonMap {
+    Prompts::Button ours;
+    QMessageBox::StandardButton qt;
+};
+constexpr ButtonMap kButtons[] = {
+    {Prompts::Button::Yes, QMessageBox::Yes},       {Prompts::Button::YesToAll, QMessageBox::YesToAll},
+    {Prompts::Button::No, QMessageBox::No},         {Prompts::Button::Ok, QMessageBox::Ok},
+    {Prompts::Button::Cancel, QMessageBox::Cancel},
+};
+
+// QFileDialog with the options the program uses everywhere.
+void prepare(QFileDialog &d, const Prompts::FileDialog &o)
+{
+    d.setWindowTitle(o.title);
+    if (!o.filter.isEmpty())
+        d.setNameFilter(o.filter);
+    d.setDefaultSuffix(o.defaultExtension);
+    if (!o.startFolder.isEmpty())
+        d.setDirectory(o.startFolder);
+    d.setOption(QFileDialog::ReadOnly, false);
+}
+
+// A font dialog with a colour button: the font and its colour in one step.
+class FontAndColorDialog : public QDialog {
+public:
+    FontAndColorDialog(QWidget *parent, const QFont &font, const QColor &color)
+        : QDialog(parent), m_color(color)
+    {
+        setWindowTitle(QStringLiteral("Font"));
+        m_fonts = new QFontDialog(font, this);
+        m_fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+        m_fonts->setWindowFlags(Qt::Widget);
+
+        auto *colorButton = new QPushButton(QStringLiteral("Color..."), this);
+        m_swatch = new QLabel(this);
+        m_swatch->setFixedSize(48, 20);
+        m_swatch->setFrameShape(QFrame::Box);
+        showColor();
+        connect(colorButton, &QPushButton::clicked, this, [this] {
+            const QColor c = QColorDialog::getColor(m_color, this, QStringLiteral("Color"));
+            if (c.isValid()) {
+                m_color = c;
+                showColor();
+            }
+        });
+
+        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+        auto *colorRow = new QHBoxLayout;
+        colorRow->addWidget(colorButton);
+        colorRow->addWidget(m_swatch);
+        colorRow->addStretch();
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(m_fonts);
+        layout->addLayout(colorRow);
+        layout->addWidget(buttons);
+    }
+
+    QFont font() const { return m_fonts->currentFont(); }
+    QColor color() const { return m_color; }
+
+private:
+    void showColor() { m_swatch->setStyleSheet(QStringLiteral("background-color: %1").arg(m_color.name())); }
+
+    QFontDialog *m_fonts;
+    QLabel *m_swatch;
+    QColor m_color;
+};
+}  // namespace
+
+Prompts::Button QtPrompts::messageBox(QObject *owner, const QString &title, const QString &text, Icon icon,
+                                      Buttons buttons)
+{
+    QMessageBox box(toQt(icon), title, text, QMessageBox::NoButton, ownerWidget(owner));
+    for (const ButtonMap &b : kButtons) {
+        if (buttons.testFlag(b.ours))
+            box.addButton(b.qt);
+    }
+    if (buttons.testFlag(Button::Cancel))
+        box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    const auto pressed = box.standardButton(box.clickedButton());
+    for (const ButtonMap &b : kButtons) {
+        if (b.qt == pressed)
+            return b.ours;
+    }
+    return buttons.testFlag(Button::Cancel) ? Button::Cancel : Button::None;
+}
+
+QStringList QtPrompts::openFiles(QObject *owner, const FileDialog &dialog, bool multiple)
+{
+    QFileDialog d(ownerWidget(owner));
+    prepare(d, dialog);
+    d.setAcceptMode(QFileDialog::AcceptOpen);
+    d.setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    if (d.exec() != QDialog::Accepted)
+        return {};
+    return d.selectedFiles();
+}
+
+QString QtPrompts::saveFile(QObject *owner, const FileDialog &dialog, bool confirmOverwrite)
+{
+    QFileDialog d(ownerWidget(owner));
+    prepare(d, dialog);
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setFileMode(QFileDialog::AnyFile);
+    d.setOption(QFileDialog::DontConfirmOverwrite, !confirmOverwrite);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
+        return {};
+    return d.selectedFiles().constFirst();
+}
+
+QString QtPrompts::chooseFolder(QObject *owner, const QString &title, const QString &startFolder)
+{
+    return QFileDialog::getExistingDirectory(ownerWidget(owner), title, startFolder,
+                                             QFileDialog::ShowDirsOnly);
+}
+
+std::optional<Prompts::FontChoice> QtPrompts::chooseFont(QObject *owner, const QFont &font,
+                                                         const QColor &color)
+{
+    FontAndColorDialog d(ownerWidget(owner), font, color);
+    if (d.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return FontChoice{d.font(), d.color()};
+}
+
+bool QtPrompts::shellOpen(QObject *, const QString &pathOrUrl)
+{
+    const QUrl url = QFileInfo::exists(pathOrUrl) ? QUrl::fromLocalFile(pathOrUrl) : QUrl(pathOrUrl);
+    return QDesktopServices::openUrl(url);
+}
+
+bool QtPrompts::shellProperties(QObject *, const QString &path)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return false;
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItemProperties"));
+    call << QStringList{QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString()} << QString();
+    const QDBusMessage reply = bus.call(call, QDBus::Block, 5000);
+    return reply.type() == QDBusMessage::ReplyMessage;
+}

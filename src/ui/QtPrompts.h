@@ -1,0 +1,16 @@
+#pragma once
+
+#include "support/Prompts.h"
+
+// Prompts shown with Qt's own dialogs over the owner window.
+class QtPrompts : public Prompts {
+public:
+    Button messageBox(QObject *owner, const QString &title, const QString &text, Icon icon,
+                      Buttons buttons) override;
+    QStringList openFiles(QObject *owner, const FileDialog &dialog, bool multiple) override;
+    QString saveFile(QObject *owner, const FileDialog &dialog, bool confirmOverwrite) override;
+    QString chooseFolder(QObject *owner, const QString &title, const QString &startFolder) override;
+    std::optional<FontChoice> chooseFont(QObject *owner, const QFont &font, const QColor &color) override;
+    bool shellOpen(QObject *owner, const QString &pathOrUrl) override;
+    bool shellProperties(QObject *owner, const QString &path) override;
+};
