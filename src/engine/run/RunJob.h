@@ -1,0 +1,45 @@
+#pragma once
+
+#include "model/LogModel.h"
+#include "model/TaskSettings.h"
+
+#include <QColor>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+struct RunImage {
+    QString name;  // file name
+    QString path;  // folder, ending in '/'
+    QString fullPath() const { return path + name; }
+};
+
+// The labels of the processing window, translated by the caller.
+struct RunTexts {
+    QString source = QStringLiteral("Source:");
+    QString output = QStringLiteral("Output:");
+    QString processed = QStringLiteral("Processed:");
+    QString of = QStringLiteral("of");
+    QString errors = QStringLiteral("Errors:");
+};
+
+// Everything a run works from, copied when it starts: nothing the user
+// changes afterwards can reach the worker.
+struct RunJob {
+    std::vector<RunImage> images;  // display order
+    QSet<QString> tickedKeywords;  // keywords with at least one ticked row
+    int checkedTaskCount = 0;      // ticked rows
+    TaskSettings settings;
+    QString outputFolder;
+    bool keepTimestamps = true;
+    bool preserveFolders = false;
+    QColor background = QColor(240, 240, 240);  // fills the flattened watermark canvas
+    RunTexts texts;
+};
+
+// The log header of a run, written before it starts: the output folder, the
+// captions of the ticked rows and the two options.
+QList<LogLine> runHeaderLines(const QString &outputFolder, const QStringList &tickedCaptions,
+                              bool keepTimestamps, bool preserveFolders);

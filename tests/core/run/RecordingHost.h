@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/run/RunHost.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <deque>
+
+// Records everything a run reports; answers overwrite questions from a queue
+// (No when it runs dry).
+class RecordingHost : public RunHost {
+public:
+    int started = -1;
+    QStringList sources, outputs, counts, percents, questions;
+    QList<LogLine> log;
+    std::deque<OverwriteAnswer> answers;
+
+    void runStarted(int imageCount) override { started = imageCount; }
+    void setSourceLabel(const QString &text) override { sources << text; }
+    void setOutputLabel(const QString &text) override { outputs << text; }
+    void setProgress(int, int, const QString &countText, const QString &percentText) override
+    {
+        counts << countText;
+        percents << percentText;
+    }
+    void addLogLine(const QString &text, LogColor color) override { log.append({text, color}); }
+    OverwriteAnswer askOverwrite(const QString &outputName) override
+    {
+        questions << outputName;
+        if (answers.empty())
+            return OverwriteAnswer::No;
+        const OverwriteAnswer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+
+    QStringList logTexts() const
+    {
+        QStringList out;
+        for (const LogLine &l : log)
+            out << l.text;
+        return out;
+    }
+};
