@@ -9,7 +9,9 @@ CommandLine parseCommandLine(const QStringList &arguments)
             cl.mode = CommandLine::Mode::Help;
         else if (args.first() == QLatin1String("--version"))
             cl.mode = CommandLine::Mode::Version;
-        else if (args.first() == QLatin1String("--batch"))
+    }
+    for (const QString &a : args) {
+        if (a == QLatin1String("--batch") || a.startsWith(QLatin1String("--batch=")))
             cl.mode = CommandLine::Mode::Batch;
     }
     if (cl.mode == CommandLine::Mode::Desktop) {
