@@ -150,7 +150,7 @@ bool TaskListModel::setData(const QModelIndex &index, const QVariant &value, int
 {
     if (!index.isValid() || index.row() >= m_rows.size() || role != Qt::CheckStateRole)
         return false;
-    setChecked(index.row(), value.value<Qt::CheckState>() == Qt::Checked);
+    setChecked(index.row(), value.toInt() == Qt::Checked);
     return true;
 }
 

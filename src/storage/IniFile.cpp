@@ -305,7 +305,11 @@ void IniFile::save() const
 
 void IniFile::saveAs(const QString &path) const
 {
-    const QString fullPath = QFileInfo(path).absoluteFilePath();
+    const QFileInfo target(path);
+    const QString fullPath = target.absoluteFilePath();
+    // Replacing by rename would also get past a read-only file; honour it.
+    if (target.exists() && !target.isWritable())
+        throw FileError(FileErrorText::unableToWrite(fullPath), fullPath);
     try {
         AtomicWrite write(fullPath);
         QFile file(write.tempPath());

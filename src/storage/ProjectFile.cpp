@@ -9,7 +9,11 @@
 
 void saveProjectFile(const QString &path, const QStringList &imagePaths)
 {
-    const QString fullPath = QFileInfo(path).absoluteFilePath();
+    const QFileInfo target(path);
+    const QString fullPath = target.absoluteFilePath();
+    // Replacing by rename would also get past a read-only file; honour it.
+    if (target.exists() && !target.isWritable())
+        throw FileError(FileErrorText::cannotCreate(fullPath, QStringLiteral("Permission denied")), fullPath);
     QByteArray bytes;
     for (const QString &p : imagePaths)
         bytes += p.toUtf8() + "\r\n";

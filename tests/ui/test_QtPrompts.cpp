@@ -1,0 +1,76 @@
+// The Qt prompts: the boxes answer as the program expects when a person
+// presses keys in them.
+#include "ui/QtPrompts.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+// Runs `act` on the modal window once it is up.
+void whenModal(std::function<void(QWidget *)> act)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            act(w);
+        }
+    });
+    timer->start();
+}
+}  // namespace
+
+class TestQtPrompts : public QObject {
+    Q_OBJECT
+private slots:
+    void escapeGivesCancel()
+    {
+        QtPrompts prompts;
+        using B = Prompts::Button;
+        whenModal([](QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); });
+        const B pressed = prompts.messageBox(nullptr, "Warning", "Replace?", Prompts::Icon::Question,
+                                             B::Yes | B::No | B::Cancel | B::YesToAll);
+        QCOMPARE(pressed, B::Cancel);
+    }
+
+    void pressedButtonIsReturned()
+    {
+        QtPrompts prompts;
+        using B = Prompts::Button;
+        whenModal([](QWidget *w) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            QVERIFY(box);
+            QCOMPARE(box->windowTitle(), QString("Warning"));
+            QCOMPARE(box->icon(), QMessageBox::Warning);
+            box->button(QMessageBox::YesToAll)->click();
+        });
+        QCOMPARE(prompts.messageBox(nullptr, "Warning", "Replace?", Prompts::Icon::Warning,
+                                    B::Yes | B::No | B::Cancel | B::YesToAll),
+                 B::YesToAll);
+    }
+
+    void fontDialogReturnsFontAndColour()
+    {
+        QtPrompts prompts;
+        QFont font("Tahoma");
+        font.setPixelSize(19);
+        whenModal([](QWidget *w) { qobject_cast<QDialog *>(w)->accept(); });
+        const auto choice = prompts.chooseFont(nullptr, font, Qt::white);
+        QVERIFY(choice.has_value());
+        QCOMPARE(choice->color, QColor(Qt::white));
+
+        whenModal([](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); });
+        QVERIFY(!prompts.chooseFont(nullptr, font, Qt::white).has_value());
+    }
+};
+
+QTEST_MAIN(TestQtPrompts)
+#include "test_QtPrompts.moc"
