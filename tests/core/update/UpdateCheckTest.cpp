@@ -1,0 +1,96 @@
+#include "update/UpdateCheck.h"
+
+#include "TestPrinters.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+TEST(UpdateCheck, OnlyANewerMajorDotMinorCounts)
+{
+    for (const char *yes : {"8.1", "9.0", "10.0", "8.10", "99.99"})
+        EXPECT_EQ(newerVersion(yes), std::optional<QString>(QString::fromLatin1(yes))) << yes;
+    for (const char *no :
+         {"8.0", "7.9", "8.00", "8.1\r\n", "8.0.1", "8", "", ".1", "8.", "+9.0", " 9.0", "100.00", "9,0",
+          "\xEF\xBB\xBF"
+          "9.0"})
+        EXPECT_FALSE(newerVersion(no).has_value()) << no;
+}
+
+TEST(UpdateCheck, QuestionText)
+{
+    EXPECT_EQ(updateQuestionText("8.1"),
+              "A new version is available: 8.1\r\rDo you want to visit the download page now?");
+    EXPECT_EQ(updateInfoUrl(QUrl("http://127.0.0.1:8080/some/page?x=1")).toString(),
+              "http://127.0.0.1:8080/upd_zephrane.ini");
+}
+
+namespace {
+// A one-shot HTTP server on 127.0.0.1 that answers every request with `response`
+// and records the request it saw.
+struct LocalServer {
+    QTcpServer server;
+    QByteArray request;
+
+    explicit LocalServer(const QByteArray &response)
+    {
+        server.listen(QHostAddress::LocalHost);
+        QObject::connect(&server, &QTcpServer::newConnection, [this, response] {
+            QTcpSocket *socket = server.nextPendingConnection();
+            QObject::connect(socket, &QTcpSocket::readyRead, [this, socket, response] {
+                request += socket->readAll();
+                if (request.contains("\r\n\r\n")) {
+                    socket->write(response);
+                    socket->disconnectFromHost();
+                }
+            });
+        });
+    }
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort())); }
+};
+
+// Runs one check; returns the versions announced.
+QStringList check(const QUrl &site)
+{
+    UpdateCheck check(site);
+    QStringList announced;
+    bool done = false;
+    QObject::connect(&check, &UpdateCheck::updateAvailable, [&](const QString &v) { announced << v; });
+    QObject::connect(&check, &UpdateCheck::finished, [&] { done = true; });
+    check.start();
+    QElapsedTimer timer;
+    timer.start();
+    while (!done && timer.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(done);
+    return announced;
+}
+
+QByteArray httpResponse(const char *status, const QByteArray &body)
+{
+    return QByteArray("HTTP/1.1 ") + status + "\r\nContent-Length: " + QByteArray::number(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + body;
+}
+}  // namespace
+
+TEST(UpdateCheck, FetchesFromTheSiteAndStaysSilentOnFailure)
+{
+    LocalServer newer(httpResponse("200 OK", "8.1"));
+    EXPECT_EQ(check(newer.url()), QStringList{"8.1"});
+    EXPECT_TRUE(newer.request.startsWith("GET /upd_zephrane.ini HTTP/1.1"));
+    EXPECT_TRUE(newer.request.contains("User-Agent: WebData"));
+
+    LocalServer same(httpResponse("200 OK", "8.0"));
+    EXPECT_TRUE(check(same.url()).isEmpty());
+    LocalServer missing(httpResponse("404 Not Found", "9.0"));
+    EXPECT_TRUE(check(missing.url()).isEmpty());
+
+    QTcpServer closed;  // a port nobody listens on any more
+    closed.listen(QHostAddress::LocalHost);
+    const QUrl gone(QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort()));
+    closed.close();
+    EXPECT_TRUE(check(gone).isEmpty());
+}
