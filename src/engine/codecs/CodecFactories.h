@@ -8,8 +8,15 @@ using CodecFactory = std::unique_ptr<Codec> (*)();
 
 // One factory per format family, defined beside its codec.
 // (List grows as format families are added.)
+std::unique_ptr<Codec> makePcxCodec();
+std::unique_ptr<Codec> makePnmCodec();
+std::unique_ptr<Codec> makeIcoCodec();
+std::unique_ptr<Codec> makeTgaCodec();
+std::unique_ptr<Codec> makeWbmpCodec();
 
+// Sniffing order: formats with strong signatures first; TGA and WBMP, which
+// have none, last.
 inline std::vector<CodecFactory> allCodecFactories()
 {
-    return {};
+    return {makePcxCodec, makePnmCodec, makeIcoCodec, makeTgaCodec, makeWbmpCodec};
 }
