@@ -13,10 +13,11 @@ std::unique_ptr<Codec> makePnmCodec();
 std::unique_ptr<Codec> makeIcoCodec();
 std::unique_ptr<Codec> makeTgaCodec();
 std::unique_ptr<Codec> makeWbmpCodec();
+std::unique_ptr<Codec> makeJpeg2000Codec();
 
 // Sniffing order: formats with strong signatures first; TGA and WBMP, which
 // have none, last.
 inline std::vector<CodecFactory> allCodecFactories()
 {
-    return {makePcxCodec, makePnmCodec, makeIcoCodec, makeTgaCodec, makeWbmpCodec};
+    return {makeJpeg2000Codec, makePcxCodec, makePnmCodec, makeIcoCodec, makeTgaCodec, makeWbmpCodec};
 }
