@@ -15,12 +15,15 @@ std::unique_ptr<Codec> makeTgaCodec();
 std::unique_ptr<Codec> makeWbmpCodec();
 std::unique_ptr<Codec> makeJpeg2000Codec();
 std::unique_ptr<Codec> makeDicomCodec();
+std::unique_ptr<Codec> makeRawCodec();
 
 // Sniffing order: DICOM first (its preamble may hold any other signature),
 // then formats with strong signatures; TGA and WBMP, which
 // have none, last.
 inline std::vector<CodecFactory> allCodecFactories()
 {
-    return {makeDicomCodec, makeJpeg2000Codec, makePcxCodec, makePnmCodec,
-            makeIcoCodec,   makeTgaCodec,      makeWbmpCodec};
+    return {
+        makeDicomCodec, makeJpeg2000Codec, makePcxCodec, makePnmCodec,
+        makeRawCodec,   makeIcoCodec,      makeTgaCodec, makeWbmpCodec,
+    };
 }
