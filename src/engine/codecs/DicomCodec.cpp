@@ -3,7 +3,9 @@
 #include "engine/codecs/ByteReader.h"
 #include "engine/codecs/Codec.h"
 #include "engine/codecs/CodecFactories.h"
+#include "engine/codecs/IsolatedCall.h"
 
+#include <QDataStream>
 #include <QFile>
 
 #include <algorithm>
@@ -177,9 +179,7 @@ public:
     LoadedImage load(const QString &path) const override { return loadDicom(path); }
 };
 
-}  // namespace
-
-std::optional<ImageParams> probeDicom(const QString &path)
+std::optional<ImageParams> probeDicomInProcess(const QString &path)
 {
     silenceGdcm();
     try {
@@ -208,7 +208,7 @@ std::optional<ImageParams> probeDicom(const QString &path)
     }
 }
 
-LoadedImage loadDicom(const QString &path)
+LoadedImage loadDicomInProcess(const QString &path)
 {
     silenceGdcm();
     LoadedImage result;
@@ -322,6 +322,72 @@ LoadedImage loadDicom(const QString &path)
         throw ImageError(QStringLiteral("DICOM: cannot read the file"));
     }
     return result;
+}
+
+// Results cross the process boundary as a flat stream.
+QByteArray serialise(const LoadedImage &image)
+{
+    QByteArray out;
+    QDataStream s(&out, QIODevice::WriteOnly);
+    const ImageParams &p = image.params;
+    const Raster &r = image.raster;
+    s << p.format << qint32(p.width) << qint32(p.height) << qint32(p.bitsPerPixel) << qint32(p.pageCount)
+      << p.metadata.dicomTags << qint32(r.width) << qint32(r.height) << r.hasAlpha << qint32(r.layout)
+      << QByteArray::fromRawData(reinterpret_cast<const char *>(r.pixels.data()), qsizetype(r.pixels.size()));
+    return out;
+}
+
+LoadedImage deserialise(const QByteArray &bytes)
+{
+    LoadedImage image;
+    QDataStream s(bytes);
+    ImageParams &p = image.params;
+    Raster &r = image.raster;
+    qint32 pw = 0, ph = 0, bpp = 0, pages = 0, rw = 0, rh = 0, layout = 0;
+    QByteArray pixels;
+    s >> p.format >> pw >> ph >> bpp >> pages >> p.metadata.dicomTags >> rw >> rh >> r.hasAlpha >> layout >>
+        pixels;
+    if (s.status() != QDataStream::Ok)
+        throw ImageError(QStringLiteral("DICOM: the decoder returned no image"));
+    p.width = pw;
+    p.height = ph;
+    p.bitsPerPixel = bpp;
+    p.pageCount = pages;
+    if (rw > 0 && rh > 0 && pixels.size() == qsizetype(rw) * rh * 4) {
+        r.width = rw;
+        r.height = rh;
+        r.layout = PixelLayout(layout);
+        r.pixels.assign(pixels.begin(), pixels.end());
+    }
+    return image;
+}
+
+}  // namespace
+
+LoadedImage loadDicom(const QString &path)
+{
+    const LoadedImage image = deserialise(
+        runIsolated([&] { return serialise(loadDicomInProcess(path)); }, QStringLiteral("DICOM")));
+    if (image.raster.isEmpty())
+        throw ImageError(QStringLiteral("DICOM: the decoder returned no image"));
+    return image;
+}
+
+std::optional<ImageParams> probeDicom(const QString &path)
+{
+    try {
+        const LoadedImage image = deserialise(runIsolated(
+            [&] {
+                const auto params = probeDicomInProcess(path);
+                if (!params)
+                    throw ImageError(QStringLiteral("DICOM: no image"));
+                return serialise(LoadedImage{Raster(), *params});
+            },
+            QStringLiteral("DICOM")));
+        return image.params;
+    } catch (const ImageError &) {
+        return std::nullopt;
+    }
 }
 
 std::unique_ptr<Codec> makeDicomCodec()
