@@ -1,0 +1,11 @@
+#pragma once
+
+#include "engine/ImageIO.h"
+
+#include <QString>
+
+// DICOM through GDCM: the first frame; grey images windowed to 8 bits by the
+// file's window when it has one, else by the full range of the frame.
+// Throws ImageError (also for a file without pixel data).
+LoadedImage loadDicom(const QString &path);
+std::optional<ImageParams> probeDicom(const QString &path);

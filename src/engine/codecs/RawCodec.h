@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/ImageIO.h"
+
+#include <QImage>
+#include <QString>
+
+// Camera raw through LibRaw: a full demosaiced decode. A file LibRaw cannot
+// read, or whose pixel data are missing or damaged, throws ImageError.
+LoadedImage loadRaw(const QString &path);
+std::optional<ImageParams> probeRaw(const QString &path);
+
+// The preview image the camera embedded in the file (for thumbnails); an
+// empty image when there is none or it cannot be read.
+QImage rawEmbeddedPreview(const QString &path);
