@@ -47,10 +47,18 @@ LoadedImage loadImage(const QString &path)
 std::optional<ImageParams> readImageParameters(const QString &path)
 {
     try {
-        const Codec *codec = CodecRegistry::instance().bySniffing(readHead(path));
-        if (!codec)
+        const auto &registry = CodecRegistry::instance();
+        // Raw formats built on TIFF look like TIFF to sniffing: let the
+        // extension's codec try first, then the content decide.
+        const Codec *byExt = registry.byExtension(QFileInfo(path).suffix());
+        if (byExt) {
+            if (auto params = byExt->probe(path))
+                return params;
+        }
+        const Codec *sniffed = registry.bySniffing(readHead(path));
+        if (!sniffed || sniffed == byExt)
             return std::nullopt;
-        return codec->probe(path);
+        return sniffed->probe(path);
     } catch (...) {
         return std::nullopt;
     }

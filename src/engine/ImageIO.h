@@ -18,7 +18,8 @@ struct LoadedImage {
 // Throws ImageError when no codec can read the file.
 LoadedImage loadImage(const QString &path);
 
-// Format, stored size and metadata from the header only, format by content.
+// Format, stored size and metadata from the header only: the extension's
+// codec first, then the format the content shows.
 // Never throws; nothing when the file is not a recognised image.
 std::optional<ImageParams> readImageParameters(const QString &path);
 

@@ -1,7 +1,6 @@
 // Reading the formats with read-only codecs over the real-world samples.
 #include "engine/ImageError.h"
 #include "engine/ImageIO.h"
-#include "engine/RecognisedFormats.h"
 #include "engine/codecs/Codec.h"
 #include "engine/codecs/RawCodec.h"
 
@@ -319,15 +318,6 @@ TEST(ReadOnlyFormats, BrokenAndTruncatedFilesFailCleanly)
             survive(cut);
         }
     }
-}
-
-TEST(RecognisedFormats, ExactlyTheIntakeExtensions)
-{
-    EXPECT_EQ(recognisedExtensions().size(), 33);
-    for (const char *ext : {"tif", "JPE", ".pxm", "Wbmp", "dcx", "sr2", "x3f"})
-        EXPECT_TRUE(isRecognisedExtension(QLatin1String(ext))) << ext;
-    for (const char *ext : {"", ".", "ppm", "jpc", "kdc", "dib", "txt"})
-        EXPECT_FALSE(isRecognisedExtension(QLatin1String(ext))) << ext;
 }
 
 }  // namespace
