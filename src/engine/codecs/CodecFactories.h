@@ -1,6 +1,11 @@
 #pragma once
 
+#include "engine/codecs/BmpCodec.h"
 #include "engine/codecs/Codec.h"
+#include "engine/codecs/GifCodec.h"
+#include "engine/codecs/JpegCodec.h"
+#include "engine/codecs/PngCodec.h"
+#include "engine/codecs/TiffCodec.h"
 
 #include <vector>
 
@@ -11,5 +16,5 @@ using CodecFactory = std::unique_ptr<Codec> (*)();
 
 inline std::vector<CodecFactory> allCodecFactories()
 {
-    return {};
+    return {makeJpegCodec, makePngCodec, makeTiffCodec, makeGifCodec, makeBmpCodec};
 }
