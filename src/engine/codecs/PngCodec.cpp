@@ -67,7 +67,7 @@ void readMetadata(png_structp png, png_infop info, Metadata &md)
         if (key == kXmpKeyword)
             md.xmp = value;
         else if (key.startsWith("Raw profile type"))
-            continue;  // ImageMagick's hex blocks; Exiv2 reads them below
+            md.textFields.append({QString::fromLatin1(key), QString()});  // decoded by Exiv2 below
         else if (key == "Comment" && md.comment.isEmpty())
             md.comment = decodeText(value);
         else
@@ -162,10 +162,38 @@ bool runDecode(DecodeContext &ctx, png_structp png, png_infop info)
     return true;
 }
 
-LoadedImage decode(const QByteArray &data, bool headerOnly)
+// libpng allocates an ancillary chunk's declared length before reading it, so
+// a few bytes can ask for a gigabyte. Chunks that are larger than the limit
+// or than the rest of the file are refused before pixels, cut off after.
+QByteArray withoutOversizedChunks(const QByteArray &data)
 {
-    if (data.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(data.constData()), 0, 8) != 0)
+    qsizetype pos = 8;
+    bool seenPixels = false;
+    while (pos + 8 <= data.size()) {
+        const auto *p = reinterpret_cast<const uchar *>(data.constData() + pos);
+        const quint64 length = quint64(p[0]) << 24 | quint64(p[1]) << 16 | quint64(p[2]) << 8 | p[3];
+        const QByteArray type = data.mid(pos + 4, 4);
+        const bool isPixels = type == "IDAT";
+        seenPixels = seenPixels || isPixels;
+        const bool beyondEnd = length + 12 > quint64(data.size() - pos);
+        if (!isPixels && (length > kMaxChunkBytes || beyondEnd)) {
+            if (!seenPixels)
+                throw ImageError(
+                    QStringLiteral("PNG: chunk %1 is damaged or too large").arg(QString::fromLatin1(type)));
+            return data.left(pos);
+        }
+        if (type == "IEND" || beyondEnd)
+            break;
+        pos += qsizetype(length) + 12;
+    }
+    return data;
+}
+
+LoadedImage decode(const QByteArray &file, bool headerOnly)
+{
+    if (file.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(file.constData()), 0, 8) != 0)
         throw ImageError(QStringLiteral("PNG: not a PNG file"));
+    const QByteArray data = withoutOversizedChunks(file);
     DecodeContext ctx;
     ctx.state.data = &data;
     ctx.headerOnly = headerOnly;
@@ -195,6 +223,16 @@ LoadedImage decode(const QByteArray &data, bool headerOnly)
 void completeMetadata(const QString &path, ImageParams &params)
 {
     Metadata &md = params.metadata;
+    // Only chunks libpng accepted (within its size limits) go to Exiv2.
+    bool rawProfiles = false;
+    for (qsizetype i = md.textFields.size() - 1; i >= 0; --i) {
+        if (md.textFields[i].first.startsWith(QLatin1String("Raw profile type"))) {
+            rawProfiles = true;
+            md.textFields.removeAt(i);
+        }
+    }
+    if (!rawProfiles)
+        return;
     const Metadata extra = readMetadataFromFile(path);
     if (md.exif.isEmpty())
         md.exif = extra.exif;
@@ -202,7 +240,6 @@ void completeMetadata(const QString &path, ImageParams &params)
         md.iptc = extra.iptc;
     if (md.xmp.isEmpty())
         md.xmp = extra.xmp;
-    params.exifOrientation = exifOrientation(md.exif);
 }
 
 class PngCodec : public Codec {
@@ -219,6 +256,7 @@ public:
         try {
             ImageParams p = decode(readWholeFile(path), true).params;
             completeMetadata(path, p);
+            p.exifOrientation = exifOrientation(p.metadata.exif);
             return p;
         } catch (const ImageError &) {
             return std::nullopt;
@@ -228,6 +266,7 @@ public:
     {
         LoadedImage img = decode(readWholeFile(path), false);
         completeMetadata(path, img.params);
+        img.params.exifOrientation = exifOrientation(img.params.metadata.exif);
         return img;
     }
     bool canWrite() const override { return true; }

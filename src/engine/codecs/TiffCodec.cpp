@@ -274,7 +274,7 @@ void TiffCodec::save(const QString &path, const Raster &r, const ImageParams &pa
                          uint32_t(opt.tiffG3TwoDimensional ? GROUP3OPT_2DENCODING : 0));
         if (compression == COMPRESSION_JPEG)
             TIFFSetField(tif, TIFFTAG_JPEGQUALITY, std::clamp(opt.jpegQuality, 1, 100));
-        if (compression == COMPRESSION_LZW)
+        if (compression == COMPRESSION_LZW && !oneBit)
             TIFFSetField(tif, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
         TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP,
                      compression == COMPRESSION_JPEG ? uint32_t(64) : TIFFDefaultStripSize(tif, 0));

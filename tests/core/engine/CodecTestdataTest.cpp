@@ -80,3 +80,62 @@ TEST(CodecTestdata, EverySampleLoadsOrFailsForAListedReason)
         }
     }
 }
+
+// Hostile files of the five formats: an error or an image, never a crash.
+TEST(CodecTestdata, BrokenFilesGiveAnErrorOrAnImage)
+{
+    const QStringList files =
+        filesIn(QStringLiteral("broken"), {"*.jpg", "*.png", "*.tif", "*.tiff", "*.gif", "*.bmp"});
+    ASSERT_GT(files.size(), 20);
+    for (const QString &rel : files) {
+        const QString path = kTestdata + QLatin1Char('/') + rel;
+        tryLoad(path);
+        readImageParameters(path);
+        SUCCEED() << qPrintable(rel);
+    }
+}
+
+// Cut-off copies, empty files, random bytes and wrong extensions.
+TEST(CodecTestdata, TruncatedAndMislabelledFilesNeverCrash)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QStringList samples = {"jpeg/testorig.jpg",
+                                 "jpeg/pil_sample_cmyk.jpg",
+                                 "exif/Canon_40D.jpg",
+                                 "png/pngsuite/basn6a16.png",
+                                 "png/pngsuite/basi3p08.png",
+                                 "tiff/hopper_lzw.tif",
+                                 "tiff/tiff_tiled_ycbcr_jpeg_2x2_sampling.tif",
+                                 "tiff/testfax4.tiff",
+                                 "gif/interlaced.gif",
+                                 "bmp/pal8rle.bmp",
+                                 "bmp/rgb24.bmp"};
+    for (const QString &rel : samples) {
+        const QByteArray data = fileBytes(kTestdata + QLatin1Char('/') + rel);
+        ASSERT_FALSE(data.isEmpty()) << qPrintable(rel);
+        const QString suffix = QFileInfo(rel).suffix();
+        for (double cut : {0.0, 0.01, 0.1, 0.5, 0.9, 0.999}) {
+            const QString path = dir.filePath(QStringLiteral("cut.%1").arg(suffix));
+            writeBytes(path, data.left(qsizetype(data.size() * cut)));
+            tryLoad(path);
+            readImageParameters(path);
+        }
+        // Right content, wrong extension: found by content.
+        const QString wrong = dir.filePath(QStringLiteral("wrong.%1").arg(suffix == "png" ? "gif" : "png"));
+        writeBytes(wrong, data);
+        EXPECT_TRUE(tryLoad(wrong).loaded) << qPrintable(rel);
+    }
+    QByteArray noise(4096, 0);
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919 + 13) % 251);
+    for (const char *suffix : {"jpg", "png", "tif", "gif", "bmp"}) {
+        for (const QByteArray &magic :
+             {QByteArray("\xFF\xD8\xFF"), QByteArray("\x89PNG\r\n\x1a\n"), QByteArray("II*\0\x08\0\0\0", 8),
+              QByteArray("GIF89a"), QByteArray("BM")}) {
+            const QString path = dir.filePath(QStringLiteral("noise.%1").arg(QLatin1String(suffix)));
+            writeBytes(path, magic + noise);
+            EXPECT_FALSE(tryLoad(path).loaded) << suffix;
+        }
+    }
+}
