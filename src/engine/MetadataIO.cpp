@@ -80,12 +80,18 @@ Metadata readMetadataFromFile(const QString &path)
         if (!exif.empty()) {
             const bool tiffLike = image->mimeType() == "image/tiff";
             if (tiffLike) {
+                bool exifProper = false;
                 for (auto it = exif.begin(); it != exif.end();) {
-                    if (isTiffStructureTag(*it))
+                    if (isTiffStructureTag(*it)) {
                         it = exif.erase(it);
-                    else
-                        ++it;
+                        continue;
+                    }
+                    exifProper = exifProper || it->groupName() != "Image";
+                    ++it;
                 }
+                // A plain TIFF's own tags are no EXIF block.
+                if (!exifProper)
+                    exif.clear();
             }
             const Exiv2::ByteOrder order =
                 image->byteOrder() == Exiv2::invalidByteOrder ? Exiv2::littleEndian : image->byteOrder();
@@ -122,6 +128,20 @@ int exifOrientation(const QByteArray &exif)
         return v >= 1 && v <= 8 ? int(v) : 1;
     } catch (...) {
         return 1;
+    }
+}
+
+QString exifValue(const QByteArray &exif, const char *key)
+{
+    try {
+        initExiv2();
+        Exiv2::ExifData data;
+        if (!decodeExif(data, exif))
+            return {};
+        const auto it = data.findKey(Exiv2::ExifKey(key));
+        return it == data.end() ? QString() : QString::fromStdString(it->toString());
+    } catch (...) {
+        return {};
     }
 }
 
@@ -190,7 +210,11 @@ bool writeExifIntoTiff(const QString &path, const QByteArray &exif)
         for (const auto &d : data) {
             if (isTiffStructureTag(d))
                 continue;
-            target.add(d);
+            // The comment written as the description wins over EXIF's copy.
+            if (d.key() == "Exif.Image.ImageDescription" &&
+                target.findKey(Exiv2::ExifKey(d.key())) != target.end())
+                continue;
+            target[d.key()] = d.value();
         }
         image->writeMetadata();
         return true;

@@ -16,6 +16,10 @@ Metadata readMetadataFromFile(const QString &path);
 // The EXIF orientation (1..8) stored in an EXIF block; 1 when absent or invalid.
 int exifOrientation(const QByteArray &exif);
 
+// One EXIF field as text (Exiv2 key such as "Exif.Image.Model" or
+// "Exif.GPSInfo.GPSLatitude"); empty when absent.
+QString exifValue(const QByteArray &exif, const char *key);
+
 // The embedded thumbnail (JPEG data) of an EXIF block; empty when there is none.
 QByteArray exifThumbnail(const QByteArray &exif);
 

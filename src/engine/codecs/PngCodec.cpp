@@ -123,6 +123,8 @@ bool runDecode(DecodeContext &ctx, png_structp png, png_infop info)
     if (setjmp(png_jmpbuf(png)))
         return ctx.pixelsDone;  // damage after the pixels (a cut-off end) is no loss
     png_set_read_fn(png, &ctx.state, readFromMemory);
+    png_set_benign_errors(png, 1);
+    png_set_option(png, PNG_SKIP_sRGB_CHECK_PROFILE, PNG_OPTION_ON);
     png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
     png_set_chunk_malloc_max(png, kMaxChunkBytes);
     png_set_chunk_cache_max(png, kMaxAncillaryChunks);
@@ -165,7 +167,7 @@ bool runDecode(DecodeContext &ctx, png_structp png, png_infop info)
 // libpng allocates an ancillary chunk's declared length before reading it, so
 // a few bytes can ask for a gigabyte. Chunks that are larger than the limit
 // or than the rest of the file are refused before pixels, cut off after.
-QByteArray withoutOversizedChunks(const QByteArray &data)
+QByteArray withoutOversizedChunks(const QByteArray &data, bool *metadataAfterPixels = nullptr)
 {
     qsizetype pos = 8;
     bool seenPixels = false;
@@ -184,6 +186,9 @@ QByteArray withoutOversizedChunks(const QByteArray &data)
         }
         if (type == "IEND" || beyondEnd)
             break;
+        if (seenPixels && metadataAfterPixels &&
+            (type == "eXIf" || type == "tEXt" || type == "zTXt" || type == "iTXt" || type == "iCCP"))
+            *metadataAfterPixels = true;
         pos += qsizetype(length) + 12;
     }
     return data;
@@ -193,10 +198,12 @@ LoadedImage decode(const QByteArray &file, bool headerOnly)
 {
     if (file.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(file.constData()), 0, 8) != 0)
         throw ImageError(QStringLiteral("PNG: not a PNG file"));
-    const QByteArray data = withoutOversizedChunks(file);
+    bool metadataAfterPixels = false;
+    const QByteArray data = withoutOversizedChunks(file, &metadataAfterPixels);
     DecodeContext ctx;
     ctx.state.data = &data;
-    ctx.headerOnly = headerOnly;
+    // Chunks after the pixels are only reached by reading through them.
+    ctx.headerOnly = headerOnly && !metadataAfterPixels;
     png_structp png = createReader(ctx.state);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
@@ -367,6 +374,9 @@ bool runEncode(EncodeContext &ctx, png_structp png, png_infop info)
     const Raster &r = *ctx.raster;
     const EncoderOptions &opt = ctx.params->encoder;
     png_set_write_fn(png, &ctx.state, writeToMemory, flushMemory);
+    // A profile libpng finds fault with is still the source's profile.
+    png_set_benign_errors(png, 1);
+    png_set_option(png, PNG_SKIP_sRGB_CHECK_PROFILE, PNG_OPTION_ON);
     png_set_compression_level(png, std::clamp(opt.pngCompression, 0, 9));
     png_set_filter(png, PNG_FILTER_TYPE_BASE, filterFlags(opt.pngFilter));
     const int colorType = ctx.grey ? (r.hasAlpha ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_GRAY)

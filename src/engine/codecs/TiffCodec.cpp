@@ -2,6 +2,7 @@
 
 #include "engine/ImageError.h"
 #include "engine/MetadataIO.h"
+#include "engine/codecs/CodecSupport.h"
 
 #include <QFile>
 
@@ -82,6 +83,13 @@ QByteArray blobTag(TIFF *tif, ttag_t tag)
     return {};
 }
 
+// libtiff versions differ in how they count the IPTC tag's values.
+bool iptcCountedInLongs(TIFF *tif)
+{
+    const TIFFField *field = TIFFFieldWithTag(tif, TIFFTAG_RICHTIFFIPTC);
+    return field && TIFFFieldDataType(field) == TIFF_LONG;
+}
+
 ImageParams readParams(TIFF *tif, const QString &path)
 {
     ImageParams p;
@@ -120,16 +128,15 @@ ImageParams readParams(TIFF *tif, const QString &path)
         uint32_t count = 0;
         void *data = nullptr;
         if (TIFFGetField(tif, TIFFTAG_RICHTIFFIPTC, &count, &data) && data && count > 0) {
-            const int bytes =
-                TIFFFieldWithTag(tif, TIFFTAG_RICHTIFFIPTC) &&
-                        TIFFFieldDataType(TIFFFieldWithTag(tif, TIFFTAG_RICHTIFFIPTC)) == TIFF_LONG
-                    ? int(count * 4)
-                    : int(count);
+            const int bytes = iptcCountedInLongs(tif) ? int(count * 4) : int(count);
             md.iptc = QByteArray(static_cast<const char *>(data), bytes);
             while (md.iptc.endsWith('\0'))
                 md.iptc.chop(1);
         }
     }
+    char *description = nullptr;
+    if (TIFFGetField(tif, TIFFTAG_IMAGEDESCRIPTION, &description) && description)
+        md.comment = decodeText(QByteArray(description));
     md.exif = readMetadataFromFile(path).exif;
     p.exifOrientation = exifOrientation(md.exif);
     const tdir_t current = TIFFCurrentDirectory(tif);
@@ -292,7 +299,9 @@ void TiffCodec::save(const QString &path, const Raster &r, const ImageParams &pa
             QByteArray iptc = md.iptc;
             while (iptc.size() % 4)
                 iptc.append('\0');
-            TIFFSetField(tif, TIFFTAG_RICHTIFFIPTC, uint32_t(iptc.size() / 4), iptc.constData());
+            const uint32_t count =
+                iptcCountedInLongs(tif) ? uint32_t(iptc.size() / 4) : uint32_t(iptc.size());
+            TIFFSetField(tif, TIFFTAG_RICHTIFFIPTC, count, iptc.constData());
         }
         if (!md.comment.isEmpty())
             TIFFSetField(tif, TIFFTAG_IMAGEDESCRIPTION, md.comment.toUtf8().constData());
