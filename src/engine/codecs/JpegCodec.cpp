@@ -4,6 +4,8 @@
 #include "engine/MetadataIO.h"
 #include "engine/codecs/CodecSupport.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
@@ -15,6 +17,7 @@ namespace {
 
 constexpr int kMaxProgressiveScans = 500;  // hostile files can hold millions
 constexpr int kMaxMarkerPayload = 65533;
+constexpr qint64 kProbeBytes = 256 * 1024;
 
 struct ErrorManager {
     jpeg_error_mgr pub;
@@ -108,6 +111,7 @@ struct DecodeContext {
     bool headerOnly = false;
     LoadedImage result;
     std::vector<uint8_t> rowBuffer;
+    std::vector<JSAMPROW> rowPointers;
     JOCTET *icc = nullptr;
     unsigned int iccLength = 0;
 };
@@ -221,8 +225,13 @@ bool runDecode(DecodeContext &ctx, jpeg_decompress_struct &cinfo, ErrorManager &
     while (cinfo.output_scanline < cinfo.output_height) {
         const int y = int(cinfo.output_scanline);
         if (!cmyk && !grey) {
-            JSAMPROW row = r.row(y);
-            jpeg_read_scanlines(&cinfo, &row, 1);
+            // Straight into the raster, as many rows as the decoder offers.
+            if (ctx.rowPointers.empty()) {
+                ctx.rowPointers.resize(size_t(r.height));
+                for (int i = 0; i < r.height; ++i)
+                    ctx.rowPointers[size_t(i)] = r.row(i);
+            }
+            jpeg_read_scanlines(&cinfo, ctx.rowPointers.data() + y, JDIMENSION(r.height - y));
             continue;
         }
         JSAMPROW row = ctx.rowBuffer.data();
@@ -272,6 +281,17 @@ public:
     bool sniff(const QByteArray &head) const override { return looksLikeJpeg(head); }
     std::optional<ImageParams> probe(const QString &path) const override
     {
+        // The markers before the frame sit at the start: read only that
+        // much, and the whole file only when they reach further.
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        try {
+            return probeJpeg(f.read(kProbeBytes));
+        } catch (const ImageError &) {
+        }
+        if (f.size() <= kProbeBytes)
+            return std::nullopt;
         try {
             return probeJpeg(readWholeFile(path));
         } catch (const ImageError &) {
