@@ -210,7 +210,7 @@ bool writeExifIntoTiff(const QString &path, const QByteArray &exif)
         for (const auto &d : data) {
             if (isTiffStructureTag(d))
                 continue;
-            // The comment written as the description wins over EXIF's copy.
+            // The comment, stored as ImageDescription, wins over EXIF's copy.
             if (d.key() == "Exif.Image.ImageDescription" &&
                 target.findKey(Exiv2::ExifKey(d.key())) != target.end())
                 continue;
