@@ -1,13 +1,17 @@
 #pragma once
 
+#include "engine/codecs/BmpCodec.h"
 #include "engine/codecs/Codec.h"
+#include "engine/codecs/GifCodec.h"
+#include "engine/codecs/JpegCodec.h"
+#include "engine/codecs/PngCodec.h"
+#include "engine/codecs/TiffCodec.h"
 
 #include <vector>
 
 using CodecFactory = std::unique_ptr<Codec> (*)();
 
 // One factory per format family, defined beside its codec.
-// (List grows as format families are added.)
 std::unique_ptr<Codec> makePcxCodec();
 std::unique_ptr<Codec> makePnmCodec();
 std::unique_ptr<Codec> makeIcoCodec();
@@ -18,12 +22,13 @@ std::unique_ptr<Codec> makeDicomCodec();
 std::unique_ptr<Codec> makeRawCodec();
 
 // Sniffing order: DICOM first (its preamble may hold any other signature),
-// then formats with strong signatures; TGA and WBMP, which
+// then formats with strong signatures, raw before TIFF; TGA and WBMP, which
 // have none, last.
 inline std::vector<CodecFactory> allCodecFactories()
 {
     return {
-        makeDicomCodec, makeJpeg2000Codec, makePcxCodec, makePnmCodec,
-        makeRawCodec,   makeIcoCodec,      makeTgaCodec, makeWbmpCodec,
+        makeDicomCodec,    makeJpegCodec, makePngCodec,  makeGifCodec, makeBmpCodec,
+        makeJpeg2000Codec, makeRawCodec,  makeTiffCodec, makePcxCodec, makePnmCodec,
+        makeIcoCodec,      makeTgaCodec,  makeWbmpCodec,
     };
 }

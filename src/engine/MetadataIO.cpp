@@ -1,0 +1,248 @@
+#include "engine/MetadataIO.h"
+
+#include "engine/codecs/CodecSupport.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QTransform>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#include <exiv2/exiv2.hpp>
+#include <mutex>
+
+namespace {
+
+void initExiv2()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
+        Exiv2::LogMsg::setHandler(nullptr);
+        Exiv2::XmpParser::initialize();
+    });
+}
+
+bool decodeExif(Exiv2::ExifData &data, const QByteArray &exif, Exiv2::ByteOrder *order = nullptr)
+{
+    if (exif.size() < 8)
+        return false;
+    const auto bo = Exiv2::ExifParser::decode(data, reinterpret_cast<const Exiv2::byte *>(exif.constData()),
+                                              uint32_t(exif.size()));
+    if (order)
+        *order = bo == Exiv2::invalidByteOrder ? Exiv2::littleEndian : bo;
+    return true;
+}
+
+QByteArray encodeExif(const Exiv2::ExifData &data, Exiv2::ByteOrder order)
+{
+    if (data.empty())
+        return {};
+    Exiv2::Blob blob;
+    Exiv2::ExifParser::encode(blob, order, data);
+    return QByteArray(reinterpret_cast<const char *>(blob.data()), qsizetype(blob.size()));
+}
+
+// Image structure tags of a TIFF that describe the file itself, not the
+// picture; they must not travel into another file's EXIF block.
+bool isTiffStructureTag(const Exiv2::Exifdatum &d)
+{
+    const std::string group = d.groupName();
+    if (group != "Image") {
+        return group.rfind("Image", 0) == 0 || group.rfind("SubImage", 0) == 0 ||
+               group.rfind("SubThumb", 0) == 0 || group == "Thumbnail";
+    }
+    static const char *const keep[] = {"ImageDescription", "Make",        "Model",           "Orientation",
+                                       "XResolution",      "YResolution", "ResolutionUnit",  "Software",
+                                       "DateTime",         "Artist",      "Copyright",       "HostComputer",
+                                       "ExifTag",          "GPSTag",      "YCbCrPositioning"};
+    for (const char *k : keep) {
+        if (d.tagName() == k)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Metadata readMetadataFromFile(const QString &path)
+{
+    Metadata md;
+    try {
+        initExiv2();
+        const QByteArray data = readWholeFile(path);
+        auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte *>(data.constData()),
+                                               long(data.size()));
+        if (!image.get())
+            return md;
+        image->readMetadata();
+        Exiv2::ExifData exif = image->exifData();
+        if (!exif.empty()) {
+            const bool tiffLike = image->mimeType() == "image/tiff";
+            if (tiffLike) {
+                bool exifProper = false;
+                for (auto it = exif.begin(); it != exif.end();) {
+                    if (isTiffStructureTag(*it)) {
+                        it = exif.erase(it);
+                        continue;
+                    }
+                    exifProper = exifProper || it->groupName() != "Image";
+                    ++it;
+                }
+                // A plain TIFF's own tags are no EXIF block.
+                if (!exifProper)
+                    exif.clear();
+            }
+            const Exiv2::ByteOrder order =
+                image->byteOrder() == Exiv2::invalidByteOrder ? Exiv2::littleEndian : image->byteOrder();
+            md.exif = encodeExif(exif, order);
+        }
+        if (!image->iptcData().empty()) {
+            const Exiv2::DataBuf buf = Exiv2::IptcParser::encode(image->iptcData());
+            md.iptc = QByteArray(reinterpret_cast<const char *>(buf.pData_), int(buf.size_));
+        }
+        if (!image->xmpPacket().empty())
+            md.xmp = QByteArray::fromStdString(image->xmpPacket());
+        if (image->iccProfileDefined()) {
+            const Exiv2::DataBuf *icc = image->iccProfile();
+            md.icc = QByteArray(reinterpret_cast<const char *>(icc->pData_), int(icc->size_));
+        }
+        md.comment = QString::fromStdString(image->comment());
+    } catch (...) {
+        // Unreadable metadata: the image loads without it.
+    }
+    return md;
+}
+
+int exifOrientation(const QByteArray &exif)
+{
+    try {
+        initExiv2();
+        Exiv2::ExifData data;
+        if (!decodeExif(data, exif))
+            return 1;
+        const auto it = data.findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
+        if (it == data.end() || it->count() < 1)
+            return 1;
+        const long v = it->toLong();
+        return v >= 1 && v <= 8 ? int(v) : 1;
+    } catch (...) {
+        return 1;
+    }
+}
+
+QString exifValue(const QByteArray &exif, const char *key)
+{
+    try {
+        initExiv2();
+        Exiv2::ExifData data;
+        if (!decodeExif(data, exif))
+            return {};
+        const auto it = data.findKey(Exiv2::ExifKey(key));
+        return it == data.end() ? QString() : QString::fromStdString(it->toString());
+    } catch (...) {
+        return {};
+    }
+}
+
+QByteArray exifThumbnail(const QByteArray &exif)
+{
+    try {
+        initExiv2();
+        Exiv2::ExifData data;
+        if (!decodeExif(data, exif))
+            return {};
+        const Exiv2::ExifThumbC thumb(data);
+        const Exiv2::DataBuf buf = thumb.copy();
+        return QByteArray(reinterpret_cast<const char *>(buf.pData_), int(buf.size_));
+    } catch (...) {
+        return {};
+    }
+}
+
+QByteArray exifAfterRotation(const QByteArray &exif, const QImage &upright)
+{
+    try {
+        initExiv2();
+        Exiv2::ExifData data;
+        Exiv2::ByteOrder order = Exiv2::littleEndian;
+        if (!decodeExif(data, exif, &order))
+            return exif;
+        data["Exif.Image.Orientation"] = uint16_t(1);
+        if (!upright.isNull()) {
+            if (data.findKey(Exiv2::ExifKey("Exif.Photo.PixelXDimension")) != data.end()) {
+                data["Exif.Photo.PixelXDimension"] = uint32_t(upright.width());
+                data["Exif.Photo.PixelYDimension"] = uint32_t(upright.height());
+            }
+            Exiv2::ExifThumb thumb(data);
+            const bool hadThumbnail = Exiv2::ExifThumbC(data).copy().size_ != 0;
+            thumb.erase();
+            if (hadThumbnail) {
+                const QImage small = upright.scaled(160, 160, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+                QByteArray jpeg;
+                QBuffer buffer(&jpeg);
+                buffer.open(QIODevice::WriteOnly);
+                small.convertToFormat(QImage::Format_RGB888).save(&buffer, "JPG", 80);
+                if (!jpeg.isEmpty())
+                    thumb.setJpegThumbnail(reinterpret_cast<const Exiv2::byte *>(jpeg.constData()),
+                                           long(jpeg.size()));
+            }
+        }
+        return encodeExif(data, order);
+    } catch (...) {
+        return exif;
+    }
+}
+
+bool writeExifIntoTiff(const QString &path, const QByteArray &exif)
+{
+    try {
+        initExiv2();
+        Exiv2::ExifData data;
+        if (!decodeExif(data, exif))
+            return false;
+        Exiv2::ExifThumb(data).erase();
+        auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+        if (!image.get())
+            return false;
+        image->readMetadata();
+        Exiv2::ExifData &target = image->exifData();
+        for (const auto &d : data) {
+            if (isTiffStructureTag(d))
+                continue;
+            // The comment, stored as ImageDescription, wins over EXIF's copy.
+            if (d.key() == "Exif.Image.ImageDescription" &&
+                target.findKey(Exiv2::ExifKey(d.key())) != target.end())
+                continue;
+            target[d.key()] = d.value();
+        }
+        image->writeMetadata();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+QImage applyExifOrientation(const QImage &image, int orientation)
+{
+    switch (orientation) {
+    case 2:
+        return image.mirrored(true, false);
+    case 3:
+        return image.transformed(QTransform().rotate(180));
+    case 4:
+        return image.mirrored(false, true);
+    case 5:
+        return image.transformed(QTransform().rotate(90)).mirrored(true, false);
+    case 6:
+        return image.transformed(QTransform().rotate(90));
+    case 7:
+        return image.transformed(QTransform().rotate(270)).mirrored(true, false);
+    case 8:
+        return image.transformed(QTransform().rotate(270));
+    default:
+        return image;
+    }
+}
+
+#pragma GCC diagnostic pop

@@ -1,0 +1,357 @@
+#include "engine/codecs/GifCodec.h"
+
+#include "engine/ImageError.h"
+#include "engine/codecs/CodecSupport.h"
+
+#include <cstring>
+#include <gif_lib.h>
+#include <unordered_map>
+
+namespace {
+
+constexpr int kInterlaceOffset[] = {0, 4, 2, 1};
+constexpr int kInterlaceJump[] = {8, 8, 4, 2};
+
+struct MemoryReader {
+    const QByteArray *data;
+    qsizetype pos = 0;
+};
+
+int readFromMemory(GifFileType *gif, GifByteType *out, int length)
+{
+    auto *r = static_cast<MemoryReader *>(gif->UserData);
+    const qsizetype n = std::min<qsizetype>(length, r->data->size() - r->pos);
+    if (n <= 0)
+        return 0;
+    std::memcpy(out, r->data->constData() + r->pos, size_t(n));
+    r->pos += n;
+    return int(n);
+}
+
+int writeToMemory(GifFileType *gif, const GifByteType *in, int length)
+{
+    static_cast<QByteArray *>(gif->UserData)->append(reinterpret_cast<const char *>(in), length);
+    return length;
+}
+
+QString gifError(int code)
+{
+    const char *text = GifErrorString(code);
+    return QStringLiteral("GIF: %1").arg(text ? QString::fromLatin1(text) : QString::number(code));
+}
+
+struct GifHandle {
+    GifFileType *gif = nullptr;
+    ~GifHandle()
+    {
+        int err = 0;
+        if (gif)
+            DGifCloseFile(gif, &err);
+    }
+};
+
+// Reads the first frame (or only the header and comments when headerOnly).
+LoadedImage decode(const QByteArray &data, bool headerOnly)
+{
+    MemoryReader reader{&data};
+    int err = 0;
+    GifHandle h;
+    h.gif = DGifOpen(&reader, readFromMemory, &err);
+    if (!h.gif)
+        throw ImageError(gifError(err));
+    GifFileType *gif = h.gif;
+
+    LoadedImage out;
+    ImageParams &p = out.params;
+    p.format = QStringLiteral("GIF");
+    p.width = gif->SWidth;
+    p.height = gif->SHeight;
+    p.bitsPerPixel = gif->SColorMap ? gif->SColorMap->BitsPerPixel : 8;
+    QStringList comments;
+    int transparent = -1;
+    bool haveFrame = false;
+
+    for (;;) {
+        GifRecordType type;
+        if (DGifGetRecordType(gif, &type) == GIF_ERROR) {
+            if (haveFrame)
+                break;  // damage after the first frame does not matter
+            throw ImageError(gifError(gif->Error));
+        }
+        if (type == TERMINATE_RECORD_TYPE)
+            break;
+        if (type == EXTENSION_RECORD_TYPE) {
+            int code = 0;
+            GifByteType *ext = nullptr;
+            if (DGifGetExtension(gif, &code, &ext) == GIF_ERROR)
+                break;
+            QByteArray comment;
+            const bool firstGce = code == GRAPHICS_EXT_FUNC_CODE && !haveFrame;
+            if (firstGce && ext && ext[0] >= 4 && (ext[1] & 1))
+                transparent = ext[4];
+            while (ext) {
+                if (code == COMMENT_EXT_FUNC_CODE)
+                    comment.append(reinterpret_cast<const char *>(ext + 1), ext[0]);
+                if (DGifGetExtensionNext(gif, &ext) == GIF_ERROR) {
+                    ext = nullptr;
+                    break;
+                }
+            }
+            if (code == COMMENT_EXT_FUNC_CODE && !comment.isEmpty())
+                comments << decodeText(comment);
+            continue;
+        }
+        if (type != IMAGE_DESC_RECORD_TYPE)
+            continue;
+        if (DGifGetImageDesc(gif) == GIF_ERROR) {
+            if (haveFrame)
+                break;
+            throw ImageError(gifError(gif->Error));
+        }
+        if (haveFrame || headerOnly) {
+            // Skip the pixel data of frames we do not show.
+            int codeSize = 0;
+            GifByteType *block = nullptr;
+            if (DGifGetCode(gif, &codeSize, &block) == GIF_ERROR)
+                break;
+            bool damaged = false;
+            while (block) {
+                if (DGifGetCodeNext(gif, &block) == GIF_ERROR) {
+                    damaged = true;
+                    break;
+                }
+            }
+            haveFrame = true;
+            if (damaged)
+                break;
+            continue;
+        }
+        haveFrame = true;
+        const GifImageDesc &d = gif->Image;
+        int canvasW = gif->SWidth, canvasH = gif->SHeight;
+        if (canvasW <= 0 || canvasH <= 0) {
+            canvasW = d.Left + d.Width;
+            canvasH = d.Top + d.Height;
+        }
+        checkImageSize(canvasW, canvasH, QStringLiteral("GIF"));
+        checkImageSize(d.Width, d.Height, QStringLiteral("GIF frame"));
+        const ColorMapObject *map = d.ColorMap ? d.ColorMap : gif->SColorMap;
+        std::vector<GifByteType> line(size_t(d.Width));
+        std::vector<GifByteType> indices(size_t(d.Width) * size_t(d.Height));
+        auto readLine = [&](int row) {
+            if (DGifGetLine(gif, indices.data() + size_t(row) * size_t(d.Width), d.Width) == GIF_ERROR)
+                throw ImageError(gifError(gif->Error));
+        };
+        if (d.Interlace) {
+            for (int pass = 0; pass < 4; ++pass)
+                for (int y = kInterlaceOffset[pass]; y < d.Height; y += kInterlaceJump[pass])
+                    readLine(y);
+        } else {
+            for (int y = 0; y < d.Height; ++y)
+                readLine(y);
+        }
+        const bool covers =
+            d.Left <= 0 && d.Top <= 0 && d.Left + d.Width >= canvasW && d.Top + d.Height >= canvasH;
+        Raster &r = out.raster;
+        r = Raster(canvasW, canvasH, transparent >= 0 || !covers);
+        r.layout = PixelLayout::Palette;
+        for (int y = 0; y < d.Height; ++y) {
+            const int cy = d.Top + y;
+            if (cy < 0 || cy >= canvasH)
+                continue;
+            const GifByteType *src = indices.data() + size_t(y) * size_t(d.Width);
+            for (int x = 0; x < d.Width; ++x) {
+                const int cx = d.Left + x;
+                if (cx < 0 || cx >= canvasW)
+                    continue;
+                uint8_t *px = r.at(cx, cy);
+                const int index = src[x];
+                if (index == transparent) {
+                    px[0] = px[1] = px[2] = px[3] = 0;
+                } else if (map && index < map->ColorCount) {
+                    px[0] = map->Colors[index].Red;
+                    px[1] = map->Colors[index].Green;
+                    px[2] = map->Colors[index].Blue;
+                    px[3] = 255;
+                } else {
+                    px[0] = px[1] = px[2] = 0;
+                    px[3] = 255;
+                }
+            }
+        }
+        p.encoder.gifInterlaced = d.Interlace;
+    }
+    if (!haveFrame && !headerOnly)
+        throw ImageError(QStringLiteral("GIF: no image in the file"));
+    if (headerOnly && (p.width <= 0 || p.height <= 0))
+        throw ImageError(QStringLiteral("GIF: invalid size"));
+    p.metadata.comment = comments.join(QLatin1Char('\n'));
+    return out;
+}
+
+class GifCodec : public Codec {
+public:
+    QString name() const override { return QStringLiteral("GIF"); }
+    QStringList extensions() const override { return {"gif"}; }
+    bool sniff(const QByteArray &head) const override
+    {
+        return head.startsWith("GIF87a") || head.startsWith("GIF89a");
+    }
+    std::optional<ImageParams> probe(const QString &path) const override
+    {
+        try {
+            return decode(readWholeFile(path), true).params;
+        } catch (const ImageError &) {
+            return std::nullopt;
+        }
+    }
+    LoadedImage load(const QString &path) const override { return decode(readWholeFile(path), false); }
+    bool canWrite() const override { return true; }
+    void save(const QString &path, const Raster &raster, const ImageParams &params) const override
+    {
+        writeWholeFile(path, encodeGif(raster, params));
+    }
+};
+
+struct Indexed {
+    std::vector<GifByteType> indices;
+    GifColorType colors[256] = {};
+    int transparent = -1;
+};
+
+bool isTransparent(const uint8_t *px, bool alpha)
+{
+    return alpha && px[3] < 128;
+}
+
+Indexed reduceColours(const Raster &r)
+{
+    Indexed out;
+    const size_t n = size_t(r.width) * size_t(r.height);
+    out.indices.resize(n);
+    bool anyTransparent = false;
+    for (size_t i = 0; i < n; ++i)
+        anyTransparent = anyTransparent || isTransparent(&r.pixels[i * 4], r.hasAlpha);
+    const int limit = anyTransparent ? 255 : 256;
+    if (anyTransparent)
+        out.transparent = 255;
+
+    // Exact palette when the colours fit.
+    std::unordered_map<uint32_t, int> palette;
+    bool fits = true;
+    for (size_t i = 0; i < n && fits; ++i) {
+        const uint8_t *px = &r.pixels[i * 4];
+        if (isTransparent(px, r.hasAlpha)) {
+            out.indices[i] = GifByteType(out.transparent);
+            continue;
+        }
+        const uint32_t key = uint32_t(px[0]) << 16 | uint32_t(px[1]) << 8 | px[2];
+        auto it = palette.find(key);
+        if (it == palette.end()) {
+            if (int(palette.size()) == limit) {
+                fits = false;
+                break;
+            }
+            const int index = int(palette.size());
+            it = palette.emplace(key, index).first;
+            out.colors[index] = {px[0], px[1], px[2]};
+        }
+        out.indices[i] = GifByteType(it->second);
+    }
+    if (fits)
+        return out;
+
+    std::vector<GifByteType> red(n), green(n), blue(n);
+    for (size_t i = 0; i < n; ++i) {
+        red[i] = r.pixels[i * 4];
+        green[i] = r.pixels[i * 4 + 1];
+        blue[i] = r.pixels[i * 4 + 2];
+    }
+    int mapSize = limit;
+    if (GifQuantizeBuffer(unsigned(r.width), unsigned(r.height), &mapSize, red.data(), green.data(),
+                          blue.data(), out.indices.data(), out.colors) == GIF_ERROR)
+        throw ImageError(QStringLiteral("GIF: colour reduction failed"));
+    if (anyTransparent) {
+        for (size_t i = 0; i < n; ++i) {
+            if (isTransparent(&r.pixels[i * 4], r.hasAlpha))
+                out.indices[i] = GifByteType(out.transparent);
+        }
+    }
+    return out;
+}
+
+struct EncodeHandle {
+    GifFileType *gif = nullptr;
+    ColorMapObject *map = nullptr;
+    ~EncodeHandle()
+    {
+        int err = 0;
+        if (gif)
+            EGifCloseFile(gif, &err);
+        if (map)
+            GifFreeMapObject(map);
+    }
+};
+
+}  // namespace
+
+QByteArray encodeGif(const Raster &raster, const ImageParams &params)
+{
+    if (raster.isEmpty())
+        throw ImageError(QStringLiteral("GIF: empty image"));
+    if (raster.width > 65535 || raster.height > 65535)
+        throw ImageError(QStringLiteral("GIF: image too large for the format"));
+    const Indexed indexed = reduceColours(raster);
+    QByteArray out;
+    EncodeHandle h;
+    int err = 0;
+    h.map = GifMakeMapObject(256, indexed.colors);
+    h.gif = EGifOpen(&out, writeToMemory, &err);
+    if (!h.map || !h.gif)
+        throw ImageError(gifError(err));
+    GifFileType *gif = h.gif;
+    EGifSetGifVersion(gif, true);
+    auto check = [gif](int rc) {
+        if (rc == GIF_ERROR)
+            throw ImageError(gifError(gif->Error));
+    };
+    check(EGifPutScreenDesc(gif, raster.width, raster.height, 8, 0, h.map));
+    if (indexed.transparent >= 0) {
+        GraphicsControlBlock gcb{};
+        gcb.DisposalMode = DISPOSAL_UNSPECIFIED;
+        gcb.DelayTime = 0;
+        gcb.TransparentColor = indexed.transparent;
+        GifByteType ext[4];
+        const size_t len = EGifGCBToExtension(&gcb, ext);
+        check(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(len), ext));
+    }
+    if (!params.metadata.comment.isEmpty()) {
+        const QByteArray comment = params.metadata.comment.toUtf8();
+        check(EGifPutComment(gif, comment.constData()));
+    }
+    const bool interlaced = params.encoder.gifInterlaced;
+    check(EGifPutImageDesc(gif, 0, 0, raster.width, raster.height, interlaced, nullptr));
+    auto putRow = [&](int y) {
+        check(EGifPutLine(
+            gif, const_cast<GifByteType *>(indexed.indices.data() + size_t(y) * size_t(raster.width)),
+            raster.width));
+    };
+    if (interlaced) {
+        for (int pass = 0; pass < 4; ++pass)
+            for (int y = kInterlaceOffset[pass]; y < raster.height; y += kInterlaceJump[pass])
+                putRow(y);
+    } else {
+        for (int y = 0; y < raster.height; ++y)
+            putRow(y);
+    }
+    const int rc = EGifCloseFile(gif, &err);
+    h.gif = nullptr;
+    if (rc == GIF_ERROR)
+        throw ImageError(gifError(err));
+    return out;
+}
+
+std::unique_ptr<Codec> makeGifCodec()
+{
+    return std::make_unique<GifCodec>();
+}

@@ -1,0 +1,468 @@
+#include "engine/codecs/JpegCodec.h"
+
+#include "engine/ImageError.h"
+#include "engine/MetadataIO.h"
+#include "engine/codecs/CodecSupport.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <jerror.h>
+#include <jpeglib.h>
+
+namespace {
+
+constexpr int kMaxProgressiveScans = 500;  // hostile files can hold millions
+constexpr int kMaxMarkerPayload = 65533;
+constexpr qint64 kProbeBytes = 256 * 1024;
+
+struct ErrorManager {
+    jpeg_error_mgr pub;
+    jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void onError(j_common_ptr cinfo)
+{
+    auto *err = reinterpret_cast<ErrorManager *>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, err->message);
+    longjmp(err->jump, 1);
+}
+
+void onMessage(j_common_ptr, int) {}
+void onOutput(j_common_ptr) {}
+
+void limitScans(j_common_ptr cinfo)
+{
+    auto *d = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (d->is_decompressor && d->progressive_mode && d->input_scan_number > kMaxProgressiveScans) {
+        auto *err = reinterpret_cast<ErrorManager *>(cinfo->err);
+        std::snprintf(err->message, sizeof err->message, "too many progressive scans");
+        longjmp(err->jump, 1);
+    }
+}
+
+void installErrorManager(ErrorManager &err)
+{
+    jpeg_std_error(&err.pub);
+    err.pub.error_exit = onError;
+    err.pub.emit_message = onMessage;
+    err.pub.output_message = onOutput;
+    err.message[0] = 0;
+}
+
+const QByteArray kExifId("Exif\0\0", 6);
+const QByteArray kXmpId("http://ns.adobe.com/xap/1.0/\0", 29);
+const QByteArray kPhotoshopId("Photoshop 3.0\0", 14);
+
+quint32 be32(const uchar *p)
+{
+    return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3];
+}
+
+// IPTC records from a Photoshop image resource block (8BIM resources).
+QByteArray iptcFromPhotoshop(const QByteArray &block)
+{
+    QByteArray iptc;
+    const auto *p = reinterpret_cast<const uchar *>(block.constData());
+    qsizetype pos = 0;
+    const qsizetype n = block.size();
+    while (pos + 12 <= n && std::memcmp(p + pos, "8BIM", 4) == 0) {
+        const int id = p[pos + 4] << 8 | p[pos + 5];
+        qsizetype nameLen = p[pos + 6];
+        qsizetype q = pos + 6 + ((nameLen + 2) & ~qsizetype(1));  // Pascal string padded to even
+        if (q + 4 > n)
+            break;
+        const quint32 size = be32(p + q);
+        q += 4;
+        if (size > quint32(n - q))
+            break;
+        if (id == 0x0404)
+            iptc += block.mid(q, qsizetype(size));
+        pos = q + qsizetype(size) + (size & 1);
+    }
+    return iptc;
+}
+
+QByteArray photoshopFromIptc(const QByteArray &iptc)
+{
+    QByteArray block = kPhotoshopId;
+    block += "8BIM";
+    block += char(0x04);
+    block += char(0x04);
+    block += QByteArray(2, 0);  // empty name, padded
+    const quint32 size = quint32(iptc.size());
+    block += char(size >> 24);
+    block += char(size >> 16);
+    block += char(size >> 8);
+    block += char(size);
+    block += iptc;
+    if (size & 1)
+        block += char(0);
+    return block;
+}
+
+struct DecodeContext {
+    const QByteArray *data = nullptr;
+    int scaleDenominator = 1;
+    bool headerOnly = false;
+    LoadedImage result;
+    std::vector<uint8_t> rowBuffer;
+    std::vector<JSAMPROW> rowPointers;
+    JOCTET *icc = nullptr;
+    unsigned int iccLength = 0;
+};
+
+void collectMarkers(j_decompress_ptr cinfo, DecodeContext &ctx)
+{
+    Metadata &md = ctx.result.params.metadata;
+    bool haveExif = false;
+    QStringList comments;
+    for (jpeg_saved_marker_ptr m = cinfo->marker_list; m; m = m->next) {
+        const QByteArray payload(reinterpret_cast<const char *>(m->data), int(m->data_length));
+        const int code = m->marker;
+        if (code == JPEG_COM) {
+            comments << decodeText(payload);
+        } else if (code == JPEG_APP0 && payload.startsWith("JFIF")) {
+            // density comes from the decoder
+        } else if (code == JPEG_APP0 + 1 && payload.startsWith(kExifId)) {
+            if (!haveExif)
+                md.exif = payload.mid(kExifId.size());
+            haveExif = true;
+        } else if (code == JPEG_APP0 + 1 && payload.startsWith(kXmpId)) {
+            md.xmp = payload.mid(kXmpId.size());
+        } else if (code == JPEG_APP0 + 2 && payload.startsWith("ICC_PROFILE")) {
+            // assembled by jpeg_read_icc_profile
+        } else if (code == JPEG_APP0 + 13 && payload.startsWith(kPhotoshopId)) {
+            md.iptc += iptcFromPhotoshop(payload.mid(kPhotoshopId.size()));
+        } else if (code == JPEG_APP0 + 14 && payload.startsWith("Adobe")) {
+            // colour transform flag, written again by the encoder
+        } else {
+            md.jpegMarkers.append({code, payload});
+        }
+    }
+    md.comment = comments.join(QLatin1Char('\n'));
+    if (jpeg_read_icc_profile(cinfo, &ctx.icc, &ctx.iccLength) && ctx.icc)
+        md.icc = QByteArray(reinterpret_cast<const char *>(ctx.icc), int(ctx.iccLength));
+}
+
+void fillParams(j_decompress_ptr cinfo, DecodeContext &ctx)
+{
+    ImageParams &p = ctx.result.params;
+    p.format = QStringLiteral("JPEG");
+    p.width = int(cinfo->image_width);
+    p.height = int(cinfo->image_height);
+    p.bitsPerPixel = cinfo->num_components * 8;
+    if (cinfo->saw_JFIF_marker && cinfo->X_density > 0 && cinfo->Y_density > 0) {
+        if (cinfo->density_unit == 1) {
+            p.dpiX = cinfo->X_density;
+            p.dpiY = cinfo->Y_density;
+        } else if (cinfo->density_unit == 2) {
+            p.dpiX = cinfo->X_density * 2.54;
+            p.dpiY = cinfo->Y_density * 2.54;
+        }
+    }
+    collectMarkers(cinfo, ctx);
+    p.exifOrientation = exifOrientation(p.metadata.exif);
+}
+
+void cmykRowToRgba(const uint8_t *in, uint8_t *out, int width, bool inverted)
+{
+    for (int x = 0; x < width; ++x, in += 4, out += 4) {
+        int c = in[0], m = in[1], y = in[2], k = in[3];
+        if (!inverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        out[0] = uint8_t(c * k / 255);
+        out[1] = uint8_t(m * k / 255);
+        out[2] = uint8_t(y * k / 255);
+        out[3] = 255;
+    }
+}
+
+bool runDecode(DecodeContext &ctx, jpeg_decompress_struct &cinfo, ErrorManager &err)
+{
+    jpeg_progress_mgr progress{};
+    if (setjmp(err.jump))
+        return false;
+    jpeg_create_decompress(&cinfo);
+    progress.progress_monitor = limitScans;
+    cinfo.progress = &progress;
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char *>(ctx.data->constData()),
+                 (unsigned long)ctx.data->size());
+    jpeg_save_markers(&cinfo, JPEG_COM, 0xFFFF);
+    for (int i = 0; i < 16; ++i)
+        jpeg_save_markers(&cinfo, JPEG_APP0 + i, 0xFFFF);
+    jpeg_read_header(&cinfo, TRUE);
+    fillParams(&cinfo, ctx);
+    if (ctx.headerOnly)
+        return true;
+
+    checkImageSize(cinfo.image_width, cinfo.image_height, QStringLiteral("JPEG"));
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = unsigned(ctx.scaleDenominator);
+    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    const bool grey = cinfo.jpeg_color_space == JCS_GRAYSCALE;
+    if (cmyk)
+        cinfo.out_color_space = JCS_CMYK;
+    else if (grey)
+        cinfo.out_color_space = JCS_GRAYSCALE;
+    else
+        cinfo.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&cinfo);
+
+    Raster &r = ctx.result.raster;
+    r = Raster(int(cinfo.output_width), int(cinfo.output_height));
+    r.layout = grey ? PixelLayout::Grey : PixelLayout::Rgb;
+    ctx.rowBuffer.resize(size_t(cinfo.output_width) * size_t(cinfo.output_components));
+    const bool inverted = cinfo.saw_Adobe_marker;
+    while (cinfo.output_scanline < cinfo.output_height) {
+        const int y = int(cinfo.output_scanline);
+        if (!cmyk && !grey) {
+            // Straight into the raster, as many rows as the decoder offers.
+            if (ctx.rowPointers.empty()) {
+                ctx.rowPointers.resize(size_t(r.height));
+                for (int i = 0; i < r.height; ++i)
+                    ctx.rowPointers[size_t(i)] = r.row(i);
+            }
+            jpeg_read_scanlines(&cinfo, ctx.rowPointers.data() + y, JDIMENSION(r.height - y));
+            continue;
+        }
+        JSAMPROW row = ctx.rowBuffer.data();
+        jpeg_read_scanlines(&cinfo, &row, 1);
+        if (cmyk) {
+            cmykRowToRgba(row, r.row(y), r.width, inverted);
+        } else {
+            uint8_t *out = r.row(y);
+            for (int x = 0; x < r.width; ++x, out += 4)
+                out[0] = out[1] = out[2] = row[x];
+        }
+    }
+    jpeg_finish_decompress(&cinfo);
+    return true;
+}
+
+LoadedImage decode(const QByteArray &data, int scaleDenominator, bool headerOnly)
+{
+    DecodeContext ctx;
+    ctx.data = &data;
+    ctx.scaleDenominator = scaleDenominator;
+    ctx.headerOnly = headerOnly;
+    jpeg_decompress_struct cinfo;
+    ErrorManager err;
+    installErrorManager(err);
+    cinfo.err = &err.pub;
+    bool ok = false;
+    QString failure;
+    try {
+        ok = runDecode(ctx, cinfo, err);
+    } catch (const ImageError &e) {
+        failure = e.message();
+    }
+    jpeg_destroy_decompress(&cinfo);
+    free(ctx.icc);
+    if (!failure.isEmpty())
+        throw ImageError(failure);
+    if (!ok)
+        throw ImageError(QStringLiteral("JPEG: %1").arg(QString::fromLatin1(err.message)));
+    return std::move(ctx.result);
+}
+
+class JpegCodec : public Codec {
+public:
+    QString name() const override { return QStringLiteral("JPEG"); }
+    QStringList extensions() const override { return {"jpg", "jpeg", "jpe", "jif", "jfif"}; }
+    bool sniff(const QByteArray &head) const override { return looksLikeJpeg(head); }
+    std::optional<ImageParams> probe(const QString &path) const override
+    {
+        // The markers before the frame sit at the start: read only that
+        // much, and the whole file only when they reach further.
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        try {
+            return probeJpeg(f.read(kProbeBytes));
+        } catch (const ImageError &) {
+        }
+        if (f.size() <= kProbeBytes)
+            return std::nullopt;
+        try {
+            return probeJpeg(readWholeFile(path));
+        } catch (const ImageError &) {
+            return std::nullopt;
+        }
+    }
+    LoadedImage load(const QString &path) const override { return decodeJpeg(readWholeFile(path)); }
+    bool canWrite() const override { return true; }
+    void save(const QString &path, const Raster &raster, const ImageParams &params) const override
+    {
+        writeWholeFile(path, encodeJpeg(raster, params));
+    }
+};
+
+// Encoding ------------------------------------------------------------------
+
+struct EncodeContext {
+    const Raster *raster = nullptr;
+    const ImageParams *params = nullptr;
+    unsigned char *out = nullptr;
+    unsigned long outSize = 0;
+    std::vector<uint8_t> rowBuffer;
+};
+
+J_COLOR_SPACE targetSpace(int option)
+{
+    switch (option) {
+    case 0:
+        return JCS_RGB;
+    case 1:
+        return JCS_GRAYSCALE;
+    case 3:
+        return JCS_CMYK;
+    case 4:
+        return JCS_YCCK;
+    default:
+        return JCS_YCbCr;
+    }
+}
+
+// RGB to CMYK stored inverted, the way Adobe writes it (and readers expect
+// when the Adobe marker is present).
+void rgbaRowToInvertedCmyk(const uint8_t *in, uint8_t *out, int width)
+{
+    for (int x = 0; x < width; ++x, in += 4, out += 4) {
+        const int maxc = std::max({in[0], in[1], in[2]});
+        if (maxc == 0) {
+            out[0] = out[1] = out[2] = 255;
+            out[3] = 0;
+            continue;
+        }
+        out[0] = uint8_t(in[0] * 255 / maxc);
+        out[1] = uint8_t(in[1] * 255 / maxc);
+        out[2] = uint8_t(in[2] * 255 / maxc);
+        out[3] = uint8_t(maxc);
+    }
+}
+
+void writeMarkers(j_compress_ptr cinfo, const Metadata &md)
+{
+    auto write = [cinfo](int code, const QByteArray &payload) {
+        if (payload.size() <= kMaxMarkerPayload)
+            jpeg_write_marker(cinfo, code, reinterpret_cast<const JOCTET *>(payload.constData()),
+                              unsigned(payload.size()));
+    };
+    if (!md.exif.isEmpty())
+        write(JPEG_APP0 + 1, kExifId + md.exif);
+    if (!md.xmp.isEmpty())
+        write(JPEG_APP0 + 1, kXmpId + md.xmp);
+    if (!md.icc.isEmpty())
+        jpeg_write_icc_profile(cinfo, reinterpret_cast<const JOCTET *>(md.icc.constData()),
+                               unsigned(md.icc.size()));
+    if (!md.iptc.isEmpty())
+        write(JPEG_APP0 + 13, photoshopFromIptc(md.iptc));
+    for (const auto &[code, payload] : md.jpegMarkers) {
+        if (code >= JPEG_APP0 && code <= JPEG_APP0 + 15)
+            write(code, payload);
+    }
+    if (!md.comment.isEmpty())
+        write(JPEG_COM, md.comment.toUtf8());
+}
+
+bool runEncode(EncodeContext &ctx, jpeg_compress_struct &cinfo, ErrorManager &err)
+{
+    if (setjmp(err.jump))
+        return false;
+    jpeg_create_compress(&cinfo);
+    jpeg_mem_dest(&cinfo, &ctx.out, &ctx.outSize);
+    const Raster &r = *ctx.raster;
+    const EncoderOptions &opt = ctx.params->encoder;
+    const J_COLOR_SPACE target = targetSpace(opt.jpegColorSpace);
+    const bool cmykInput = target == JCS_CMYK || target == JCS_YCCK;
+    cinfo.image_width = JDIMENSION(r.width);
+    cinfo.image_height = JDIMENSION(r.height);
+    cinfo.input_components = 4;
+    cinfo.in_color_space = cmykInput ? JCS_CMYK : JCS_EXT_RGBX;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_colorspace(&cinfo, target);
+    jpeg_set_quality(&cinfo, std::clamp(opt.jpegQuality, 0, 100), TRUE);
+    cinfo.dct_method = opt.jpegDctMethod == 1 ? JDCT_IFAST : opt.jpegDctMethod == 2 ? JDCT_FLOAT : JDCT_ISLOW;
+    cinfo.optimize_coding = opt.jpegOptimizeHuffman ? TRUE : FALSE;
+    cinfo.smoothing_factor = std::clamp(opt.jpegSmoothing, 0, 100);
+    if (opt.jpegProgressive)
+        jpeg_simple_progression(&cinfo);
+    if (ctx.params->dpiX > 0 && ctx.params->dpiY > 0) {
+        cinfo.density_unit = 1;
+        cinfo.X_density = UINT16(std::clamp(qRound(ctx.params->dpiX), 1, 65535));
+        cinfo.Y_density = UINT16(std::clamp(qRound(ctx.params->dpiY), 1, 65535));
+    }
+    jpeg_start_compress(&cinfo, TRUE);
+    writeMarkers(&cinfo, ctx.params->metadata);
+    ctx.rowBuffer.resize(r.stride());
+    while (cinfo.next_scanline < cinfo.image_height) {
+        const int y = int(cinfo.next_scanline);
+        JSAMPROW row;
+        if (cmykInput) {
+            rgbaRowToInvertedCmyk(r.row(y), ctx.rowBuffer.data(), r.width);
+            row = ctx.rowBuffer.data();
+        } else {
+            row = const_cast<JSAMPROW>(r.row(y));
+        }
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    return true;
+}
+
+}  // namespace
+
+bool looksLikeJpeg(const QByteArray &head)
+{
+    return head.size() >= 3 && uchar(head[0]) == 0xFF && uchar(head[1]) == 0xD8 && uchar(head[2]) == 0xFF;
+}
+
+LoadedImage decodeJpeg(const QByteArray &data, int scaleDenominator)
+{
+    if (scaleDenominator != 1 && scaleDenominator != 2 && scaleDenominator != 4 && scaleDenominator != 8)
+        scaleDenominator = 1;
+    return decode(data, scaleDenominator, false);
+}
+
+ImageParams probeJpeg(const QByteArray &data)
+{
+    return decode(data, 1, true).params;
+}
+
+QByteArray encodeJpeg(const Raster &raster, const ImageParams &params)
+{
+    if (raster.isEmpty())
+        throw ImageError(QStringLiteral("JPEG: empty image"));
+    if (raster.width > JPEG_MAX_DIMENSION || raster.height > JPEG_MAX_DIMENSION)
+        throw ImageError(QStringLiteral("JPEG: image too large for the format"));
+    EncodeContext ctx;
+    ctx.raster = &raster;
+    ctx.params = &params;
+    jpeg_compress_struct cinfo;
+    ErrorManager err;
+    installErrorManager(err);
+    cinfo.err = &err.pub;
+    const bool ok = runEncode(ctx, cinfo, err);
+    jpeg_destroy_compress(&cinfo);
+    QByteArray out;
+    if (ok)
+        out = QByteArray(reinterpret_cast<const char *>(ctx.out), qsizetype(ctx.outSize));
+    free(ctx.out);
+    if (!ok)
+        throw ImageError(QStringLiteral("JPEG: %1").arg(QString::fromLatin1(err.message)));
+    return out;
+}
+
+std::unique_ptr<Codec> makeJpegCodec()
+{
+    return std::make_unique<JpegCodec>();
+}
