@@ -1,10 +1,12 @@
 #include "engine/steps/Adjustment.h"
 
+#include "engine/steps/PixelWords.h"
 #include "engine/steps/StepMath.h"
 
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 void adjustmentStep(Raster &image, int brightness, int contrast, int saturation)
 {
@@ -26,14 +28,20 @@ void adjustmentStep(Raster &image, int brightness, int contrast, int saturation)
     for (int v = 0; v < 256; ++v)
         ws[size_t(v)] = ((v + 1) * sf) >> 8;
 
-    uint8_t *p = image.pixels.data();
-    const size_t count = size_t(image.width) * size_t(image.height);
-    for (size_t i = 0; i < count; ++i, p += 4) {
-        const int a = (p[0] + p[1] + p[2]) / 3;
-        const qint64 base = a - ws[size_t(a)];
-        for (int ch = 0; ch < 3; ++ch) {
-            const qint64 v = base + ws[p[ch]];
-            p[ch] = tb[v < 0 ? 0 : (v > 255 ? 255 : size_t(v))];
+    // The result for every pair (a, channel value), so a pixel costs three
+    // lookups in one 256-byte row.
+    std::vector<uint8_t> result(256 * 256);
+    for (int a = 0; a < 256; ++a)
+        for (int v = 0; v < 256; ++v) {
+            const qint64 i = a - ws[size_t(a)] + ws[size_t(v)];
+            result[size_t(a) * 256 + size_t(v)] = tb[i < 0 ? 0 : (i > 255 ? 255 : size_t(i))];
         }
+    uint32_t *px = pixelWords(image);
+    const size_t count = pixelCount(image);
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t v = px[i];
+        const uint32_t r = v & 0xff, g = (v >> 8) & 0xff, b = (v >> 16) & 0xff;
+        const uint8_t *row = result.data() + (((r + g + b) * 43691) >> 17) * 256;  // (r + g + b) div 3
+        px[i] = (v & kAlphaMask) | rgbWord(row[r], row[g], row[b]);
     }
 }

@@ -1,5 +1,6 @@
 #include "engine/steps/Colorize.h"
 
+#include "engine/steps/PixelWords.h"
 #include "engine/steps/StepMath.h"
 
 #include <algorithm>
@@ -58,18 +59,17 @@ void colorizeStep(Raster &image, int hue, int saturation, int luminosity)
     const int s = std::clamp(saturation, 0, 99);
 
     // The colour depends only on the luminance L (0..99): one table entry each.
-    std::array<Rgb, 100> table;
+    std::array<uint32_t, 100> table;
     for (int l = 0; l < 100; ++l) {
         const qint64 v = std::clamp<qint64>(qint64(luminosity) * l, 0, 99);
-        table[size_t(l)] = hsvColour(h, s, int(v));
+        const Rgb c = hsvColour(h, s, int(v));
+        table[size_t(l)] = rgbWord(c[0], c[1], c[2]);
     }
-    uint8_t *p = image.pixels.data();
-    const size_t count = size_t(image.width) * size_t(image.height);
-    for (size_t i = 0; i < count; ++i, p += 4) {
-        const int l = (21 * p[0] + 71 * p[1] + 8 * p[2]) >> 8;
-        const Rgb &c = table[size_t(l)];
-        p[0] = c[0];
-        p[1] = c[1];
-        p[2] = c[2];
+    uint32_t *px = pixelWords(image);
+    const size_t count = pixelCount(image);
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t v = px[i];
+        const uint32_t l = (21 * (v & 0xff) + 71 * ((v >> 8) & 0xff) + 8 * ((v >> 16) & 0xff)) >> 8;
+        px[i] = (v & kAlphaMask) | table[l];
     }
 }

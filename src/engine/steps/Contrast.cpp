@@ -1,5 +1,6 @@
 #include "engine/steps/Contrast.h"
 
+#include "engine/steps/PixelWords.h"
 #include "engine/steps/StepMath.h"
 
 #include <array>
@@ -16,26 +17,31 @@ void contrastStep(Raster &image, int contrast2)
     // Mean per channel: each row's sum div W, added up, then div H.
     std::array<qint64, 3> rowMeansSum{};
     for (int y = 0; y < image.height; ++y) {
-        std::array<qint64, 3> sum{};
-        const uint8_t *p = image.row(y);
-        for (int xPos = 0; xPos < image.width; ++xPos, p += 4)
-            for (int c = 0; c < 3; ++c)
-                sum[size_t(c)] += p[c];
-        for (int c = 0; c < 3; ++c)
-            rowMeansSum[size_t(c)] += sum[size_t(c)] / image.width;
+        const auto *px = reinterpret_cast<const uint32_t *>(image.row(y));
+        uint64_t r = 0, g = 0, b = 0;
+        for (int x = 0; x < image.width; ++x) {
+            const uint32_t v = px[x];
+            r += v & 0xff;
+            g += (v >> 8) & 0xff;
+            b += (v >> 16) & 0xff;
+        }
+        rowMeansSum[0] += qint64(r) / image.width;
+        rowMeansSum[1] += qint64(g) / image.width;
+        rowMeansSum[2] += qint64(b) / image.width;
     }
 
-    std::array<std::array<uint8_t, 256>, 3> table{};
+    // One table per channel, already shifted into the channel's byte.
+    std::array<std::array<uint32_t, 256>, 3> table{};
     for (int c = 0; c < 3; ++c) {
         const double m = double(rowMeansSum[size_t(c)] / image.height);
         for (int i = 0; i < 256; ++i)
-            table[size_t(c)][size_t(i)] = clamp255(roundHalfEven((i - m) * k + m));
+            table[size_t(c)][size_t(i)] = uint32_t(clamp255(roundHalfEven((i - m) * k + m))) << (8 * c);
     }
-    uint8_t *p = image.pixels.data();
-    const size_t count = size_t(image.width) * size_t(image.height);
-    for (size_t i = 0; i < count; ++i, p += 4) {
-        p[0] = table[0][p[0]];
-        p[1] = table[1][p[1]];
-        p[2] = table[2][p[2]];
+    uint32_t *px = pixelWords(image);
+    const size_t count = pixelCount(image);
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t v = px[i];
+        px[i] =
+            (v & kAlphaMask) | table[0][v & 0xff] | table[1][(v >> 8) & 0xff] | table[2][(v >> 16) & 0xff];
     }
 }

@@ -3,8 +3,7 @@
 #include <algorithm>
 
 namespace {
-// Quarter turn, clockwise or not, copied in square tiles so that both the
-// rows read and the columns written stay in cache.
+// Quarter turn, clockwise or not, copied in square tiles.
 Raster quarterTurn(const Raster &src, bool clockwise)
 {
     Raster dst;
@@ -16,19 +15,27 @@ Raster quarterTurn(const Raster &src, bool clockwise)
     const auto *in = reinterpret_cast<const uint32_t *>(src.pixels.data());
     auto *out = reinterpret_cast<uint32_t *>(dst.pixels.data());
     const int w = src.width, h = src.height;
-    constexpr int tile = 64;
-    for (int ty = 0; ty < h; ty += tile) {
-        const int yEnd = std::min(h, ty + tile);
-        for (int tx = 0; tx < w; tx += tile) {
-            const int xEnd = std::min(w, tx + tile);
+    // Each target row within a tile is written as one run of neighbouring
+    // pixels while the source is read down a column; small tiles keep the
+    // source rows touched within the cache and TLB.
+    constexpr int tile = 16;
+    const int dw = dst.width, dh = dst.height;
+    for (int ty = 0; ty < dh; ty += tile) {
+        const int yEnd = std::min(dh, ty + tile);
+        for (int tx = 0; tx < dw; tx += tile) {
+            const int xEnd = std::min(dw, tx + tile);
             for (int y = ty; y < yEnd; ++y) {
-                const uint32_t *srcRow = in + size_t(y) * size_t(w);
-                for (int x = tx; x < xEnd; ++x) {
-                    // Clockwise: source (x, y) lands at (h - 1 - y, x).
-                    // Counter-clockwise: at (y, w - 1 - x).
-                    const size_t target = clockwise ? size_t(x) * size_t(h) + size_t(h - 1 - y)
-                                                    : size_t(w - 1 - x) * size_t(h) + size_t(y);
-                    out[target] = srcRow[x];
+                uint32_t *outRow = out + size_t(y) * size_t(dw);
+                // Clockwise: target (x, y) comes from source (y, h - 1 - x);
+                // counter-clockwise from (w - 1 - y, x).
+                if (clockwise) {
+                    const uint32_t *col = in + size_t(y);
+                    for (int x = tx; x < xEnd; ++x)
+                        outRow[x] = col[size_t(h - 1 - x) * size_t(w)];
+                } else {
+                    const uint32_t *col = in + size_t(w - 1 - y);
+                    for (int x = tx; x < xEnd; ++x)
+                        outRow[x] = col[size_t(x) * size_t(w)];
                 }
             }
         }

@@ -1,27 +1,28 @@
 #include "engine/steps/Sepia.h"
 
+#include "engine/steps/PixelWords.h"
+
+#include <algorithm>
 #include <array>
 
 void sepiaStep(Raster &image)
 {
     constexpr int intensity = 20;
     image.promoteToRgb();
-    // The channel sum (0..765) indexes straight into the result.
+    // The channel sum (0..765) indexes straight into the resulting colour.
     static const auto table = [] {
-        std::array<std::array<uint8_t, 3>, 766> t{};
+        std::array<uint32_t, 766> t{};
         for (int sum = 0; sum <= 765; ++sum) {
             const int a = sum / 3;
-            t[size_t(sum)] = {uint8_t(std::min(255, a + 2 * intensity)),
-                              uint8_t(std::min(255, a + intensity)), uint8_t(a)};
+            t[size_t(sum)] = rgbWord(uint32_t(std::min(255, a + 2 * intensity)),
+                                     uint32_t(std::min(255, a + intensity)), uint32_t(a));
         }
         return t;
     }();
-    uint8_t *p = image.pixels.data();
-    const size_t count = size_t(image.width) * size_t(image.height);
-    for (size_t i = 0; i < count; ++i, p += 4) {
-        const auto &c = table[size_t(p[0] + p[1] + p[2])];
-        p[0] = c[0];
-        p[1] = c[1];
-        p[2] = c[2];
+    uint32_t *px = pixelWords(image);
+    const size_t count = pixelCount(image);
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t v = px[i];
+        px[i] = (v & kAlphaMask) | table[(v & 0xff) + ((v >> 8) & 0xff) + ((v >> 16) & 0xff)];
     }
 }

@@ -11,24 +11,39 @@ constexpr double kRadius = 4.0;
 constexpr int kOffsetX = 4, kOffsetY = 4;
 constexpr int kGrowth = std::max(1, 2 * std::max(kOffsetX, kOffsetY) + int(5 * kRadius));  // 28
 
-// One blur pass along a row, with the edge values repeated. Each value is the weighted sum divided by the sum
-// of the rounded weights (which need not be exactly 65536), rounded to nearest, so an even area stays exactly
-// at its value.
-void blurRow(const uint8_t *in, uint8_t *out, int count, const std::vector<int> &weights, int total)
+// Both blur passes divide the weighted sum by the sum of the rounded weights
+// (which need not be exactly 65536), rounding to nearest, so an even area
+// keeps exactly its value. The sums are whole numbers below 2^24 and are
+// exact in float; the division is done in double with a margin far below the
+// smallest step between two quotients.
+struct BlurDivider {
+    double inverse;
+    double half;
+    uint8_t operator()(float sum) const { return uint8_t(std::floor((double(sum) + half) * inverse + 1e-9)); }
+};
+
+// One blur pass along a row, the edge values repeated.
+void blurRowInto(const uint8_t *in, uint8_t *out, int count, const std::vector<float> &weights,
+                 std::vector<float> &padded, std::vector<float> &acc, const BlurDivider &divide)
 {
     const int half = int(weights.size()) / 2;
-    for (int i = 0; i < count; ++i) {
-        qint64 sum = 0;
-        if (i - half >= 0 && i + half < count) {
-            const uint8_t *p = in + (i - half);
-            for (size_t k = 0; k < weights.size(); ++k)
-                sum += qint64(weights[k]) * p[k];
-        } else {
-            for (int k = -half; k <= half; ++k)
-                sum += qint64(weights[size_t(k + half)]) * in[std::clamp(i + k, 0, count - 1)];
-        }
-        out[i] = uint8_t((sum + total / 2) / total);
+    // A row of one value (the empty margin, an opaque band) stays that value.
+    if (std::all_of(in, in + count, [&](uint8_t v) { return v == in[0]; })) {
+        std::fill(out, out + count, in[0]);
+        return;
     }
+    padded.resize(size_t(count + 2 * half));
+    for (int i = 0; i < count + 2 * half; ++i)
+        padded[size_t(i)] = in[std::clamp(i - half, 0, count - 1)];
+    acc.assign(size_t(count), 0.0f);
+    for (size_t k = 0; k < weights.size(); ++k) {
+        const float w = weights[k];
+        const float *p = padded.data() + k;
+        for (int i = 0; i < count; ++i)
+            acc[size_t(i)] += w * p[i];
+    }
+    for (int i = 0; i < count; ++i)
+        out[i] = divide(acc[size_t(i)]);
 }
 }  // namespace
 
@@ -67,30 +82,47 @@ void softShadowStep(Raster &image)
         std::memcpy(out.row(y), image.row(y), image.stride());
 
     // Blur a copy of the alpha channel along the rows, then the columns.
-    const std::vector<int> &weights = shadowBlurWeights();
+    const std::vector<int> &intWeights = shadowBlurWeights();
+    const std::vector<float> weights(intWeights.begin(), intWeights.end());
     int total = 0;
-    for (int v : weights)
+    for (int v : intWeights)
         total += v;
+    const BlurDivider divide{1.0 / total, total / 2.0};
+    const int half = int(weights.size()) / 2;
+
     std::vector<uint8_t> alpha(size_t(w) * size_t(h)), rowsDone(alpha.size()), blurred(alpha.size());
     for (size_t i = 0; i < alpha.size(); ++i)
         alpha[i] = out.pixels[i * 4 + 3];
+    std::vector<float> padded, acc;
     for (int y = 0; y < h; ++y)
-        blurRow(alpha.data() + size_t(y) * size_t(w), rowsDone.data() + size_t(y) * size_t(w), w, weights,
-                total);
-    // Columns a whole row at a time, so the memory is read in order.
-    const int half = int(weights.size()) / 2;
-    std::vector<qint32> acc(static_cast<size_t>(w));
+        blurRowInto(alpha.data() + size_t(y) * size_t(w), rowsDone.data() + size_t(y) * size_t(w), w, weights,
+                    padded, acc, divide);
+
+    // Columns a whole row at a time, so memory is read in order. Where every
+    // row under the kernel is the same, the result is that row.
+    std::vector<int> sameSince(static_cast<size_t>(h));  // first row of the run of equal rows ending at y
     for (int y = 0; y < h; ++y) {
-        std::fill(acc.begin(), acc.end(), 0);
+        const bool same = y > 0 && std::equal(rowsDone.begin() + std::ptrdiff_t(y) * w,
+                                              rowsDone.begin() + std::ptrdiff_t(y + 1) * w,
+                                              rowsDone.begin() + std::ptrdiff_t(y - 1) * w);
+        sameSince[size_t(y)] = same ? sameSince[size_t(y) - 1] : y;
+    }
+    for (int y = 0; y < h; ++y) {
+        uint8_t *dst = blurred.data() + size_t(y) * size_t(w);
+        const int first = std::max(y - half, 0), last = std::min(y + half, h - 1);
+        if (sameSince[size_t(last)] <= first) {
+            std::copy_n(rowsDone.data() + size_t(y) * size_t(w), w, dst);
+            continue;
+        }
+        acc.assign(size_t(w), 0.0f);
         for (int k = -half; k <= half; ++k) {
-            const qint32 weight = weights[size_t(k + half)];
+            const float weight = weights[size_t(k + half)];
             const uint8_t *src = rowsDone.data() + size_t(std::clamp(y + k, 0, h - 1)) * size_t(w);
             for (int x = 0; x < w; ++x)
-                acc[size_t(x)] += weight * src[x];
+                acc[size_t(x)] += weight * float(src[x]);
         }
-        uint8_t *dst = blurred.data() + size_t(y) * size_t(w);
         for (int x = 0; x < w; ++x)
-            dst[x] = uint8_t((acc[size_t(x)] + total / 2) / total);
+            dst[x] = divide(acc[size_t(x)]);
     }
 
     // Shift by the offset while blending; the band the shift leaves empty at
