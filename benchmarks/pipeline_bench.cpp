@@ -1,6 +1,12 @@
 // Times every pipeline step and a resize to 50 % with each filter on a
 // 4000 x 3000 RGB image, each as a multiple of one in-memory copy of the
-// image, so the figures compare across machines.
+// image, so the figures compare across machines. Two copies serve as units:
+// into memory already in use (a plain memory copy) and into a new raster,
+// which also pays for fresh pages, as the steps that make a new raster
+// (rotate, crop, shadow, resize) do. Two copies serve as units:
+// into memory already in use (a plain memory copy) and into a new raster,
+// which also pays for the fresh pages; steps that make a new raster (rotate,
+// crop, shadow, resize) pay that too.
 #include "engine/Resampler.h"
 #include "engine/Watermark.h"
 #include "engine/steps/Adjustment.h"
@@ -60,14 +66,20 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);  // fonts for the text watermark
 
     const Raster source = photo(4000, 3000);
-    Raster sink;
-    const double copy = bestSeconds(
-        source, [&](Raster &r) { sink = r; }, 5);
-    std::printf("4000 x 3000 RGB; one copy: %.1f ms\n\n%-28s %10s %8s\n", copy * 1000, "step", "ms",
-                "copies");
+    Raster sink = source;
+    const auto copyInto = [&](Raster &r) { sink = r; };
+    const auto copyNew = [&](Raster &r) {
+        Raster copy = r;
+        sink.pixels[0] = copy.pixels[1];
+    };
+    const double warmCopy = bestSeconds(source, copyInto, 5);
+    const double freshCopy = bestSeconds(source, copyNew, 5);
+    std::printf("4000 x 3000 RGB: copy into used memory %.1f ms, into a new raster %.1f ms\n\n",
+                warmCopy * 1000, freshCopy * 1000);
+    std::printf("%-28s %10s %12s %12s\n", "step", "ms", "x used copy", "x new copy");
     const auto report = [&](const char *name, const std::function<void(Raster &)> &work) {
         const double t = bestSeconds(source, work);
-        std::printf("%-28s %10.1f %8.1f\n", name, t * 1000, t / copy);
+        std::printf("%-28s %10.1f %12.1f %12.1f\n", name, t * 1000, t / warmCopy, t / freshCopy);
     };
 
     report("grayscale", grayscaleStep);

@@ -81,6 +81,9 @@ const ResampleKernel kLanczos3{3, lanczos3Weight};
 const ResampleKernel kMitchell{2, mitchellWeight};
 const ResampleKernel kCatmullRom{2, catmullRomWeight};
 
+// Four floats handled as one vector (GCC and Clang vector extension).
+using Float4 = float __attribute__((vector_size(16)));
+
 // The source taps of one target pixel along one axis: a run of consecutive
 // source indices starting at `first`, one weight each.
 struct Taps {
@@ -137,62 +140,52 @@ Raster kernelResample(const Raster &src, int dstW, int dstH, const ResampleKerne
     dst.hasAlpha = alpha;
     dst.pixels.resize(dst.stride() * size_t(dstH));
 
-    // Rows filtered along x, kept in a ring as long as some target row needs them.
+    // Rows filtered along x, kept in a ring as long as some target row needs
+    // them. A pixel is one four-lane vector (premultiplied colour and alpha).
     size_t ringSize = 1;
     for (const Taps &t : yTaps)
         ringSize = std::max(ringSize, t.weights.size());
-    const size_t rowFloats = size_t(dstW) * 4;
-    std::vector<float> ring(ringSize * rowFloats);
+    const size_t rowPixels = size_t(dstW);
+    std::vector<Float4> ring(ringSize * rowPixels);
     std::vector<int> ringRow(ringSize, -1);
-    std::vector<float> srcRow(size_t(src.width) * 4);
-    std::vector<float> acc(rowFloats);
+    std::vector<Float4> srcRow(static_cast<size_t>(src.width));
+    std::vector<Float4> acc(rowPixels);
 
-    auto filteredRow = [&](int y) -> const float * {
+    auto filteredRow = [&](int y) -> const Float4 * {
         const size_t slot = size_t(y) % ringSize;
-        float *out = ring.data() + slot * rowFloats;
+        Float4 *out = ring.data() + slot * rowPixels;
         if (ringRow[slot] == y)
             return out;
         ringRow[slot] = y;
         const uint8_t *in = src.row(y);
-        for (int x = 0; x < src.width; ++x) {
-            const float a = in[x * 4 + 3];
-            const float f = alpha ? a / 255.0f : 1.0f;
-            for (int c = 0; c < 3; ++c)
-                srcRow[size_t(x) * 4 + size_t(c)] = in[x * 4 + c] * f;
-            srcRow[size_t(x) * 4 + 3] = a;
+        for (int x = 0; x < src.width; ++x, in += 4) {
+            const float a = in[3];
+            const float f = alpha ? a * (1.0f / 255.0f) : 1.0f;
+            srcRow[size_t(x)] = Float4{in[0] * f, in[1] * f, in[2] * f, a};
         }
         for (int x = 0; x < dstW; ++x) {
             const Taps &t = xTaps[size_t(x)];
-            const float *p = srcRow.data() + size_t(t.first) * 4;
-            float s0 = 0, s1 = 0, s2 = 0, s3 = 0;
-            for (float w : t.weights) {
-                s0 += w * p[0];
-                s1 += w * p[1];
-                s2 += w * p[2];
-                s3 += w * p[3];
-                p += 4;
-            }
-            float *o = out + size_t(x) * 4;
-            o[0] = s0;
-            o[1] = s1;
-            o[2] = s2;
-            o[3] = s3;
+            const Float4 *p = srcRow.data() + t.first;
+            Float4 sum = {0, 0, 0, 0};
+            for (size_t k = 0; k < t.weights.size(); ++k)
+                sum += t.weights[k] * p[k];
+            out[x] = sum;
         }
         return out;
     };
 
     for (int y = 0; y < dstH; ++y) {
         const Taps &t = yTaps[size_t(y)];
-        std::fill(acc.begin(), acc.end(), 0.0f);
+        std::fill(acc.begin(), acc.end(), Float4{0, 0, 0, 0});
         for (size_t k = 0; k < t.weights.size(); ++k) {
             const float w = t.weights[k];
-            const float *row = filteredRow(t.first + int(k));
-            for (size_t i = 0; i < rowFloats; ++i)
+            const Float4 *row = filteredRow(t.first + int(k));
+            for (size_t i = 0; i < rowPixels; ++i)
                 acc[i] += w * row[i];
         }
         uint8_t *out = dst.row(y);
         for (int x = 0; x < dstW; ++x) {
-            const float *v = acc.data() + size_t(x) * 4;
+            const Float4 v = acc[size_t(x)];
             const float a = std::clamp(v[3], 0.0f, 255.0f);
             uint8_t *o = out + size_t(x) * 4;
             o[3] = uint8_t(a + 0.5f);

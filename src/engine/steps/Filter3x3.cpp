@@ -21,23 +21,51 @@ const FilterPreset *filterPreset(int index)
 }
 
 namespace {
-// One target row from three padded source rows (one pixel repeated at each
-// end), all four bytes of a pixel alike so the loop runs straight over the
-// bytes; the alpha bytes are put back from the centre row. The kernel is a
-// template argument so zero weights and the divisor fold away.
-template <int K0, int K1, int K2, int K3, int K4, int K5, int K6, int K7, int K8, int Divisor>
-void filterRow(const uint8_t *top, const uint8_t *mid, const uint8_t *bottom, uint8_t *out, int width)
+// A pixel's four channels as one vector (GCC and Clang vector extension).
+using Float4 = float __attribute__((vector_size(16)));
+using Int4 = int32_t __attribute__((vector_size(16)));
+
+template <int K> inline void addWeighted(Float4 &sum, const Float4 &v)
 {
-    const size_t bytes = size_t(width) * 4;
-    for (size_t i = 0; i < bytes; ++i) {
-        const int s = K0 * top[i] + K1 * top[i + 4] + K2 * top[i + 8] + K3 * mid[i] + K4 * mid[i + 4] +
-                      K5 * mid[i + 8] + K6 * bottom[i] + K7 * bottom[i + 4] + K8 * bottom[i + 8];
-        const int v = (s < 0 ? -s : s) / Divisor;
-        out[i] = (i & 3) == 3 ? mid[i + 4] : uint8_t(v > 255 ? 255 : v);
+    if constexpr (K == 1)
+        sum += v;
+    else if constexpr (K == -1)
+        sum -= v;
+    else if constexpr (K != 0)
+        sum += float(K) * v;
+}
+
+// One target row from three padded source rows (one pixel repeated at each
+// end). The kernel is a template argument so zero weights fold away. The
+// sums are whole numbers well inside float precision; dividing s + 0.5 by
+// the divisor and truncating gives exactly |s| div divisor. Alpha (lane 3)
+// is not written.
+template <int K0, int K1, int K2, int K3, int K4, int K5, int K6, int K7, int K8, int Divisor>
+void filterRow(const Float4 *top, const Float4 *mid, const Float4 *bottom, uint8_t *out, int width)
+{
+    for (int x = 0; x < width; ++x, out += 4) {
+        Float4 s = {0, 0, 0, 0};
+        addWeighted<K0>(s, top[x]);
+        addWeighted<K1>(s, top[x + 1]);
+        addWeighted<K2>(s, top[x + 2]);
+        addWeighted<K3>(s, mid[x]);
+        addWeighted<K4>(s, mid[x + 1]);
+        addWeighted<K5>(s, mid[x + 2]);
+        addWeighted<K6>(s, bottom[x]);
+        addWeighted<K7>(s, bottom[x + 1]);
+        addWeighted<K8>(s, bottom[x + 2]);
+        Float4 v = s < 0 ? -s : s;
+        if constexpr (Divisor != 1)
+            v = (v + 0.5f) * (1.0f / Divisor);
+        v = v > 255.0f ? 255.0f : v;
+        const Int4 i = __builtin_convertvector(v, Int4);
+        out[0] = uint8_t(i[0]);
+        out[1] = uint8_t(i[1]);
+        out[2] = uint8_t(i[2]);
     }
 }
 
-using RowFilter = void (*)(const uint8_t *, const uint8_t *, const uint8_t *, uint8_t *, int);
+using RowFilter = void (*)(const Float4 *, const Float4 *, const Float4 *, uint8_t *, int);
 
 RowFilter rowFilter(int preset)
 {
@@ -63,12 +91,13 @@ RowFilter rowFilter(int preset)
     }
 }
 
-void copyPadded(const Raster &image, int y, std::vector<uint8_t> &padded)
+void copyPadded(const Raster &image, int y, std::vector<Float4> &padded)
 {
     const uint8_t *row = image.row(y);
-    std::copy_n(row, 4, padded.data());
-    std::copy_n(row, image.stride(), padded.data() + 4);
-    std::copy_n(row + image.stride() - 4, 4, padded.data() + 4 + image.stride());
+    for (int x = 0; x < image.width; ++x, row += 4)
+        padded[size_t(x) + 1] = Float4{float(row[0]), float(row[1]), float(row[2]), float(row[3])};
+    padded.front() = padded[1];
+    padded.back() = padded[size_t(image.width)];
 }
 }  // namespace
 
@@ -81,8 +110,8 @@ void filterStep(Raster &image, int preset)
     image.promoteToRgb();
     // The sums read the unchanged image: the rows above, at and below the one
     // being written are kept as padded copies (edge pixels repeated).
-    const size_t paddedSize = image.stride() + 8;
-    std::vector<uint8_t> above(paddedSize), here(paddedSize), below(paddedSize);
+    const size_t paddedSize = size_t(image.width) + 2;
+    std::vector<Float4> above(paddedSize), here(paddedSize), below(paddedSize);
     copyPadded(image, 0, here);
     above = here;
     for (int y = 0; y < image.height; ++y) {

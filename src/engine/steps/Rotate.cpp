@@ -18,7 +18,7 @@ Raster quarterTurn(const Raster &src, bool clockwise)
     // Each target row within a tile is written as one run of neighbouring
     // pixels while the source is read down a column; small tiles keep the
     // source rows touched within the cache and TLB.
-    constexpr int tile = 16;
+    constexpr int tile = 64;
     const int dw = dst.width, dh = dst.height;
     for (int ty = 0; ty < dh; ty += tile) {
         const int yEnd = std::min(dh, ty + tile);

@@ -24,7 +24,7 @@ struct BlurDivider {
 
 // One blur pass along a row, the edge values repeated.
 void blurRowInto(const uint8_t *in, uint8_t *out, int count, const std::vector<float> &weights,
-                 std::vector<float> &padded, std::vector<float> &acc, const BlurDivider &divide)
+                 std::vector<int> &runEndBuffer, const BlurDivider &divide)
 {
     const int half = int(weights.size()) / 2;
     // A row of one value (the empty margin, an opaque band) stays that value.
@@ -32,18 +32,25 @@ void blurRowInto(const uint8_t *in, uint8_t *out, int count, const std::vector<f
         std::fill(out, out + count, in[0]);
         return;
     }
-    padded.resize(size_t(count + 2 * half));
-    for (int i = 0; i < count + 2 * half; ++i)
-        padded[size_t(i)] = in[std::clamp(i - half, 0, count - 1)];
-    acc.assign(size_t(count), 0.0f);
-    for (size_t k = 0; k < weights.size(); ++k) {
-        const float w = weights[k];
-        const float *p = padded.data() + k;
-        for (int i = 0; i < count; ++i)
-            acc[size_t(i)] += w * p[i];
+    // Where the whole window lies in a run of one value the result is that
+    // value; only the windows across a change are summed. runEnd[i] is the
+    // first index after i holding another value.
+    std::vector<int> &runEnd = runEndBuffer;
+    runEnd.resize(size_t(count));
+    runEnd[size_t(count - 1)] = count;
+    for (int i = count - 2; i >= 0; --i)
+        runEnd[size_t(i)] = in[i] == in[i + 1] ? runEnd[size_t(i) + 1] : i + 1;
+    for (int i = 0; i < count; ++i) {
+        const int lo = std::max(i - half, 0), hi = std::min(i + half, count - 1);
+        if (runEnd[size_t(lo)] > hi) {
+            out[i] = in[lo];
+            continue;
+        }
+        float sum = 0;
+        for (int k = -half; k <= half; ++k)
+            sum += weights[size_t(k + half)] * in[std::clamp(i + k, 0, count - 1)];
+        out[i] = divide(sum);
     }
-    for (int i = 0; i < count; ++i)
-        out[i] = divide(acc[size_t(i)]);
 }
 }  // namespace
 
@@ -90,16 +97,19 @@ void softShadowStep(Raster &image)
     const BlurDivider divide{1.0 / total, total / 2.0};
     const int half = int(weights.size()) / 2;
 
-    std::vector<uint8_t> alpha(size_t(w) * size_t(h)), rowsDone(alpha.size()), blurred(alpha.size());
-    for (size_t i = 0; i < alpha.size(); ++i)
-        alpha[i] = out.pixels[i * 4 + 3];
-    std::vector<float> padded, acc;
-    for (int y = 0; y < h; ++y)
-        blurRowInto(alpha.data() + size_t(y) * size_t(w), rowsDone.data() + size_t(y) * size_t(w), w, weights,
-                    padded, acc, divide);
+    // Rows first, into one buffer; the column pass then makes one blurred row
+    // at a time, just before the blend needs it.
+    std::vector<uint8_t> rowsDone(size_t(w) * size_t(h)), alphaRow(static_cast<size_t>(w));
+    std::vector<float> acc;
+    std::vector<int> runEnd;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t *p = out.row(y);
+        for (int x = 0; x < w; ++x)
+            alphaRow[size_t(x)] = p[x * 4 + 3];
+        blurRowInto(alphaRow.data(), rowsDone.data() + size_t(y) * size_t(w), w, weights, runEnd, divide);
+    }
 
-    // Columns a whole row at a time, so memory is read in order. Where every
-    // row under the kernel is the same, the result is that row.
+    // Where every row under the kernel is the same, the column pass gives that row.
     std::vector<int> sameSince(static_cast<size_t>(h));  // first row of the run of equal rows ending at y
     for (int y = 0; y < h; ++y) {
         const bool same = y > 0 && std::equal(rowsDone.begin() + std::ptrdiff_t(y) * w,
@@ -107,12 +117,12 @@ void softShadowStep(Raster &image)
                                               rowsDone.begin() + std::ptrdiff_t(y - 1) * w);
         sameSince[size_t(y)] = same ? sameSince[size_t(y) - 1] : y;
     }
-    for (int y = 0; y < h; ++y) {
-        uint8_t *dst = blurred.data() + size_t(y) * size_t(w);
+    std::vector<uint8_t> blurred(static_cast<size_t>(w));
+    const auto blurColumnsOfRow = [&](int y) {
         const int first = std::max(y - half, 0), last = std::min(y + half, h - 1);
         if (sameSince[size_t(last)] <= first) {
-            std::copy_n(rowsDone.data() + size_t(y) * size_t(w), w, dst);
-            continue;
+            std::copy_n(rowsDone.data() + size_t(y) * size_t(w), w, blurred.data());
+            return;
         }
         acc.assign(size_t(w), 0.0f);
         for (int k = -half; k <= half; ++k) {
@@ -122,17 +132,21 @@ void softShadowStep(Raster &image)
                 acc[size_t(x)] += weight * float(src[x]);
         }
         for (int x = 0; x < w; ++x)
-            dst[x] = divide(acc[size_t(x)]);
-    }
+            blurred[size_t(x)] = divide(acc[size_t(x)]);
+    };
 
     // Shift by the offset while blending; the band the shift leaves empty at
     // the left and the top gets no shadow.
     for (int y = 0; y < h; ++y) {
-        uint8_t *p = out.row(y);
         const int sy = y - kOffsetY;
+        if (sy >= 0)
+            blurColumnsOfRow(sy);
+        else
+            std::fill(blurred.begin(), blurred.end(), 0);
+        uint8_t *p = out.row(y);
         for (int x = 0; x < w; ++x, p += 4) {
             const int sx = x - kOffsetX;
-            const int s = (sx < 0 || sy < 0) ? 0 : blurred[size_t(sy) * size_t(w) + size_t(sx)];
+            const int s = sx < 0 ? 0 : blurred[size_t(sx)];
             const int a0 = p[3];
             if (a0 == 255)
                 continue;

@@ -102,3 +102,48 @@ TEST(SoftShadow, PartialAlphaBlendsUnderTheImage)
     EXPECT_EQ(pixelAt(clear, 1, 1), (Pixel{9, 8, 7, 0})) << "no shadow: stays as it was";
 }
 }  // namespace
+
+namespace {
+TEST(SoftShadow, MatchesAPlainTwoPassBlur)
+{
+    // Blocks of equal alpha with transparent holes, so both the shortcuts for
+    // even stretches and the summed windows are used.
+    const int w = 60, h = 45;
+    Raster r(w, h, true);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t *p = r.at(x, y);
+            p[0] = 255;
+            p[3] = (x / 7 + y / 9) % 3 == 0 ? 0 : uint8_t(255 - (x / 7) * 20);
+        }
+    const Raster before = r;
+    softShadowStep(r);
+
+    const std::vector<int> &weights = shadowBlurWeights();
+    const int half = int(weights.size()) / 2, total = std::accumulate(weights.begin(), weights.end(), 0);
+    const int cw = w + 28, ch = h + 28;
+    const auto alphaBefore = [&](int x, int y) { return x < w && y < h ? int(before.at(x, y)[3]) : 0; };
+    std::vector<int> rows(size_t(cw * ch)), blurred(size_t(cw * ch));
+    for (int y = 0; y < ch; ++y)
+        for (int x = 0; x < cw; ++x) {
+            long sum = 0;
+            for (int k = -half; k <= half; ++k)
+                sum += long(weights[size_t(k + half)]) * alphaBefore(std::clamp(x + k, 0, cw - 1), y);
+            rows[size_t(y * cw + x)] = int((sum + total / 2) / total);
+        }
+    for (int y = 0; y < ch; ++y)
+        for (int x = 0; x < cw; ++x) {
+            long sum = 0;
+            for (int k = -half; k <= half; ++k)
+                sum += long(weights[size_t(k + half)]) * rows[size_t(std::clamp(y + k, 0, ch - 1) * cw + x)];
+            blurred[size_t(y * cw + x)] = int((sum + total / 2) / total);
+        }
+    for (int y = 0; y < ch; ++y)
+        for (int x = 0; x < cw; ++x) {
+            if (alphaBefore(x, y) != 0)
+                continue;
+            const int s = x < 4 || y < 4 ? 0 : blurred[size_t((y - 4) * cw + x - 4)];
+            ASSERT_EQ(r.at(x, y)[3], s) << x << "," << y;
+        }
+}
+}  // namespace
