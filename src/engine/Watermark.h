@@ -37,7 +37,9 @@ void drawWatermarkText(Raster &target, const QString &text, const WatermarkFont 
 // The watermark step on the working view: picture (as a layer with the
 // picture's opacity), then text, then flattening onto `background` when a
 // picture made more than one layer. `outputName` is the text when AsFilename
-// is set.
+// is set. A picture file that exists but cannot be read raises the loader's
+// ImageError, so the image is reported instead of silently saved without its
+// watermark.
 //
 // With a picture and a text together the text is placed against the image
 // (layer 0), not against the picture, and drawn above the picture, cut only

@@ -47,7 +47,8 @@ void roundCornersStep(Raster &image, int a, int b)
             const size_t row = size_t(std::min<qint64>(py, h - 1));
             topReach[row] = std::max(topReach[row], std::min<qint64>(px, w - 1));
         }
-        // Bottom right: px - 1 <= x and py - 1 <= y, with px and py at least 1.
+        // Bottom right: px - 1 <= x and py - 1 <= y; a sample below 1 (a
+        // rounding wider or taller than the image) is raised to 1, the edge.
         auto [qx, qy] = sample({dw, dh - db}, {dw, dh}, {dw - da, dh}, {dw - da, dh}, k, n);
         qx = std::max<qint64>(qx, 1);
         qy = std::max<qint64>(qy, 1);
