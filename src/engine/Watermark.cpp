@@ -1,0 +1,140 @@
+#include "engine/Watermark.h"
+
+#include "engine/ImageIO.h"
+
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+QStringList textLines(const QString &text)
+{
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t.split(QLatin1Char('\n'));
+}
+
+template <typename Int> std::optional<QPoint> place(int position, QSize ref, QSize size, Int mx, Int my)
+{
+    const Int rw = Int(ref.width()), rh = Int(ref.height()), w = Int(size.width()), h = Int(size.height());
+    // Each partial result is kept in Int, which wraps the 16-bit variant.
+    const auto half = [](Int v) { return Int(v / 2); };
+    const Int left = mx;
+    const Int centreX = Int(half(rw) - Int(half(w) + mx));
+    const Int right = Int(rw - Int(w + mx));
+    const Int top = my;
+    const Int middleY = Int(half(rh) - Int(half(h) + my));
+    const Int bottom = Int(rh - Int(h + my));
+    switch (position) {
+    case 0:
+        return QPoint(left, top);
+    case 1:
+        return QPoint(centreX, top);
+    case 2:
+        return QPoint(right, top);
+    case 3:
+        return QPoint(left, middleY);
+    case 4:
+        return QPoint(centreX, middleY);
+    case 5:
+        return QPoint(right, middleY);
+    case 6:
+        return QPoint(left, bottom);
+    case 7:
+        return QPoint(centreX, bottom);
+    case 8:
+        return QPoint(right, bottom);
+    default:
+        return std::nullopt;
+    }
+}
+}  // namespace
+
+Raster loadWatermarkPicture(const QString &path)
+{
+    return loadImage(path).raster;
+}
+
+std::optional<QPoint> watermarkPlacement(int position, QSize reference, QSize size, int marginX, int marginY,
+                                         bool sixteenBit)
+{
+    const auto mx = int16_t(marginX), my = int16_t(marginY);
+    if (sixteenBit)
+        return place<int16_t>(position, reference, size, mx, my);
+    return place<int>(position, reference, size, mx, my);
+}
+
+QSize measureWatermarkText(const QString &text, const QFont &font)
+{
+    const QFontMetrics metrics(font);
+    const QStringList lines = textLines(text);
+    int width = 0;
+    for (const QString &line : lines)
+        width = std::max(width, metrics.horizontalAdvance(line));
+    return {width, int(lines.size()) * metrics.height()};
+}
+
+void drawWatermarkText(Raster &target, const QString &text, const WatermarkFont &font, QPoint at, int degrees)
+{
+    if (target.isEmpty())
+        return;
+    QImage canvas = target.wrapAsQImage();
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    QFont f = font.font;
+    f.setStyleStrategy(QFont::PreferAntialias);
+    painter.setFont(f);
+    painter.setPen(font.color);
+    painter.translate(at);
+    painter.rotate(-degrees);  // Qt turns clockwise on a y-down canvas
+    const QFontMetrics metrics(f);
+    const QStringList lines = textLines(text);
+    for (int i = 0; i < lines.size(); ++i)
+        painter.drawText(QPoint(0, i * metrics.height() + metrics.ascent()), lines[i]);
+}
+
+void applyWatermark(WorkingView &view, const TWatermark &s, const WatermarkFont &font,
+                    const QString &outputName, const QColor &background, const PictureLoader &loader)
+{
+    if (view.image().isEmpty())
+        return;
+    const QSize imageSize(view.image().width, view.image().height);
+
+    if (!s.ImagePath.isEmpty() && QFileInfo(s.ImagePath).isFile()) {
+        Raster picture = loader ? loader(s.ImagePath) : loadWatermarkPicture(s.ImagePath);
+        const QSize pictureSize(picture.width, picture.height);
+        Layer &layer = view.addLayer();
+        layer.image = std::move(picture);
+        layer.opacity = std::clamp(s.ImageOpacity, 0, 255);
+        if (const auto at =
+                watermarkPlacement(s.ImagePosition, imageSize, pictureSize, s.ImageX, s.ImageY, false)) {
+            layer.x = at->x();
+            layer.y = at->y();
+        }
+    }
+
+    const QString text = s.AsFilename ? outputName : s.Text;
+    if (!text.isEmpty()) {
+        const QSize block = measureWatermarkText(text, font.font);
+        const QPoint at = watermarkPlacement(s.TextPosition, imageSize, block, s.TextX, s.TextY, true)
+                              .value_or(QPoint(int16_t(s.TextX), int16_t(s.TextY)));
+        if (view.layerCount() > 1) {
+            // Above the picture, over the image's rectangle only.
+            Layer &textLayer = view.addLayer();
+            textLayer.image = Raster(imageSize.width(), imageSize.height(), true);
+            drawWatermarkText(textLayer.image, text, font, at, s.TextRotate);
+        } else {
+            view.image().promoteToRgb();
+            drawWatermarkText(view.image(), text, font, at, s.TextRotate);
+        }
+    }
+
+    if (view.layerCount() > 1) {
+        view.setBackground(background);
+        view.flatten();
+    }
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "engine/Raster.h"
+
+// g = (21 R + 71 G + 8 B) div 100 in all three channels; the raster stays RGB
+// and its alpha is left alone.
+void grayscaleStep(Raster &image);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/Raster.h"
+#include "model/TaskSettings.h"
+
+#include <QSize>
+
+#include <optional>
+
+// The target size the resize settings ask for: a percentage of the file's
+// stored size, pixels, or whole inches (96 pixels each) or centimetres (38
+// pixels each). Nothing for a ResizeType outside 1..3: such a stored value
+// resizes nothing.
+std::optional<QSize> resizeTarget(const TResize &settings, QSize fileSize);
+
+// The size the image gets: with proportions, the longer side of the file
+// follows the target and the other is scaled from the current size (div);
+// without, the target as it is. A requested 0 keeps the current dimension, a
+// negative one counts as its absolute value, and a result below 1 (also a
+// proportional side that comes out 0) becomes 1.
+QSize resizedSize(QSize target, QSize current, QSize fileSize, bool proportions);
+
+// The resize step. fileSize is the size stored in the source file; the
+// current raster size is used where the file gave none. Leaves the raster
+// untouched when the new size equals the current one.
+void resizeStep(Raster &image, const TResize &settings, QSize fileSize);

@@ -1,0 +1,81 @@
+#include "engine/steps/RoundCorners.h"
+
+#include "engine/steps/StepMath.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace {
+struct Point {
+    double x, y;
+};
+
+Point bezier(Point p0, Point p1, Point p2, Point p3, double t)
+{
+    const double u = 1 - t;
+    const double w0 = u * u * u, w1 = 3 * u * u * t, w2 = 3 * u * t * t, w3 = t * t * t;
+    return {w0 * p0.x + w1 * p1.x + w2 * p2.x + w3 * p3.x, w0 * p0.y + w1 * p1.y + w2 * p2.y + w3 * p3.y};
+}
+
+// Rounded sample k of n, clamped into int so the comparisons below are safe.
+std::pair<qint64, qint64> sample(Point p0, Point p1, Point p2, Point p3, qint64 k, qint64 n)
+{
+    const Point p = bezier(p0, p1, p2, p3, double(k) / double(n));
+    return {qint64(roundHalfEven(p.x)), qint64(roundHalfEven(p.y))};
+}
+}  // namespace
+
+void roundCornersStep(Raster &image, int a, int b)
+{
+    if (a == 0 || b == 0 || image.isEmpty())
+        return;
+    const int w = image.width, h = image.height;
+    const qint64 n = qint64(a) + b;
+
+    // Per row, how far the transparent run reaches in from the left edge at
+    // the top corners (topReach) and from the right edge at the bottom ones
+    // (bottomFrom, the first transparent x). Each sample marks a rectangle
+    // anchored in the corner, so a row takes the widest rectangle that covers it.
+    std::vector<qint64> topReach(size_t(h), -1);
+    std::vector<qint64> bottomFrom(size_t(h), std::numeric_limits<qint64>::max());
+    const double da = a, db = b, dw = w, dh = h;
+    for (qint64 k = 1; k <= n; ++k) {
+        // Top left: x <= px and y <= py.
+        auto [px, py] = sample({0, db}, {0, 0}, {da, 0}, {da, 0}, k, n);
+        if (px >= 0 && py >= 0) {
+            const size_t row = size_t(std::min<qint64>(py, h - 1));
+            topReach[row] = std::max(topReach[row], std::min<qint64>(px, w - 1));
+        }
+        // Bottom right: px - 1 <= x and py - 1 <= y; a sample below 1 (a
+        // rounding wider or taller than the image) is raised to 1, the edge.
+        auto [qx, qy] = sample({dw, dh - db}, {dw, dh}, {dw - da, dh}, {dw - da, dh}, k, n);
+        qx = std::max<qint64>(qx, 1);
+        qy = std::max<qint64>(qy, 1);
+        if (qx - 1 < w && qy - 1 < h) {
+            const size_t row = size_t(qy - 1);
+            bottomFrom[row] = std::min(bottomFrom[row], qx - 1);
+        }
+    }
+    // A rectangle reaching down to row py covers every row above it, and one
+    // starting at row py - 1 every row below it.
+    for (int y = h - 2; y >= 0; --y)
+        topReach[size_t(y)] = std::max(topReach[size_t(y)], topReach[size_t(y) + 1]);
+    for (int y = 1; y < h; ++y)
+        bottomFrom[size_t(y)] = std::min(bottomFrom[size_t(y)], bottomFrom[size_t(y) - 1]);
+
+    image.promoteToRgb();
+    image.hasAlpha = true;
+    for (int y = 0; y < h; ++y) {
+        uint8_t *row = image.row(y);
+        // Top corners and their mirror at the right; bottom corners and theirs at the left.
+        for (qint64 x = 0; x <= topReach[size_t(y)]; ++x) {
+            row[x * 4 + 3] = 0;
+            row[(w - 1 - x) * 4 + 3] = 0;
+        }
+        for (qint64 x = bottomFrom[size_t(y)]; x < w; ++x) {
+            row[x * 4 + 3] = 0;
+            row[(w - 1 - x) * 4 + 3] = 0;
+        }
+    }
+}

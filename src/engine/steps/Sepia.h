@@ -1,0 +1,7 @@
+#pragma once
+
+#include "engine/Raster.h"
+
+// Sepia tone of intensity 20: with a = (R + G + B) div 3 the pixel becomes
+// (min(255, a + 40), min(255, a + 20), a). Alpha is left alone.
+void sepiaStep(Raster &image);
