@@ -76,8 +76,14 @@ NumericField::NumericField(const QString &editName, const QString &upDownName, i
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_edit, 1);
+    // Wide enough for the range's longest number; the field keeps to the left.
+    const QString widest = QString::number(m_minimum).size() > QString::number(m_maximum).size()
+                               ? QString::number(m_minimum)
+                               : QString::number(m_maximum);
+    m_edit->setFixedWidth(m_edit->fontMetrics().horizontalAdvance(widest + QStringLiteral("00")) + 16);
+    layout->addWidget(m_edit);
     layout->addWidget(arrows);
+    layout->addStretch(1);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     setValue(minimum);

@@ -76,6 +76,23 @@ NumericField *TaskDialog::numericField(const QString &editName, const QString &u
     return new NumericField(editName, upDownName, minimum, maximum, leaveHandler, m_prompts, parent);
 }
 
+void TaskDialog::showEvent(QShowEvent *event)
+{
+    // The bottom strip's buttons come after the pages' controls.
+    if (!m_tabOrderDone) {
+        m_tabOrderDone = true;
+        QWidget *last = m_pages;
+        for (QWidget *w = m_pages->nextInFocusChain(); w && w != m_pages; w = w->nextInFocusChain()) {
+            if (m_pages->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus))
+                last = w;
+        }
+        setTabOrder(last, m_ok);
+        setTabOrder(m_ok, m_cancel);
+        setTabOrder(m_cancel, m_help);
+    }
+    QDialog::showEvent(event);
+}
+
 void TaskDialog::btn_OKClick()
 {
     if (confirm())

@@ -22,6 +22,8 @@ public:
     QPushButton *helpButton() const { return m_help; }
 
 protected:
+    void showEvent(QShowEvent *event) override;
+
     // Stores the controls into the settings and replaces the task row; false
     // keeps the dialog open.
     virtual bool confirm() = 0;
@@ -37,6 +39,7 @@ private:
     void btn_HelpClick();
 
     Prompts &m_prompts;
+    bool m_tabOrderDone = false;
     QTabWidget *m_pages;
     QPushButton *m_ok;
     QPushButton *m_cancel;

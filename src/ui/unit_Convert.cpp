@@ -128,9 +128,13 @@ Tfrm_Convert::Tfrm_Convert(TaskSettings &settings, TaskListModel &tasks, Prompts
     g->setColumnStretch(2, 1);
     g->setRowStretch(1, 1);
 
-    // The five panels share one place below the format list.
+    // The five panels share one place below the format list, their labels
+    // in the same column as its label.
+    auto *formatLabel = label(QStringLiteral("Output format:"), cb_Format, page);
+    for (QWidget *p : std::as_const(m_panels))
+        static_cast<QGridLayout *>(p->layout())->setColumnMinimumWidth(0, formatLabel->sizeHint().width());
     auto *grid = new QGridLayout(page);
-    grid->addWidget(label(QStringLiteral("Output format:"), cb_Format, page), 0, 0);
+    grid->addWidget(formatLabel, 0, 0);
     grid->addWidget(cb_Format, 0, 1);
     grid->setColumnStretch(2, 1);
     grid->setRowMinimumHeight(1, 8);

@@ -159,17 +159,17 @@ void Tfrm_Resize::buildResizeTab()
 
     connect(cb_Inches, &QComboBox::currentIndexChanged, this, &Tfrm_Resize::cb_InchesChange);
 
-    setTabOrder(chk_percent, ud_Percent);
-    setTabOrder(ud_Percent, btn_Percent);
+    setTabOrder(chk_percent, ud_Percent->edit());
+    setTabOrder(ud_Percent->edit(), btn_Percent);
     setTabOrder(btn_Percent, chk_Pixels);
-    setTabOrder(chk_Pixels, ud_Width);
-    setTabOrder(ud_Width, ud_Height);
-    setTabOrder(ud_Height, btn_Size);
+    setTabOrder(chk_Pixels, ud_Width->edit());
+    setTabOrder(ud_Width->edit(), ud_Height->edit());
+    setTabOrder(ud_Height->edit(), btn_Size);
     setTabOrder(btn_Size, chk_Inches);
-    setTabOrder(chk_Inches, ud_WidthInches);
-    setTabOrder(ud_WidthInches, cb_Inches);
-    setTabOrder(cb_Inches, ud_HeightInches);
-    setTabOrder(ud_HeightInches, ud_DPI);
+    setTabOrder(chk_Inches, ud_WidthInches->edit());
+    setTabOrder(ud_WidthInches->edit(), cb_Inches);
+    setTabOrder(cb_Inches, ud_HeightInches->edit());
+    setTabOrder(ud_HeightInches->edit(), ud_DPI->edit());
 }
 
 void Tfrm_Resize::buildSettingsTab()

@@ -168,9 +168,9 @@ void Tfrm_Watermark::buildTextTab()
     setTabOrder(mem_Text, btn_Font);
     setTabOrder(btn_Font, chk_Filename);
     setTabOrder(chk_Filename, cb_Position1);
-    setTabOrder(cb_Position1, ud_Rotate);
-    setTabOrder(ud_Rotate, ud_MarginX1);
-    setTabOrder(ud_MarginX1, ud_MarginY1);
+    setTabOrder(cb_Position1, ud_Rotate->edit());
+    setTabOrder(ud_Rotate->edit(), ud_MarginX1->edit());
+    setTabOrder(ud_MarginX1->edit(), ud_MarginY1->edit());
 }
 
 void Tfrm_Watermark::preset()
