@@ -211,5 +211,8 @@ QIcon taskIcon(TaskKind kind, int size)
     const QString name = QString::fromLatin1(taskKindInfo(kind).pickerIcon);
     if (QIcon::hasThemeIcon(name))
         return QIcon::fromTheme(name);
-    return QIcon(drawnTaskIcon(kind, size));
+    // A second, double-size drawing keeps the pictogram sharp on scaled screens.
+    QIcon icon(drawnTaskIcon(kind, size));
+    icon.addPixmap(drawnTaskIcon(kind, size * 2));
+    return icon;
 }

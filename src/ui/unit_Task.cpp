@@ -140,7 +140,7 @@ Tfrm_Task::Tfrm_Task(TaskSettings &settings, TaskListModel &tasks, Prompts &prom
 
 void Tfrm_Task::fillList()
 {
-    const int entryWidth = qMax(78, m_iconSize + 30);
+    const int entryWidth = qMax(qRound(78 * screenScale(this)), m_iconSize + 30);
     const int textHeight = lw_Tasks->fontMetrics().height();
     const QSize entrySize(entryWidth, m_iconSize + 2 * textHeight + 10);
     // The header takes a whole row of the icon flow.
