@@ -1,0 +1,38 @@
+#pragma once
+
+#include "model/TaskCatalogue.h"
+#include "model/TaskSettings.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Row captions of the dialog kinds, built from the values a dialog stores, so
+// a caption always names what a run will do.
+
+// "Resize (50%)", "Resize (1280x1024)", "Resize (6x4 inches)" or
+// "Resize (6x4 cm)", by ResizeType (2 pixels, 3 inches/cm, anything else the
+// percentage).
+QString resizeCaption(const TResize &resize);
+
+// "Watermark (Image, Text)", "Watermark (Image)" or "Watermark (Text)";
+// nothing when there is neither an image path, nor a text, nor the file name
+// as text.
+std::optional<QString> watermarkCaption(const TWatermark &watermark);
+
+// "Convert (JPEG)" .. "Convert (TIFF)" for formats 0 to 4; empty otherwise.
+QString convertCaption(int format);
+
+// Rename ("Image_") or Rename (prefix+"Image_").
+QString renameCaption(const TRename &rename);
+
+// The caption of an effect with a tab in the effects dialog ("Effects:
+// Colorize (H:0, S:0, L:1)" ...); empty for any other kind.
+QString effectsCaption(TaskKind kind, const TEffects &effects);
+
+// List entries shared by the dialogs and the captions, in index order.
+const QStringList &resizeFilterNames();   // "None" .. "Bicubic" (index 10 keeps its trailing blank)
+const QStringList &effectsFilterNames();  // "None" .. "LowPass2"
+const QStringList &rotateChoiceNames();   // "90 degrees", "180 degrees", "270 degrees"
+const QStringList &convertFormatNames();  // "JPEG" .. "TIFF"

@@ -1,0 +1,58 @@
+#include "ui/TaskCommands.h"
+
+#include "model/TaskListModel.h"
+#include "ui/unit_Convert.h"
+#include "ui/unit_Effects.h"
+#include "ui/unit_Rename.h"
+#include "ui/unit_Resize.h"
+#include "ui/unit_Task.h"
+#include "ui/unit_Watermark.h"
+
+std::unique_ptr<TaskDialog> createTaskDialog(TaskKind kind, TaskSettings &settings, TaskListModel &tasks,
+                                             Prompts &prompts, QWidget *owner)
+{
+    switch (taskKindInfo(kind).adder) {
+    case TaskAdder::ResizeDialog:
+        return std::make_unique<Tfrm_Resize>(settings, tasks, prompts, owner);
+    case TaskAdder::WatermarkDialog:
+        return std::make_unique<Tfrm_Watermark>(settings, tasks, prompts, owner);
+    case TaskAdder::ConvertDialog:
+        return std::make_unique<Tfrm_Convert>(settings, tasks, prompts, owner);
+    case TaskAdder::RenameDialog:
+        return std::make_unique<Tfrm_Rename>(settings, tasks, prompts, owner);
+    case TaskAdder::EffectsDialog:
+        return std::make_unique<Tfrm_Effects>(settings, tasks, prompts, owner, kind);
+    case TaskAdder::AtOnce:
+        break;
+    }
+    return nullptr;
+}
+
+void runTaskCommand(TaskKind kind, TaskSettings &settings, TaskListModel &tasks, Prompts &prompts,
+                    QWidget *owner)
+{
+    const TaskKindInfo &info = taskKindInfo(kind);
+    if (info.adder == TaskAdder::AtOnce) {
+        tasks.AddTaskRow(taskKeyword(kind), QString::fromLatin1(info.fixedCaption));
+        return;
+    }
+    const std::unique_ptr<TaskDialog> dialog = createTaskDialog(kind, settings, tasks, prompts, owner);
+    dialog->exec();
+}
+
+bool editTaskRow(const QString &keyword, TaskSettings &settings, TaskListModel &tasks, Prompts &prompts,
+                 QWidget *owner)
+{
+    const auto kind = taskKindFromKeyword(keyword);
+    if (!kind || !taskKindInfo(*kind).editable())
+        return false;
+    runTaskCommand(*kind, settings, tasks, prompts, owner);
+    return true;
+}
+
+void openTaskPicker(TaskSettings &settings, TaskListModel &tasks, Prompts &prompts,
+                    bool multipleTaskSelection, QWidget *owner)
+{
+    Tfrm_Task picker(settings, tasks, prompts, multipleTaskSelection, owner);
+    picker.exec();
+}
