@@ -1,3 +1,4 @@
+#include "app/BatchMode.h"
 #include "app/CommandLine.h"
 #include "ui/unit_Main.h"
 
@@ -20,8 +21,7 @@ int main(int argc, char *argv[])
         std::printf("%s\n", qPrintable(versionText()));
         return 0;
     case CommandLine::Mode::Batch:
-        std::fputs("zephrane: the batch mode is not available yet\n", stderr);
-        return 2;
+        return runBatchMode(argc, argv);
     case CommandLine::Mode::Desktop:
         break;
     }

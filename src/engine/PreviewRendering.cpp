@@ -1,0 +1,24 @@
+#include "engine/PreviewRendering.h"
+
+#include "engine/ImageIO.h"
+#include "engine/Pipeline.h"
+
+#include <QFileInfo>
+
+Raster renderPreview(const QString &path, const TaskSettings &settings, const TaskTicked &isTicked,
+                     const QColor &background)
+{
+    LoadedImage loaded = loadImage(path);
+    WorkingView view;
+    view.image() = std::move(loaded.raster);
+    view.params() = std::move(loaded.params);
+    view.setBackground(background);
+    const PipelineInput input{settings, isTicked, QFileInfo(path).fileName(), background};
+    runPreviewPipeline(view, input);
+    return std::move(view.image());
+}
+
+bool previewFitsView(QSize view, QSize image)
+{
+    return image.height() > view.height() || image.width() > view.width();
+}

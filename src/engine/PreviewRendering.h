@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/Raster.h"
+#include "engine/TaskTicks.h"
+#include "model/TaskSettings.h"
+
+#include <QColor>
+#include <QSize>
+#include <QString>
+
+// One image with the ticked tasks applied, as the preview shows it: the run's
+// steps that change pixels, in the run's order (grayscale, sepia and contrast
+// included, so the preview shows what a run writes); the watermark's file
+// name text is the source's own name. Throws ImageError.
+Raster renderPreview(const QString &path, const TaskSettings &settings, const TaskTicked &isTicked,
+                     const QColor &background);
+
+// With "Fit image in preview mode" on: scale down exactly when the image is
+// larger than the view in either direction.
+bool previewFitsView(QSize view, QSize image);
