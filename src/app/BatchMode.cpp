@@ -61,6 +61,11 @@ private:
 
 int runBatchMode(int argc, char *argv[])
 {
+    // Only the log and real errors belong on the terminal, not Qt's notes.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::fprintf(stderr, "zephrane: %s\n", qPrintable(message));
+    });
     // No window is ever shown: work on the offscreen platform unless told otherwise.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,0 +1,109 @@
+#include "TestPrinters.h"
+#include "engine/ImageIO.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+struct Result {
+    int exitCode = -1;
+    QString out, err;
+};
+
+Result runBatch(const QStringList &args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(ZEPHRANE_EXECUTABLE), QStringList{"--batch"} + args);
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+void writeText(const QString &path, const QByteArray &text)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+}  // namespace
+
+TEST(BatchMode, BadUsageExitsWithTwoAndSaysWhy)
+{
+    QTemporaryDir dir;
+    const QString tasks = dir.path() + "/t.ztf";
+    writeText(tasks, "[Tasks]\nCount=1\n1=sepia\nType1=Effects: Sepia\n");
+    writeText(dir.path() + "/empty.ztf", "[Tasks]\nCount=0\n");
+    struct Case {
+        QStringList args;
+        const char *message;
+    } cases[] = {
+        {{tasks, dir.path()}, "--output"},
+        {{dir.path() + "/missing.ztf", "--output", dir.path() + "/o", dir.path()},
+         "cannot read the task file"},
+        {{dir.path() + "/empty.ztf", "--output", dir.path() + "/o", dir.path()}, "holds no tasks"},
+        {{tasks, "--output", dir.path() + "/o", "--overwrite", "some", dir.path()}, "--overwrite"},
+        {{tasks, "--output", dir.path() + "/o", "--contrast", "11", dir.path()}, "--contrast"},
+        {{tasks, "--output", dir.path() + "/o"}, "no image files"},
+        {{tasks, "--output", dir.path() + "/o", dir.path() + "/nothing-here"}, "no images found"},
+        {{tasks, "--output", dir.path() + "/o", "--frobnicate", dir.path()}, "frobnicate"},
+    };
+    for (const Case &c : cases) {
+        const Result r = runBatch(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.message;
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.message))) << c.message << ": " << r.err.toStdString();
+    }
+}
+
+TEST(BatchMode, ProcessesFoldersWithTheTaskFileAndReportsFailures)
+{
+    QTemporaryDir dir;
+    const QString in = dir.path() + "/in/";
+    QDir().mkpath(in + "sub");
+    for (const char *name : {"b.png", "a.jpg", "sub/c.png"}) {
+        QImage img(60, 40, QImage::Format_RGB32);
+        img.fill(Qt::darkCyan);
+        ASSERT_TRUE(img.save(in + name));
+    }
+    writeText(dir.path() + "/tasks.ztf", "[Tasks]\nCount=3\n1=resize\nType1=Resize (50%)\n2=convert\n"
+                                         "Type2=Convert (PNG)\n3=rename\nType3=Rename (\"Shot_\")\n"
+                                         "[Resize]\nResizeType=1\nPercent=50\n[Convert]\nFormat=1\n"
+                                         "[Rename]\nName=Shot_\n");
+    const QString out = dir.path() + "/out/new";  // created when missing
+    Result r = runBatch({dir.path() + "/tasks.ztf", "--output", out, in});
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    // Name order: a.jpg, b.png, c.png.
+    EXPECT_TRUE(r.out.contains("Processing a.jpg... OK\nProcessing b.png... OK\nProcessing c.png... OK\n"))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("Done. No errors."));
+    const auto params = readImageParameters(out + "/Shot_3.png");
+    ASSERT_TRUE(params.has_value());
+    EXPECT_EQ(QSize(params->width, params->height), QSize(30, 20));
+
+    // Existing outputs: kept with the default answer, replaced with "all".
+    QFile::remove(out + "/Shot_1.png");
+    writeText(out + "/Shot_2.png", "old");
+    r = runBatch({dir.path() + "/tasks.ztf", "--output", out, in});
+    EXPECT_EQ(r.exitCode, 0);
+    QFile kept(out + "/Shot_2.png");
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("old"));
+    EXPECT_TRUE(QFile::exists(out + "/Shot_1.png"));
+    r = runBatch({dir.path() + "/tasks.ztf", "--output", out, "--overwrite", "all", in});
+    EXPECT_TRUE(readImageParameters(out + "/Shot_2.png").has_value());
+
+    // A damaged image fails alone, and the exit status says so.
+    writeText(in + "broken.jpg", QByteArray("\xFF\xD8\xFF\xE0 not really", 16));
+    r = runBatch({dir.path() + "/tasks.ztf", "--output", dir.path() + "/out2", in});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.contains("Processing broken.jpg... Error"));
+    EXPECT_TRUE(r.out.contains("Done. 1 errors."));
+}
