@@ -53,6 +53,7 @@ void Tfrm_Main::connectViews()
             [this](const QPoint &pos) { mnu_Tasks->popup(lw_Tasks->viewport()->mapToGlobal(pos)); });
     // The rows of the list are the image list: removals keep the counts right.
     connect(&m_images, &QAbstractItemModel::rowsRemoved, this, &Tfrm_Main::UpdateImageCommands);
+    connect(&m_images, &QAbstractItemModel::rowsInserted, this, &Tfrm_Main::UpdateImageCommands);
     connect(&m_images, &QAbstractItemModel::modelReset, this, &Tfrm_Main::UpdateImageCommands);
 }
 

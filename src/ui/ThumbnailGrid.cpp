@@ -93,6 +93,7 @@ ThumbnailGrid::ThumbnailGrid(QWidget *parent) : QListView(parent), m_model(new T
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setContextMenuPolicy(Qt::CustomContextMenu);
     setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     setDragEnabled(false);
     setDragDropMode(QAbstractItemView::DropOnly);
     setMouseTracking(true);
