@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -26,6 +27,9 @@ QShortcut *deleteKeyOn(QWidget *view)
 void Tfrm_Main::connectViews()
 {
     connect(lw_Files->header(), &QHeaderView::sectionClicked, this, &Tfrm_Main::lw_FilesColumnClick);
+    // The header flips its own arrow on a click; the sort state decides.
+    connect(lw_Files->header(), &QHeaderView::sortIndicatorChanged, this, &Tfrm_Main::showSortArrow,
+            Qt::QueuedConnection);
     connect(lw_Files->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &Tfrm_Main::UpdateImageCommands);
     connect(lw_Thumbs->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -55,6 +59,20 @@ void Tfrm_Main::connectViews()
     connect(&m_images, &QAbstractItemModel::rowsRemoved, this, &Tfrm_Main::UpdateImageCommands);
     connect(&m_images, &QAbstractItemModel::rowsInserted, this, &Tfrm_Main::UpdateImageCommands);
     connect(&m_images, &QAbstractItemModel::modelReset, this, &Tfrm_Main::UpdateImageCommands);
+}
+
+void Tfrm_Main::showSortArrow()
+{
+    // Qt draws AscendingOrder as a downward arrow; ours points up when
+    // ascending.
+    const QSignalBlocker block(lw_Files->header());
+    lw_Files->header()->setSortIndicator(
+        m_images.sortColumn(), m_images.sortDescending() ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+bool Tfrm_Main::sortArrowPointsUp() const
+{
+    return lw_Files->header()->sortIndicatorOrder() == Qt::DescendingOrder;
 }
 
 bool Tfrm_Main::thumbnailViewShown() const

@@ -181,7 +181,7 @@ void Tfrm_Main::FormShow()
     m_statusWords.image = translated(Texts::Image);
     m_statusWords.images = translated(Texts::Images);
     m_statusWords.selected = translated(Texts::Selected);
-    lw_Files->header()->setSortIndicator(0, Qt::AscendingOrder);
+    showSortArrow();
     lw_Thumbs->thumbnails()->setUseExifThumbnails(LoadEXIFThumbnails1->isChecked());
     UpdateImageCommands();
     if (QLayout *l = layout())

@@ -62,6 +62,8 @@ public:
     // Rows selected in the list view, ascending.
     QList<int> selectedImageRows() const;
     QList<int> selectedTaskRows() const;
+    // The sort column's header arrow: up when ascending.
+    bool sortArrowPointsUp() const;
 
     // Toolbar image size by the screen's logical resolution.
     static int toolbarIconSizeForDpi(double dpi);
@@ -225,6 +227,7 @@ private:
     int logSplitterTop() const;
     void setOuterSize(int width, int height);
 
+    void showSortArrow();
     void RotateImage(bool clockwise);
     void rebuildThumbnails(int selectIndex);
     void runIntakeOn(const QStringList &paths);

@@ -147,7 +147,7 @@ private slots:
         QCOMPARE(w->frameGeometry().size(), w->initialSize());
         QCOMPARE(w->spl_Tasks->sizes().at(1), w->frameGeometry().width() / 4);
         QCOMPARE(w->lw_Files->header()->sortIndicatorSection(), 0);
-        QCOMPARE(w->lw_Files->header()->sortIndicatorOrder(), Qt::AscendingOrder);
+        QVERIFY(w->sortArrowPointsUp());
         QVERIFY(!w->btn_RemoveTasks->isEnabled() && !w->RemoveTasks1->isEnabled());
         QCOMPARE(w->statusText(), QString());
         // No paths: the update check runs once, 100 ms after the first showing.
@@ -259,21 +259,20 @@ private slots:
         struct Step {
             int column;
             QStringList order;
-            Qt::SortOrder arrow;
+            bool arrowUp;
         };
         const Step steps[] = {
-            {1, {"A.jpg", "a2.jpg", "b.jpg"}, Qt::AscendingOrder},
-            {1, {"b.jpg", "a2.jpg", "A.jpg"}, Qt::DescendingOrder},
-            {1, {"A.jpg", "a2.jpg", "b.jpg"}, Qt::AscendingOrder},
-            {2, {"a2.jpg", "A.jpg", "b.jpg"}, Qt::AscendingOrder},
-            {0, {"A.jpg", "a2.jpg", "b.jpg"}, Qt::AscendingOrder},
+            {1, {"A.jpg", "a2.jpg", "b.jpg"}, true}, {1, {"b.jpg", "a2.jpg", "A.jpg"}, false},
+            {1, {"A.jpg", "a2.jpg", "b.jpg"}, true}, {2, {"a2.jpg", "A.jpg", "b.jpg"}, true},
+            {0, {"A.jpg", "a2.jpg", "b.jpg"}, true},
         };
         for (const Step &s : steps) {
             const int x = w->lw_Files->header()->sectionViewportPosition(s.column) + 5;
             QTest::mouseClick(w->lw_Files->header()->viewport(), Qt::LeftButton, {}, QPoint(x, 5));
             QCOMPARE(names(m), s.order);
             QCOMPARE(w->lw_Files->header()->sortIndicatorSection(), s.column);
-            QCOMPARE(w->lw_Files->header()->sortIndicatorOrder(), s.arrow);
+            QCoreApplication::processEvents();
+            QCOMPARE(w->sortArrowPointsUp(), s.arrowUp);
         }
     }
 
