@@ -30,6 +30,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Zephrane"));
     QApplication::setOrganizationName(QStringLiteral("Orvendale"));
     Tfrm_Main window;
+    window.PendingPaths = cl.paths;
     window.show();
     return app.exec();
 }

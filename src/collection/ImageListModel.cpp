@@ -115,6 +115,26 @@ int ImageListModel::AddImageRow(const ImageRow &newRow)
     return at;
 }
 
+void ImageListModel::addImageRows(std::vector<ImageRow> rows, int *added)
+{
+    if (added)
+        *added += int(rows.size());
+    if (rows.size() < 16) {
+        for (const ImageRow &r : rows)
+            AddImageRow(r);
+        return;
+    }
+    // Appended, then one stable sort: cheaper than a sorted insert per row.
+    const int first = count();
+    beginInsertRows({}, first, first + int(rows.size()) - 1);
+    for (ImageRow &r : rows) {
+        ++m_pathCounts[asciiLower(r.fullPath())];
+        m_rows.push_back(std::move(r));
+    }
+    endInsertRows();
+    resort();
+}
+
 void ImageListModel::removeRowsAt(QList<int> indices)
 {
     std::sort(indices.begin(), indices.end());

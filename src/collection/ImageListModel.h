@@ -30,6 +30,9 @@ public:
 
     // Inserts the complete row at its sorted place; returns that place.
     int AddImageRow(const ImageRow &row);
+    // Adds complete rows in one step, each at its sorted place (equal rows
+    // keep the order they came in); adds their number to *added if given.
+    void addImageRows(std::vector<ImageRow> rows, int *added = nullptr);
     // Deletes the rows at the given indices (any order, duplicates ignored).
     void removeRowsAt(QList<int> indices);
     void clear();

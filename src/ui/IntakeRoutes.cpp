@@ -1,0 +1,77 @@
+// Every way images come into the list: the add-images and add-folder
+// dialogs, drops on either view, Paste, the command line and project files
+// all fill PendingPaths and run the intake window.
+#include "collection/ClipboardFiles.h"
+#include "collection/RecognisedExtensions.h"
+#include "support/Prompts.h"
+#include "ui/ImageDialogFilter.h"
+#include "ui/unit_Insert.h"
+#include "ui/unit_Main.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace {
+// Longest path the clipboard's file list hands over.
+constexpr int kClipboardPathLimit = 260;
+}  // namespace
+
+void Tfrm_Main::RunIntake()
+{
+    const bool thumbs = m_thumbsShown;
+    {
+        Tfrm_Insert window(m_images, PendingPaths, this);
+        window.exec();
+    }
+    if (thumbs) {
+        // Rebuild the grid with the new rows.
+        ShowListView();
+        ShowThumbnailView();
+    }
+    PendingPaths.clear();
+    UpdateImageCommands();
+}
+
+void Tfrm_Main::runIntakeOn(const QStringList &paths)
+{
+    PendingPaths = paths;
+    RunIntake();
+}
+
+void Tfrm_Main::btn_AddImagesClick()
+{
+    const QStringList files = m_prompts->openFiles(this, imageOpenDialog(), true);
+    if (!files.isEmpty())
+        runIntakeOn(files);
+}
+
+void Tfrm_Main::btn_AddFolderClick()
+{
+    const QString folder =
+        m_prompts->chooseFolder(this, QStringLiteral("Select a directory containing photos."), QString());
+    if (!folder.isEmpty())
+        runIntakeOn({folder});
+}
+
+void Tfrm_Main::dropPaths(const QStringList &paths)
+{
+    if (!paths.isEmpty())
+        runIntakeOn(paths);
+}
+
+void Tfrm_Main::Images1Click()
+{
+    Paste1->setEnabled(clipboardHasFiles(QGuiApplication::clipboard()->mimeData()));
+}
+
+void Tfrm_Main::Paste1Click()
+{
+    QStringList paths;
+    for (const QString &p : ReadClipboardFiles(QGuiApplication::clipboard()->mimeData())) {
+        if (p.size() <= kClipboardPathLimit)
+            paths << p;
+    }
+    runIntakeOn(paths);
+}
