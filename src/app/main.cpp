@@ -1,8 +1,10 @@
 #include "app/BatchMode.h"
 #include "app/CommandLine.h"
+#include "ui/UiResources.h"
 #include "ui/unit_Main.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <cstdio>
 
@@ -29,6 +31,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zephrane"));
     QApplication::setOrganizationName(QStringLiteral("Orvendale"));
+    QApplication::setDesktopFileName(QStringLiteral("zephrane"));
+    ensureUiResources();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/zephrane.svg")));
     Tfrm_Main window;
     window.PendingPaths = cl.paths;
     window.show();

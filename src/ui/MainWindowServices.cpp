@@ -1,12 +1,20 @@
 #include "ui/MainWindowServices.h"
 
+#include "engine/JpegRotation.h"
+#include "engine/Thumbnail.h"
+#include "engine/run/StandardPipeline.h"
+
 MainWindowServices defaultMainWindowServices()
 {
     MainWindowServices s;
-    // Placeholders until the engine's thumbnail, lossless rotation and
-    // per-image pipeline are bound here.
-    s.makeThumbnail = [](const QString &, QSize, bool) { return QImage(); };
-    s.rotateImage = [](const QString &, bool) { return false; };
-    s.pipeline = [](WorkingView &, const RunJob &, const TaskSelection &, const QString &) {};
+    s.makeThumbnail = [](const QString &path, QSize box, bool useExif) {
+        return makeThumbnail(path, box, useExif);
+    };
+    // The main window sets the timestamp back itself, by its own option.
+    s.rotateImage = [](const QString &path, bool clockwise) {
+        return rotateJpegInPlace(path, clockwise ? RotationDirection::Right : RotationDirection::Left,
+                                 false) == RotationResult::Rotated;
+    };
+    s.pipeline = standardPipeline();
     return s;
 }

@@ -41,11 +41,10 @@ void Tfrm_Main::btn_StartClick()
     RunJob job;
     QStringList tickedCaptions;
     for (const TaskRow &row : m_tasks.taskRows()) {
-        if (!row.checked)
-            continue;
-        tickedCaptions << row.caption;
-        job.tickedKeywords.insert(row.keyword);
+        if (row.checked)
+            tickedCaptions << row.caption;
     }
+    job.tickedKeywords = tickedKeywords();
     job.checkedTaskCount = m_tasks.CountCheckedTasks();
     job.images.reserve(size_t(m_images.count()));
     for (const ImageRow &r : m_images.rows())

@@ -64,6 +64,11 @@ public:
     QList<int> selectedTaskRows() const;
     // The sort column's header arrow: up when ascending.
     bool sortArrowPointsUp() const;
+    // Moves the single selection by +1 or -1 in the visible view (the
+    // preview's arrow keys); false at either end.
+    bool stepImageSelection(int delta);
+    // Keywords of the ticked task rows.
+    QSet<QString> tickedKeywords() const;
 
     // Toolbar image size by the screen's logical resolution.
     static int toolbarIconSizeForDpi(double dpi);
