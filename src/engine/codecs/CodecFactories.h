@@ -16,6 +16,8 @@ std::unique_ptr<Codec> makeWbmpCodec();
 std::unique_ptr<Codec> makeJpeg2000Codec();
 std::unique_ptr<Codec> makeDicomCodec();
 std::unique_ptr<Codec> makeRawCodec();
+std::unique_ptr<Codec> makeWmfCodec();
+std::unique_ptr<Codec> makeEmfCodec();
 
 // Sniffing order: DICOM first (its preamble may hold any other signature),
 // then formats with strong signatures; TGA and WBMP, which
@@ -23,7 +25,7 @@ std::unique_ptr<Codec> makeRawCodec();
 inline std::vector<CodecFactory> allCodecFactories()
 {
     return {
-        makeDicomCodec, makeJpeg2000Codec, makePcxCodec, makePnmCodec,
-        makeRawCodec,   makeIcoCodec,      makeTgaCodec, makeWbmpCodec,
+        makeDicomCodec, makeJpeg2000Codec, makePcxCodec, makePnmCodec, makeRawCodec,
+        makeIcoCodec,   makeWmfCodec,      makeEmfCodec, makeTgaCodec, makeWbmpCodec,
     };
 }
