@@ -20,6 +20,8 @@ std::unique_ptr<Codec> makeWbmpCodec();
 std::unique_ptr<Codec> makeJpeg2000Codec();
 std::unique_ptr<Codec> makeDicomCodec();
 std::unique_ptr<Codec> makeRawCodec();
+std::unique_ptr<Codec> makeWmfCodec();
+std::unique_ptr<Codec> makeEmfCodec();
 
 // Sniffing order: DICOM first (its preamble may hold any other signature),
 // then formats with strong signatures, raw before TIFF; TGA and WBMP, which
@@ -29,6 +31,6 @@ inline std::vector<CodecFactory> allCodecFactories()
     return {
         makeDicomCodec,    makeJpegCodec, makePngCodec,  makeGifCodec, makeBmpCodec,
         makeJpeg2000Codec, makeRawCodec,  makeTiffCodec, makePcxCodec, makePnmCodec,
-        makeIcoCodec,      makeTgaCodec,  makeWbmpCodec,
+        makeIcoCodec,      makeWmfCodec,  makeEmfCodec,  makeTgaCodec, makeWbmpCodec,
     };
 }

@@ -3,7 +3,10 @@
 #include "engine/ImageError.h"
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,7 +28,7 @@ bool writeAll(int fd, const char *data, qint64 size)
 
 }  // namespace
 
-QByteArray runIsolated(const std::function<QByteArray()> &work, const QString &what)
+QByteArray runIsolated(const std::function<QByteArray()> &work, const QString &what, int timeoutSeconds)
 {
     int fds[2];
     if (::pipe(fds) != 0)
@@ -55,9 +58,24 @@ QByteArray runIsolated(const std::function<QByteArray()> &work, const QString &w
         ::_exit(0);
     }
     ::close(fds[1]);
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
+    bool timedOut = false;
     QByteArray reply;
     char buffer[65536];
     for (;;) {
+        if (timeoutSeconds > 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            pollfd pfd{fds[0], POLLIN, 0};
+            const int ready = left.count() > 0 ? ::poll(&pfd, 1, int(left.count())) : 0;
+            if (ready < 0 && errno == EINTR)
+                continue;
+            if (ready == 0) {
+                timedOut = true;
+                ::kill(pid, SIGKILL);
+                break;
+            }
+        }
         const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
@@ -69,6 +87,8 @@ QByteArray runIsolated(const std::function<QByteArray()> &work, const QString &w
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    if (timedOut)
+        throw ImageError(QStringLiteral("%1: the file is damaged (the decoder did not finish)").arg(what));
     const bool clean = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (!clean || reply.isEmpty())
         throw ImageError(QStringLiteral("%1: the file is damaged (the decoder stopped)").arg(what));

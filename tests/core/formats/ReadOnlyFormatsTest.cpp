@@ -278,46 +278,4 @@ TEST(ReadOnlyFormats, RealRawDecodesAndOffersItsPreview)
     EXPECT_TRUE(rawEmbeddedPreview(path("pnm/feep.pgm")).isNull());
 }
 
-// Hostile files: each fails with ImageError or loads, and neither a crash
-// nor a hang. Covers the fuzzer corpus and cut-off copies of every sample.
-TEST(ReadOnlyFormats, BrokenAndTruncatedFilesFailCleanly)
-{
-    auto survive = [](const QString &file) {
-        try {
-            loadImage(file);
-        } catch (const ImageError &) {
-        }
-        readImageParameters(file);
-    };
-    for (const QFileInfo &info : QDir(path("broken")).entryInfoList(QDir::Files))
-        survive(info.filePath());
-    for (const QString &file :
-         {"broken/pcx_overrun.pcx", "broken/pcx_overrun2.pcx", "broken/ossfuzz-4836216264589312.pcx"}) {
-        const auto params = readImageParameters(path(file));
-        Q_UNUSED(params);
-    }
-    EXPECT_THROW(loadImage(path("broken/cross_scan_line_truncated.tga")), ImageError);
-    EXPECT_THROW(loadImage(path("broken/issue1472-bigloop.j2k")), ImageError);
-    EXPECT_THROW(loadImage(path("broken/huge-tile-size.jp2")), ImageError);
-
-    QTemporaryDir dir;
-    for (const auto &[name, expect] : table()) {
-        if (!expect.loads)
-            continue;
-        QFile in(path(name));
-        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-        const QByteArray bytes = in.readAll();
-        for (const double part : {0.0, 0.1, 0.5, 0.9}) {
-            const QString cut =
-                dir.filePath(QStringLiteral("cut%1.%2").arg(int(part * 100)).arg(QFileInfo(name).suffix()));
-            QFile out(cut);
-            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            out.write(bytes.left(qint64(bytes.size() * part)));
-            out.close();
-            SCOPED_TRACE(QStringLiteral("%1 cut at %2").arg(name).arg(part).toStdString());
-            survive(cut);
-        }
-    }
-}
-
 }  // namespace

@@ -1,0 +1,56 @@
+#pragma once
+
+// Shared set-up of the libFuzzer targets: a Qt application for drawing, and
+// calls that accept exactly what a decoder may do with hostile bytes (return
+// a picture or throw ImageError). Anything else is a finding.
+#include "engine/ImageError.h"
+#include "engine/ImageIO.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+
+#include <cstddef>
+#include <cstdint>
+#include <unistd.h>
+
+inline void startFuzzApp()
+{
+    static int argc = 1;
+    static char name[] = "zephrane-fuzz";
+    static char *argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(argc, argv);
+}
+
+inline QByteArray fuzzBytes(const uint8_t *data, size_t size)
+{
+    return QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));
+}
+
+template <typename Call> void expectResultOrImageError(Call call)
+{
+    try {
+        call();
+    } catch (const ImageError &) {
+    }
+}
+
+// For decoders that read a path: the bytes go to a file of this process.
+inline QString fuzzFile(const uint8_t *data, size_t size, const char *suffix)
+{
+    const QString path = QDir::temp().filePath(
+        QStringLiteral("zephrane-fuzz-%1.%2").arg(::getpid()).arg(QLatin1String(suffix)));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(reinterpret_cast<const char *>(data), qint64(size));
+    return path;
+}
+
+#define ZEPHRANE_FUZZ_INIT                                                                                   \
+    extern "C" int LLVMFuzzerInitialize(int *, char ***)                                                     \
+    {                                                                                                        \
+        startFuzzApp();                                                                                      \
+        return 0;                                                                                            \
+    }

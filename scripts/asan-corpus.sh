@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the core tests with clang under AddressSanitizer and
+# UndefinedBehaviorSanitizer (build type "Asan", in build-asan/ or
+# $ASAN_BUILD_DIR) and runs the hostile-input corpus test there: every broken
+# file and cut-off sample through every decoder. Installs clang when missing.
+# Extra arguments go to ctest.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${ASAN_BUILD_DIR:-$root/build-asan}"
+
+need=()
+command -v clang++ >/dev/null || need+=(clang)
+compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.asan-x86_64.a" >/dev/null || need+=(libclang-rt-dev)
+if [ ${#need[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  echo "Installing: ${need[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
+fi
+
+sanitize="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+generator=()
+command -v ninja >/dev/null && generator=(-G Ninja)
+cmake -S "$root" -B "$build" "${generator[@]}" \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=Asan \
+  -DCMAKE_C_FLAGS_ASAN="-O1 -g $sanitize" \
+  -DCMAKE_CXX_FLAGS_ASAN="-O1 -g $sanitize" \
+  -DCMAKE_EXE_LINKER_FLAGS_ASAN="-fsanitize=address,undefined" >/dev/null
+cmake --build "$build" --target zephrane_core_tests --parallel "${JOBS:-2}"
+
+# Leaks inside the system libraries (fonts, codecs) are not ours to chase here;
+# the corpus run looks for memory errors and undefined behaviour.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+export QT_QPA_PLATFORM=offscreen
+cd "$build"
+ctest --output-on-failure -R 'Hostile' -j "${JOBS:-2}" "$@"

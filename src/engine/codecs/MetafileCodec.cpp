@@ -1,0 +1,167 @@
+#include "engine/codecs/MetafileCodec.h"
+
+#include "engine/codecs/ByteReader.h"
+#include "engine/codecs/Codec.h"
+#include "engine/codecs/CodecFactories.h"
+#include "engine/codecs/IsolatedCall.h"
+#include "engine/codecs/MetafileHeader.h"
+#include "engine/codecs/MetafileToSvg.h"
+#include "engine/codecs/SvgRaster.h"
+
+namespace {
+
+// A hostile file may send a library into a very long loop; past this the
+// conversion is stopped and the file reported as damaged.
+constexpr int kConversionTimeoutSeconds = 20;
+constexpr qint64 kMaxMetafileBytes = qint64(256) << 20;
+constexpr int kPlaceableHeaderBytes = 22;
+constexpr int kEmfHeaderBytes = 88;
+
+ImageParams paramsOf(const QString &format, QSize size)
+{
+    ImageParams p;
+    p.format = format;
+    p.width = size.width();
+    p.height = size.height();
+    p.bitsPerPixel = 32;
+    p.dpiX = p.dpiY = kMetafileDpi;
+    return p;
+}
+
+// The child sends "width height\n" then the SVG text.
+QByteArray withSize(QSize size, const QByteArray &svg)
+{
+    return QByteArray::number(size.width()) + ' ' + QByteArray::number(size.height()) + '\n' + svg;
+}
+
+QSize takeSize(QByteArray &reply, const QString &what)
+{
+    const qsizetype eol = reply.indexOf('\n');
+    const QList<QByteArray> parts = reply.left(eol < 0 ? 0 : eol).split(' ');
+    bool okW = false, okH = false;
+    const QSize size = parts.size() == 2 ? QSize(parts[0].toInt(&okW), parts[1].toInt(&okH)) : QSize();
+    if (!okW || !okH)
+        throw ImageError(QStringLiteral("%1: the converter gave no size").arg(what));
+    reply.remove(0, eol + 1);
+    return size;
+}
+
+// Size of a WMF without placeable header, from libwmf's scan of the records.
+QSize scannedWmfSize(const QByteArray &data)
+{
+    QByteArray reply = runIsolated([&] { return withSize(wmfDisplaySize(data), {}); }, QStringLiteral("WMF"),
+                                   kConversionTimeoutSeconds);
+    return takeSize(reply, QStringLiteral("WMF"));
+}
+
+class WmfCodec : public Codec {
+public:
+    QString name() const override { return QStringLiteral("WMF"); }
+    QStringList extensions() const override { return {QStringLiteral("wmf")}; }
+    bool sniff(const QByteArray &head) const override { return looksLikeWmf(head); }
+    std::optional<ImageParams> probe(const QString &path) const override
+    {
+        try {
+            const QByteArray head = readFileHead(path, kPlaceableHeaderBytes);
+            return probeWmf(isPlaceableWmf(head) ? head : readWholeFile(path, kMaxMetafileBytes));
+        } catch (const ImageError &) {
+            return std::nullopt;
+        }
+    }
+    LoadedImage load(const QString &path) const override
+    {
+        return decodeWmf(readWholeFile(path, kMaxMetafileBytes));
+    }
+};
+
+class EmfCodec : public Codec {
+public:
+    QString name() const override { return QStringLiteral("EMF"); }
+    QStringList extensions() const override { return {QStringLiteral("emf")}; }
+    bool sniff(const QByteArray &head) const override { return looksLikeEmf(head); }
+    std::optional<ImageParams> probe(const QString &path) const override
+    {
+        try {
+            return probeEmf(readFileHead(path, kEmfHeaderBytes));
+        } catch (const ImageError &) {
+            return std::nullopt;
+        }
+    }
+    LoadedImage load(const QString &path) const override
+    {
+        return decodeEmf(readWholeFile(path, kMaxMetafileBytes));
+    }
+};
+
+}  // namespace
+
+ImageParams probeWmf(const QByteArray &data)
+{
+    if (!looksLikeWmf(data))
+        throw ImageError(QStringLiteral("WMF: not a Windows metafile"));
+    if (isPlaceableWmf(data)) {
+        const auto size = placeableWmfSize(data);
+        if (!size)
+            throw ImageError(QStringLiteral("WMF: the placeable header gives no size"));
+        return paramsOf(QStringLiteral("WMF"), *size);
+    }
+    return paramsOf(QStringLiteral("WMF"), scannedWmfSize(data));
+}
+
+ImageParams probeEmf(const QByteArray &head)
+{
+    if (!looksLikeEmf(head))
+        throw ImageError(QStringLiteral("EMF: not an enhanced metafile"));
+    const auto size = emfSize(head);
+    if (!size)
+        throw ImageError(QStringLiteral("EMF: the header gives no size"));
+    return paramsOf(QStringLiteral("EMF"), *size);
+}
+
+LoadedImage decodeWmf(const QByteArray &data)
+{
+    if (!looksLikeWmf(data))
+        throw ImageError(QStringLiteral("WMF: not a Windows metafile"));
+    // A placeable header fixes the size; check it before any work.
+    QSize size;
+    if (isPlaceableWmf(data)) {
+        const ImageParams header = probeWmf(data);
+        size = QSize(header.width, header.height);
+        checkImageSize(size.width(), size.height(), QStringLiteral("WMF"));
+    }
+    QByteArray reply = runIsolated(
+        [&] {
+            QSize drawn = size;
+            const QByteArray svg = wmfToSvg(data, drawn);
+            return withSize(drawn, svg);
+        },
+        QStringLiteral("WMF"), kConversionTimeoutSeconds);
+    size = takeSize(reply, QStringLiteral("WMF"));
+    LoadedImage result;
+    result.raster = renderSvg(reply, size, QStringLiteral("WMF"));
+    result.params = paramsOf(QStringLiteral("WMF"), size);
+    return result;
+}
+
+LoadedImage decodeEmf(const QByteArray &data)
+{
+    const ImageParams header = probeEmf(data);
+    const QSize size(header.width, header.height);
+    checkImageSize(size.width(), size.height(), QStringLiteral("EMF"));
+    const QByteArray svg =
+        runIsolated([&] { return emfToSvg(data, size); }, QStringLiteral("EMF"), kConversionTimeoutSeconds);
+    LoadedImage result;
+    result.raster = renderSvg(svg, size, QStringLiteral("EMF"));
+    result.params = header;
+    return result;
+}
+
+std::unique_ptr<Codec> makeWmfCodec()
+{
+    return std::make_unique<WmfCodec>();
+}
+
+std::unique_ptr<Codec> makeEmfCodec()
+{
+    return std::make_unique<EmfCodec>();
+}
