@@ -1,5 +1,6 @@
 #include "engine/codecs/DicomCodec.h"
 
+#include "engine/ImageError.h"
 #include "engine/codecs/ByteReader.h"
 #include "engine/codecs/Codec.h"
 #include "engine/codecs/CodecFactories.h"
@@ -159,6 +160,26 @@ uint8_t clampByte(double v)
     return uint8_t(std::clamp(std::lround(v), 0l, 255l));
 }
 
+// "DICM" after the preamble; a bare data set starting with an explicit
+// group 0008 element is accepted too.
+bool looksLikeDicom(const QByteArray &head)
+{
+    if (head.size() >= 132 && head.mid(128, 4) == "DICM")
+        return true;
+    return head.size() >= 8 && head[0] == 0x08 && head[1] == 0x00 && head[3] == 0x00 &&
+           std::isupper(uchar(head[4])) && std::isupper(uchar(head[5]));
+}
+
+// GDCM runs in a child process of its own; content that is plainly not
+// DICOM never gets that far, and a stuck decode is stopped.
+constexpr int kDicomTimeoutSeconds = 30;
+
+void requireDicomContent(const QString &path)
+{
+    if (!looksLikeDicom(readFileHead(path, 132)))
+        throw ImageError(QStringLiteral("DICOM: not a DICOM file"));
+}
+
 class DicomCodec : public Codec {
 public:
     QString name() const override { return QStringLiteral("DICOM"); }
@@ -166,15 +187,7 @@ public:
     {
         return {QStringLiteral("dcm"), QStringLiteral("dic"), QStringLiteral("dicom")};
     }
-    // "DICM" after the preamble; a bare data set starting with an explicit
-    // group 0008 element is accepted too.
-    bool sniff(const QByteArray &head) const override
-    {
-        if (head.size() >= 132 && head.mid(128, 4) == "DICM")
-            return true;
-        return head.size() >= 8 && head[0] == 0x08 && head[1] == 0x00 && head[3] == 0x00 &&
-               std::isupper(uchar(head[4])) && std::isupper(uchar(head[5]));
-    }
+    bool sniff(const QByteArray &head) const override { return looksLikeDicom(head); }
     std::optional<ImageParams> probe(const QString &path) const override { return probeDicom(path); }
     LoadedImage load(const QString &path) const override { return loadDicom(path); }
 };
@@ -366,8 +379,9 @@ LoadedImage deserialise(const QByteArray &bytes)
 
 LoadedImage loadDicom(const QString &path)
 {
-    const LoadedImage image = deserialise(
-        runIsolated([&] { return serialise(loadDicomInProcess(path)); }, QStringLiteral("DICOM")));
+    requireDicomContent(path);
+    const LoadedImage image = deserialise(runIsolated([&] { return serialise(loadDicomInProcess(path)); },
+                                                      QStringLiteral("DICOM"), kDicomTimeoutSeconds));
     if (image.raster.isEmpty())
         throw ImageError(QStringLiteral("DICOM: the decoder returned no image"));
     return image;
@@ -376,6 +390,7 @@ LoadedImage loadDicom(const QString &path)
 std::optional<ImageParams> probeDicom(const QString &path)
 {
     try {
+        requireDicomContent(path);
         const LoadedImage image = deserialise(runIsolated(
             [&] {
                 const auto params = probeDicomInProcess(path);
@@ -383,7 +398,7 @@ std::optional<ImageParams> probeDicom(const QString &path)
                     throw ImageError(QStringLiteral("DICOM: no image"));
                 return serialise(LoadedImage{Raster(), *params});
             },
-            QStringLiteral("DICOM")));
+            QStringLiteral("DICOM"), kDicomTimeoutSeconds));
         return image.params;
     } catch (const ImageError &) {
         return std::nullopt;
