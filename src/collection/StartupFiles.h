@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QStringList>
+
+// The paths named on the command line, sorted by what the program does with
+// them at start-up: project files (.zpj) are opened as File > Open does, task
+// files (.ztf) imported as Tasks > Import does, and everything else (image
+// files and folders) goes to image intake. Each list keeps the order of the
+// command line. The extension is compared without regard to case; a folder
+// is always an image path, whatever its name ends in.
+struct StartupFiles {
+    QStringList imagePaths;
+    QStringList projectFiles;
+    QStringList taskFiles;
+};
+
+StartupFiles classifyStartupPaths(const QStringList &paths);
