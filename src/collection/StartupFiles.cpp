@@ -1,5 +1,6 @@
 #include "collection/StartupFiles.h"
 
+#include "storage/FileError.h"
 #include "storage/ProjectFile.h"
 #include "storage/TaskFile.h"
 
@@ -21,4 +22,17 @@ StartupFiles classifyStartupPaths(const QStringList &paths)
             files.imagePaths << path;
     }
     return files;
+}
+
+QStringList startupIntakePaths(const StartupFiles &files, QStringList &errors)
+{
+    QStringList paths = files.imagePaths;
+    for (const QString &project : files.projectFiles) {
+        try {
+            paths << readProjectFile(project);
+        } catch (const FileError &error) {
+            errors << error.message();
+        }
+    }
+    return paths;
 }

@@ -15,3 +15,9 @@ struct StartupFiles {
 };
 
 StartupFiles classifyStartupPaths(const QStringList &paths);
+
+// What start-up hands to image intake: the image paths, then the lines of
+// each project file in turn, as File > Open reads them. A project file that
+// cannot be read is skipped; its error text ("Cannot open file ...") is
+// appended to `errors` for the caller to show.
+QStringList startupIntakePaths(const StartupFiles &files, QStringList &errors);

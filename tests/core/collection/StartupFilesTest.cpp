@@ -1,5 +1,7 @@
 #include "collection/StartupFiles.h"
 
+#include "TestFiles.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -35,4 +37,25 @@ TEST(StartupFiles, NoPathsGiveEmptyLists)
     EXPECT_TRUE(files.imagePaths.isEmpty());
     EXPECT_TRUE(files.projectFiles.isEmpty());
     EXPECT_TRUE(files.taskFiles.isEmpty());
+}
+
+TEST(StartupFiles, IntakeGetsImagePathsThenProjectLines)
+{
+    QTemporaryDir dir;
+    const QString first = dir.filePath("first.zpj");
+    const QString second = dir.filePath("second.zpj");
+    writeBytes(first, "/a/1.jpg\r\n/a/Folder\r\n");
+    writeBytes(second, "\xEF\xBB\xBF/b/2.png\n");
+    const QString missing = dir.filePath("missing.zpj");
+
+    StartupFiles files;
+    files.imagePaths = QStringList{"/x.jpg", "/y"};
+    files.projectFiles = QStringList{first, missing, second};
+    files.taskFiles = QStringList{"/t.ztf"};
+    QStringList errors;
+    EXPECT_EQ(startupIntakePaths(files, errors),
+              (QStringList{"/x.jpg", "/y", "/a/1.jpg", "/a/Folder", "/b/2.png"}));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Cannot open file \"%1\"").arg(missing)))
+        << qPrintable(errors[0]);
 }
