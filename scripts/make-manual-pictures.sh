@@ -132,6 +132,8 @@ if [ -n "${DISPLAY:-}" ]; then
 else
   xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" "$build/tools/dialog_screenshots" "$shots" >/dev/null
 fi
+# The main window is not captured yet: docs/images/main-window.png is still to
+# be made (the manual and the README leave a marked place for it).
 for shot in "$shots"/*.png; do
   cp "$shot" "$images/dialog-$(basename "$shot")"
 done
