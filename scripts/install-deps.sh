@@ -7,6 +7,8 @@ PACKAGES=(
   # toolchain and test tools
   build-essential cmake ninja-build pkg-config clang-format
   libgtest-dev libgmock-dev xvfb xauth
+  # checks of the installed desktop entry and file types
+  desktop-file-utils shared-mime-info
   # Qt 6
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins
   libqt6svg6 qt6-qpa-plugins libgl-dev
