@@ -1,6 +1,8 @@
 #include "ui/unit_Main.h"
 
+#include "collection/StartupFiles.h"
 #include "storage/FileError.h"
+#include "storage/TaskFile.h"
 #include "support/Prompts.h"
 #include "support/TranslationKeys.h"
 #include "ui/FilesView.h"
@@ -187,12 +189,28 @@ void Tfrm_Main::FormShow()
     if (QLayout *l = layout())
         l->activate();
     readAndApplySettings();
+    const bool pathsGiven = !PendingPaths.isEmpty();
+    takeStartupFiles();
     if (!PendingPaths.isEmpty()) {
         // After the window is on screen, so the intake window opens over it.
         QTimer::singleShot(0, this, &Tfrm_Main::RunIntake);
-    } else if (CheckforUpdateonStartup1->isChecked()) {
+    } else if (!pathsGiven && CheckforUpdateonStartup1->isChecked()) {
         QTimer::singleShot(100, this, &Tfrm_Main::startUpdateCheck);
     }
+}
+
+void Tfrm_Main::takeStartupFiles()
+{
+    // Task files named on the command line are imported, project files opened.
+    const StartupFiles files = classifyStartupPaths(PendingPaths);
+    if (files.taskFiles.isEmpty() && files.projectFiles.isEmpty())
+        return;
+    for (const QString &taskFile : files.taskFiles)
+        importTaskFile(taskFile, m_tasks, m_taskSettings);
+    QStringList errors;
+    PendingPaths = startupIntakePaths(files, errors);
+    for (const QString &error : errors)
+        showFileError(error);
 }
 
 void Tfrm_Main::closeEvent(QCloseEvent *event)

@@ -220,6 +220,7 @@ private:
     QWidget *createTaskToolbar();
     void connectViews();
     void FormShow();
+    void takeStartupFiles();
 
     // Settings file
     void readAndApplySettings();

@@ -169,6 +169,30 @@ private slots:
         QCOMPARE(w.updateChecks, 0);
     }
 
+    void taskAndProjectFilesOnTheCommandLineAreImportedAndOpened()
+    {
+        touch(files->filePath("a.jpg"));
+        touch(files->filePath("in project/b.png"));
+        QFile project(files->filePath("list.ZPJ"));
+        QVERIFY(project.open(QIODevice::WriteOnly));
+        project.write(files->filePath("in project/b.png").toUtf8() + "\r\n");
+        project.close();
+        QFile tasks(files->filePath("t.ztf"));
+        QVERIFY(tasks.open(QIODevice::WriteOnly));
+        tasks.write("[Tasks]\nCount=1\n1=sepia\nType1=Effects: Sepia\n[Rename]\nName=Trip_\n");
+        tasks.close();
+
+        TestMain w(prompts, testServices());
+        w.PendingPaths = {files->filePath("t.ztf"), files->filePath("a.jpg"), files->filePath("list.ZPJ")};
+        w.show();
+        QTRY_COMPARE(w.imageList().count(), 2);
+        QCOMPARE(w.taskList().count(), 1);
+        QCOMPARE(w.taskList().taskRow(0).keyword, QStringLiteral("sepia"));
+        QCOMPARE(w.taskSettings().rename.Name, QStringLiteral("Trip_"));
+        QTest::qWait(200);
+        QCOMPARE(w.updateChecks, 0);
+    }
+
     void closingMaximizedKeepsTheNormalSize()
     {
         {
