@@ -132,8 +132,10 @@ if [ -n "${DISPLAY:-}" ]; then
 else
   xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" "$build/tools/dialog_screenshots" "$shots" >/dev/null
 fi
-# The main window is not captured yet: docs/images/main-window.png is still to
-# be made (the manual and the README leave a marked place for it).
+# The main window, in both views, with sample pictures of its own.
+bash "$root/scripts/screenshot-main.sh" "$shots/main" >/dev/null
+cp "$shots/main/main-list.png" "$images/main-window.png"
+cp "$shots/main/main-thumbnails.png" "$images/main-thumbnails.png"
 for shot in "$shots"/*.png; do
   cp "$shot" "$images/dialog-$(basename "$shot")"
 done
