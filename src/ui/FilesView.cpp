@@ -8,9 +8,22 @@
 #include <QKeyEvent>
 #include <QMimeData>
 
-QStringList droppedPaths(const QMimeData *data)
+void acceptFileDrag(QDragMoveEvent *event)
 {
-    return data ? ReadClipboardFiles(data) : QStringList();
+    if (clipboardHasFiles(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+QStringList takeFileDrop(QDropEvent *event)
+{
+    const QStringList paths = ReadClipboardFiles(event->mimeData());
+    if (paths.isEmpty())
+        event->ignore();
+    else
+        event->acceptProposedAction();
+    return paths;
 }
 
 FilesView::FilesView(QWidget *parent) : QTreeView(parent)
@@ -44,27 +57,17 @@ void FilesView::keyPressEvent(QKeyEvent *event)
 
 void FilesView::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (clipboardHasFiles(event->mimeData()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    acceptFileDrag(event);
 }
 
 void FilesView::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (clipboardHasFiles(event->mimeData()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    acceptFileDrag(event);
 }
 
 void FilesView::dropEvent(QDropEvent *event)
 {
-    const QStringList paths = droppedPaths(event->mimeData());
-    if (paths.isEmpty()) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    emit pathsDropped(paths);
+    const QStringList paths = takeFileDrop(event);
+    if (!paths.isEmpty())
+        emit pathsDropped(paths);
 }

@@ -3,7 +3,8 @@
 #include <QStringList>
 #include <QTreeView>
 
-class QMimeData;
+class QDragMoveEvent;
+class QDropEvent;
 
 // The report view of the image list: whole-row multi-selection, no editing,
 // local files and folders can be dropped on it, Enter opens.
@@ -23,5 +24,9 @@ protected:
     void dropEvent(QDropEvent *event) override;
 };
 
-// Local paths a drop carries, in the order the drop delivers them.
-QStringList droppedPaths(const QMimeData *data);
+// Both image views take files and folders dropped from the file manager.
+// A drag is accepted when it carries local files.
+void acceptFileDrag(QDragMoveEvent *event);
+// The local paths a drop carries, in the order the drop delivers them; the
+// drop is accepted when there are any, ignored otherwise.
+QStringList takeFileDrop(QDropEvent *event);

@@ -1,6 +1,5 @@
 #include "ui/ThumbnailGrid.h"
 
-#include "collection/ClipboardFiles.h"
 #include "ui/FilesView.h"
 
 #include <QDragEnterEvent>
@@ -155,27 +154,17 @@ void ThumbnailGrid::keyPressEvent(QKeyEvent *event)
 
 void ThumbnailGrid::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (clipboardHasFiles(event->mimeData()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    acceptFileDrag(event);
 }
 
 void ThumbnailGrid::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (clipboardHasFiles(event->mimeData()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    acceptFileDrag(event);
 }
 
 void ThumbnailGrid::dropEvent(QDropEvent *event)
 {
-    const QStringList paths = droppedPaths(event->mimeData());
-    if (paths.isEmpty()) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    emit pathsDropped(paths);
+    const QStringList paths = takeFileDrop(event);
+    if (!paths.isEmpty())
+        emit pathsDropped(paths);
 }
