@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QNetworkProxyFactory>
 
 #include <cstdio>
 
@@ -33,6 +34,8 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Orvendale"));
     QApplication::setDesktopFileName(QStringLiteral("zephrane"));
     ensureUiResources();
+    // The update check goes through the desktop's proxy settings.
+    QNetworkProxyFactory::setUseSystemConfiguration(true);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/zephrane.svg")));
     Tfrm_Main window;
     window.PendingPaths = cl.paths;

@@ -154,15 +154,16 @@ void Tfrm_Process::tmr_ElapsedTimer()
     updateElapsedLabel();
 }
 
+QString formatElapsed(int seconds)
+{
+    return QStringLiteral("%1:%2")
+        .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
 void Tfrm_Process::updateElapsedLabel()
 {
-    // Hours are not shown: minutes wrap at 60.
-    const int minutes = (m_elapsedSeconds / 60) % 60;
-    const int seconds = m_elapsedSeconds % 60;
-    lbl_Elapsed->setText(QStringLiteral("%1 %2:%3")
-                             .arg(m_elapsedText)
-                             .arg(minutes, 2, 10, QLatin1Char('0'))
-                             .arg(seconds, 2, 10, QLatin1Char('0')));
+    lbl_Elapsed->setText(m_elapsedText + QLatin1Char(' ') + formatElapsed(m_elapsedSeconds));
 }
 
 // --- RunHost: from the worker to the UI thread, in order ---

@@ -15,6 +15,9 @@ class QPushButton;
 class QThread;
 class QTimer;
 
+// "mm:ss" of an elapsed time; hours are not shown, so 3725 s read 02:05.
+QString formatElapsed(int seconds);
+
 // The processing window: shows the run's progress while its worker handles
 // the images, asks the overwrite question, and closes itself when the worker
 // is done. It has no close box; Cancel (Enter or Esc) asks the run to stop

@@ -1,9 +1,11 @@
+#include "engine/run/StandardPipeline.h"
 #include "model/LogModel.h"
 #include "support/ScriptedPrompts.h"
 #include "ui/unit_Process.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -35,6 +37,49 @@ class TestProcess : public QObject {
     }
 
 private slots:
+    void elapsedTimeShowsMinutesAndSeconds()
+    {
+        QCOMPARE(formatElapsed(0), QStringLiteral("00:00"));
+        QCOMPARE(formatElapsed(61), QStringLiteral("01:01"));
+        QCOMPARE(formatElapsed(3665), QStringLiteral("01:05"));
+        QCOMPARE(formatElapsed(3725), QStringLiteral("02:05"));
+    }
+
+    void processesRealImagesThroughThePipeline()
+    {
+        RunJob job;
+        const QString src = dir.path() + "/real/";
+        QDir().mkpath(src);
+        for (int i = 0; i < 3; ++i) {
+            QImage img(80, 40, QImage::Format_RGB32);
+            img.fill(QColor(200, 40 * i, 10));
+            const QString name = QStringLiteral("r%1.png").arg(i);
+            QVERIFY(img.save(src + name));
+            job.images.push_back({name, src});
+        }
+        job.tickedKeywords = {"resize", "grayscale"};
+        job.checkedTaskCount = 2;
+        job.settings.resize.ResizeType = 1;
+        job.outputFolder = dir.path() + "/realout";
+        QDir().mkpath(job.outputFolder);
+        LogModel log;
+        ScriptedPrompts prompts;
+        Tfrm_Process window(job, standardPipeline(), log, prompts, nullptr);
+        QStringList percents;
+        connect(&log, &LogModel::lineAdded, this, [&] { percents << window.lbl_Percent->text(); });
+        window.show();
+        QTRY_VERIFY_WITH_TIMEOUT(window.isHidden(), 20000);
+        QCOMPARE(log.lines().last().text, QStringLiteral("Done. No errors."));
+        QCOMPARE(log.lines().last().color, LogColor::Blue);
+        QCOMPARE(window.lbl_Source->text(), QStringLiteral("Source: r2.png"));
+        QCOMPARE(window.lbl_Dest->text(), QStringLiteral("Output: r2.png"));
+        QCOMPARE(window.lbl_Percent->text(), QStringLiteral("100%"));
+        // Updates arrive in the worker's order: after the second image's line
+        // the first image's progress (33%) is on screen.
+        QCOMPARE(percents.at(2), QStringLiteral("33%"));
+        QCOMPARE(QImage(job.outputFolder + "/r1.png").size(), QSize(40, 20));
+    }
+
     void runsToTheEndAndCloses()
     {
         LogModel log;

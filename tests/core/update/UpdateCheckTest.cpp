@@ -87,6 +87,10 @@ TEST(UpdateCheck, FetchesFromTheSiteAndStaysSilentOnFailure)
     EXPECT_TRUE(check(same.url()).isEmpty());
     LocalServer missing(httpResponse("404 Not Found", "9.0"));
     EXPECT_TRUE(check(missing.url()).isEmpty());
+    LocalServer empty(httpResponse("200 OK", ""));
+    EXPECT_TRUE(check(empty.url()).isEmpty());
+    LocalServer longer(httpResponse("200 OK", "9.0\r\n"));
+    EXPECT_TRUE(check(longer.url()).isEmpty());
 
     QTcpServer closed;  // a port nobody listens on any more
     closed.listen(QHostAddress::LocalHost);

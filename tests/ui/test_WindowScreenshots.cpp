@@ -1,0 +1,117 @@
+// Pictures of the processing window in the middle of a run, the preview with
+// a resize and a text watermark, and the about box. scripts/screenshot-windows.sh
+// runs it on a virtual display with ZEPHRANE_SCREENSHOT_DIR set; without it
+// only checks that the windows render.
+#include "model/LogModel.h"
+#include "support/ScriptedPrompts.h"
+#include "ui/PreviewSource.h"
+#include "ui/ZoomImageView.h"
+#include "ui/unit_About.h"
+#include "ui/unit_Preview.h"
+#include "ui/unit_Process.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <atomic>
+
+namespace {
+QString writePhoto(const QString &path, int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    QPainter p(&img);
+    QLinearGradient g(0, 0, w, h);
+    g.setColorAt(0, QColor(40, 110, 190));
+    g.setColorAt(1, QColor(240, 180, 90));
+    p.fillRect(img.rect(), g);
+    p.end();
+    img.save(path);
+    return path;
+}
+
+struct OneImage : PreviewSource {
+    QString path;
+    QString currentImagePath() const override { return path; }
+    bool stepSelection(int) override { return false; }
+};
+
+void save(const QImage &image, const QString &name)
+{
+    QVERIFY(!image.isNull());
+    const QString out = qEnvironmentVariable("ZEPHRANE_SCREENSHOT_DIR");
+    if (!out.isEmpty()) {
+        QDir().mkpath(out);
+        QVERIFY(image.save(out + "/" + name));
+    }
+}
+}  // namespace
+
+class TestWindowScreenshots : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+
+private slots:
+    void processingWindowMidRun()
+    {
+        RunJob job;
+        for (int i = 0; i < 10; ++i) {
+            const QString name = QStringLiteral("holiday_%1.jpg").arg(i + 1, 2, 10, QLatin1Char('0'));
+            writePhoto(dir.filePath(name), 64, 48);
+            job.images.push_back({name, dir.path() + "/"});
+        }
+        job.tickedKeywords = {"sepia"};
+        job.checkedTaskCount = 1;
+        job.outputFolder = dir.filePath("out");
+        QDir().mkpath(job.outputFolder);
+        std::atomic<int> handled{0};
+        std::atomic<bool> release{false};
+        LogModel log;
+        ScriptedPrompts prompts;
+        Tfrm_Process window(
+            job,
+            [&](WorkingView &, const RunJob &, const TaskSelection &, const QString &) {
+                if (++handled == 4)
+                    while (!release.load())
+                        QThread::msleep(5);
+            },
+            log, prompts, nullptr);
+        window.show();
+        QTRY_COMPARE(window.lbl_Of->text(), QStringLiteral("Processed: 3 of 10 (Errors: 0)"));
+        QTest::qWait(100);
+        save(window.grab().toImage(), "process.png");
+        release = true;
+        QTRY_VERIFY_WITH_TIMEOUT(window.isHidden(), 10000);
+    }
+
+    void previewWithResizeAndWatermark()
+    {
+        OneImage source;
+        source.path = writePhoto(dir.filePath("harbour.jpg"), 1200, 800);
+        TaskSettings settings;
+        settings.resize.ResizeType = 1;
+        settings.watermark.Text = QStringLiteral("© Ann Example 2026");
+        settings.watermark.TextX = 16;
+        settings.watermark.TextY = 12;
+        Tfrm_Preview preview(source, settings, {"resize", "watermark"}, true, Qt::white, nullptr);
+        preview.show();
+        QTRY_COMPARE(preview.img_Main->imageSize(), QSize(600, 400));
+        QTest::qWait(100);
+        save(preview.grab().toImage(), "preview.png");
+    }
+
+    void aboutBox()
+    {
+        ScriptedPrompts prompts;
+        Tfrm_About about(prompts, QUrl(QStringLiteral("https://www.orvendale.com/")), nullptr);
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        save(about.grab().toImage(), "about.png");
+    }
+};
+
+QTEST_MAIN(TestWindowScreenshots)
+#include "test_WindowScreenshots.moc"
