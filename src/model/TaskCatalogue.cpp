@@ -48,6 +48,12 @@ std::optional<TaskKind> taskKindFromKeyword(const QString &keyword)
     return std::nullopt;
 }
 
+std::optional<TaskKind> editableTaskKind(const QString &keyword)
+{
+    const auto kind = taskKindFromKeyword(keyword);
+    return kind && taskKindInfo(*kind).editable() ? kind : std::nullopt;
+}
+
 QString taskKeyword(TaskKind kind)
 {
     return QString::fromLatin1(taskKindInfo(kind).keyword);

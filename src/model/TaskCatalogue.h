@@ -62,3 +62,6 @@ const TaskKindInfo &taskKindInfo(TaskKind kind);
 // Exact, case-sensitive match; unknown keywords give nothing.
 std::optional<TaskKind> taskKindFromKeyword(const QString &keyword);
 QString taskKeyword(TaskKind kind);
+// The kind whose dialog a row of this keyword opens on double-click; nothing
+// for kinds added at once and for keywords the catalogue does not know.
+std::optional<TaskKind> editableTaskKind(const QString &keyword);

@@ -119,8 +119,7 @@ void TaskListModel::setChecked(int row, bool checked)
 
 bool TaskListModel::opensDialogOnDoubleClick(const QString &keyword)
 {
-    const auto kind = taskKindFromKeyword(keyword);
-    return kind && taskKindInfo(*kind).editable();
+    return editableTaskKind(keyword).has_value();
 }
 
 int TaskListModel::rowCount(const QModelIndex &parent) const

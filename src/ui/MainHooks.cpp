@@ -3,8 +3,8 @@
 // the about box.
 #include "model/TaskCatalogue.h"
 #include "support/Prompts.h"
-#include "ui/PreviewSource.h"
 #include "ui/FilesView.h"
+#include "ui/PreviewSource.h"
 #include "ui/TaskCommands.h"
 #include "ui/ThumbnailGrid.h"
 #include "ui/unit_About.h"
@@ -29,9 +29,7 @@ void Tfrm_Main::openTaskPicker()
 void Tfrm_Main::editTaskRow(const QString &keyword)
 {
     // Kinds added at once and unknown keywords open nothing.
-    if (!TaskListModel::opensDialogOnDoubleClick(keyword))
-        return;
-    if (const auto kind = taskKindFromKeyword(keyword))
+    if (const auto kind = editableTaskKind(keyword))
         openTaskDialog(*kind);
 }
 

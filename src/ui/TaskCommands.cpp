@@ -43,8 +43,8 @@ void runTaskCommand(TaskKind kind, TaskSettings &settings, TaskListModel &tasks,
 bool editTaskRow(const QString &keyword, TaskSettings &settings, TaskListModel &tasks, Prompts &prompts,
                  QWidget *owner)
 {
-    const auto kind = taskKindFromKeyword(keyword);
-    if (!kind || !taskKindInfo(*kind).editable())
+    const auto kind = editableTaskKind(keyword);
+    if (!kind)
         return false;
     runTaskCommand(*kind, settings, tasks, prompts, owner);
     return true;

@@ -3,6 +3,7 @@
 // with ZEPHRANE_SCREENSHOT_DIR set; without it only checks that both views
 // render.
 #include "support/ScriptedPrompts.h"
+#include "support/ThumbnailTestSupport.h"
 #include "ui/FilesView.h"
 #include "ui/ThumbnailGrid.h"
 #include "ui/unit_Main.h"
@@ -36,15 +37,6 @@ void writeSampleImages(const QString &folder, int count)
     }
 }
 
-QImage qtThumbnail(const QString &path, QSize box, bool)
-{
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (size.isValid())
-        reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio));
-    return reader.read();
-}
 }  // namespace
 
 class TestMainScreenshot : public QObject {

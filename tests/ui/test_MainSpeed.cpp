@@ -2,6 +2,7 @@
 // screen of thumbnails is there, and the memory in use. No time is asserted:
 // scripts/bench-main.sh runs it with 5000 photos and reads the figures.
 #include "support/ScriptedPrompts.h"
+#include "support/ThumbnailTestSupport.h"
 #include "ui/ThumbnailGrid.h"
 #include "ui/unit_Main.h"
 
@@ -25,14 +26,6 @@ long residentKiB()
     return -1;
 }
 
-QImage qtThumbnail(const QString &path, QSize box, bool)
-{
-    QImageReader reader(path);
-    const QSize size = reader.size();
-    if (size.isValid())
-        reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio));
-    return reader.read();
-}
 }  // namespace
 
 class TestMainSpeed : public QObject {
