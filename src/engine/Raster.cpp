@@ -4,7 +4,7 @@
 
 Raster::Raster(int w, int h, bool alpha)
     : width(std::max(0, w)), height(std::max(0, h)), hasAlpha(alpha),
-      pixels(size_t(width) * size_t(height) * 4, 0)
+      pixels(size_t(width) * size_t(height) * 4)
 {
     if (!alpha)
         fill(0, 0, 0, 255);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/PixelAllocator.h"
+
 #include <QImage>
 
 #include <cstdint>
@@ -22,7 +24,7 @@ struct Raster {
     int height = 0;
     bool hasAlpha = false;
     PixelLayout layout = PixelLayout::Rgb;
-    std::vector<uint8_t> pixels;  // width * height * 4 bytes
+    std::vector<uint8_t, PixelAllocator<uint8_t>> pixels;  // width * height * 4 bytes
 
     Raster() = default;
     Raster(int w, int h, bool alpha = false);
