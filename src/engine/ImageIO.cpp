@@ -2,6 +2,7 @@
 
 #include "engine/ImageError.h"
 #include "engine/codecs/Codec.h"
+#include "engine/codecs/CodecSupport.h"
 #include "support/AtomicWrite.h"
 
 #include <QDir>
@@ -89,4 +90,34 @@ bool saveImage(const QString &path, const Raster &raster, const ImageParams &par
         throw ImageError(QString::fromStdString(e.what()));
     }
     return true;
+}
+
+std::optional<QByteArray> encodeImage(const QString &extension, const Raster &raster,
+                                      const ImageParams &params)
+{
+    const Codec *codec = CodecRegistry::instance().byExtension(extension);
+    if (!codec || !codec->canWrite())
+        return std::nullopt;
+    if (raster.isEmpty())
+        throw ImageError(QStringLiteral("Nothing to save"));
+    try {
+        return codec->encode(raster, params);
+    } catch (const ImageError &) {
+        throw;
+    } catch (const std::exception &e) {
+        throw ImageError(QString::fromStdString(e.what()));
+    }
+}
+
+void writeEncodedImage(const QString &path, const QByteArray &bytes)
+{
+    try {
+        AtomicWrite write(path);
+        writeWholeFile(write.tempPath(), bytes);
+        write.commit();
+    } catch (const ImageError &) {
+        throw;
+    } catch (const std::exception &e) {
+        throw ImageError(QString::fromStdString(e.what()));
+    }
 }

@@ -29,5 +29,14 @@ std::optional<ImageParams> readImageParameters(const QString &path);
 // when the file cannot be written.
 bool saveImage(const QString &path, const Raster &raster, const ImageParams &params);
 
+// The file saveImage would write, built in memory so it can be prepared
+// away from the output folder. Nothing when the extension has no encoder or
+// its encoder writes only to files (then saveImage is the way). Throws
+// ImageError.
+std::optional<QByteArray> encodeImage(const QString &extension, const Raster &raster,
+                                      const ImageParams &params);
+// Writes bytes from encodeImage to path, atomically. Throws ImageError.
+void writeEncodedImage(const QString &path, const QByteArray &bytes);
+
 // True when the extension (without dot, any case) has an encoder.
 bool hasEncoderFor(const QString &extension);

@@ -239,9 +239,9 @@ public:
         return out;
     }
     bool canWrite() const override { return true; }
-    void save(const QString &path, const Raster &raster, const ImageParams &params) const override
+    std::optional<QByteArray> encode(const Raster &raster, const ImageParams &params) const override
     {
-        writeWholeFile(path, encodeBmp(raster, params));
+        return encodeBmp(raster, params);
     }
 
 private:

@@ -29,8 +29,15 @@ public:
     // Full decode of the first page; throws ImageError.
     virtual LoadedImage load(const QString &path) const = 0;
     virtual bool canWrite() const { return false; }
-    // Writes to an already opened temporary path; throws ImageError.
-    virtual void save(const QString &path, const Raster &, const ImageParams &) const { Q_UNUSED(path); }
+    // The whole file in memory, for encoders that can build it there;
+    // nothing from those that write only to a path. Throws ImageError.
+    virtual std::optional<QByteArray> encode(const Raster &, const ImageParams &) const
+    {
+        return std::nullopt;
+    }
+    // Writes to an already opened temporary path; throws ImageError. By
+    // default the bytes of encode().
+    virtual void save(const QString &path, const Raster &raster, const ImageParams &params) const;
 };
 
 // All codecs, each family registered once in CodecRegistry.cpp.

@@ -1,6 +1,7 @@
 #include "engine/ImageError.h"
 #include "engine/codecs/Codec.h"
 #include "engine/codecs/CodecFactories.h"
+#include "engine/codecs/CodecSupport.h"
 
 const CodecRegistry &CodecRegistry::instance()
 {
@@ -44,4 +45,10 @@ void checkImageSize(qint64 width, qint64 height, const QString &what)
     if (width > kMaxImageSide || height > kMaxImageSide || width * height > kMaxImagePixels)
         throw ImageError(
             QStringLiteral("%1: image of %2x%3 pixels exceeds the limit").arg(what).arg(width).arg(height));
+}
+
+void Codec::save(const QString &path, const Raster &raster, const ImageParams &params) const
+{
+    if (const auto bytes = encode(raster, params))
+        writeWholeFile(path, *bytes);
 }

@@ -207,9 +207,9 @@ public:
     }
     LoadedImage load(const QString &path) const override { return decode(readWholeFile(path), false); }
     bool canWrite() const override { return true; }
-    void save(const QString &path, const Raster &raster, const ImageParams &params) const override
+    std::optional<QByteArray> encode(const Raster &raster, const ImageParams &params) const override
     {
-        writeWholeFile(path, encodeGif(raster, params));
+        return encodeGif(raster, params);
     }
 };
 

@@ -300,9 +300,9 @@ public:
     }
     LoadedImage load(const QString &path) const override { return decodeJpeg(readWholeFile(path)); }
     bool canWrite() const override { return true; }
-    void save(const QString &path, const Raster &raster, const ImageParams &params) const override
+    std::optional<QByteArray> encode(const Raster &raster, const ImageParams &params) const override
     {
-        writeWholeFile(path, encodeJpeg(raster, params));
+        return encodeJpeg(raster, params);
     }
 };
 

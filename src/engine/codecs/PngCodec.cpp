@@ -277,9 +277,9 @@ public:
         return img;
     }
     bool canWrite() const override { return true; }
-    void save(const QString &path, const Raster &raster, const ImageParams &params) const override
+    std::optional<QByteArray> encode(const Raster &raster, const ImageParams &params) const override
     {
-        writeWholeFile(path, encodePng(raster, params));
+        return encodePng(raster, params);
     }
 };
 

@@ -3,13 +3,17 @@
 #include "engine/ImageError.h"
 #include "engine/ImageIO.h"
 #include "engine/OutputNaming.h"
+#include "engine/run/PreparationQueue.h"
 #include "support/FileCopy.h"
 #include "support/FileTimes.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
+#include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace {
 const QString kRename = QStringLiteral("rename");
@@ -25,33 +29,87 @@ void ProcessingRun::execute()
 {
     m_overwriteAll = false;
     m_errorCount = 0;
-    const int count = int(m_job.images.size());
-    m_host.runStarted(count);
+    m_host.runStarted(int(m_job.images.size()));
     m_host.addLogLine(QStringLiteral("Process started..."), LogColor::Green);
 
-    const bool copyOnly = m_ticked.IsTaskChecked(kRename) && m_job.checkedTaskCount == 1;
-    for (int index = 0; index < count && !m_cancelRequested.load(); ++index) {
-        const RunImage &image = m_job.images[size_t(index)];
-        m_host.setSourceLabel(m_job.texts.source + QLatin1Char(' ') + image.name);
-        const QString prefix = QStringLiteral("Processing ") + image.name;
-        try {
-            const Outcome outcome = copyOnly ? copyRoute(image, index) : imageRoute(image, index);
-            m_host.addLogLine(
-                prefix + (outcome == Outcome::Ok ? QStringLiteral("... OK") : QStringLiteral("... Skipped")),
-                LogColor::Green);
-        } catch (const std::exception &e) {
-            ++m_errorCount;
-            m_host.addLogLine(prefix + QStringLiteral("... Error"), LogColor::Red);
-            // The reason, as a detail line under the error.
-            m_host.addLogLine(QStringLiteral("  ") + QString::fromStdString(e.what()), LogColor::Black);
-        }
-        reportProgress(index + 1);
-    }
+    if (m_ticked.IsTaskChecked(kRename) && m_job.checkedTaskCount == 1)
+        runCopyRoute();
+    else
+        runImageRoute();
 
     if (m_errorCount == 0)
         m_host.addLogLine(QStringLiteral("Done. No errors."), LogColor::Blue);
     else
         m_host.addLogLine(QStringLiteral("Done. %1 errors.").arg(m_errorCount), LogColor::Red);
+}
+
+void ProcessingRun::handleImage(int index, const std::function<Outcome()> &route)
+{
+    const RunImage &image = m_job.images[size_t(index)];
+    m_host.setSourceLabel(m_job.texts.source + QLatin1Char(' ') + image.name);
+    const QString prefix = QStringLiteral("Processing ") + image.name;
+    try {
+        const Outcome outcome = route();
+        m_host.addLogLine(
+            prefix + (outcome == Outcome::Ok ? QStringLiteral("... OK") : QStringLiteral("... Skipped")),
+            LogColor::Green);
+    } catch (const std::exception &e) {
+        ++m_errorCount;
+        m_host.addLogLine(prefix + QStringLiteral("... Error"), LogColor::Red);
+        // The reason, as a detail line under the error.
+        m_host.addLogLine(QStringLiteral("  ") + QString::fromStdString(e.what()), LogColor::Black);
+    }
+    reportProgress(index + 1);
+}
+
+void ProcessingRun::runCopyRoute()
+{
+    const int count = int(m_job.images.size());
+    for (int index = 0; index < count && !m_cancelRequested.load(); ++index)
+        handleImage(index, [&] { return copyRoute(m_job.images[size_t(index)], index); });
+}
+
+// For each image, the last earlier image whose output is this image's source
+// (-1 when none): it must be read only after that output is written, as a
+// run one image at a time would.
+std::vector<int> ProcessingRun::sourcesWrittenEarlier(const std::vector<OutputPlan> &plans) const
+{
+    std::vector<int> after(plans.size(), -1);
+    QHash<QString, int> lastWriter;
+    for (size_t i = 0; i < plans.size(); ++i) {
+        const QString source = QDir::cleanPath(QFileInfo(m_job.images[i].fullPath()).absoluteFilePath());
+        after[i] = lastWriter.value(source, -1);
+        lastWriter.insert(QDir::cleanPath(QFileInfo(plans[i].target).absoluteFilePath()), int(i));
+    }
+    return after;
+}
+
+void ProcessingRun::runImageRoute()
+{
+    const int count = int(m_job.images.size());
+    // Names are formed in list order before any image is prepared, so a
+    // worker knows the name the watermark may write.
+    std::vector<OutputPlan> plans;
+    plans.reserve(size_t(count));
+    for (int index = 0; index < count; ++index)
+        plans.push_back(imagePlan(m_job.images[size_t(index)], index));
+
+    // The image in hand and two prepared ahead: enough to keep two cores busy
+    // while memory stays bounded to three images.
+    constexpr int kImagesInHand = 3;
+    const int workers = std::clamp(int(std::thread::hardware_concurrency()), 1, kImagesInHand - 1);
+    PreparationQueue<PreparedImage> queue(
+        count, workers, kImagesInHand,
+        [&](int index) { return prepare(m_job.images[size_t(index)], plans[size_t(index)]); },
+        sourcesWrittenEarlier(plans));
+    for (int index = 0; index < count && !m_cancelRequested.load(); ++index) {
+        handleImage(index, [&] {
+            return imageRoute(m_job.images[size_t(index)], plans[size_t(index)], queue.take(index));
+        });
+        queue.release(index);
+    }
+    // Work prepared ahead of a cancel is dropped here.
+    queue.stop();
 }
 
 QString ProcessingRun::renamedName(const RunImage &image, int index) const
@@ -92,39 +150,75 @@ ProcessingRun::Outcome ProcessingRun::copyRoute(const RunImage &image, int index
     return Outcome::Ok;
 }
 
-ProcessingRun::Outcome ProcessingRun::imageRoute(const RunImage &image, int index)
+ProcessingRun::OutputPlan ProcessingRun::imagePlan(const RunImage &image, int index) const
+{
+    OutputPlan plan;
+    plan.relative = relativeFolderFor(image.path, m_job.preserveFolders);
+    plan.name = m_ticked.IsTaskChecked(kRename) ? renamedName(image, index) : image.name;
+    if (m_ticked.IsTaskChecked(kConvert))
+        plan.name = withConvertExtension(plan.name, m_job.settings.convert.Format);
+    plan.name = withExtensionCase(plan.name, m_job.settings.rename.Extension);
+    plan.target = outputPathFor(m_job.outputFolder, plan.relative, plan.name);
+    return plan;
+}
+
+PreparedImage ProcessingRun::prepare(const RunImage &image, const OutputPlan &plan) const
+{
+    PreparedImage prepared;
+    try {
+        // Every image starts from an empty view; an unreadable source throws.
+        WorkingView view;
+        LoadedImage loaded = loadImage(image.fullPath());
+        view.image() = std::move(loaded.raster);
+        view.params() = std::move(loaded.params);
+        view.params().encoder = encoderOptionsFrom(m_job.settings.convert, view.params().encoder);
+        view.setBackground(m_job.background);
+        m_pipeline(view, m_job, m_ticked, plan.name);
+
+        const QString extension = QFileInfo(plan.name).suffix();
+        prepared.hasEncoder = hasEncoderFor(extension);
+        if (!prepared.hasEncoder)
+            return prepared;
+        try {
+            prepared.file = encodeImage(extension, view.image(), view.params());
+        } catch (const std::exception &e) {
+            prepared.encodeError = QString::fromStdString(e.what());
+            return prepared;
+        }
+        if (!prepared.file)
+            prepared.image = LoadedImage{std::move(view.image()), std::move(view.params())};
+    } catch (const std::exception &e) {
+        prepared.error = QString::fromStdString(e.what());
+    }
+    return prepared;
+}
+
+ProcessingRun::Outcome ProcessingRun::imageRoute(const RunImage &image, const OutputPlan &plan,
+                                                 PreparedImage prepared)
 {
     const auto sourceAge = fileModificationTime(image.fullPath());
-    const QString relative = relativeFolderFor(image.path, m_job.preserveFolders);
     if (m_job.preserveFolders)
-        QDir().mkpath(outputPathFor(m_job.outputFolder, relative, QString()));
-
-    QString outputName = m_ticked.IsTaskChecked(kRename) ? renamedName(image, index) : image.name;
-    if (m_ticked.IsTaskChecked(kConvert))
-        outputName = withConvertExtension(outputName, m_job.settings.convert.Format);
-    outputName = withExtensionCase(outputName, m_job.settings.rename.Extension);
-    const QString target = outputPathFor(m_job.outputFolder, relative, outputName);
-    m_host.setOutputLabel(m_job.texts.output + QLatin1Char(' ') + outputName);
+        QDir().mkpath(outputPathFor(m_job.outputFolder, plan.relative, QString()));
+    m_host.setOutputLabel(m_job.texts.output + QLatin1Char(' ') + plan.name);
 
     bool write = true;
-    if (QFileInfo::exists(target))
-        write = mayReplace(outputName);
+    if (QFileInfo::exists(plan.target))
+        write = mayReplace(plan.name);
 
-    // Every image starts from an empty view; an unreadable source throws.
-    WorkingView view;
-    LoadedImage loaded = loadImage(image.fullPath());
-    view.image() = std::move(loaded.raster);
-    view.params() = std::move(loaded.params);
-    view.params().encoder = encoderOptionsFrom(m_job.settings.convert, view.params().encoder);
-    view.setBackground(m_job.background);
-    m_pipeline(view, m_job, m_ticked, outputName);
-
+    if (!prepared.error.isEmpty())
+        throw ImageError(prepared.error);
     // A format without an encoder writes nothing and is no error.
-    if (write)
-        saveImage(target, view.image(), view.params());
+    if (write && prepared.hasEncoder) {
+        if (!prepared.encodeError.isEmpty())
+            throw ImageError(prepared.encodeError);
+        if (prepared.file)
+            writeEncodedImage(plan.target, *prepared.file);
+        else if (prepared.image)
+            saveImage(plan.target, prepared.image->raster, prepared.image->params);
+    }
 
-    if (m_job.keepTimestamps && sourceAge && QFileInfo::exists(target))
-        setFileModificationTime(target, *sourceAge);
+    if (m_job.keepTimestamps && sourceAge && QFileInfo::exists(plan.target))
+        setFileModificationTime(plan.target, *sourceAge);
     return Outcome::Ok;
 }
 

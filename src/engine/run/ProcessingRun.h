@@ -1,16 +1,23 @@
 #pragma once
 
 #include "engine/WorkingView.h"
+#include "engine/run/PreparedImage.h"
 #include "engine/run/RunHost.h"
 #include "engine/run/RunJob.h"
 #include "model/TaskSelection.h"
 
 #include <atomic>
 #include <functional>
+#include <vector>
 
 // One processing run: every image of the job through the copy route (rename
 // is the only ticked task) or the image route (load, pipeline, save), with
 // its log lines, progress and overwrite questions going to the host.
+//
+// On the image route, worker threads decode, process and encode the next
+// images into memory ahead of their turn; everything the user sees or the
+// output folder receives (names, questions, writes, log lines) still
+// happens one image after another in list order on the run's thread.
 class ProcessingRun {
 public:
     // Applies the ticked steps to a loaded image; outputName is the file name
@@ -28,8 +35,21 @@ public:
 
 private:
     enum class Outcome { Ok, Skipped };
+    struct OutputPlan {
+        QString relative;  // sub-folder kept from the source, with preserved folders
+        QString name;      // output file name
+        QString target;    // full output path
+    };
+    // Runs one image through a route, logging the outcome and progress.
+    void handleImage(int index, const std::function<Outcome()> &route);
+    void runCopyRoute();
+    void runImageRoute();
     Outcome copyRoute(const RunImage &image, int index);
-    Outcome imageRoute(const RunImage &image, int index);
+    Outcome imageRoute(const RunImage &image, const OutputPlan &plan, PreparedImage prepared);
+    OutputPlan imagePlan(const RunImage &image, int index) const;
+    std::vector<int> sourcesWrittenEarlier(const std::vector<OutputPlan> &plans) const;
+    // Decode, pipeline and encode into memory: no side effects, any thread.
+    PreparedImage prepare(const RunImage &image, const OutputPlan &plan) const;
     QString renamedName(const RunImage &image, int index) const;
     // Asks unless "Yes to All" was given; true when the file may be replaced.
     bool mayReplace(const QString &outputName);

@@ -169,6 +169,43 @@ TEST_F(ImageRunFixture, ThePipelineSeesTheOutputName)
     EXPECT_EQ(seen, "Image_1.jpg");
 }
 
+TEST_F(ImageRunFixture, CancelFinishesTheImageInHandAndWritesNoFurtherOutput)
+{
+    for (int i = 0; i < 8; ++i)
+        add(QStringLiteral("p%1.png").arg(i));
+    tick({"grayscale"});
+    struct CancellingHost : RecordingHost {
+        ProcessingRun *run = nullptr;
+        void setProgress(int position, int maximum, const QString &count, const QString &percent) override
+        {
+            RecordingHost::setProgress(position, maximum, count, percent);
+            if (position == 2)
+                run->requestCancel();
+        }
+    } cancelling;
+    ProcessingRun r(job, cancelling, standardPipeline());
+    cancelling.run = &r;
+    r.execute();
+    EXPECT_EQ(cancelling.logTexts(), (QStringList{"Process started...", "Processing p0.png... OK",
+                                                  "Processing p1.png... OK", "Done. No errors."}));
+    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), (QStringList{"p0.png", "p1.png"}));
+}
+
+// Image 2's source is image 1's output: it is read after that output is
+// written, as when images are handled one at a time.
+TEST_F(ImageRunFixture, ASourceThatAnEarlierImageWritesIsReadAfterTheWrite)
+{
+    add("a.png", 40, 20);
+    add("Image_1.png", 10, 10);
+    job.outputFolder = src;
+    tick({"rename", "flipvertical"});
+    host.answers = {OverwriteAnswer::YesToAll};
+    run();
+    const auto second = readImageParameters(src + "Image_2.png");
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(QSize(second->width, second->height), QSize(40, 20));
+}
+
 TEST(RenameOnlyRun, CopiesKeepExifByteForByte)
 {
     QTemporaryDir dir;
