@@ -66,9 +66,9 @@ __attribute__((target("avx2"))) void horizontalAvx2(const uint8_t *src, const in
 
 // As the AVX2 loop with four target pixels per register, and the multiply
 // and the add in one instruction.
-__attribute__((target("avx512bw,avx512vnni"))) void horizontalAvx512(const uint8_t *src, const int *first,
-                                                                     const int16_t *wide, int groups,
-                                                                     int count, int shift, int16_t *out)
+__attribute__((target("avx512bw,avx512vnni,avx512vbmi"))) void
+horizontalAvx512(const uint8_t *src, const int *first, const int16_t *wide, int groups, int count, int shift,
+                 int16_t *out)
 {
     const __m512i pairsLow =
         _mm512_broadcast_i32x4(_mm_setr_epi8(0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1));
@@ -88,6 +88,31 @@ __attribute__((target("avx512bw,avx512vnni"))) void horizontalAvx512(const uint8
             v = _mm512_inserti32x4(v, _mm_loadu_si128(reinterpret_cast<const __m128i *>(p3 + g * 16)), 3);
             s = _mm512_dpwssd_epi32(s, _mm512_shuffle_epi8(v, pairsLow), _mm512_loadu_si512(w));
             s = _mm512_dpwssd_epi32(s, _mm512_shuffle_epi8(v, pairsHigh), _mm512_loadu_si512(w + 1));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + size_t(x) * 4),
+                            _mm512_cvtsepi32_epi16(_mm512_srai_epi32(s, shift)));
+    }
+}
+
+// When the four windows of a group of target pixels start within 12 pixels
+// of each other, one 64-byte load covers all four and a byte permutation
+// (per group, precomputed) spreads it into the lanes.
+__attribute__((target("avx512bw,avx512vnni,avx512vbmi"))) void
+horizontalAvx512Near(const uint8_t *src, const int *first, const int16_t *wide, const uint8_t *spread,
+                     const uint64_t *masks, int groups, int count, int shift, int16_t *out)
+{
+    const __m512i round = _mm512_set1_epi32(1 << (shift - 1));
+    const __m512i zero = _mm512_setzero_si512();
+    const auto *w = reinterpret_cast<const __m512i *>(wide);
+    for (int x = 0; x < count; x += 4, spread += 64, ++masks) {
+        const uint8_t *p = src + size_t(first[x]) * 4;
+        const __m512i order = _mm512_loadu_si512(spread);
+        const __mmask64 mask = *masks;
+        __m512i s = round;
+        for (int g = 0; g < groups; ++g, w += 2) {
+            const __m512i v = _mm512_permutexvar_epi8(order, _mm512_maskz_loadu_epi8(mask, p + g * 16));
+            s = _mm512_dpwssd_epi32(s, _mm512_unpacklo_epi8(v, zero), _mm512_loadu_si512(w));
+            s = _mm512_dpwssd_epi32(s, _mm512_unpackhi_epi8(v, zero), _mm512_loadu_si512(w + 1));
         }
         _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + size_t(x) * 4),
                             _mm512_cvtsepi32_epi16(_mm512_srai_epi32(s, shift)));
@@ -176,10 +201,12 @@ __attribute__((target("avx2"))) void verticalAvx2(const int16_t *const *rows, co
 
 ResampleLoops bestResampleLoops()
 {
-    static const ResampleLoops best =
-        __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vnni") ? ResampleLoops::Avx512
-        : __builtin_cpu_supports("avx2")                                           ? ResampleLoops::Avx2
-                                                                                   : ResampleLoops::Portable;
+    static const ResampleLoops best = __builtin_cpu_supports("avx512bw") &&
+                                              __builtin_cpu_supports("avx512vnni") &&
+                                              __builtin_cpu_supports("avx512vbmi")
+                                          ? ResampleLoops::Avx512
+                                      : __builtin_cpu_supports("avx2") ? ResampleLoops::Avx2
+                                                                       : ResampleLoops::Portable;
     return best;
 }
 
@@ -210,6 +237,8 @@ HorizontalFilter::HorizontalFilter(int srcW, int dstW, const ResampleKernel &ker
         std::copy(q.begin(), q.end(), weights_.begin() + ptrdiff_t(x) * taps_ + (t.first - start));
         first_[size_t(x)] = start;
     }
+    for (int x = dstW; x < paddedW_; ++x)  // padding: weights 0 on a window near the last one
+        first_[size_t(x)] = first_[size_t(dstW - 1)];
     // Per group of target pixels (two for AVX2, four for AVX-512) and four
     // taps: two vectors, the first with taps (0, 1) repeated per channel, the
     // second with taps (2, 3); one 128-bit lane per target pixel.
@@ -229,6 +258,28 @@ HorizontalFilter::HorizontalFilter(int srcW, int dstW, const ResampleKernel &ker
                         *o++ = w[1];
                     }
                 }
+    if (loops_ != ResampleLoops::Avx512)
+        return;
+    constexpr int near = 12;  // pixels: the fourth window's 16 bytes still end within 64
+    for (int x = 0; x < paddedW_; ++x) {
+        const int d = first_[size_t(x)] - first_[size_t(x & ~3)];
+        if (d < 0 || d > near)
+            return;
+    }
+    static const uint8_t pairs[16] = {0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15};
+    spread_.resize(size_t(paddedW_) * 16);
+    masks_.resize(size_t(paddedW_) / 4);
+    for (int x = 0; x < paddedW_; x += 4) {
+        for (int lane = 0; lane < 4; ++lane)
+            for (int b = 0; b < 16; ++b)
+                spread_[size_t(x + lane) * 16 + size_t(b)] =
+                    uint8_t((first_[size_t(x + lane)] - first_[size_t(x)]) * 4 + pairs[b]);
+        // Only the bytes the windows use are read: never past the row's end.
+        int used = 0;
+        for (int lane = 0; lane < 4; ++lane)
+            used = std::max(used, (first_[size_t(x + lane)] - first_[size_t(x)]) * 4 + 16);
+        masks_[size_t(x) / 4] = used >= 64 ? ~uint64_t(0) : (uint64_t(1) << used) - 1;
+    }
 }
 
 void HorizontalFilter::run(const uint8_t *src, int16_t *out)
@@ -247,7 +298,11 @@ void HorizontalFilter::run(const uint8_t *src, int16_t *out)
     const int shift = bits_ - kFilteredFractionBits;
     switch (loops_) {
     case ResampleLoops::Avx512:
-        horizontalAvx512(src, first_.data(), wide_.data(), taps_ / 4, paddedW_, shift, out);
+        if (!spread_.empty())
+            horizontalAvx512Near(src, first_.data(), wide_.data(), spread_.data(), masks_.data(), taps_ / 4,
+                                 paddedW_, shift, out);
+        else
+            horizontalAvx512(src, first_.data(), wide_.data(), taps_ / 4, paddedW_, shift, out);
         break;
     case ResampleLoops::Avx2:
         horizontalAvx2(src, first_.data(), wide_.data(), taps_ / 4, paddedW_, shift, out);

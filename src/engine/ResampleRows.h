@@ -14,7 +14,7 @@ constexpr int kFilteredFractionBits = 6;
 enum class ResampleLoops {
     Portable,
     Avx2,
-    Avx512,  // AVX-512 BW with VNNI
+    Avx512,  // AVX-512 BW, VNNI and VBMI
 };
 // The fastest loops this processor runs.
 ResampleLoops bestResampleLoops();
@@ -38,6 +38,8 @@ private:
     std::vector<int> first_;        // per target pixel: its window always lies inside the row
     std::vector<int16_t> weights_;  // taps_ per target pixel
     std::vector<int16_t> wide_;     // the same weights laid out for the vector loops
+    std::vector<uint8_t> spread_;   // AVX-512, windows close together: byte order per four pixels
+    std::vector<uint64_t> masks_;   // and the bytes each group loads
     std::vector<uint8_t> padded_;   // rows narrower than a window are copied here first
 };
 
