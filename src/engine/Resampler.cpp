@@ -1,5 +1,6 @@
 #include "engine/Resampler.h"
 
+#include "engine/RowResampler.h"
 #include "engine/steps/StepMath.h"
 
 #include <algorithm>
@@ -81,127 +82,12 @@ const ResampleKernel kLanczos3{3, lanczos3Weight};
 const ResampleKernel kMitchell{2, mitchellWeight};
 const ResampleKernel kCatmullRom{2, catmullRomWeight};
 
-// Four floats handled as one vector (GCC and Clang vector extension).
-using Float4 = float __attribute__((vector_size(16)));
-
-// The source taps of one target pixel along one axis: a run of consecutive
-// source indices starting at `first`, one weight each.
-struct Taps {
-    int first = 0;
-    std::vector<float> weights;
-};
-
-std::vector<Taps> axisTaps(int srcSize, int dstSize, const ResampleKernel &kernel)
-{
-    std::vector<Taps> taps(static_cast<size_t>(dstSize));
-    if (srcSize == dstSize) {
-        for (int i = 0; i < dstSize; ++i)
-            taps[size_t(i)] = {i, {1.0f}};
-        return taps;
-    }
-    const double scale = double(srcSize) / dstSize;
-    const double widen = std::max(scale, 1.0);
-    const double support = kernel.support * widen;
-    for (int i = 0; i < dstSize; ++i) {
-        const double centre = (i + 0.5) * scale;  // in source coordinates, pixel centres at j + 0.5
-        const int left = int(std::floor(centre - support - 0.5));
-        const int right = int(std::ceil(centre + support - 0.5));
-        const int first = std::clamp(left, 0, srcSize - 1);
-        const int last = std::clamp(right, 0, srcSize - 1);
-        std::vector<double> w(size_t(last - first + 1), 0.0);
-        double sum = 0;
-        for (int j = left; j <= right; ++j) {
-            const double v = kernel.weight((j + 0.5 - centre) / widen);
-            w[size_t(std::clamp(j, 0, srcSize - 1) - first)] += v;  // beyond the edge: the edge pixel
-            sum += v;
-        }
-        if (sum == 0) {  // cannot happen with these kernels; guards the division
-            w.assign(w.size(), 0.0);
-            w[size_t(std::clamp(int(centre), first, last) - first)] = 1;
-            sum = 1;
-        }
-        Taps &t = taps[size_t(i)];
-        t.first = first;
-        for (double v : w)
-            t.weights.push_back(float(v / sum));
-    }
-    return taps;
-}
-
 Raster kernelResample(const Raster &src, int dstW, int dstH, const ResampleKernel &kernel)
 {
-    const std::vector<Taps> xTaps = axisTaps(src.width, dstW, kernel);
-    const std::vector<Taps> yTaps = axisTaps(src.height, dstH, kernel);
-    const bool alpha = src.hasAlpha;
-
-    Raster dst;
-    dst.width = dstW;
-    dst.height = dstH;
-    dst.hasAlpha = alpha;
-    dst.pixels.resize(dst.stride() * size_t(dstH));
-
-    // Rows filtered along x, kept in a ring as long as some target row needs
-    // them. A pixel is one four-lane vector (premultiplied colour and alpha).
-    size_t ringSize = 1;
-    for (const Taps &t : yTaps)
-        ringSize = std::max(ringSize, t.weights.size());
-    const size_t rowPixels = size_t(dstW);
-    std::vector<Float4> ring(ringSize * rowPixels);
-    std::vector<int> ringRow(ringSize, -1);
-    std::vector<Float4> srcRow(static_cast<size_t>(src.width));
-    std::vector<Float4> acc(rowPixels);
-
-    auto filteredRow = [&](int y) -> const Float4 * {
-        const size_t slot = size_t(y) % ringSize;
-        Float4 *out = ring.data() + slot * rowPixels;
-        if (ringRow[slot] == y)
-            return out;
-        ringRow[slot] = y;
-        const uint8_t *in = src.row(y);
-        for (int x = 0; x < src.width; ++x, in += 4) {
-            const float a = in[3];
-            const float f = alpha ? a * (1.0f / 255.0f) : 1.0f;
-            srcRow[size_t(x)] = Float4{in[0] * f, in[1] * f, in[2] * f, a};
-        }
-        for (int x = 0; x < dstW; ++x) {
-            const Taps &t = xTaps[size_t(x)];
-            const Float4 *p = srcRow.data() + t.first;
-            Float4 sum = {0, 0, 0, 0};
-            for (size_t k = 0; k < t.weights.size(); ++k)
-                sum += t.weights[k] * p[k];
-            out[x] = sum;
-        }
-        return out;
-    };
-
-    for (int y = 0; y < dstH; ++y) {
-        const Taps &t = yTaps[size_t(y)];
-        std::fill(acc.begin(), acc.end(), Float4{0, 0, 0, 0});
-        for (size_t k = 0; k < t.weights.size(); ++k) {
-            const float w = t.weights[k];
-            const Float4 *row = filteredRow(t.first + int(k));
-            for (size_t i = 0; i < rowPixels; ++i)
-                acc[i] += w * row[i];
-        }
-        uint8_t *out = dst.row(y);
-        for (int x = 0; x < dstW; ++x) {
-            const Float4 v = acc[size_t(x)];
-            const float a = std::clamp(v[3], 0.0f, 255.0f);
-            uint8_t *o = out + size_t(x) * 4;
-            o[3] = uint8_t(a + 0.5f);
-            if (!alpha) {
-                for (int c = 0; c < 3; ++c)
-                    o[c] = uint8_t(std::clamp(v[c], 0.0f, 255.0f) + 0.5f);
-            } else if (o[3] == 0) {
-                o[0] = o[1] = o[2] = 0;
-            } else {
-                const float unpremultiply = 255.0f / a;
-                for (int c = 0; c < 3; ++c)
-                    o[c] = uint8_t(std::clamp(v[c] * unpremultiply, 0.0f, 255.0f) + 0.5f);
-            }
-        }
-    }
-    return dst;
+    RowResampler rows(src.width, src.height, dstW, dstH, kernel, src.hasAlpha);
+    for (int y = 0; y < src.height; ++y)
+        rows.pushRow(src.row(y));
+    return rows.take();
 }
 
 // Source index per target index for the filters that pick one pixel.
