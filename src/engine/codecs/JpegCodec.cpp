@@ -10,6 +10,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <jerror.h>
 #include <jpeglib.h>
 
@@ -109,6 +110,7 @@ struct DecodeContext {
     const QByteArray *data = nullptr;
     int scaleDenominator = 1;
     bool headerOnly = false;
+    JpegRowTarget *rows = nullptr;  // rows go here instead of into a raster
     LoadedImage result;
     std::vector<uint8_t> rowBuffer;
     std::vector<JSAMPROW> rowPointers;
@@ -186,6 +188,29 @@ void cmykRowToRgba(const uint8_t *in, uint8_t *out, int width, bool inverted)
     }
 }
 
+// Rows one at a time into the context's target, as RGBA.
+void streamRows(jpeg_decompress_struct &cinfo, DecodeContext &ctx, bool cmyk, bool grey)
+{
+    const int width = int(cinfo.output_width);
+    ctx.rows->start(width, int(cinfo.output_height));
+    std::vector<uint8_t> rgba(size_t(width) * 4, 255);
+    ctx.rowBuffer.resize(size_t(width) * size_t(cinfo.output_components));
+    const bool inverted = cinfo.saw_Adobe_marker;
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = (cmyk || grey) ? ctx.rowBuffer.data() : rgba.data();
+        if (jpeg_read_scanlines(&cinfo, &row, 1) != 1)
+            break;
+        if (cmyk) {
+            cmykRowToRgba(row, rgba.data(), width, inverted);
+        } else if (grey) {
+            uint8_t *out = rgba.data();
+            for (int x = 0; x < width; ++x, out += 4)
+                out[0] = out[1] = out[2] = row[x];
+        }
+        ctx.rows->row(rgba.data());
+    }
+}
+
 bool runDecode(DecodeContext &ctx, jpeg_decompress_struct &cinfo, ErrorManager &err)
 {
     jpeg_progress_mgr progress{};
@@ -207,6 +232,13 @@ bool runDecode(DecodeContext &ctx, jpeg_decompress_struct &cinfo, ErrorManager &
     checkImageSize(cinfo.image_width, cinfo.image_height, QStringLiteral("JPEG"));
     cinfo.scale_num = 1;
     cinfo.scale_denom = unsigned(ctx.scaleDenominator);
+    if (ctx.rows) {
+        const int eighths = ctx.rows->chooseScale(ctx.result.params);
+        if (eighths <= 0)
+            return true;
+        cinfo.scale_num = unsigned(std::min(eighths, 8));
+        cinfo.scale_denom = 8;
+    }
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     const bool grey = cinfo.jpeg_color_space == JCS_GRAYSCALE;
     if (cmyk)
@@ -216,6 +248,11 @@ bool runDecode(DecodeContext &ctx, jpeg_decompress_struct &cinfo, ErrorManager &
     else
         cinfo.out_color_space = JCS_EXT_RGBA;
     jpeg_start_decompress(&cinfo);
+    if (ctx.rows) {
+        streamRows(cinfo, ctx, cmyk, grey);
+        jpeg_finish_decompress(&cinfo);
+        return true;
+    }
 
     Raster &r = ctx.result.raster;
     r = Raster(int(cinfo.output_width), int(cinfo.output_height));
@@ -248,27 +285,29 @@ bool runDecode(DecodeContext &ctx, jpeg_decompress_struct &cinfo, ErrorManager &
     return true;
 }
 
-LoadedImage decode(const QByteArray &data, int scaleDenominator, bool headerOnly)
+LoadedImage decode(const QByteArray &data, int scaleDenominator, bool headerOnly,
+                   JpegRowTarget *rows = nullptr)
 {
     DecodeContext ctx;
     ctx.data = &data;
     ctx.scaleDenominator = scaleDenominator;
     ctx.headerOnly = headerOnly;
+    ctx.rows = rows;
     jpeg_decompress_struct cinfo;
     ErrorManager err;
     installErrorManager(err);
     cinfo.err = &err.pub;
     bool ok = false;
-    QString failure;
+    std::exception_ptr failure;  // from a size check or the row target
     try {
         ok = runDecode(ctx, cinfo, err);
-    } catch (const ImageError &e) {
-        failure = e.message();
+    } catch (...) {
+        failure = std::current_exception();
     }
     jpeg_destroy_decompress(&cinfo);
     free(ctx.icc);
-    if (!failure.isEmpty())
-        throw ImageError(failure);
+    if (failure)
+        std::rethrow_exception(failure);
     if (!ok)
         throw ImageError(QStringLiteral("JPEG: %1").arg(QString::fromLatin1(err.message)));
     return std::move(ctx.result);
@@ -431,6 +470,11 @@ LoadedImage decodeJpeg(const QByteArray &data, int scaleDenominator)
     if (scaleDenominator != 1 && scaleDenominator != 2 && scaleDenominator != 4 && scaleDenominator != 8)
         scaleDenominator = 1;
     return decode(data, scaleDenominator, false);
+}
+
+ImageParams decodeJpegRows(const QByteArray &data, JpegRowTarget &target)
+{
+    return decode(data, 1, false, &target).params;
 }
 
 ImageParams probeJpeg(const QByteArray &data)

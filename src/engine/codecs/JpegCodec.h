@@ -19,3 +19,21 @@ ImageParams probeJpeg(const QByteArray &data);
 // Encodes with params.encoder and writes params.metadata as markers. Alpha is
 // dropped: JPEG holds colour values only. Throws ImageError.
 QByteArray encodeJpeg(const Raster &raster, const ImageParams &params);
+
+// Receives a JPEG's rows as the decoder makes them, so a caller can use them
+// (resample them, say) without the whole image ever being held.
+class JpegRowTarget {
+public:
+    virtual ~JpegRowTarget() = default;
+    // From the header: the scale to decode at, in eighths of the stored size
+    // (8 is full size); 0 decodes nothing.
+    virtual int chooseScale(const ImageParams &params) = 0;
+    // The decoded size, before the first row.
+    virtual void start(int width, int height) = 0;
+    // Each row in turn, top to bottom: width RGBA pixels.
+    virtual void row(const uint8_t *rgba) = 0;
+};
+
+// Decodes JPEG data into target; returns the header's parameters and
+// metadata. Throws ImageError.
+ImageParams decodeJpegRows(const QByteArray &data, JpegRowTarget &target);

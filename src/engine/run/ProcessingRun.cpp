@@ -168,12 +168,19 @@ PreparedImage ProcessingRun::prepare(const RunImage &image, const OutputPlan &pl
     try {
         // Every image starts from an empty view; an unreadable source throws.
         WorkingView view;
-        LoadedImage loaded = loadImage(image.fullPath());
+        QSet<QString> applied;
+        LoadedImage loaded = m_pipeline.load ? m_pipeline.load(image.fullPath(), m_job, m_ticked, applied)
+                                             : loadImage(image.fullPath());
         view.image() = std::move(loaded.raster);
         view.params() = std::move(loaded.params);
         view.params().encoder = encoderOptionsFrom(m_job.settings.convert, view.params().encoder);
         view.setBackground(m_job.background);
-        m_pipeline(view, m_job, m_ticked, plan.name);
+        if (applied.isEmpty()) {
+            m_pipeline.process(view, m_job, m_ticked, plan.name);
+        } else {
+            KeywordSelection remaining(m_ticked.keywords() - applied);
+            m_pipeline.process(view, m_job, remaining, plan.name);
+        }
 
         const QString extension = QFileInfo(plan.name).suffix();
         prepared.hasEncoder = hasEncoderFor(extension);

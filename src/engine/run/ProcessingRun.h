@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 // One processing run: every image of the job through the copy route (rename
@@ -20,10 +21,29 @@
 // happens one image after another in list order on the run's thread.
 class ProcessingRun {
 public:
-    // Applies the ticked steps to a loaded image; outputName is the file name
-    // the watermark may write.
-    using Pipeline = std::function<void(WorkingView &view, const RunJob &job, const TaskSelection &ticked,
-                                        const QString &outputName)>;
+    // How an image is loaded and processed.
+    struct Pipeline {
+        // Applies the ticked steps to a loaded image; outputName is the file
+        // name the watermark may write.
+        using Process = std::function<void(WorkingView &view, const RunJob &job, const TaskSelection &ticked,
+                                           const QString &outputName)>;
+        // Loads a source, possibly applying steps while decoding; their
+        // keywords go into applied, and Process is not given them again.
+        // Empty: the engine's loader, which applies nothing.
+        using Load = std::function<LoadedImage(const QString &path, const RunJob &job,
+                                               const TaskSelection &ticked, QSet<QString> &applied)>;
+
+        Pipeline() = default;
+        template <class F>
+        requires std::is_invocable_v<F &, WorkingView &, const RunJob &, const TaskSelection &,
+                                     const QString &>
+        Pipeline(F process, Load load = {}) : process(std::move(process)), load(std::move(load))
+        {
+        }
+
+        Process process;
+        Load load;
+    };
 
     ProcessingRun(RunJob job, RunHost &host, Pipeline pipeline);
 

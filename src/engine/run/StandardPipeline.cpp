@@ -1,13 +1,29 @@
 #include "engine/run/StandardPipeline.h"
 
 #include "engine/Pipeline.h"
+#include "engine/ResizingLoad.h"
 
 ProcessingRun::Pipeline standardPipeline()
 {
-    return [](WorkingView &view, const RunJob &job, const TaskSelection &ticked, const QString &outputName) {
+    auto process = [](WorkingView &view, const RunJob &job, const TaskSelection &ticked,
+                      const QString &outputName) {
         const PipelineInput input{job.settings,
                                   [&ticked](const QString &keyword) { return ticked.IsTaskChecked(keyword); },
                                   outputName, job.background};
         runPipeline(view, input);
     };
+    // Resize is the first step that touches pixels: a JPEG can be resized
+    // while it is decoded, never holding the full-size image.
+    auto load = [](const QString &path, const RunJob &job, const TaskSelection &ticked,
+                   QSet<QString> &applied) {
+        const QString resize = QStringLiteral("resize");
+        if (ticked.IsTaskChecked(resize)) {
+            if (auto resized = loadResizedJpeg(path, job.settings.resize)) {
+                applied.insert(resize);
+                return std::move(*resized);
+            }
+        }
+        return loadImage(path);
+    };
+    return {process, load};
 }

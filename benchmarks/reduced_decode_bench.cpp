@@ -1,0 +1,90 @@
+// JPEG decoding at a reduced DCT scale ahead of a resize, against decoding at
+// full size: the time of each and the mean absolute difference per channel
+// of the resized results, over the JPEG photos of a folder.
+//   reduced_decode_bench FOLDER
+// Prints figures; never fails on them.
+#include "engine/ResizingLoad.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+struct Work {
+    const char *name;
+    TResize settings;
+};
+
+TResize percent(int p)
+{
+    TResize r;
+    r.ResizeType = 1;
+    r.Percent = p;
+    r.Filter = 7;
+    return r;
+}
+
+TResize fitWithin(int w, int h)
+{
+    TResize r;
+    r.ResizeType = 2;
+    r.WidthPixels = w;
+    r.HeightPixels = h;
+    r.Proportions = true;
+    r.Filter = 7;
+    return r;
+}
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: reduced_decode_bench FOLDER\n");
+        return 2;
+    }
+    QStringList files;
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    for (const QString &name : folder.entryList({"*.jpg", "*.jpeg"}, QDir::Files, QDir::Name))
+        files << folder.filePath(name);
+    const Work works[] = {{"fit within 1280x1024", fitWithin(1280, 1024)},
+                          {"25 %", percent(25)},
+                          {"fit within 800x600", fitWithin(800, 600)},
+                          {"10 %", percent(10)}};
+    std::printf("Reduced-scale JPEG decoding before a Lanczos 3 resize, %lld photos\n",
+                qlonglong(files.size()));
+    std::printf("%-22s %8s %10s %10s %22s\n", "resize", "scale", "full ms", "reduced ms",
+                "mean abs diff R/G/B");
+    for (const Work &work : works) {
+        double fullMs = 0, reducedMs = 0;
+        std::array<double, 3> diff{};
+        double samples = 0;
+        int eighths = 8;
+        for (const QString &file : files) {
+            QElapsedTimer t;
+            t.start();
+            const auto full = loadResizedJpeg(file, work.settings, false);
+            fullMs += t.nsecsElapsed() / 1e6;
+            t.restart();
+            const auto reduced = loadResizedJpeg(file, work.settings, true);
+            reducedMs += t.nsecsElapsed() / 1e6;
+            if (!full || !reduced || full->raster.pixels.size() != reduced->raster.pixels.size())
+                continue;
+            eighths = reducedDecodeEighths(QSize(full->params.width, full->params.height),
+                                           QSize(full->raster.width, full->raster.height));
+            const auto &a = full->raster.pixels;
+            const auto &b = reduced->raster.pixels;
+            for (size_t i = 0; i < a.size(); i += 4)
+                for (int c = 0; c < 3; ++c)
+                    diff[size_t(c)] += std::abs(int(a[i + size_t(c)]) - int(b[i + size_t(c)]));
+            samples += double(a.size() / 4);
+        }
+        const double n = std::max<double>(1, double(files.size()));
+        std::printf("%-22s %6d/8 %10.1f %10.1f %8.3f %6.3f %6.3f\n", work.name, eighths, fullMs / n,
+                    reducedMs / n, diff[0] / std::max(samples, 1.0), diff[1] / std::max(samples, 1.0),
+                    diff[2] / std::max(samples, 1.0));
+    }
+    return 0;
+}

@@ -1,0 +1,89 @@
+#include "engine/ResizingLoad.h"
+
+#include "engine/RowResampler.h"
+#include "engine/codecs/CodecSupport.h"
+#include "engine/codecs/JpegCodec.h"
+#include "engine/steps/Resize.h"
+#include "engine/steps/StepMath.h"
+
+#include <QFile>
+
+namespace {
+qint64 eighthsOf(qint64 size, int eighths)
+{
+    return (size * eighths + 7) / 8;  // the decoder's rounding
+}
+
+class ResizingTarget : public JpegRowTarget {
+public:
+    ResizingTarget(const TResize &settings, const ResampleKernel &kernel, bool reducedDecode)
+        : m_settings(settings), m_kernel(kernel), m_reducedDecode(reducedDecode)
+    {
+    }
+
+    int chooseScale(const ImageParams &params) override
+    {
+        const QSize stored(params.width, params.height);
+        const std::optional<QSize> target = resizeTarget(m_settings, stored);
+        if (!target)
+            return 0;
+        m_size = resizedSize(*target, stored, stored, m_settings.Proportions);
+        if (m_size == stored)
+            return 0;
+        requireRasterSize(m_size.width(), m_size.height());
+        return m_reducedDecode ? reducedDecodeEighths(stored, m_size) : 8;
+    }
+    void start(int width, int height) override
+    {
+        m_resampler.emplace(width, height, m_size.width(), m_size.height(), m_kernel, false);
+    }
+    void row(const uint8_t *rgba) override { m_resampler->pushRow(rgba); }
+
+    bool started() const { return m_resampler.has_value(); }
+    Raster take() { return m_resampler->take(); }
+
+private:
+    const TResize &m_settings;
+    const ResampleKernel &m_kernel;
+    const bool m_reducedDecode;
+    QSize m_size;
+    std::optional<RowResampler> m_resampler;
+};
+}  // namespace
+
+int reducedDecodeEighths(QSize stored, QSize target)
+{
+    // Only the halvings: libjpeg-turbo has fast reduced transforms for those,
+    // while 3/8, 5/8, 6/8 or 7/8 decode more slowly than full size.
+    for (int eighths : {1, 2, 4}) {
+        if (eighthsOf(stored.width(), eighths) >= 2 * qint64(target.width()) &&
+            eighthsOf(stored.height(), eighths) >= 2 * qint64(target.height()))
+            return eighths;
+    }
+    return 8;
+}
+
+bool reducedJpegDecodeEnabled()
+{
+    static const bool enabled = qgetenv("ZEPHRANE_JPEG_FULL_DECODE") != "1";
+    return enabled;
+}
+
+std::optional<LoadedImage> loadResizedJpeg(const QString &path, const TResize &settings, bool reducedDecode)
+{
+    // Filters that pick single pixels gain nothing from streaming.
+    const ResampleKernel *kernel = resampleKernel(settings.Filter);
+    if (!kernel)
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !looksLikeJpeg(file.peek(3)))
+        return std::nullopt;
+    file.close();
+
+    const QByteArray data = readWholeFile(path);
+    ResizingTarget target(settings, *kernel, reducedDecode);
+    ImageParams params = decodeJpegRows(data, target);
+    if (!target.started())
+        return std::nullopt;
+    return LoadedImage{target.take(), std::move(params)};
+}
