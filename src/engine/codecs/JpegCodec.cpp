@@ -347,11 +347,43 @@ public:
 
 // Encoding ------------------------------------------------------------------
 
+// The compressed bytes go straight into the array encodeJpeg returns,
+// grown as the encoder fills it.
+struct ByteArrayDestination {
+    jpeg_destination_mgr pub;
+    QByteArray *out;
+    qsizetype initialSize;
+};
+
+void startDestination(j_compress_ptr cinfo)
+{
+    auto *d = reinterpret_cast<ByteArrayDestination *>(cinfo->dest);
+    d->out->resize(d->initialSize);
+    d->pub.next_output_byte = reinterpret_cast<JOCTET *>(d->out->data());
+    d->pub.free_in_buffer = size_t(d->out->size());
+}
+
+boolean growDestination(j_compress_ptr cinfo)
+{
+    // Called with the whole array full.
+    auto *d = reinterpret_cast<ByteArrayDestination *>(cinfo->dest);
+    const qsizetype used = d->out->size();
+    d->out->resize(used * 2);
+    d->pub.next_output_byte = reinterpret_cast<JOCTET *>(d->out->data()) + used;
+    d->pub.free_in_buffer = size_t(d->out->size() - used);
+    return TRUE;
+}
+
+void finishDestination(j_compress_ptr cinfo)
+{
+    auto *d = reinterpret_cast<ByteArrayDestination *>(cinfo->dest);
+    d->out->resize(d->out->size() - qsizetype(d->pub.free_in_buffer));
+}
+
 struct EncodeContext {
     const Raster *raster = nullptr;
     const ImageParams *params = nullptr;
-    unsigned char *out = nullptr;
-    unsigned long outSize = 0;
+    ByteArrayDestination destination{};
     std::vector<uint8_t> rowBuffer;
 };
 
@@ -418,7 +450,10 @@ bool runEncode(EncodeContext &ctx, jpeg_compress_struct &cinfo, ErrorManager &er
     if (setjmp(err.jump))
         return false;
     jpeg_create_compress(&cinfo);
-    jpeg_mem_dest(&cinfo, &ctx.out, &ctx.outSize);
+    ctx.destination.pub.init_destination = startDestination;
+    ctx.destination.pub.empty_output_buffer = growDestination;
+    ctx.destination.pub.term_destination = finishDestination;
+    cinfo.dest = &ctx.destination.pub;
     const Raster &r = *ctx.raster;
     const EncoderOptions &opt = ctx.params->encoder;
     const J_COLOR_SPACE target = targetSpace(opt.jpegColorSpace);
@@ -488,19 +523,20 @@ QByteArray encodeJpeg(const Raster &raster, const ImageParams &params)
         throw ImageError(QStringLiteral("JPEG: empty image"));
     if (raster.width > JPEG_MAX_DIMENSION || raster.height > JPEG_MAX_DIMENSION)
         throw ImageError(QStringLiteral("JPEG: image too large for the format"));
+    QByteArray out;
     EncodeContext ctx;
     ctx.raster = &raster;
     ctx.params = &params;
+    ctx.destination.out = &out;
+    // About what a photo at usual qualities needs, so it seldom grows.
+    ctx.destination.initialSize =
+        std::max<qsizetype>(qsizetype(64) << 10, qsizetype(raster.width) * raster.height / 4);
     jpeg_compress_struct cinfo;
     ErrorManager err;
     installErrorManager(err);
     cinfo.err = &err.pub;
     const bool ok = runEncode(ctx, cinfo, err);
     jpeg_destroy_compress(&cinfo);
-    QByteArray out;
-    if (ok)
-        out = QByteArray(reinterpret_cast<const char *>(ctx.out), qsizetype(ctx.outSize));
-    free(ctx.out);
     if (!ok)
         throw ImageError(QStringLiteral("JPEG: %1").arg(QString::fromLatin1(err.message)));
     return out;
