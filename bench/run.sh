@@ -41,7 +41,7 @@ if [ ! -x /usr/bin/time ]; then
 fi
 
 # --- build ---------------------------------------------------------------
-zephrane="$build/src/app/zephrane"
+zephrane="$build/src/zephrane"
 corpus_tool="$build/benchmarks/bench_corpus"
 floor_tool="$build/benchmarks/jpeg_floor"
 if [ ! -f "$build/CMakeCache.txt" ]; then
@@ -178,12 +178,12 @@ add_job intake "$tree_files" "$(command_for zephrane W4 "$tree" "$work/out/intak
 declare -a floor_half floor_full
 
 run_job() { # NAME
-  local name="$1" out="$work/out/$1" stats="$work/out/$1.time" made
+  local name="$1" out="$work/out/$1" stats="$work/logs/$1.time" made
   rm -rf "$out"
-  mkdir -p "$out"
+  mkdir -p "$out" "$work/logs"
   sync
-  if ! /usr/bin/time -f '%e %U %S %M' -o "$stats" bash -c "${cmds[$name]}" 2>"$work/out/$name.err"; then
-    echo "  $name failed; see $work/out/$name.err" >&2
+  if ! /usr/bin/time -f '%e %U %S %M' -o "$stats" bash -c "${cmds[$name]}" 2>"$work/logs/$name.err"; then
+    echo "  $name failed; see $work/logs/$name.err" >&2
     return 0
   fi
   made="$(find "$out" -type f | wc -l)"
