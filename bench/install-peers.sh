@@ -12,9 +12,16 @@ wanted=(imagemagick graphicsmagick libvips-tools time)
 # pyvips is packaged in newer Debian releases only; take it when the archive has it.
 optional=(python3-pyvips)
 
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+in_archive() { [ -n "$(apt-cache policy "$1" 2>/dev/null | awk '/Candidate:/ && $2 != "(none)"')" ]; }
+
 missing=()
-for p in "${wanted[@]}" "${optional[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+for p in "${wanted[@]}"; do
+  installed "$p" || missing+=("$p")
+done
+# An optional package the archive lacks is no reason to refresh the lists each time.
+for p in "${optional[@]}"; do
+  installed "$p" || ! in_archive "$p" || missing+=("$p")
 done
 if [ ${#missing[@]} -eq 0 ]; then
   echo "install-peers.sh: all peers already installed"
@@ -23,7 +30,7 @@ fi
 apt-get update -qq
 install=()
 for p in "${missing[@]}"; do
-  if [ -n "$(apt-cache policy "$p" 2>/dev/null | awk '/Candidate:/ && $2 != "(none)" {print $2}')" ]; then
+  if in_archive "$p"; then
     install+=("$p")
   else
     echo "install-peers.sh: $p is not in this system's archive; skipped" >&2
