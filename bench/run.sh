@@ -44,10 +44,11 @@ fi
 zephrane="$build/src/zephrane"
 corpus_tool="$build/benchmarks/bench_corpus"
 floor_tool="$build/benchmarks/jpeg_floor"
+reduced_tool="$build/benchmarks/reduced_decode_bench"
 if [ ! -f "$build/CMakeCache.txt" ]; then
   BUILD_DIR="$build" bash "$root/scripts/build.sh"
 else
-  cmake --build "$build" --parallel "$(nproc)" --target zephrane bench_corpus jpeg_floor >/dev/null
+  cmake --build "$build" --parallel "$(nproc)" --target zephrane bench_corpus jpeg_floor reduced_decode_bench >/dev/null
 fi
 
 # --- corpus --------------------------------------------------------------
@@ -266,3 +267,7 @@ ratio="-"
 printf '%-34s decode+half encode %.2f s (/%d cores: %s s), decode+full encode %.2f s;' \
   "libjpeg-turbo floor (1 core)" "$h" "$cores" "$per_core" "$f"
 printf ' full decode forced / (floor/cores) = %s\n' "$ratio"
+
+# Reduced-scale JPEG decoding: its time and its difference to a full decode.
+echo
+"$reduced_tool" "$work/set$photos"
