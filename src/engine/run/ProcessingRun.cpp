@@ -104,7 +104,8 @@ void ProcessingRun::runImageRoute()
         sourcesWrittenEarlier(plans));
     for (int index = 0; index < count && !m_cancelRequested.load(); ++index) {
         handleImage(index, [&] {
-            return imageRoute(m_job.images[size_t(index)], plans[size_t(index)], queue.take(index));
+            return imageRoute(m_job.images[size_t(index)], plans[size_t(index)],
+                              [&] { return queue.take(index); });
         });
         queue.release(index);
     }
@@ -201,7 +202,7 @@ PreparedImage ProcessingRun::prepare(const RunImage &image, const OutputPlan &pl
 }
 
 ProcessingRun::Outcome ProcessingRun::imageRoute(const RunImage &image, const OutputPlan &plan,
-                                                 PreparedImage prepared)
+                                                 const std::function<PreparedImage()> &takePrepared)
 {
     const auto sourceAge = fileModificationTime(image.fullPath());
     if (m_job.preserveFolders)
@@ -212,6 +213,8 @@ ProcessingRun::Outcome ProcessingRun::imageRoute(const RunImage &image, const Ou
     if (QFileInfo::exists(plan.target))
         write = mayReplace(plan.name);
 
+    // The question comes first; the image may still be in preparation.
+    const PreparedImage prepared = takePrepared();
     if (!prepared.error.isEmpty())
         throw ImageError(prepared.error);
     // A format without an encoder writes nothing and is no error.

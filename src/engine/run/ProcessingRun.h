@@ -65,7 +65,8 @@ private:
     void runCopyRoute();
     void runImageRoute();
     Outcome copyRoute(const RunImage &image, int index);
-    Outcome imageRoute(const RunImage &image, const OutputPlan &plan, PreparedImage prepared);
+    Outcome imageRoute(const RunImage &image, const OutputPlan &plan,
+                       const std::function<PreparedImage()> &takePrepared);
     OutputPlan imagePlan(const RunImage &image, int index) const;
     std::vector<int> sourcesWrittenEarlier(const std::vector<OutputPlan> &plans) const;
     // Decode, pipeline and encode into memory: no side effects, any thread.
