@@ -132,26 +132,26 @@ command_for() { # TOOL WORK IN OUT
   printf -v q '%q' "$watermark_text"
   case "$tool:$w" in
   zephrane:*) echo "QT_QPA_PLATFORM=offscreen $zephrane --batch $tasks/$w.ztf --output $out --overwrite all $in >/dev/null" ;;
-  imagemagick:W1) echo "cd $in && /usr/bin/mogrify -path $out -filter Lanczos -resize 50% -quality 90 *.jpg" ;;
-  imagemagick:W2) echo "cd $in && /usr/bin/mogrify -path $out -filter Lanczos -resize 1280x1024 -quality 90 *.jpg" ;;
-  imagemagick:W4) echo "cd $in && /usr/bin/mogrify -path $out -colorspace Gray -quality 90 *.jpg" ;;
-  imagemagick:W5) echo "cd $in && /usr/bin/mogrify -path $out -font $font_file -pointsize $font_px -fill white -gravity SouthEast -annotate +0+0 $q -quality 90 *.jpg" ;;
-  graphicsmagick:W1) echo "cd $in && gm mogrify -output-directory $out -filter Lanczos -resize 50% -quality 90 *.jpg" ;;
-  graphicsmagick:W2) echo "cd $in && gm mogrify -output-directory $out -filter Lanczos -resize 1280x1024 -quality 90 *.jpg" ;;
-  graphicsmagick:W4) echo "cd $in && gm mogrify -output-directory $out -colorspace GRAY -quality 90 *.jpg" ;;
-  graphicsmagick:W5) echo "cd $in && gm mogrify -output-directory $out -font $font_file -pointsize $font_px -fill white -gravity SouthEast -draw \"text 0,0 '$watermark_text'\" -quality 90 *.jpg" ;;
-  vips_per_file:W1) echo "for f in $in/*.jpg; do vips resize \$f \"$out/\${f##*/}[Q=90]\" 0.5 --kernel lanczos3; done" ;;
-  vips_per_file:W2) echo "for f in $in/*.jpg; do vips resize \$f \"$out/\${f##*/}[Q=90]\" $fit_scale --kernel lanczos3; done" ;;
-  vips_per_file:W4) echo "for f in $in/*.jpg; do vips colourspace \$f \"$out/\${f##*/}[Q=90]\" b-w; done" ;;
+  imagemagick:W1) echo "cd $in && /usr/bin/mogrify -path $out -filter Lanczos -resize 50% -sampling-factor 2x2 -quality 90 *.jpg" ;;
+  imagemagick:W2) echo "cd $in && /usr/bin/mogrify -path $out -filter Lanczos -resize 1280x1024 -sampling-factor 2x2 -quality 90 *.jpg" ;;
+  imagemagick:W4) echo "cd $in && /usr/bin/mogrify -path $out -colorspace Gray -sampling-factor 2x2 -quality 90 *.jpg" ;;
+  imagemagick:W5) echo "cd $in && /usr/bin/mogrify -path $out -font $font_file -pointsize $font_px -fill white -gravity SouthEast -annotate +0+0 $q -sampling-factor 2x2 -quality 90 *.jpg" ;;
+  graphicsmagick:W1) echo "cd $in && gm mogrify -output-directory $out -filter Lanczos -resize 50% -sampling-factor 2x2 -quality 90 *.jpg" ;;
+  graphicsmagick:W2) echo "cd $in && gm mogrify -output-directory $out -filter Lanczos -resize 1280x1024 -sampling-factor 2x2 -quality 90 *.jpg" ;;
+  graphicsmagick:W4) echo "cd $in && gm mogrify -output-directory $out -colorspace GRAY -sampling-factor 2x2 -quality 90 *.jpg" ;;
+  graphicsmagick:W5) echo "cd $in && gm mogrify -output-directory $out -font $font_file -pointsize $font_px -fill white -gravity SouthEast -draw \"text 0,0 '$watermark_text'\" -sampling-factor 2x2 -quality 90 *.jpg" ;;
+  vips_per_file:W1) echo "for f in $in/*.jpg; do vips resize \$f \"$out/\${f##*/}[Q=90,subsample-mode=on]\" 0.5 --kernel lanczos3; done" ;;
+  vips_per_file:W2) echo "for f in $in/*.jpg; do vips resize \$f \"$out/\${f##*/}[Q=90,subsample-mode=on]\" $fit_scale --kernel lanczos3; done" ;;
+  vips_per_file:W4) echo "for f in $in/*.jpg; do vips colourspace \$f \"$out/\${f##*/}[Q=90,subsample-mode=on]\" b-w; done" ;;
   vips_per_file:W5)
     # White text, its coverage as alpha, made once; composited per file.
     echo "t=\$(mktemp -d) && vips text \$t/m.v $q --font '$font_name $font_px' && vips linear \$t/m.v \$t/w.v 0 255 --uchar" \
       "&& vips bandjoin \"\$t/w.v \$t/w.v \$t/w.v \$t/m.v\" \$t/j.v && vips copy \$t/j.v \$t/o.v --interpretation srgb" \
       "&& x=\$(($width - \$(vipsheader -f width \$t/o.v))) && y=\$(($height - \$(vipsheader -f height \$t/o.v)))" \
-      "&& for f in $in/*.jpg; do vips composite2 \$f \$t/o.v \"$out/\${f##*/}[Q=90]\" over --x \$x --y \$y; done; rm -rf \$t"
+      "&& for f in $in/*.jpg; do vips composite2 \$f \$t/o.v \"$out/\${f##*/}[Q=90,subsample-mode=on]\" over --x \$x --y \$y; done; rm -rf \$t"
     ;;
-  vips_one_process:W1) echo "vipsthumbnail --size $((width / 2))x$((height / 2)) -o \"$out/%s.jpg[Q=90]\" $in/*.jpg" ;;
-  vips_one_process:W2) echo "vipsthumbnail --size 1280x1024 -o \"$out/%s.jpg[Q=90]\" $in/*.jpg" ;;
+  vips_one_process:W1) echo "vipsthumbnail --size $((width / 2))x$((height / 2)) -o \"$out/%s.jpg[Q=90,subsample-mode=on]\" $in/*.jpg" ;;
+  vips_one_process:W2) echo "vipsthumbnail --size 1280x1024 -o \"$out/%s.jpg[Q=90,subsample-mode=on]\" $in/*.jpg" ;;
   vips_one_process:W4) [ "$vips_one_python" = 0 ] || echo "/usr/bin/python3 $root/bench/vips_one_process.py grayscale $out $in/*.jpg" ;;
   vips_one_process:W5) [ "$vips_one_python" = 0 ] || echo "/usr/bin/python3 $root/bench/vips_one_process.py watermark $out $q '$font_name $font_px' $in/*.jpg" ;;
   esac

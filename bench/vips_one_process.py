@@ -39,7 +39,9 @@ def load(path):
 
 
 def save(image, path):
-    check(vips.vips_image_write_to_file(image, path.encode(), b"Q", ctypes.c_int(90), None), path)
+    # 4:2:0 chroma like Zephrane's JPEGs; libvips turns it off at Q >= 90 by default.
+    check(vips.vips_image_write_to_file(image, path.encode(), b"Q", ctypes.c_int(90),
+                                        b"subsample_mode", ctypes.c_int(1), None), path)
 
 
 def make_overlay(text, font):
