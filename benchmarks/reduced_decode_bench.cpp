@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 
 #include <array>
 #include <cstdio>
@@ -65,11 +66,17 @@ int main(int argc, char **argv)
         for (const QString &file : files) {
             QElapsedTimer t;
             t.start();
-            const auto full = loadResizedJpeg(file, work.settings, false);
-            fullMs += t.nsecsElapsed() / 1e6;
-            t.restart();
-            const auto reduced = loadResizedJpeg(file, work.settings, true);
-            reducedMs += t.nsecsElapsed() / 1e6;
+            std::optional<LoadedImage> full, reduced;
+            try {
+                full = loadResizedJpeg(file, work.settings, false);
+                fullMs += t.nsecsElapsed() / 1e6;
+                t.restart();
+                reduced = loadResizedJpeg(file, work.settings, true);
+                reducedMs += t.nsecsElapsed() / 1e6;
+            } catch (const std::exception &e) {
+                std::printf("  %s: %s\n", qPrintable(QFileInfo(file).fileName()), e.what());
+                continue;
+            }
             if (!full || !reduced || full->raster.pixels.size() != reduced->raster.pixels.size())
                 continue;
             eighths = reducedDecodeEighths(QSize(full->params.width, full->params.height),

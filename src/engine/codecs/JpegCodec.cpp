@@ -113,6 +113,7 @@ struct DecodeContext {
     JpegRowTarget *rows = nullptr;  // rows go here instead of into a raster
     LoadedImage result;
     std::vector<uint8_t> rowBuffer;
+    std::vector<uint8_t> rgbaRow;
     std::vector<JSAMPROW> rowPointers;
     JOCTET *icc = nullptr;
     unsigned int iccLength = 0;
@@ -193,7 +194,9 @@ void streamRows(jpeg_decompress_struct &cinfo, DecodeContext &ctx, bool cmyk, bo
 {
     const int width = int(cinfo.output_width);
     ctx.rows->start(width, int(cinfo.output_height));
-    std::vector<uint8_t> rgba(size_t(width) * 4, 255);
+    // Buffers live in the context: a decoding error jumps out of this frame.
+    std::vector<uint8_t> &rgba = ctx.rgbaRow;
+    rgba.assign(size_t(width) * 4, 255);
     ctx.rowBuffer.resize(size_t(width) * size_t(cinfo.output_components));
     const bool inverted = cinfo.saw_Adobe_marker;
     while (cinfo.output_scanline < cinfo.output_height) {
