@@ -1,6 +1,7 @@
 #include "engine/ResizingLoad.h"
 
 #include "TestPrinters.h"
+#include "engine/ImageError.h"
 #include "engine/ImageIO.h"
 #include "engine/steps/Resize.h"
 
@@ -116,4 +117,7 @@ TEST(LoadResizedJpeg, DeclinesWhatItCannotStream)
     EXPECT_FALSE(loadResizedJpeg(photo, resizeTo(1, 100)));                           // nothing to resize
     EXPECT_FALSE(loadResizedJpeg(photo, resizeTo(0, 50)));                            // unknown resize type
     EXPECT_THROW(loadResizedJpeg(photo, resizeTo(2, 70000, 70000)), std::exception);  // too large
+    EXPECT_THROW(
+        loadResizedJpeg(QStringLiteral(ZEPHRANE_TESTDATA "/broken/issue_1881_poc.jpg"), resizeTo(1, 50)),
+        ImageError);
 }
