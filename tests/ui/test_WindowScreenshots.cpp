@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -67,18 +68,22 @@ private slots:
         job.checkedTaskCount = 1;
         job.outputFolder = dir.filePath("out");
         QDir().mkpath(job.outputFolder);
-        std::atomic<int> handled{0};
         std::atomic<bool> release{false};
         LogModel log;
         ScriptedPrompts prompts;
+        // The fourth image holds the run; images after it may be prepared
+        // ahead, but none is written before it.
         Tfrm_Process window(
             job,
-            [&](WorkingView &, const RunJob &, const TaskSelection &, const QString &) {
-                if (++handled == 4)
+            [&](WorkingView &, const RunJob &, const TaskSelection &, const QString &outputName) {
+                if (outputName == QLatin1String("holiday_04.jpg"))
                     while (!release.load())
                         QThread::msleep(5);
             },
             log, prompts, nullptr);
+        // Let the fourth image go however the check below ends, before the
+        // window is destroyed.
+        const auto releaseOnExit = qScopeGuard([&] { release = true; });
         window.show();
         QTRY_COMPARE(window.lbl_Of->text(), QStringLiteral("Processed: 3 of 10 (Errors: 0)"));
         QTest::qWait(100);
