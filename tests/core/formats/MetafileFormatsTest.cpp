@@ -141,6 +141,9 @@ TEST(MetafileFormats, FoundByContentUnderAnotherExtension)
 TEST(MetafileFormats, UnusableHeadersAreRefused)
 {
     QByteArray placeable = readBytes(path("drawing.wmf"));
+    QByteArray emf = readBytes(path("drawing.emf"));
+    ASSERT_GE(placeable.size(), 22);
+    ASSERT_GE(emf.size(), 40);
     QByteArray noUnits = placeable;
     noUnits[14] = noUnits[15] = 0;  // zero units per inch
     QByteArray huge = placeable;
@@ -149,7 +152,6 @@ TEST(MetafileFormats, UnusableHeadersAreRefused)
     huge[11] = 0x7F;
     huge[14] = 1;  // at one unit per inch: 3 million pixels wide
     huge[15] = 0;
-    QByteArray emf = readBytes(path("drawing.emf"));
     QByteArray emptyEmf = emf;
     for (int i = 8; i < 40; ++i)
         emptyEmf[i] = 0;  // no bounds, no frame
