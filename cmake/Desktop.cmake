@@ -1,6 +1,7 @@
 # The help manual beside the built program, and the install layout:
-#   <libdir>/zephrane/     the program, Zephrane.html and its pictures; the
-#                          program finds its help and *.lng files beside itself
+#   <libdir>/zephrane/     the program, its DICOM decoder module, Zephrane.html
+#                          and its pictures; the program finds its module, help
+#                          and *.lng files beside itself
 #   bin/zephrane           a relative symbolic link to the program
 #   share/applications/    zephrane.desktop
 #   share/icons/hicolor/   the scalable icon
@@ -29,6 +30,7 @@ add_custom_command(OUTPUT ${ZEPHRANE_BUILT_HELP}
 add_custom_target(zephrane_help ALL DEPENDS ${ZEPHRANE_BUILT_HELP})
 
 install(TARGETS zephrane RUNTIME DESTINATION ${ZEPHRANE_INSTALL_PROGRAMDIR})
+install(TARGETS zephrane_dicom LIBRARY DESTINATION ${ZEPHRANE_INSTALL_PROGRAMDIR})
 install(FILES ${ZEPHRANE_DOCS}/Zephrane.html DESTINATION ${ZEPHRANE_INSTALL_PROGRAMDIR})
 install(FILES ${ZEPHRANE_HELP_IMAGES} DESTINATION ${ZEPHRANE_INSTALL_PROGRAMDIR}/images)
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary DESTDIR and checks what a desktop needs:
-# the program with its manual and pictures, the bin/ link, the desktop entry,
+# the program with its DICOM module, its manual and pictures, the bin/ link, the desktop entry,
 # the icon and the file types.
 # Usage: check-install.sh BUILD_DIR PROGRAMDIR BINDIR DATADIR (relative dirs)
 set -euo pipefail
@@ -16,6 +16,12 @@ prog="$root/$progdir"
 
 [ -x "$prog/zephrane" ] || fail "program missing: $prog/zephrane"
 [ -f "$prog/Zephrane.html" ] || fail "manual missing: $prog/Zephrane.html"
+# The DICOM decoder module, which the program loads from its own folder.
+if [ ! -f "$prog/zephrane-dicom.so" ]; then
+  fail "DICOM decoder module missing: $prog/zephrane-dicom.so"
+elif ! nm -D --defined-only "$prog/zephrane-dicom.so" | grep -q ' zephraneDicomDecoder$'; then
+  fail "the DICOM decoder module has no entry point"
+fi
 # Every picture the manual shows is installed beside it.
 if [ -f "$prog/Zephrane.html" ]; then
   while read -r pic; do

@@ -4,160 +4,52 @@
 #include "engine/codecs/ByteReader.h"
 #include "engine/codecs/Codec.h"
 #include "engine/codecs/CodecFactories.h"
+#include "engine/codecs/DicomDecoderApi.h"
 #include "engine/codecs/IsolatedCall.h"
 
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
-#include <algorithm>
-#include <cmath>
-#include <gdcmImageApplyLookupTable.h>
-#include <gdcmImageReader.h>
-#include <gdcmReader.h>
-#include <gdcmStringFilter.h>
-#include <gdcmTrace.h>
-#include <limits>
+#include <cctype>
+#include <cstring>
+#include <dlfcn.h>
 
 namespace {
 
-// Decoded pixel data larger than this (all frames together) is refused.
-constexpr unsigned long kMaxBufferBytes = 1ul << 30;
-
-void silenceGdcm()
+// The decoder module sits beside the program; programs of the build tree
+// (tests, benchmarks) find it in the folder it was built in.
+const DicomDecoderApi *openDecoderModule()
 {
-    static const bool done = [] {
-        gdcm::Trace::SetDebug(false);
-        gdcm::Trace::SetWarning(false);
-        gdcm::Trace::SetError(false);
-        return true;
-    }();
-    Q_UNUSED(done);
-}
-
-// The tags kept with the image, as "gggg,eeee" -> value.
-const std::vector<gdcm::Tag> &keptTags()
-{
-    static const std::vector<gdcm::Tag> tags = {
-        {0x0008, 0x0060}, {0x0008, 0x0020}, {0x0008, 0x0070}, {0x0008, 0x103E},
-        {0x0010, 0x0010}, {0x0010, 0x0020}, {0x0028, 0x1050}, {0x0028, 0x1051},
-    };
-    return tags;
-}
-
-QString tagValue(const gdcm::File &file, const gdcm::Tag &tag)
-{
-    if (!file.GetDataSet().FindDataElement(tag))
-        return {};
-    gdcm::StringFilter filter;
-    filter.SetFile(file);
-    return QString::fromStdString(filter.ToString(tag)).trimmed();
-}
-
-// The first value of a multi-valued decimal string.
-std::optional<double> firstNumber(const QString &text)
-{
-    bool ok = false;
-    const double v = text.section(QLatin1Char('\\'), 0, 0).trimmed().toDouble(&ok);
-    return ok && std::isfinite(v) ? std::optional(v) : std::nullopt;
-}
-
-void collectTags(const gdcm::File &file, Metadata &metadata)
-{
-    for (const gdcm::Tag &tag : keptTags()) {
-        const QString value = tagValue(file, tag);
-        if (!value.isEmpty())
-            metadata.dicomTags.append({QStringLiteral("%1,%2")
-                                           .arg(tag.GetGroup(), 4, 16, QLatin1Char('0'))
-                                           .arg(tag.GetElement(), 4, 16, QLatin1Char('0'))
-                                           .toUpper(),
-                                       value});
+    const QString name = QStringLiteral("zephrane-dicom.so");
+    const QString programDir = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+    for (const QString &dir : {programDir, QStringLiteral(ZEPHRANE_MODULE_BUILD_DIR)}) {
+        const QByteArray path = QFile::encodeName(QDir(dir).filePath(name));
+        void *handle = ::dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            continue;
+        const auto entry = reinterpret_cast<DicomDecoderEntry>(::dlsym(handle, ZEPHRANE_DICOM_ENTRY));
+        const DicomDecoderApi *api = entry ? entry() : nullptr;
+        if (api && api->version == kDicomDecoderApiVersion)
+            return api;
+        ::dlclose(handle);
     }
+    return nullptr;
 }
 
-// Sample i of the buffer as a number, honouring stored bits and sign.
-class SampleReader {
-public:
-    SampleReader(const char *data, const gdcm::PixelFormat &pf) : m_data(data), m_type(pf.GetScalarType())
-    {
-        const int stored = pf.GetBitsStored();
-        const int allocated = pf.GetBitsAllocated();
-        m_mask = stored > 0 && stored < 32 && stored < allocated;
-        m_bits = stored;
-        m_shift = std::max(0, int(pf.GetHighBit()) + 1 - stored);
-        m_signed = pf.GetPixelRepresentation() == 1;
-    }
-    double operator()(size_t i) const
-    {
-        qint64 v = 0;
-        switch (m_type) {
-        case gdcm::PixelFormat::UINT8:
-            v = reinterpret_cast<const uint8_t *>(m_data)[i];
-            break;
-        case gdcm::PixelFormat::INT8:
-            v = reinterpret_cast<const int8_t *>(m_data)[i];
-            break;
-        case gdcm::PixelFormat::UINT16:
-        case gdcm::PixelFormat::UINT12:
-            v = reinterpret_cast<const uint16_t *>(m_data)[i];
-            break;
-        case gdcm::PixelFormat::INT16:
-        case gdcm::PixelFormat::INT12:
-            v = reinterpret_cast<const int16_t *>(m_data)[i];
-            break;
-        case gdcm::PixelFormat::UINT32:
-            v = reinterpret_cast<const uint32_t *>(m_data)[i];
-            break;
-        case gdcm::PixelFormat::INT32:
-            v = reinterpret_cast<const int32_t *>(m_data)[i];
-            break;
-        case gdcm::PixelFormat::FLOAT32:
-            return reinterpret_cast<const float *>(m_data)[i];
-        case gdcm::PixelFormat::FLOAT64:
-            return reinterpret_cast<const double *>(m_data)[i];
-        default:
-            return 0;
-        }
-        if (m_mask) {
-            v = (v >> m_shift) & ((qint64(1) << m_bits) - 1);
-            if (m_signed && (v >> (m_bits - 1)) & 1)
-                v -= qint64(1) << m_bits;
-        }
-        return double(v);
-    }
-    static int bytesPerSample(gdcm::PixelFormat::ScalarType t)
-    {
-        switch (t) {
-        case gdcm::PixelFormat::UINT8:
-        case gdcm::PixelFormat::INT8:
-            return 1;
-        case gdcm::PixelFormat::UINT12:
-        case gdcm::PixelFormat::INT12:
-        case gdcm::PixelFormat::UINT16:
-        case gdcm::PixelFormat::INT16:
-            return 2;
-        case gdcm::PixelFormat::UINT32:
-        case gdcm::PixelFormat::INT32:
-        case gdcm::PixelFormat::FLOAT32:
-            return 4;
-        case gdcm::PixelFormat::FLOAT64:
-            return 8;
-        default:
-            return 0;
-        }
-    }
-
-private:
-    const char *m_data;
-    gdcm::PixelFormat::ScalarType m_type;
-    bool m_mask = false;
-    int m_bits = 0;
-    int m_shift = 0;
-    bool m_signed = false;
-};
-
-uint8_t clampByte(double v)
+// Loaded once, in this process, before any decode is handed to a child.
+const DicomDecoderApi &decoder()
 {
-    return uint8_t(std::clamp(std::lround(v), 0l, 255l));
+    static const DicomDecoderApi *api = openDecoderModule();
+    if (!api)
+        throw ImageError(QStringLiteral("DICOM: the DICOM decoder (zephrane-dicom.so) is not installed"));
+    return *api;
+}
+
+DicomLimits imageLimits()
+{
+    return {kMaxImageSide, kMaxImagePixels};
 }
 
 // "DICM" after the preamble; a bare data set starting with an explicit
@@ -192,148 +84,44 @@ public:
     LoadedImage load(const QString &path) const override { return loadDicom(path); }
 };
 
-std::optional<ImageParams> probeDicomInProcess(const QString &path)
+std::optional<ImageParams> probeDicomInProcess(const DicomDecoderApi &api, const QString &path)
 {
-    silenceGdcm();
-    try {
-        gdcm::Reader reader;
-        reader.SetFileName(QFile::encodeName(path).constData());
-        if (!reader.ReadUpToTag(gdcm::Tag(0x7FE0, 0x0010)))
-            return std::nullopt;
-        const gdcm::File &file = reader.GetFile();
-        const auto rows = firstNumber(tagValue(file, gdcm::Tag(0x0028, 0x0010)));
-        const auto columns = firstNumber(tagValue(file, gdcm::Tag(0x0028, 0x0011)));
-        if (!rows || !columns || *rows < 1 || *columns < 1)
-            return std::nullopt;
-        const double bits = firstNumber(tagValue(file, gdcm::Tag(0x0028, 0x0100))).value_or(8);
-        const double samples = firstNumber(tagValue(file, gdcm::Tag(0x0028, 0x0002))).value_or(1);
-        ImageParams p;
-        p.format = QStringLiteral("DICOM");
-        p.width = int(std::min(*columns, 1e9));
-        p.height = int(std::min(*rows, 1e9));
-        p.bitsPerPixel = int(std::clamp(bits * samples, 1.0, 128.0));
-        p.pageCount =
-            int(std::clamp(firstNumber(tagValue(file, gdcm::Tag(0x0028, 0x0008))).value_or(1), 1.0, 1e6));
-        collectTags(file, p.metadata);
-        return p;
-    } catch (...) {
+    DicomFrame frame;
+    if (!api.probe(QFile::encodeName(path).constData(), &frame))
         return std::nullopt;
-    }
+    ImageParams p;
+    p.format = QStringLiteral("DICOM");
+    p.width = frame.width;
+    p.height = frame.height;
+    p.bitsPerPixel = frame.bitsPerPixel;
+    p.pageCount = frame.pageCount;
+    p.metadata.dicomTags = frame.tags;
+    return p;
 }
 
-LoadedImage loadDicomInProcess(const QString &path)
+LoadedImage loadDicomInProcess(const DicomDecoderApi &api, const QString &path)
 {
-    silenceGdcm();
+    DicomFrame frame;
+    QString error;
+    const DicomLimits limits = imageLimits();
+    if (!api.load(QFile::encodeName(path).constData(), &limits, &frame, &error))
+        throw ImageError(error);
+    if (frame.rgba.size() != qsizetype(frame.width) * frame.height * 4)
+        throw ImageError(QStringLiteral("DICOM: the decoder returned no image"));
     LoadedImage result;
-    try {
-        gdcm::ImageReader reader;
-        reader.SetFileName(QFile::encodeName(path).constData());
-        if (!reader.Read())
-            throw ImageError(QStringLiteral("DICOM: the file holds no readable image"));
-        // GDCM's filters keep reference-counted pointers to their input:
-        // hand them the reader's own image, never a copy on the stack.
-        const gdcm::Image *source = &reader.GetImage();
-        const unsigned int *dims = source->GetDimensions();
-        if (!dims || source->GetNumberOfDimensions() < 2)
-            throw ImageError(QStringLiteral("DICOM: the file holds no image"));
-        checkImageSize(dims[0], dims[1], QStringLiteral("DICOM"));
-        const int width = int(dims[0]), height = int(dims[1]);
-
-        const gdcm::PhotometricInterpretation::PIType pi = source->GetPhotometricInterpretation();
-        gdcm::ImageApplyLookupTable lut;
-        if (pi == gdcm::PhotometricInterpretation::PALETTE_COLOR) {
-            lut.SetInput(reader.GetImage());
-            if (!lut.Apply())
-                throw ImageError(QStringLiteral("DICOM: cannot apply the colour palette"));
-            source = &lut.GetOutput();
-        }
-        const gdcm::Image &image = *source;
-        const gdcm::PixelFormat pf = image.GetPixelFormat();
-        const int samples = pf.GetSamplesPerPixel();
-        const int sampleBytes = SampleReader::bytesPerSample(pf.GetScalarType());
-        if ((samples != 1 && samples != 3) || sampleBytes == 0)
-            throw ImageError(QStringLiteral("DICOM: unsupported pixel format"));
-        const unsigned long length = image.GetBufferLength();
-        const unsigned long frameBytes = (unsigned long)(width)*height * samples * sampleBytes;
-        if (length > kMaxBufferBytes || length < frameBytes)
-            throw ImageError(QStringLiteral("DICOM: pixel data missing or too large"));
-        std::vector<char> buffer(length);
-        if (!image.GetBuffer(buffer.data()))
-            throw ImageError(QStringLiteral("DICOM: cannot decode the pixel data"));
-        const SampleReader sample(buffer.data(), pf);
-
-        Raster &r = result.raster;
-        r = Raster(width, height);
-        const size_t pixels = size_t(width) * height;
-        if (samples == 3) {
-            const bool planar = image.GetPlanarConfiguration() == 1;
-            const bool ybr =
-                image.GetPhotometricInterpretation() == gdcm::PhotometricInterpretation::YBR_FULL ||
-                image.GetPhotometricInterpretation() == gdcm::PhotometricInterpretation::YBR_FULL_422;
-            const double scale =
-                sampleBytes > 1 ? 255.0 / ((1 << std::min<int>(pf.GetBitsStored(), 16)) - 1) : 1.0;
-            for (size_t i = 0; i < pixels; ++i) {
-                double v[3];
-                for (int c = 0; c < 3; ++c)
-                    v[c] = sample(planar ? c * pixels + i : i * 3 + c) * scale;
-                uint8_t *dst = r.pixels.data() + i * 4;
-                if (ybr) {
-                    dst[0] = clampByte(v[0] + 1.402 * (v[2] - 128));
-                    dst[1] = clampByte(v[0] - 0.344136 * (v[1] - 128) - 0.714136 * (v[2] - 128));
-                    dst[2] = clampByte(v[0] + 1.772 * (v[1] - 128));
-                } else {
-                    for (int c = 0; c < 3; ++c)
-                        dst[c] = clampByte(v[c]);
-                }
-            }
-            r.layout = pi == gdcm::PhotometricInterpretation::PALETTE_COLOR ? PixelLayout::Palette
-                                                                            : PixelLayout::Rgb;
-        } else {
-            // Grey: modality rescale, then the file's window or the full range.
-            const double slope = image.GetSlope() != 0 ? image.GetSlope() : 1.0,
-                         intercept = image.GetIntercept();
-            std::vector<double> values(pixels);
-            double lo = std::numeric_limits<double>::max(), hi = std::numeric_limits<double>::lowest();
-            for (size_t i = 0; i < pixels; ++i) {
-                values[i] = sample(i) * slope + intercept;
-                lo = std::min(lo, values[i]);
-                hi = std::max(hi, values[i]);
-            }
-            const gdcm::File &file = reader.GetFile();
-            const auto centre = firstNumber(tagValue(file, gdcm::Tag(0x0028, 0x1050)));
-            const auto widthValue = firstNumber(tagValue(file, gdcm::Tag(0x0028, 0x1051)));
-            double low = lo, high = hi;
-            if (centre && widthValue && *widthValue >= 1) {
-                low = *centre - 0.5 - (*widthValue - 1) / 2;
-                high = *centre - 0.5 + (*widthValue - 1) / 2;
-            }
-            const bool invert = pi == gdcm::PhotometricInterpretation::MONOCHROME1;
-            const double span = high > low ? high - low : 1.0;
-            for (size_t i = 0; i < pixels; ++i) {
-                double g = (values[i] - low) / span * 255.0;
-                uint8_t v = clampByte(g);
-                if (invert)
-                    v = 255 - v;
-                uint8_t *dst = r.pixels.data() + i * 4;
-                dst[0] = dst[1] = dst[2] = v;
-            }
-            r.layout = PixelLayout::Grey;
-        }
-
-        ImageParams &p = result.params;
-        p.format = QStringLiteral("DICOM");
-        p.width = width;
-        p.height = height;
-        p.bitsPerPixel = pf.GetBitsAllocated() * samples;
-        p.pageCount = image.GetNumberOfDimensions() > 2 ? int(std::max(1u, dims[2])) : 1;
-        collectTags(reader.GetFile(), p.metadata);
-    } catch (const ImageError &) {
-        throw;
-    } catch (const std::exception &e) {
-        throw ImageError(QStringLiteral("DICOM: %1").arg(QString::fromLocal8Bit(e.what())));
-    } catch (...) {
-        throw ImageError(QStringLiteral("DICOM: cannot read the file"));
-    }
+    Raster &r = result.raster;
+    r = Raster(frame.width, frame.height);
+    std::memcpy(r.pixels.data(), frame.rgba.constData(), r.pixels.size());
+    r.layout = frame.kind == DicomFrame::Kind::Grey      ? PixelLayout::Grey
+               : frame.kind == DicomFrame::Kind::Palette ? PixelLayout::Palette
+                                                          : PixelLayout::Rgb;
+    ImageParams &p = result.params;
+    p.format = QStringLiteral("DICOM");
+    p.width = frame.width;
+    p.height = frame.height;
+    p.bitsPerPixel = frame.bitsPerPixel;
+    p.pageCount = frame.pageCount;
+    p.metadata.dicomTags = frame.tags;
     return result;
 }
 
@@ -380,7 +168,8 @@ LoadedImage deserialise(const QByteArray &bytes)
 LoadedImage loadDicom(const QString &path)
 {
     requireDicomContent(path);
-    const LoadedImage image = deserialise(runIsolated([&] { return serialise(loadDicomInProcess(path)); },
+    const DicomDecoderApi &api = decoder();
+    const LoadedImage image = deserialise(runIsolated([&] { return serialise(loadDicomInProcess(api, path)); },
                                                       QStringLiteral("DICOM"), kDicomTimeoutSeconds));
     if (image.raster.isEmpty())
         throw ImageError(QStringLiteral("DICOM: the decoder returned no image"));
@@ -391,9 +180,10 @@ std::optional<ImageParams> probeDicom(const QString &path)
 {
     try {
         requireDicomContent(path);
+        const DicomDecoderApi &api = decoder();
         const LoadedImage image = deserialise(runIsolated(
             [&] {
-                const auto params = probeDicomInProcess(path);
+                const auto params = probeDicomInProcess(api, path);
                 if (!params)
                     throw ImageError(QStringLiteral("DICOM: no image"));
                 return serialise(LoadedImage{Raster(), *params});
