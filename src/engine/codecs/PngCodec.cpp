@@ -4,6 +4,8 @@
 #include "engine/MetadataIO.h"
 #include "engine/codecs/CodecSupport.h"
 
+#include <QFile>
+
 #include <csetjmp>
 #include <cstring>
 #include <png.h>
@@ -164,6 +166,11 @@ bool runDecode(DecodeContext &ctx, png_structp png, png_infop info)
     return true;
 }
 
+bool isTextOrExif(const QByteArray &type)
+{
+    return type == "eXIf" || type == "tEXt" || type == "zTXt" || type == "iTXt";
+}
+
 // libpng allocates an ancillary chunk's declared length before reading it, so
 // a few bytes can ask for a gigabyte. Chunks that are larger than the limit
 // or than the rest of the file are refused before pixels, cut off after.
@@ -186,12 +193,54 @@ QByteArray withoutOversizedChunks(const QByteArray &data, bool *metadataAfterPix
         }
         if (type == "IEND" || beyondEnd)
             break;
-        if (seenPixels && metadataAfterPixels &&
-            (type == "eXIf" || type == "tEXt" || type == "zTXt" || type == "iTXt" || type == "iCCP"))
+        if (seenPixels && metadataAfterPixels && (isTextOrExif(type) || type == "iCCP"))
             *metadataAfterPixels = true;
         pos += qsizetype(length) + 12;
     }
     return data;
+}
+
+// What a header read needs of a PNG file, without its pixel data: the chunks
+// before the pixels, then the text and EXIF chunks that follow the pixels
+// (allowed in front of them too), then an empty IDAT to stop at. Pixel data
+// is skipped, not read, so listing large PNGs stays quick.
+QByteArray readWithoutPixels(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ImageError(QStringLiteral("PNG: cannot open the file"));
+    QByteArray head = file.read(8);
+    QByteArray after;
+    bool seenPixels = false;
+    for (;;) {
+        const QByteArray header = file.read(8);
+        if (header.size() < 8)
+            break;
+        const auto *p = reinterpret_cast<const uchar *>(header.constData());
+        const quint64 length = quint64(p[0]) << 24 | quint64(p[1]) << 16 | quint64(p[2]) << 8 | p[3];
+        const QByteArray type = header.mid(4);
+        const bool beyondEnd = length + 4 > quint64(file.size() - file.pos());
+        if (type == "IDAT") {
+            seenPixels = true;
+            if (beyondEnd || !file.seek(file.pos() + qint64(length) + 4))
+                break;
+            continue;
+        }
+        if (type == "IEND" || length > kMaxChunkBytes || beyondEnd) {
+            // Before the pixels, the decoder refuses the file as a full read would.
+            if (!seenPixels)
+                head += header + (type == "IEND" ? file.read(4) : QByteArray());
+            break;
+        }
+        const QByteArray chunk = header + file.read(qint64(length) + 4);
+        if (!seenPixels)
+            head += chunk;
+        else if (isTextOrExif(type))
+            after += chunk;
+    }
+    if (!seenPixels)
+        return head;
+    return head + after + QByteArray("\0\0\0\0IDAT", 8);
 }
 
 LoadedImage decode(const QByteArray &file, bool headerOnly)
@@ -261,7 +310,7 @@ public:
     std::optional<ImageParams> probe(const QString &path) const override
     {
         try {
-            ImageParams p = decode(readWholeFile(path), true).params;
+            ImageParams p = decode(readWithoutPixels(path), true).params;
             completeMetadata(path, p);
             p.exifOrientation = exifOrientation(p.metadata.exif);
             return p;

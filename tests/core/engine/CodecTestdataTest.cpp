@@ -32,6 +32,7 @@ const QMap<QString, QString> kExpectedFailures = {
 struct Outcome {
     bool loaded = false;
     QString error;
+    ImageParams params;
 };
 
 Outcome tryLoad(const QString &path)
@@ -41,6 +42,7 @@ Outcome tryLoad(const QString &path)
         const LoadedImage img = loadImage(path);
         o.loaded = !img.raster.isEmpty() &&
                    img.raster.pixels.size() == img.raster.stride() * size_t(img.raster.height);
+        o.params = img.params;
     } catch (const ImageError &e) {
         o.error = e.message();
     }
@@ -74,9 +76,19 @@ TEST(CodecTestdata, EverySampleLoadsOrFailsForAListedReason)
             kExpectedFailures.contains(rel) ||
             (rel.startsWith(QLatin1String("png/pngsuite/")) && name.startsWith(QLatin1Char('x')));
         EXPECT_EQ(o.loaded, !mustFail) << qPrintable(rel) << ": " << qPrintable(o.error);
-        if (o.loaded) {
-            const auto params = readImageParameters(path);
-            EXPECT_TRUE(params.has_value()) << qPrintable(rel);
+        if (!o.loaded)
+            continue;
+        // The header read (which skips PNG pixel data) tells what the load finds.
+        const auto params = readImageParameters(path);
+        ASSERT_TRUE(params.has_value()) << qPrintable(rel);
+        EXPECT_EQ(QSize(params->width, params->height), QSize(o.params.width, o.params.height)) << qPrintable(rel);
+        if (rel.endsWith(QLatin1String(".png"))) {
+            const Metadata &probed = params->metadata, &loaded = o.params.metadata;
+            EXPECT_EQ(probed.exif, loaded.exif) << qPrintable(rel);
+            EXPECT_EQ(probed.icc, loaded.icc) << qPrintable(rel);
+            EXPECT_EQ(probed.xmp, loaded.xmp) << qPrintable(rel);
+            EXPECT_EQ(probed.textFields, loaded.textFields) << qPrintable(rel);
+            EXPECT_EQ(params->bitsPerPixel, o.params.bitsPerPixel) << qPrintable(rel);
         }
     }
 }
