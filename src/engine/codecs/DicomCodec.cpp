@@ -47,11 +47,6 @@ const DicomDecoderApi &decoder()
     return *api;
 }
 
-DicomLimits imageLimits()
-{
-    return {kMaxImageSide, kMaxImagePixels};
-}
-
 // "DICM" after the preamble; a bare data set starting with an explicit
 // group 0008 element is accepted too.
 bool looksLikeDicom(const QByteArray &head)
@@ -84,11 +79,34 @@ public:
     LoadedImage load(const QString &path) const override { return loadDicom(path); }
 };
 
-std::optional<ImageParams> probeDicomInProcess(const DicomDecoderApi &api, const QString &path)
+// The frame crosses the process boundary as a flat stream.
+QByteArray serialise(const DicomFrame &frame)
+{
+    QByteArray out;
+    QDataStream s(&out, QIODevice::WriteOnly);
+    s << qint32(frame.width) << qint32(frame.height) << qint32(frame.bitsPerPixel) << qint32(frame.pageCount)
+      << qint32(frame.kind) << frame.tags << frame.rgba;
+    return out;
+}
+
+DicomFrame deserialise(const QByteArray &bytes)
 {
     DicomFrame frame;
-    if (!api.probe(QFile::encodeName(path).constData(), &frame))
-        return std::nullopt;
+    QDataStream s(bytes);
+    qint32 width = 0, height = 0, bits = 0, pages = 0, kind = 0;
+    s >> width >> height >> bits >> pages >> kind >> frame.tags >> frame.rgba;
+    if (s.status() != QDataStream::Ok)
+        throw ImageError(QStringLiteral("DICOM: the decoder returned no image"));
+    frame.width = width;
+    frame.height = height;
+    frame.bitsPerPixel = bits;
+    frame.pageCount = pages;
+    frame.kind = DicomFrame::Kind(kind);
+    return frame;
+}
+
+ImageParams paramsOf(const DicomFrame &frame)
+{
     ImageParams p;
     p.format = QStringLiteral("DICOM");
     p.width = frame.width;
@@ -99,68 +117,17 @@ std::optional<ImageParams> probeDicomInProcess(const DicomDecoderApi &api, const
     return p;
 }
 
-LoadedImage loadDicomInProcess(const DicomDecoderApi &api, const QString &path)
+Raster rasterOf(const DicomFrame &frame)
 {
-    DicomFrame frame;
-    QString error;
-    const DicomLimits limits = imageLimits();
-    if (!api.load(QFile::encodeName(path).constData(), &limits, &frame, &error))
-        throw ImageError(error);
-    if (frame.rgba.size() != qsizetype(frame.width) * frame.height * 4)
+    if (frame.width <= 0 || frame.height <= 0 ||
+        frame.rgba.size() != qsizetype(frame.width) * frame.height * 4)
         throw ImageError(QStringLiteral("DICOM: the decoder returned no image"));
-    LoadedImage result;
-    Raster &r = result.raster;
-    r = Raster(frame.width, frame.height);
+    Raster r(frame.width, frame.height);
     std::memcpy(r.pixels.data(), frame.rgba.constData(), r.pixels.size());
     r.layout = frame.kind == DicomFrame::Kind::Grey      ? PixelLayout::Grey
                : frame.kind == DicomFrame::Kind::Palette ? PixelLayout::Palette
                                                           : PixelLayout::Rgb;
-    ImageParams &p = result.params;
-    p.format = QStringLiteral("DICOM");
-    p.width = frame.width;
-    p.height = frame.height;
-    p.bitsPerPixel = frame.bitsPerPixel;
-    p.pageCount = frame.pageCount;
-    p.metadata.dicomTags = frame.tags;
-    return result;
-}
-
-// Results cross the process boundary as a flat stream.
-QByteArray serialise(const LoadedImage &image)
-{
-    QByteArray out;
-    QDataStream s(&out, QIODevice::WriteOnly);
-    const ImageParams &p = image.params;
-    const Raster &r = image.raster;
-    s << p.format << qint32(p.width) << qint32(p.height) << qint32(p.bitsPerPixel) << qint32(p.pageCount)
-      << p.metadata.dicomTags << qint32(r.width) << qint32(r.height) << r.hasAlpha << qint32(r.layout)
-      << QByteArray::fromRawData(reinterpret_cast<const char *>(r.pixels.data()), qsizetype(r.pixels.size()));
-    return out;
-}
-
-LoadedImage deserialise(const QByteArray &bytes)
-{
-    LoadedImage image;
-    QDataStream s(bytes);
-    ImageParams &p = image.params;
-    Raster &r = image.raster;
-    qint32 pw = 0, ph = 0, bpp = 0, pages = 0, rw = 0, rh = 0, layout = 0;
-    QByteArray pixels;
-    s >> p.format >> pw >> ph >> bpp >> pages >> p.metadata.dicomTags >> rw >> rh >> r.hasAlpha >> layout >>
-        pixels;
-    if (s.status() != QDataStream::Ok)
-        throw ImageError(QStringLiteral("DICOM: the decoder returned no image"));
-    p.width = pw;
-    p.height = ph;
-    p.bitsPerPixel = bpp;
-    p.pageCount = pages;
-    if (rw > 0 && rh > 0 && pixels.size() == qsizetype(rw) * rh * 4) {
-        r.width = rw;
-        r.height = rh;
-        r.layout = PixelLayout(layout);
-        r.pixels.assign(pixels.begin(), pixels.end());
-    }
-    return image;
+    return r;
 }
 
 }  // namespace
@@ -169,11 +136,17 @@ LoadedImage loadDicom(const QString &path)
 {
     requireDicomContent(path);
     const DicomDecoderApi &api = decoder();
-    const LoadedImage image = deserialise(runIsolated([&] { return serialise(loadDicomInProcess(api, path)); },
-                                                      QStringLiteral("DICOM"), kDicomTimeoutSeconds));
-    if (image.raster.isEmpty())
-        throw ImageError(QStringLiteral("DICOM: the decoder returned no image"));
-    return image;
+    const DicomFrame frame = deserialise(runIsolated(
+        [&] {
+            DicomFrame decoded;
+            QString error;
+            const DicomLimits limits{kMaxImageSide, kMaxImagePixels};
+            if (!api.load(QFile::encodeName(path).constData(), &limits, &decoded, &error))
+                throw ImageError(error);
+            return serialise(decoded);
+        },
+        QStringLiteral("DICOM"), kDicomTimeoutSeconds));
+    return LoadedImage{rasterOf(frame), paramsOf(frame)};
 }
 
 std::optional<ImageParams> probeDicom(const QString &path)
@@ -181,15 +154,15 @@ std::optional<ImageParams> probeDicom(const QString &path)
     try {
         requireDicomContent(path);
         const DicomDecoderApi &api = decoder();
-        const LoadedImage image = deserialise(runIsolated(
+        const DicomFrame frame = deserialise(runIsolated(
             [&] {
-                const auto params = probeDicomInProcess(api, path);
-                if (!params)
+                DicomFrame header;
+                if (!api.probe(QFile::encodeName(path).constData(), &header))
                     throw ImageError(QStringLiteral("DICOM: no image"));
-                return serialise(LoadedImage{Raster(), *params});
+                return serialise(header);
             },
             QStringLiteral("DICOM"), kDicomTimeoutSeconds));
-        return image.params;
+        return paramsOf(frame);
     } catch (const ImageError &) {
         return std::nullopt;
     }

@@ -166,6 +166,12 @@ bool runDecode(DecodeContext &ctx, png_structp png, png_infop info)
     return true;
 }
 
+// A chunk's data length: the first four bytes of its header, big-endian.
+quint64 chunkLength(const uchar *header)
+{
+    return quint64(header[0]) << 24 | quint64(header[1]) << 16 | quint64(header[2]) << 8 | header[3];
+}
+
 bool isTextOrExif(const QByteArray &type)
 {
     return type == "eXIf" || type == "tEXt" || type == "zTXt" || type == "iTXt";
@@ -180,7 +186,7 @@ QByteArray withoutOversizedChunks(const QByteArray &data, bool *metadataAfterPix
     bool seenPixels = false;
     while (pos + 8 <= data.size()) {
         const auto *p = reinterpret_cast<const uchar *>(data.constData() + pos);
-        const quint64 length = quint64(p[0]) << 24 | quint64(p[1]) << 16 | quint64(p[2]) << 8 | p[3];
+        const quint64 length = chunkLength(p);
         const QByteArray type = data.mid(pos + 4, 4);
         const bool isPixels = type == "IDAT";
         seenPixels = seenPixels || isPixels;
@@ -209,6 +215,7 @@ QByteArray readWithoutPixels(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw ImageError(QStringLiteral("PNG: cannot open the file"));
+    const qint64 size = file.size();
     QByteArray head = file.read(8);
     QByteArray after;
     bool seenPixels = false;
@@ -217,9 +224,9 @@ QByteArray readWithoutPixels(const QString &path)
         if (header.size() < 8)
             break;
         const auto *p = reinterpret_cast<const uchar *>(header.constData());
-        const quint64 length = quint64(p[0]) << 24 | quint64(p[1]) << 16 | quint64(p[2]) << 8 | p[3];
+        const quint64 length = chunkLength(p);
         const QByteArray type = header.mid(4);
-        const bool beyondEnd = length + 4 > quint64(file.size() - file.pos());
+        const bool beyondEnd = length + 4 > quint64(size - file.pos());
         if (type == "IDAT") {
             seenPixels = true;
             if (beyondEnd || !file.seek(file.pos() + qint64(length) + 4))
