@@ -5,12 +5,12 @@
 #include "ui/FilesView.h"
 #include "ui/ImagePropertiesWindow.h"
 #include "ui/ThumbnailGrid.h"
-#include "ui/unit_Main.h"
+#include "ui/MainWindow.h"
 
 #include <QAction>
 #include <QFileInfo>
 
-void Tfrm_Main::btn_RemoveImagesClick()
+void MainWindow::btn_RemoveImagesClick()
 {
     if (m_thumbsShown) {
         ThumbnailModel *thumbs = lw_Thumbs->thumbnails();
@@ -42,7 +42,7 @@ void Tfrm_Main::btn_RemoveImagesClick()
     UpdateImageCommands();
 }
 
-void Tfrm_Main::SelectAll1Click()
+void MainWindow::SelectAll1Click()
 {
     if (m_thumbsShown)
         lw_Thumbs->selectAllThumbnails();
@@ -51,17 +51,17 @@ void Tfrm_Main::SelectAll1Click()
     UpdateImageCommands();
 }
 
-void Tfrm_Main::btn_RotateLeftClick()
+void MainWindow::btn_RotateLeftClick()
 {
     RotateImage(false);
 }
 
-void Tfrm_Main::btn_RotateRightClick()
+void MainWindow::btn_RotateRightClick()
 {
     RotateImage(true);
 }
 
-void Tfrm_Main::RotateImage(bool clockwise)
+void MainWindow::RotateImage(bool clockwise)
 {
     const QString path = CurrentImagePath();
     if (path.isEmpty())
@@ -77,7 +77,7 @@ void Tfrm_Main::RotateImage(bool clockwise)
         lw_Thumbs->thumbnails()->remake(lw_Thumbs->currentImage());
 }
 
-void Tfrm_Main::btn_ImagePropertiesClick()
+void MainWindow::btn_ImagePropertiesClick()
 {
     const QString path = CurrentImagePath();
     if (path.isEmpty() || !QFileInfo(path).isFile())
@@ -90,7 +90,7 @@ void Tfrm_Main::btn_ImagePropertiesClick()
     window->show();
 }
 
-void Tfrm_Main::OpenImage()
+void MainWindow::OpenImage()
 {
     QString path;
     if (m_thumbsShown) {
@@ -105,7 +105,7 @@ void Tfrm_Main::OpenImage()
         m_prompts->shellOpen(this, path);
 }
 
-void Tfrm_Main::btn_PreviewClick()
+void MainWindow::btn_PreviewClick()
 {
     if (selectedImageCount() == 1)
         openPreview();

@@ -2,7 +2,7 @@
 // selection-dependent enabling and the status text.
 #include "ui/FilesView.h"
 #include "ui/ThumbnailGrid.h"
-#include "ui/unit_Main.h"
+#include "ui/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,44 +24,44 @@ QShortcut *deleteKeyOn(QWidget *view)
 }
 }  // namespace
 
-void Tfrm_Main::connectViews()
+void MainWindow::connectViews()
 {
-    connect(lw_Files->header(), &QHeaderView::sectionClicked, this, &Tfrm_Main::lw_FilesColumnClick);
+    connect(lw_Files->header(), &QHeaderView::sectionClicked, this, &MainWindow::lw_FilesColumnClick);
     // The header flips its own arrow on a click; the sort state decides.
-    connect(lw_Files->header(), &QHeaderView::sortIndicatorChanged, this, &Tfrm_Main::showSortArrow,
+    connect(lw_Files->header(), &QHeaderView::sortIndicatorChanged, this, &MainWindow::showSortArrow,
             Qt::QueuedConnection);
     connect(lw_Files->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &Tfrm_Main::UpdateImageCommands);
+            &MainWindow::UpdateImageCommands);
     connect(lw_Thumbs->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &Tfrm_Main::UpdateImageCommands);
-    connect(lw_Files, &QAbstractItemView::doubleClicked, this, &Tfrm_Main::OpenImage);
-    connect(lw_Thumbs, &QAbstractItemView::doubleClicked, this, &Tfrm_Main::OpenImage);
-    connect(lw_Files, &FilesView::openRequested, this, &Tfrm_Main::OpenImage);
-    connect(lw_Thumbs, &ThumbnailGrid::openRequested, this, &Tfrm_Main::OpenImage);
-    connect(lw_Files, &FilesView::pathsDropped, this, &Tfrm_Main::dropPaths);
-    connect(lw_Thumbs, &ThumbnailGrid::pathsDropped, this, &Tfrm_Main::dropPaths);
+            &MainWindow::UpdateImageCommands);
+    connect(lw_Files, &QAbstractItemView::doubleClicked, this, &MainWindow::OpenImage);
+    connect(lw_Thumbs, &QAbstractItemView::doubleClicked, this, &MainWindow::OpenImage);
+    connect(lw_Files, &FilesView::openRequested, this, &MainWindow::OpenImage);
+    connect(lw_Thumbs, &ThumbnailGrid::openRequested, this, &MainWindow::OpenImage);
+    connect(lw_Files, &FilesView::pathsDropped, this, &MainWindow::dropPaths);
+    connect(lw_Thumbs, &ThumbnailGrid::pathsDropped, this, &MainWindow::dropPaths);
     for (QAbstractItemView *view :
          {static_cast<QAbstractItemView *>(lw_Files), static_cast<QAbstractItemView *>(lw_Thumbs)}) {
         connect(view, &QWidget::customContextMenuRequested, this,
                 [this, view](const QPoint &pos) { mnu_List->popup(view->viewport()->mapToGlobal(pos)); });
         // Del removes from the list that has the focus.
-        connect(deleteKeyOn(view), &QShortcut::activated, this, &Tfrm_Main::btn_RemoveImagesClick);
+        connect(deleteKeyOn(view), &QShortcut::activated, this, &MainWindow::btn_RemoveImagesClick);
     }
-    connect(deleteKeyOn(lw_Tasks), &QShortcut::activated, this, &Tfrm_Main::btn_RemoveTasksClick);
+    connect(deleteKeyOn(lw_Tasks), &QShortcut::activated, this, &MainWindow::btn_RemoveTasksClick);
     connect(lw_Tasks->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &Tfrm_Main::lw_TasksSelectItem);
-    connect(&m_tasks, &QAbstractItemModel::modelReset, this, &Tfrm_Main::lw_TasksSelectItem);
-    connect(&m_tasks, &QAbstractItemModel::rowsRemoved, this, &Tfrm_Main::lw_TasksSelectItem);
-    connect(lw_Tasks, &QAbstractItemView::doubleClicked, this, &Tfrm_Main::lw_TasksDblClick);
+            &MainWindow::lw_TasksSelectItem);
+    connect(&m_tasks, &QAbstractItemModel::modelReset, this, &MainWindow::lw_TasksSelectItem);
+    connect(&m_tasks, &QAbstractItemModel::rowsRemoved, this, &MainWindow::lw_TasksSelectItem);
+    connect(lw_Tasks, &QAbstractItemView::doubleClicked, this, &MainWindow::lw_TasksDblClick);
     connect(lw_Tasks, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { mnu_Tasks->popup(lw_Tasks->viewport()->mapToGlobal(pos)); });
     // The rows of the list are the image list: removals keep the counts right.
-    connect(&m_images, &QAbstractItemModel::rowsRemoved, this, &Tfrm_Main::UpdateImageCommands);
-    connect(&m_images, &QAbstractItemModel::rowsInserted, this, &Tfrm_Main::UpdateImageCommands);
-    connect(&m_images, &QAbstractItemModel::modelReset, this, &Tfrm_Main::UpdateImageCommands);
+    connect(&m_images, &QAbstractItemModel::rowsRemoved, this, &MainWindow::UpdateImageCommands);
+    connect(&m_images, &QAbstractItemModel::rowsInserted, this, &MainWindow::UpdateImageCommands);
+    connect(&m_images, &QAbstractItemModel::modelReset, this, &MainWindow::UpdateImageCommands);
 }
 
-void Tfrm_Main::showSortArrow()
+void MainWindow::showSortArrow()
 {
     // Qt draws AscendingOrder as a downward arrow; ours points up when
     // ascending.
@@ -70,17 +70,17 @@ void Tfrm_Main::showSortArrow()
         m_images.sortColumn(), m_images.sortDescending() ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
-bool Tfrm_Main::sortArrowPointsUp() const
+bool MainWindow::sortArrowPointsUp() const
 {
     return lw_Files->header()->sortIndicatorOrder() == Qt::DescendingOrder;
 }
 
-bool Tfrm_Main::thumbnailViewShown() const
+bool MainWindow::thumbnailViewShown() const
 {
     return m_thumbsShown;
 }
 
-QList<int> Tfrm_Main::selectedImageRows() const
+QList<int> MainWindow::selectedImageRows() const
 {
     QList<int> rows;
     for (const QModelIndex &i : lw_Files->selectionModel()->selectedRows())
@@ -89,13 +89,13 @@ QList<int> Tfrm_Main::selectedImageRows() const
     return rows;
 }
 
-int Tfrm_Main::selectedImageCount() const
+int MainWindow::selectedImageCount() const
 {
     return m_thumbsShown ? lw_Thumbs->selectedCount()
                          : int(lw_Files->selectionModel()->selectedRows().size());
 }
 
-QString Tfrm_Main::CurrentImagePath() const
+QString MainWindow::CurrentImagePath() const
 {
     if (m_thumbsShown) {
         const int i = lw_Thumbs->currentImage();
@@ -105,12 +105,12 @@ QString Tfrm_Main::CurrentImagePath() const
     return rows.isEmpty() ? QString() : m_images.row(rows.first()).fullPath();
 }
 
-QString Tfrm_Main::statusText() const
+QString MainWindow::statusText() const
 {
     return sts_Panel->text();
 }
 
-void Tfrm_Main::UpdateImageCommands()
+void MainWindow::UpdateImageCommands()
 {
     const int selected = selectedImageCount();
     const int count = m_thumbsShown ? lw_Thumbs->thumbnails()->count() : m_images.count();
@@ -125,7 +125,7 @@ void Tfrm_Main::UpdateImageCommands()
     sts_Panel->setText(imageStatusText(count, selected, m_statusWords));
 }
 
-void Tfrm_Main::mnu_ListPopup()
+void MainWindow::mnu_ListPopup()
 {
     const int selected = selectedImageCount();
     RemoveImages2->setEnabled(selected > 0);
@@ -133,7 +133,7 @@ void Tfrm_Main::mnu_ListPopup()
         a->setEnabled(selected == 1);
 }
 
-void Tfrm_Main::lw_FilesColumnClick(int column)
+void MainWindow::lw_FilesColumnClick(int column)
 {
     lw_Files->setUpdatesEnabled(false);
     m_images.SortByColumn(column);
@@ -142,7 +142,7 @@ void Tfrm_Main::lw_FilesColumnClick(int column)
     lw_Files->setUpdatesEnabled(true);
 }
 
-void Tfrm_Main::ShowThumbnailView()
+void MainWindow::ShowThumbnailView()
 {
     btn_Thumbs->setChecked(true);
     btn_List->setChecked(false);
@@ -157,7 +157,7 @@ void Tfrm_Main::ShowThumbnailView()
     rebuildThumbnails(remembered);
 }
 
-void Tfrm_Main::rebuildThumbnails(int selectIndex)
+void MainWindow::rebuildThumbnails(int selectIndex)
 {
     QApplication::setOverrideCursor(Qt::BusyCursor);
     // Thumbnail i stands for row i; the pictures come in the background,
@@ -174,7 +174,7 @@ void Tfrm_Main::rebuildThumbnails(int selectIndex)
     QApplication::restoreOverrideCursor();
 }
 
-void Tfrm_Main::ShowListView()
+void MainWindow::ShowListView()
 {
     btn_List->setChecked(true);
     btn_Thumbs->setChecked(false);

@@ -5,8 +5,8 @@
 #include "collection/RecognisedExtensions.h"
 #include "support/Prompts.h"
 #include "ui/ImageDialogFilter.h"
-#include "ui/unit_Insert.h"
-#include "ui/unit_Main.h"
+#include "ui/ImageIntakeDialog.h"
+#include "ui/MainWindow.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -18,11 +18,11 @@ namespace {
 constexpr int kClipboardPathLimit = 260;
 }  // namespace
 
-void Tfrm_Main::RunIntake()
+void MainWindow::RunIntake()
 {
     const bool thumbs = m_thumbsShown;
     {
-        Tfrm_Insert window(m_images, PendingPaths, this);
+        ImageIntakeDialog window(m_images, PendingPaths, this);
         window.exec();
     }
     if (thumbs) {
@@ -34,20 +34,20 @@ void Tfrm_Main::RunIntake()
     UpdateImageCommands();
 }
 
-void Tfrm_Main::runIntakeOn(const QStringList &paths)
+void MainWindow::runIntakeOn(const QStringList &paths)
 {
     PendingPaths = paths;
     RunIntake();
 }
 
-void Tfrm_Main::btn_AddImagesClick()
+void MainWindow::btn_AddImagesClick()
 {
     const QStringList files = m_prompts->openFiles(this, imageOpenDialog(), true);
     if (!files.isEmpty())
         runIntakeOn(files);
 }
 
-void Tfrm_Main::btn_AddFolderClick()
+void MainWindow::btn_AddFolderClick()
 {
     const QString folder =
         m_prompts->chooseFolder(this, QStringLiteral("Select a directory containing photos."), QString());
@@ -55,18 +55,18 @@ void Tfrm_Main::btn_AddFolderClick()
         runIntakeOn({folder});
 }
 
-void Tfrm_Main::dropPaths(const QStringList &paths)
+void MainWindow::dropPaths(const QStringList &paths)
 {
     if (!paths.isEmpty())
         runIntakeOn(paths);
 }
 
-void Tfrm_Main::Images1Click()
+void MainWindow::Images1Click()
 {
     Paste1->setEnabled(clipboardHasFiles(QGuiApplication::clipboard()->mimeData()));
 }
 
-void Tfrm_Main::Paste1Click()
+void MainWindow::Paste1Click()
 {
     QStringList paths;
     for (const QString &p : ReadClipboardFiles(QGuiApplication::clipboard()->mimeData())) {

@@ -7,33 +7,33 @@
 #include "ui/PreviewSource.h"
 #include "ui/TaskCommands.h"
 #include "ui/ThumbnailGrid.h"
-#include "ui/unit_About.h"
-#include "ui/unit_Main.h"
-#include "ui/unit_Preview.h"
+#include "ui/AboutDialog.h"
+#include "ui/MainWindow.h"
+#include "ui/PreviewDialog.h"
 #include "update/UpdateCheck.h"
 
 #include <QAction>
 #include <QItemSelectionModel>
 #include <QPalette>
 
-void Tfrm_Main::openTaskDialog(TaskKind kind)
+void MainWindow::openTaskDialog(TaskKind kind)
 {
     runTaskCommand(kind, m_taskSettings, m_tasks, *m_prompts, this);
 }
 
-void Tfrm_Main::openTaskPicker()
+void MainWindow::openTaskPicker()
 {
     ::openTaskPicker(m_taskSettings, m_tasks, *m_prompts, MultipleTaskSelection1->isChecked(), this);
 }
 
-void Tfrm_Main::editTaskRow(const QString &keyword)
+void MainWindow::editTaskRow(const QString &keyword)
 {
     // Kinds added at once and unknown keywords open nothing.
     if (const auto kind = editableTaskKind(keyword))
         openTaskDialog(*kind);
 }
 
-void Tfrm_Main::startUpdateCheck()
+void MainWindow::startUpdateCheck()
 {
     const QUrl site = makerSiteFromSettings();
     auto *check = new UpdateCheck(site, this);
@@ -48,7 +48,7 @@ void Tfrm_Main::startUpdateCheck()
     check->start();
 }
 
-QSet<QString> Tfrm_Main::tickedKeywords() const
+QSet<QString> MainWindow::tickedKeywords() const
 {
     QSet<QString> ticked;
     for (const TaskRow &row : m_tasks.taskRows()) {
@@ -62,16 +62,16 @@ namespace {
 // Steps the main window's selection for the preview.
 class MainPreviewSource : public PreviewSource {
 public:
-    explicit MainPreviewSource(Tfrm_Main &main) : m_main(main) {}
+    explicit MainPreviewSource(MainWindow &main) : m_main(main) {}
     QString currentImagePath() const override { return m_main.CurrentImagePath(); }
     bool stepSelection(int delta) override { return m_main.stepImageSelection(delta); }
 
 private:
-    Tfrm_Main &m_main;
+    MainWindow &m_main;
 };
 }  // namespace
 
-bool Tfrm_Main::stepImageSelection(int delta)
+bool MainWindow::stepImageSelection(int delta)
 {
     if (m_thumbsShown) {
         const int next = lw_Thumbs->currentImage() + delta;
@@ -91,18 +91,18 @@ bool Tfrm_Main::stepImageSelection(int delta)
     return true;
 }
 
-void Tfrm_Main::openPreview()
+void MainWindow::openPreview()
 {
     if (CurrentImagePath().isEmpty())
         return;
     MainPreviewSource source(*this);
-    Tfrm_Preview preview(source, m_taskSettings, tickedKeywords(), FitImageinFullPreview1->isChecked(),
+    PreviewDialog preview(source, m_taskSettings, tickedKeywords(), FitImageinFullPreview1->isChecked(),
                          palette().color(QPalette::Button), this);
     preview.exec();
 }
 
-void Tfrm_Main::showAbout()
+void MainWindow::showAbout()
 {
-    Tfrm_About about(*m_prompts, makerSiteFromSettings(), this);
+    AboutDialog about(*m_prompts, makerSiteFromSettings(), this);
     about.exec();
 }

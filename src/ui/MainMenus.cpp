@@ -1,6 +1,6 @@
 #include "ui/FilesView.h"
 #include "ui/ThumbnailGrid.h"
-#include "ui/unit_Main.h"
+#include "ui/MainWindow.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -27,7 +27,7 @@ QAction *addCheck(QMenu *menu, const char *name, const QString &caption, bool ch
 }
 }  // namespace
 
-void Tfrm_Main::createMenus()
+void MainWindow::createMenus()
 {
     QMenuBar *bar = menuBar();
 
@@ -147,38 +147,38 @@ void Tfrm_Main::createMenus()
     RemoveImages1->setShortcutContext(Qt::WidgetShortcut);
     RemoveTasks1->setShortcutContext(Qt::WidgetShortcut);
 
-    connect(Newproject1, &QAction::triggered, this, &Tfrm_Main::btn_NewClick);
-    connect(Openproject1, &QAction::triggered, this, &Tfrm_Main::btn_OpenClick);
-    connect(Saveas1, &QAction::triggered, this, &Tfrm_Main::btn_SaveClick);
-    connect(StartProcess1, &QAction::triggered, this, &Tfrm_Main::btn_StartClick);
+    connect(Newproject1, &QAction::triggered, this, &MainWindow::btn_NewClick);
+    connect(Openproject1, &QAction::triggered, this, &MainWindow::btn_OpenClick);
+    connect(Saveas1, &QAction::triggered, this, &MainWindow::btn_SaveClick);
+    connect(StartProcess1, &QAction::triggered, this, &MainWindow::btn_StartClick);
     connect(Exit1, &QAction::triggered, this, &QWidget::close);
-    connect(Images1, &QMenu::aboutToShow, this, &Tfrm_Main::Images1Click);
-    connect(Paste1, &QAction::triggered, this, &Tfrm_Main::Paste1Click);
-    connect(SelectAll1, &QAction::triggered, this, &Tfrm_Main::SelectAll1Click);
+    connect(Images1, &QMenu::aboutToShow, this, &MainWindow::Images1Click);
+    connect(Paste1, &QAction::triggered, this, &MainWindow::Paste1Click);
+    connect(SelectAll1, &QAction::triggered, this, &MainWindow::SelectAll1Click);
     for (QAction *a : {AddImages1, AddImages2})
-        connect(a, &QAction::triggered, this, &Tfrm_Main::btn_AddImagesClick);
+        connect(a, &QAction::triggered, this, &MainWindow::btn_AddImagesClick);
     for (QAction *a : {AddFolder1, AddFolder2})
-        connect(a, &QAction::triggered, this, &Tfrm_Main::btn_AddFolderClick);
+        connect(a, &QAction::triggered, this, &MainWindow::btn_AddFolderClick);
     for (QAction *a : {RemoveImages1, RemoveImages2})
-        connect(a, &QAction::triggered, this, &Tfrm_Main::btn_RemoveImagesClick);
+        connect(a, &QAction::triggered, this, &MainWindow::btn_RemoveImagesClick);
     for (QAction *a : {Preview1, Preview2})
-        connect(a, &QAction::triggered, this, &Tfrm_Main::btn_PreviewClick);
+        connect(a, &QAction::triggered, this, &MainWindow::btn_PreviewClick);
     for (QAction *a : {ImageProperties1, ImageProperties2})
-        connect(a, &QAction::triggered, this, &Tfrm_Main::btn_ImagePropertiesClick);
+        connect(a, &QAction::triggered, this, &MainWindow::btn_ImagePropertiesClick);
     for (QAction *a : {RotateImageLeft1, RotateImageLeft2})
-        connect(a, &QAction::triggered, this, &Tfrm_Main::btn_RotateLeftClick);
+        connect(a, &QAction::triggered, this, &MainWindow::btn_RotateLeftClick);
     for (QAction *a : {RotateImageRight1, RotateImageRight2})
-        connect(a, &QAction::triggered, this, &Tfrm_Main::btn_RotateRightClick);
-    connect(AddTasks1, &QAction::triggered, this, &Tfrm_Main::btn_AddTasksClick);
-    connect(ImportTasks1, &QAction::triggered, this, &Tfrm_Main::ImportTasksClick);
-    connect(ExportTasks1, &QAction::triggered, this, &Tfrm_Main::ExportTasksClick);
-    connect(RemoveTasks1, &QAction::triggered, this, &Tfrm_Main::btn_RemoveTasksClick);
-    connect(LoadEXIFThumbnails1, &QAction::triggered, this, &Tfrm_Main::LoadEXIFThumbnails1Click);
-    connect(RestoreDefaultSettings1, &QAction::triggered, this, &Tfrm_Main::RestoreDefaultSettings1Click);
-    connect(List1, &QAction::triggered, this, &Tfrm_Main::ShowListView);
-    connect(Thumbnails1, &QAction::triggered, this, &Tfrm_Main::ShowThumbnailView);
-    connect(LogTab1, &QAction::triggered, this, &Tfrm_Main::LogTab1Click);
-    connect(Help1, &QAction::triggered, this, &Tfrm_Main::Help1Click);
-    connect(About1, &QAction::triggered, this, &Tfrm_Main::showAbout);
-    connect(mnu_List, &QMenu::aboutToShow, this, &Tfrm_Main::mnu_ListPopup);
+        connect(a, &QAction::triggered, this, &MainWindow::btn_RotateRightClick);
+    connect(AddTasks1, &QAction::triggered, this, &MainWindow::btn_AddTasksClick);
+    connect(ImportTasks1, &QAction::triggered, this, &MainWindow::ImportTasksClick);
+    connect(ExportTasks1, &QAction::triggered, this, &MainWindow::ExportTasksClick);
+    connect(RemoveTasks1, &QAction::triggered, this, &MainWindow::btn_RemoveTasksClick);
+    connect(LoadEXIFThumbnails1, &QAction::triggered, this, &MainWindow::LoadEXIFThumbnails1Click);
+    connect(RestoreDefaultSettings1, &QAction::triggered, this, &MainWindow::RestoreDefaultSettings1Click);
+    connect(List1, &QAction::triggered, this, &MainWindow::ShowListView);
+    connect(Thumbnails1, &QAction::triggered, this, &MainWindow::ShowThumbnailView);
+    connect(LogTab1, &QAction::triggered, this, &MainWindow::LogTab1Click);
+    connect(Help1, &QAction::triggered, this, &MainWindow::Help1Click);
+    connect(About1, &QAction::triggered, this, &MainWindow::showAbout);
+    connect(mnu_List, &QMenu::aboutToShow, this, &MainWindow::mnu_ListPopup);
 }

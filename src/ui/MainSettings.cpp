@@ -6,7 +6,7 @@
 #include "ui/FilesView.h"
 #include "ui/LogPane.h"
 #include "ui/ThumbnailGrid.h"
-#include "ui/unit_Main.h"
+#include "ui/MainWindow.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -14,24 +14,24 @@
 #include <QSplitter>
 #include <QSplitterHandle>
 
-void Tfrm_Main::readAndApplySettings()
+void MainWindow::readAndApplySettings()
 {
     applySettings(readSettingsFile());
 }
 
-void Tfrm_Main::setOuterSize(int width, int height)
+void MainWindow::setOuterSize(int width, int height)
 {
     // The file holds the outer size; the frame is whatever the desktop adds.
     const QSize frame = frameGeometry().size() - geometry().size();
     resize(qMax(width - frame.width(), minimumWidth()), qMax(height - frame.height(), minimumHeight()));
 }
 
-int Tfrm_Main::taskPaneWidth() const
+int MainWindow::taskPaneWidth() const
 {
     return spl_Tasks->sizes().value(1);
 }
 
-void Tfrm_Main::setTaskPaneWidth(int width)
+void MainWindow::setTaskPaneWidth(int width)
 {
     const QList<int> sizes = spl_Tasks->sizes();
     const int total = sizes.value(0) + sizes.value(1);
@@ -39,18 +39,18 @@ void Tfrm_Main::setTaskPaneWidth(int width)
     spl_Tasks->setSizes({total - w, w});
 }
 
-int Tfrm_Main::logSplitterTop() const
+int MainWindow::logSplitterTop() const
 {
     return spl_Log->handle(1)->mapTo(centralWidget(), QPoint(0, 0)).y();
 }
 
-void Tfrm_Main::setLogVisible(bool visible)
+void MainWindow::setLogVisible(bool visible)
 {
     // Hiding the pane hides its splitter handle with it.
     mem_Log->setVisible(visible);
 }
 
-void Tfrm_Main::applySettings(const AppSettings &s)
+void MainWindow::applySettings(const AppSettings &s)
 {
     if (s.List)
         ShowListView();
@@ -93,7 +93,7 @@ void Tfrm_Main::applySettings(const AppSettings &s)
     m_taskSettings.watermarkFont = font;
 }
 
-AppSettings Tfrm_Main::collectSettings() const
+AppSettings MainWindow::collectSettings() const
 {
     AppSettings s;
     s.List = !m_thumbsShown;
@@ -120,7 +120,7 @@ AppSettings Tfrm_Main::collectSettings() const
     return s;
 }
 
-bool Tfrm_Main::saveSettings()
+bool MainWindow::saveSettings()
 {
     try {
         ensureSettingsFolder();
@@ -132,7 +132,7 @@ bool Tfrm_Main::saveSettings()
     return true;
 }
 
-void Tfrm_Main::RestoreDefaultSettings1Click()
+void MainWindow::RestoreDefaultSettings1Click()
 {
     applySettings(restoreDefaultSettings());
     setWindowState(Qt::WindowNoState);
@@ -144,17 +144,17 @@ void Tfrm_Main::RestoreDefaultSettings1Click()
     setTaskPaneWidth(frameGeometry().width() / 4);
 }
 
-void Tfrm_Main::LogTab1Click()
+void MainWindow::LogTab1Click()
 {
     setLogVisible(LogTab1->isChecked());
 }
 
-void Tfrm_Main::LoadEXIFThumbnails1Click()
+void MainWindow::LoadEXIFThumbnails1Click()
 {
     lw_Thumbs->thumbnails()->setUseExifThumbnails(LoadEXIFThumbnails1->isChecked());
 }
 
-void Tfrm_Main::Help1Click()
+void MainWindow::Help1Click()
 {
     OpenHelpFile(*m_prompts, this);
 }

@@ -1,5 +1,5 @@
 #include "ui/ToolbarIcons.h"
-#include "ui/unit_Main.h"
+#include "ui/MainWindow.h"
 
 #include <QAction>
 #include <QFrame>
@@ -76,7 +76,7 @@ QToolButton *addButton(QHBoxLayout *layout, const char *name, const char *image,
 }
 }  // namespace
 
-void Tfrm_Main::createToolbars()
+void MainWindow::createToolbars()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     m_iconSize = toolbarIconSizeForDpi(screen ? screen->logicalDotsPerInch() : 96.0);
@@ -85,7 +85,7 @@ void Tfrm_Main::createToolbars()
     static_cast<QVBoxLayout *>(pnl_Tasks->layout())->insertWidget(0, createTaskToolbar());
 }
 
-QWidget *Tfrm_Main::createImageToolbar()
+QWidget *MainWindow::createImageToolbar()
 {
     QHBoxLayout *l = nullptr;
     QWidget *bar = newToolbar(l);
@@ -118,21 +118,21 @@ QWidget *Tfrm_Main::createImageToolbar()
         addButton(l, "btn_RemoveImages", "symbol-cancel", QStringLiteral("Remove (Del)"), m_iconSize);
     l->addStretch(1);
 
-    connect(btn_Start, &QToolButton::clicked, this, &Tfrm_Main::btn_StartClick);
-    connect(btn_AddImages, &QToolButton::clicked, this, &Tfrm_Main::btn_AddImagesClick);
-    connect(btn_AddFolder, &QToolButton::clicked, this, &Tfrm_Main::btn_AddFolderClick);
+    connect(btn_Start, &QToolButton::clicked, this, &MainWindow::btn_StartClick);
+    connect(btn_AddImages, &QToolButton::clicked, this, &MainWindow::btn_AddImagesClick);
+    connect(btn_AddFolder, &QToolButton::clicked, this, &MainWindow::btn_AddFolderClick);
     // Always enabled; with no files on the clipboard it adds nothing.
-    connect(btn_Paste, &QToolButton::clicked, this, &Tfrm_Main::Paste1Click);
-    connect(btn_List, &QToolButton::clicked, this, &Tfrm_Main::ShowListView);
-    connect(btn_Thumbs, &QToolButton::clicked, this, &Tfrm_Main::ShowThumbnailView);
-    connect(btn_Preview, &QToolButton::clicked, this, &Tfrm_Main::btn_PreviewClick);
-    connect(btn_RotateLeft, &QToolButton::clicked, this, &Tfrm_Main::btn_RotateLeftClick);
-    connect(btn_RotateRight, &QToolButton::clicked, this, &Tfrm_Main::btn_RotateRightClick);
-    connect(btn_RemoveImages, &QToolButton::clicked, this, &Tfrm_Main::btn_RemoveImagesClick);
+    connect(btn_Paste, &QToolButton::clicked, this, &MainWindow::Paste1Click);
+    connect(btn_List, &QToolButton::clicked, this, &MainWindow::ShowListView);
+    connect(btn_Thumbs, &QToolButton::clicked, this, &MainWindow::ShowThumbnailView);
+    connect(btn_Preview, &QToolButton::clicked, this, &MainWindow::btn_PreviewClick);
+    connect(btn_RotateLeft, &QToolButton::clicked, this, &MainWindow::btn_RotateLeftClick);
+    connect(btn_RotateRight, &QToolButton::clicked, this, &MainWindow::btn_RotateRightClick);
+    connect(btn_RemoveImages, &QToolButton::clicked, this, &MainWindow::btn_RemoveImagesClick);
     return bar;
 }
 
-QWidget *Tfrm_Main::createTaskToolbar()
+QWidget *MainWindow::createTaskToolbar()
 {
     QHBoxLayout *l = nullptr;
     QWidget *bar = newToolbar(l);
@@ -145,7 +145,7 @@ QWidget *Tfrm_Main::createTaskToolbar()
         addButton(l, "btn_RemoveTasks", "symbol-cancel", QStringLiteral("Remove (Del)"), m_iconSize);
     btn_RemoveTasks->setEnabled(false);
     l->addStretch(1);
-    connect(btn_AddTasks, &QToolButton::clicked, this, &Tfrm_Main::btn_AddTasksClick);
-    connect(btn_RemoveTasks, &QToolButton::clicked, this, &Tfrm_Main::btn_RemoveTasksClick);
+    connect(btn_AddTasks, &QToolButton::clicked, this, &MainWindow::btn_AddTasksClick);
+    connect(btn_RemoveTasks, &QToolButton::clicked, this, &MainWindow::btn_RemoveTasksClick);
     return bar;
 }

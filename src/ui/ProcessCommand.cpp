@@ -3,14 +3,14 @@
 #include "engine/run/RunJob.h"
 #include "support/Prompts.h"
 #include "ui/ImageDialogFilter.h"
-#include "ui/unit_Main.h"
-#include "ui/unit_Process.h"
+#include "ui/MainWindow.h"
+#include "ui/ProcessingDialog.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QPalette>
 
-void Tfrm_Main::btn_StartClick()
+void MainWindow::btn_StartClick()
 {
     if (m_images.count() == 0) {
         const QStringList files = m_prompts->openFiles(this, imageOpenDialog(), true);
@@ -59,6 +59,6 @@ void Tfrm_Main::btn_StartClick()
          runHeaderLines(folder, tickedCaptions, job.keepTimestamps, job.preserveFolders))
         m_log.AddLogLine(line.text, line.color);
 
-    Tfrm_Process window(std::move(job), m_services.pipeline, m_log, *m_prompts, this);
+    ProcessingDialog window(std::move(job), m_services.pipeline, m_log, *m_prompts, this);
     window.exec();
 }

@@ -6,7 +6,7 @@
 #include "support/unit_Translate.h"
 #include "ui/FilesView.h"
 #include "ui/ThumbnailGrid.h"
-#include "ui/unit_Main.h"
+#include "ui/MainWindow.h"
 
 #include <QFileInfo>
 
@@ -22,7 +22,7 @@ Prompts::FileDialog taskDialog(const QString &title)
 }
 }  // namespace
 
-void Tfrm_Main::btn_NewClick()
+void MainWindow::btn_NewClick()
 {
     m_log.clear();
     lw_Files->setUpdatesEnabled(false);
@@ -33,7 +33,7 @@ void Tfrm_Main::btn_NewClick()
     UpdateImageCommands();
 }
 
-void Tfrm_Main::btn_OpenClick()
+void MainWindow::btn_OpenClick()
 {
     const QStringList chosen = m_prompts->openFiles(this, projectDialog(QStringLiteral("Open")), false);
     if (chosen.isEmpty() || !QFileInfo::exists(chosen.first()))
@@ -49,7 +49,7 @@ void Tfrm_Main::btn_OpenClick()
     RunIntake();
 }
 
-void Tfrm_Main::btn_SaveClick()
+void MainWindow::btn_SaveClick()
 {
     const QString path = m_prompts->saveFile(this, projectDialog(QStringLiteral("Save As")), true);
     if (path.isEmpty())
@@ -63,7 +63,7 @@ void Tfrm_Main::btn_SaveClick()
     PendingPaths.clear();
 }
 
-void Tfrm_Main::ExportTasksClick()
+void MainWindow::ExportTasksClick()
 {
     const QString title = QStringLiteral("Zephrane");
     if (m_tasks.count() == 0) {
@@ -84,7 +84,7 @@ void Tfrm_Main::ExportTasksClick()
                           Prompts::Button::Ok);
 }
 
-void Tfrm_Main::ImportTasksClick()
+void MainWindow::ImportTasksClick()
 {
     const QStringList chosen = m_prompts->openFiles(this, taskDialog(QStringLiteral("Import")), false);
     if (chosen.isEmpty())

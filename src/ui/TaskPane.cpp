@@ -1,12 +1,12 @@
 // The task pane's commands: the task menu, "Add tasks", Remove, editing by
 // double-click, and the enabling of the remove commands.
-#include "ui/unit_Main.h"
+#include "ui/MainWindow.h"
 
 #include <QAction>
 #include <QToolButton>
 #include <QTreeView>
 
-void Tfrm_Main::TaskMenuItemClick(TaskKind kind)
+void MainWindow::TaskMenuItemClick(TaskKind kind)
 {
     const TaskKindInfo &info = taskKindInfo(kind);
     if (info.adder == TaskAdder::AtOnce)
@@ -15,12 +15,12 @@ void Tfrm_Main::TaskMenuItemClick(TaskKind kind)
         openTaskDialog(kind);
 }
 
-void Tfrm_Main::btn_AddTasksClick()
+void MainWindow::btn_AddTasksClick()
 {
     openTaskPicker();
 }
 
-QList<int> Tfrm_Main::selectedTaskRows() const
+QList<int> MainWindow::selectedTaskRows() const
 {
     QList<int> rows;
     for (const QModelIndex &i : lw_Tasks->selectionModel()->selectedRows())
@@ -29,7 +29,7 @@ QList<int> Tfrm_Main::selectedTaskRows() const
     return rows;
 }
 
-void Tfrm_Main::btn_RemoveTasksClick()
+void MainWindow::btn_RemoveTasksClick()
 {
     const QList<int> rows = selectedTaskRows();
     if (rows.isEmpty())
@@ -40,7 +40,7 @@ void Tfrm_Main::btn_RemoveTasksClick()
     lw_TasksSelectItem();
 }
 
-void Tfrm_Main::lw_TasksDblClick()
+void MainWindow::lw_TasksDblClick()
 {
     const QList<int> rows = selectedTaskRows();
     if (rows.isEmpty())
@@ -48,7 +48,7 @@ void Tfrm_Main::lw_TasksDblClick()
     editTaskRow(m_tasks.taskRow(rows.first()).keyword);
 }
 
-void Tfrm_Main::lw_TasksSelectItem()
+void MainWindow::lw_TasksSelectItem()
 {
     const bool any = lw_Tasks->selectionModel()->hasSelection();
     btn_RemoveTasks->setEnabled(any);

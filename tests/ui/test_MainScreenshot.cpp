@@ -6,7 +6,7 @@
 #include "support/ThumbnailTestSupport.h"
 #include "ui/FilesView.h"
 #include "ui/ThumbnailGrid.h"
-#include "ui/unit_Main.h"
+#include "ui/MainWindow.h"
 
 #include <QDir>
 #include <QImageReader>
@@ -56,7 +56,7 @@ private slots:
         ScriptedPrompts prompts;
         MainWindowServices services = defaultMainWindowServices();
         services.makeThumbnail = qtThumbnail;
-        Tfrm_Main window(prompts, services);
+        MainWindow window(prompts, services);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.dropPaths({folder});

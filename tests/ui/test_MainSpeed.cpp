@@ -4,7 +4,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/ThumbnailTestSupport.h"
 #include "ui/ThumbnailGrid.h"
-#include "ui/unit_Main.h"
+#include "ui/MainWindow.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -55,7 +55,7 @@ private slots:
         ScriptedPrompts prompts;
         MainWindowServices services = defaultMainWindowServices();
         services.makeThumbnail = qtThumbnail;
-        Tfrm_Main window(prompts, services);
+        MainWindow window(prompts, services);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const long before = residentKiB();

@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QToolButton>
 
-class NumericFieldTest : public QObject {
+class TestNumericField : public QObject {
     Q_OBJECT
 private slots:
     void leaveClampsToTheNearestBound_data();
@@ -20,7 +20,7 @@ private slots:
     void presetValuesAreClamped();
 };
 
-void NumericFieldTest::leaveClampsToTheNearestBound_data()
+void TestNumericField::leaveClampsToTheNearestBound_data()
 {
     QTest::addColumn<int>("minimum");
     QTest::addColumn<int>("maximum");
@@ -36,7 +36,7 @@ void NumericFieldTest::leaveClampsToTheNearestBound_data()
     QTest::newRow("beyond any negative") << -100 << 512 << "-99999999999999999999999" << -100;
 }
 
-void NumericFieldTest::leaveClampsToTheNearestBound()
+void TestNumericField::leaveClampsToTheNearestBound()
 {
     QFETCH(int, minimum);
     QFETCH(int, maximum);
@@ -52,7 +52,7 @@ void NumericFieldTest::leaveClampsToTheNearestBound()
     QCOMPARE(prompts.requests().size(), 0);
 }
 
-void NumericFieldTest::readingWithoutLeavingKeepsTheLastValidPosition_data()
+void TestNumericField::readingWithoutLeavingKeepsTheLastValidPosition_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("value");
@@ -62,7 +62,7 @@ void NumericFieldTest::readingWithoutLeavingKeepsTheLastValidPosition_data()
     QTest::newRow("lone minus") << "-" << 50;
 }
 
-void NumericFieldTest::readingWithoutLeavingKeepsTheLastValidPosition()
+void TestNumericField::readingWithoutLeavingKeepsTheLastValidPosition()
 {
     QFETCH(QString, text);
     QFETCH(int, value);
@@ -73,7 +73,7 @@ void NumericFieldTest::readingWithoutLeavingKeepsTheLastValidPosition()
     QCOMPARE(f.value(), value);
 }
 
-void NumericFieldTest::emptyBoxOnLeaveShowsAnErrorAndKeepsTheValue()
+void TestNumericField::emptyBoxOnLeaveShowsAnErrorAndKeepsTheValue()
 {
     ScriptedPrompts prompts;
     QWidget window;
@@ -88,7 +88,7 @@ void NumericFieldTest::emptyBoxOnLeaveShowsAnErrorAndKeepsTheValue()
     QCOMPARE(prompts.requests().first().owner, &window);
 }
 
-void NumericFieldTest::withoutLeaveHandlerTheTextStays()
+void TestNumericField::withoutLeaveHandlerTheTextStays()
 {
     ScriptedPrompts prompts;
     NumericField f(QStringLiteral("txt_Hue"), QStringLiteral("ud_Hue"), 0, 359, false, prompts);
@@ -100,7 +100,7 @@ void NumericFieldTest::withoutLeaveHandlerTheTextStays()
     QCOMPARE(prompts.requests().size(), 0);
 }
 
-void NumericFieldTest::arrowsAndKeysStepWithoutWrapping()
+void TestNumericField::arrowsAndKeysStepWithoutWrapping()
 {
     ScriptedPrompts prompts;
     NumericField f(QStringLiteral("txt_A"), QStringLiteral("ud_A"), -100, 100, true, prompts);
@@ -122,7 +122,7 @@ void NumericFieldTest::arrowsAndKeysStepWithoutWrapping()
     QCOMPARE(f.value(), 39);
 }
 
-void NumericFieldTest::onlyDigitsAndAMinusWhereTheRangeIsNegative()
+void TestNumericField::onlyDigitsAndAMinusWhereTheRangeIsNegative()
 {
     ScriptedPrompts prompts;
     NumericField positive(QStringLiteral("txt_A"), QStringLiteral("ud_A"), 0, 9999, true, prompts);
@@ -137,7 +137,7 @@ void NumericFieldTest::onlyDigitsAndAMinusWhereTheRangeIsNegative()
     QCOMPARE(negative.edit()->text(), QStringLiteral("-20"));
 }
 
-void NumericFieldTest::presetValuesAreClamped()
+void TestNumericField::presetValuesAreClamped()
 {
     ScriptedPrompts prompts;
     NumericField f(QStringLiteral("txt_A"), QStringLiteral("ud_A"), 1, 10, true, prompts);
@@ -147,5 +147,5 @@ void NumericFieldTest::presetValuesAreClamped()
     QCOMPARE(f.edit()->text(), QStringLiteral("10"));
 }
 
-QTEST_MAIN(NumericFieldTest)
+QTEST_MAIN(TestNumericField)
 #include "test_NumericField.moc"

@@ -6,9 +6,9 @@
 #include "support/ScriptedPrompts.h"
 #include "ui/PreviewSource.h"
 #include "ui/ZoomImageView.h"
-#include "ui/unit_About.h"
-#include "ui/unit_Preview.h"
-#include "ui/unit_Process.h"
+#include "ui/AboutDialog.h"
+#include "ui/PreviewDialog.h"
+#include "ui/ProcessingDialog.h"
 
 #include <QDir>
 #include <QLabel>
@@ -73,7 +73,7 @@ private slots:
         ScriptedPrompts prompts;
         // The fourth image holds the run; images after it may be prepared
         // ahead, but none is written before it.
-        Tfrm_Process window(
+        ProcessingDialog window(
             job,
             [&](WorkingView &, const RunJob &, const TaskSelection &, const QString &outputName) {
                 if (outputName == QLatin1String("holiday_04.jpg"))
@@ -101,7 +101,7 @@ private slots:
         settings.watermark.Text = QStringLiteral("© Ann Example 2026");
         settings.watermark.TextX = 16;
         settings.watermark.TextY = 12;
-        Tfrm_Preview preview(source, settings, {"resize", "watermark"}, true, Qt::white, nullptr);
+        PreviewDialog preview(source, settings, {"resize", "watermark"}, true, Qt::white, nullptr);
         preview.show();
         QTRY_COMPARE(preview.img_Main->imageSize(), QSize(600, 400));
         QTest::qWait(100);
@@ -111,7 +111,7 @@ private slots:
     void aboutBox()
     {
         ScriptedPrompts prompts;
-        Tfrm_About about(prompts, QUrl(QStringLiteral("https://www.orvendale.com/")), nullptr);
+        AboutDialog about(prompts, QUrl(QStringLiteral("https://www.orvendale.com/")), nullptr);
         about.show();
         QVERIFY(QTest::qWaitForWindowExposed(&about));
         save(about.grab().toImage(), "about.png");

@@ -1,0 +1,100 @@
+#include "ui/AboutDialog.h"
+
+#include "support/Prompts.h"
+#include "ui/UiResources.h"
+#include "update/UpdateCheck.h"
+
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QVBoxLayout>
+
+AboutDialog::AboutDialog(Prompts &prompts, QUrl makerSite, QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_prompts(prompts),
+      m_site(std::move(makerSite))
+{
+    ensureUiResources();
+    setWindowTitle(QStringLiteral("About"));
+    setModal(true);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(27, 35, 46));
+    pal.setColor(QPalette::WindowText, Qt::white);
+    setPalette(pal);
+
+    const bool large = screen() && screen()->logicalDotsPerInch() > 120;
+    auto *picture = new QLabel(this);
+    picture->setPixmap(QIcon(QStringLiteral(":/icons/zephrane.svg")).pixmap(large ? 128 : 96));
+
+    lbl_Name = new QLabel(QStringLiteral("Zephrane"), this);
+    QFont nameFont = font();
+    nameFont.setBold(true);
+    nameFont.setPointSizeF(nameFont.pointSizeF() + 6);
+    lbl_Name->setFont(nameFont);
+
+    lbl_Version = new QLabel(QStringLiteral("Version %1.%2").arg(kVersionMajor).arg(kVersionMinor), this);
+    QFont versionFont = font();
+    versionFont.setBold(true);
+    versionFont.setPointSizeF(versionFont.pointSizeF() + 1);
+    lbl_Version->setFont(versionFont);
+
+    QString address = m_site.host() + m_site.path();
+    while (address.endsWith(QLatin1Char('/')))
+        address.chop(1);
+    lbl_Link = new QLabel(address, this);
+    QFont linkFont = font();
+    linkFont.setUnderline(true);
+    lbl_Link->setFont(linkFont);
+    QPalette linkPalette = lbl_Link->palette();
+    linkPalette.setColor(QPalette::WindowText, QColor(30, 121, 187));
+    lbl_Link->setPalette(linkPalette);
+    lbl_Link->setCursor(Qt::PointingHandCursor);
+
+    for (QWidget *w : std::initializer_list<QWidget *>{picture, lbl_Name, lbl_Version, lbl_Link})
+        w->installEventFilter(this);
+
+    auto *text = new QVBoxLayout;
+    text->addWidget(lbl_Name);
+    text->addWidget(lbl_Version);
+    text->addStretch(1);
+    text->addWidget(lbl_Link);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(16, 16, 24, 16);
+    layout->setSpacing(16);
+    layout->addWidget(picture, 0, Qt::AlignTop);
+    layout->addLayout(text, 1);
+    setFixedSize(sizeHint().expandedTo(QSize(360, 150)));
+}
+
+bool AboutDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress)
+        return true;  // acted on when released
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        if (watched == lbl_Link)
+            m_prompts.shellOpen(this, m_site.toString());
+        else
+            accept();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void AboutDialog::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        accept();
+}
+
+void AboutDialog::keyPressEvent(QKeyEvent *event)
+{
+    // Any key that types a character closes the box, Enter and Esc among them.
+    if (!event->text().isEmpty())
+        accept();
+    else
+        QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDialog>
+#include <QUrl>
+
+class Prompts;
+class QLabel;
+
+// The about box: the program's name and version and the maker's web address.
+// Any typed key or a click anywhere but on the link closes it.
+class AboutDialog : public QDialog {
+    Q_OBJECT
+public:
+    AboutDialog(Prompts &prompts, QUrl makerSite, QWidget *owner);
+
+    QLabel *lbl_Name = nullptr;
+    QLabel *lbl_Version = nullptr;
+    QLabel *lbl_Link = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    Prompts &m_prompts;
+    QUrl m_site;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ui/TaskDialog.h"
+
+struct TaskSettings;
+class TaskListModel;
+class QCheckBox;
+class QComboBox;
+
+// The convert dialog: the output format and the options of all five
+// formats, one option panel shown at a time. OK stores all thirteen fields.
+class ConvertDialog : public TaskDialog {
+    Q_OBJECT
+public:
+    ConvertDialog(TaskSettings &settings, TaskListModel &tasks, Prompts &prompts, QWidget *owner);
+
+protected:
+    bool confirm() override;
+
+private:
+    QWidget *panel(const QString &name, QWidget *parent);
+    void preset();
+    void cb_FormatChange();
+
+    TaskSettings &m_settings;
+    TaskListModel &m_tasks;
+
+    QComboBox *cb_Format;
+    QList<QWidget *> m_panels;  // in format order
+    QComboBox *cb_ColorSpace;
+    QComboBox *cb_DCT;
+    NumericField *ud_Quality;
+    NumericField *ud_Smooth;
+    QCheckBox *chk_Huffman;
+    QCheckBox *chk_progressive;
+    QComboBox *cb_PNGFilter;
+    NumericField *ud_PNGCompression;
+    QCheckBox *chk_PNGInterlaced;
+    QComboBox *cb_BMPCompression;
+    QCheckBox *chk_GIFInterlaced;
+    QComboBox *cb_TIFCompression;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "model/TaskSettings.h"
+
+#include <QColor>
+#include <QDialog>
+#include <QSet>
+
+class PreviewSource;
+class QTimer;
+class ZoomImageView;
+
+// Shows the selected image as a run would write it. The left and right arrow
+// keys step through the image list; a click on the image closes the window.
+class PreviewDialog : public QDialog {
+    Q_OBJECT
+public:
+    PreviewDialog(PreviewSource &source, TaskSettings settings, QSet<QString> tickedKeywords, bool fitOption,
+                 QColor background, QWidget *owner);
+
+    ZoomImageView *img_Main = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private slots:
+    void tmr_StartTimer();
+    void img_MainKeyUp(int key);
+
+private:
+    PreviewSource &m_source;
+    TaskSettings m_settings;
+    QSet<QString> m_ticked;
+    bool m_fitOption;
+    QColor m_background;
+    QTimer *tmr_Start = nullptr;
+};

@@ -1,0 +1,243 @@
+#include "ui/ProcessingDialog.h"
+
+#include "model/LogModel.h"
+#include "support/Prompts.h"
+#include "support/TranslationKeys.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+RunTexts translatedRunTexts()
+{
+    RunTexts t;
+    t.source = translated(Texts::Source);
+    t.output = translated(Texts::Output);
+    t.processed = translated(Texts::Processed);
+    t.of = translated(Texts::Of);
+    t.errors = translated(Texts::Errors);
+    return t;
+}
+}  // namespace
+
+ProcessingDialog::ProcessingDialog(RunJob job, ProcessingRun::Pipeline pipeline, LogModel &log, Prompts &prompts,
+                           QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_log(log),
+      m_prompts(prompts)
+{
+    setModal(true);
+    job.texts = translatedRunTexts();
+    const RunTexts texts = job.texts;
+    const int imageCount = int(job.images.size());
+    m_elapsedText = translated(Texts::TimeElapsed);
+    m_alreadyExistsText = translated(Texts::AlreadyExists);
+    m_run =
+        std::make_unique<ProcessingRun>(std::move(job), static_cast<RunHost &>(*this), std::move(pipeline));
+
+    setWindowTitle(translated(Texts::Processing));
+    setFixedSize(432, 236);
+
+    lbl_Source = new QLabel(texts.source + QStringLiteral(" ..."), this);
+    lbl_Dest = new QLabel(texts.output + QStringLiteral(" ..."), this);
+    lbl_Of = new QLabel(
+        QStringLiteral("%1 0 %2 %3 (%4 0)").arg(texts.processed, texts.of).arg(imageCount).arg(texts.errors),
+        this);
+    lbl_Total = new QLabel(translated(Texts::Total), this);
+    prg_Total = new QProgressBar(this);
+    prg_Total->setTextVisible(false);
+    prg_Total->setFixedHeight(16);
+    prg_Total->setRange(0, qMax(imageCount, 1));
+    prg_Total->setValue(0);
+    lbl_Percent = new QLabel(QStringLiteral("0%"), this);
+    lbl_Percent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lbl_Percent->setMinimumWidth(lbl_Percent->fontMetrics().horizontalAdvance(QStringLiteral("100%")));
+    lbl_Elapsed = new QLabel(this);
+    btn_Cancel = new QPushButton(translated(Texts::Cancel), this);
+    btn_Cancel->setDefault(true);
+    btn_Cancel->setAutoDefault(true);
+    for (QLabel *l : {lbl_Source, lbl_Dest})
+        l->setTextFormat(Qt::PlainText);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->addWidget(lbl_Source);
+    layout->addWidget(lbl_Dest);
+    layout->addWidget(lbl_Of);
+    layout->addSpacing(6);
+    layout->addWidget(lbl_Total);
+    auto *bar = new QHBoxLayout;
+    bar->addWidget(prg_Total, 1);
+    bar->addWidget(lbl_Percent);
+    layout->addLayout(bar);
+    layout->addWidget(lbl_Elapsed);
+    layout->addStretch(1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btn_Cancel);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    connect(btn_Cancel, &QPushButton::clicked, this, &ProcessingDialog::btn_CancelClick);
+
+    tmr_Start = new QTimer(this);
+    tmr_Start->setSingleShot(true);
+    tmr_Start->setInterval(100);
+    connect(tmr_Start, &QTimer::timeout, this, &ProcessingDialog::tmr_StartTimer);
+    tmr_Elapsed = new QTimer(this);
+    tmr_Elapsed->setInterval(1000);
+    connect(tmr_Elapsed, &QTimer::timeout, this, &ProcessingDialog::tmr_ElapsedTimer);
+    updateElapsedLabel();
+    tmr_Elapsed->start();
+}
+
+ProcessingDialog::~ProcessingDialog()
+{
+    if (thr_Process) {
+        m_run->requestCancel();
+        thr_Process->wait();
+    }
+}
+
+void ProcessingDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!thr_Process)
+        tmr_Start->start();
+}
+
+void ProcessingDialog::closeEvent(QCloseEvent *event)
+{
+    // The window closes only by itself, when the worker is done.
+    if (!m_finished)
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}
+
+void ProcessingDialog::tmr_StartTimer()
+{
+    thr_Process = QThread::create([this] { m_run->execute(); });
+    connect(thr_Process, &QThread::finished, this, &ProcessingDialog::thr_ProcessTerminate, Qt::QueuedConnection);
+    thr_Process->start();
+}
+
+void ProcessingDialog::thr_ProcessTerminate()
+{
+    m_finished = true;
+    tmr_Elapsed->stop();
+    m_taskbar.stop();
+    thr_Process->wait();
+    accept();
+}
+
+void ProcessingDialog::btn_CancelClick()
+{
+    m_run->requestCancel();
+}
+
+void ProcessingDialog::reject()
+{
+    if (m_finished)
+        QDialog::reject();
+    else
+        btn_CancelClick();
+}
+
+void ProcessingDialog::tmr_ElapsedTimer()
+{
+    ++m_elapsedSeconds;
+    updateElapsedLabel();
+}
+
+QString formatElapsed(int seconds)
+{
+    return QStringLiteral("%1:%2")
+        .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+void ProcessingDialog::updateElapsedLabel()
+{
+    lbl_Elapsed->setText(m_elapsedText + QLatin1Char(' ') + formatElapsed(m_elapsedSeconds));
+}
+
+// --- RunHost: from the worker to the UI thread, in order ---
+
+void ProcessingDialog::runStarted(int imageCount)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, imageCount] {
+            prg_Total->setRange(0, qMax(imageCount, 1));
+            m_taskbar.start(imageCount);
+        },
+        Qt::QueuedConnection);
+}
+
+void ProcessingDialog::setSourceLabel(const QString &text)
+{
+    QMetaObject::invokeMethod(
+        this, [this, text] { lbl_Source->setText(text); }, Qt::QueuedConnection);
+}
+
+void ProcessingDialog::setOutputLabel(const QString &text)
+{
+    QMetaObject::invokeMethod(
+        this, [this, text] { lbl_Dest->setText(text); }, Qt::QueuedConnection);
+}
+
+void ProcessingDialog::setProgress(int position, int, const QString &countText, const QString &percentText)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, position, countText, percentText] {
+            lbl_Of->setText(countText);
+            prg_Total->setValue(position);
+            lbl_Percent->setText(percentText);
+            m_taskbar.setValue(position);
+        },
+        Qt::QueuedConnection);
+}
+
+void ProcessingDialog::addLogLine(const QString &text, LogColor color)
+{
+    QMetaObject::invokeMethod(
+        this, [this, text, color] { m_log.AddLogLine(text, color); }, Qt::QueuedConnection);
+}
+
+OverwriteAnswer ProcessingDialog::askOverwrite(const QString &outputName)
+{
+    // The one place where the worker waits for the UI thread; updates sent
+    // before it are carried out first, as they are queued ahead of it.
+    OverwriteAnswer answer = OverwriteAnswer::Cancel;
+    QMetaObject::invokeMethod(
+        this, [this, outputName, &answer] { answer = askOverwriteOnUiThread(outputName); },
+        Qt::BlockingQueuedConnection);
+    return answer;
+}
+
+OverwriteAnswer ProcessingDialog::askOverwriteOnUiThread(const QString &outputName)
+{
+    // The time the question is open does not count as elapsed.
+    tmr_Elapsed->stop();
+    const QString text = QStringLiteral("File \"%1\" %2").arg(outputName, m_alreadyExistsText);
+    const Prompts::Button pressed = m_prompts.messageBox(
+        this, QStringLiteral("Warning"), text, Prompts::Icon::Warning,
+        Prompts::Button::Yes | Prompts::Button::No | Prompts::Button::Cancel | Prompts::Button::YesToAll);
+    tmr_Elapsed->start();
+    switch (pressed) {
+    case Prompts::Button::Yes:
+        return OverwriteAnswer::Yes;
+    case Prompts::Button::No:
+        return OverwriteAnswer::No;
+    case Prompts::Button::YesToAll:
+        return OverwriteAnswer::YesToAll;
+    default:
+        return OverwriteAnswer::Cancel;
+    }
+}

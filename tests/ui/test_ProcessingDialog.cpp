@@ -1,0 +1,172 @@
+#include "engine/run/StandardPipeline.h"
+#include "model/LogModel.h"
+#include "support/ScriptedPrompts.h"
+#include "ui/ProcessingDialog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestProcessingDialog : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+    RunJob renameJob(int images)
+    {
+        RunJob job;
+        const QString src = dir.path() + "/src/";
+        QDir().mkpath(src);
+        QDir().mkpath(dir.path() + "/out");
+        for (int i = 0; i < images; ++i) {
+            const QString name = QStringLiteral("p%1.jpg").arg(i);
+            QFile f(src + name);
+            f.open(QIODevice::WriteOnly);
+            f.write("x");
+            job.images.push_back({name, src});
+        }
+        job.tickedKeywords = {"rename"};
+        job.checkedTaskCount = 1;
+        job.outputFolder = dir.path() + "/out";
+        return job;
+    }
+
+private slots:
+    void elapsedTimeShowsMinutesAndSeconds()
+    {
+        QCOMPARE(formatElapsed(0), QStringLiteral("00:00"));
+        QCOMPARE(formatElapsed(61), QStringLiteral("01:01"));
+        QCOMPARE(formatElapsed(3665), QStringLiteral("01:05"));
+        QCOMPARE(formatElapsed(3725), QStringLiteral("02:05"));
+    }
+
+    void processesRealImagesThroughThePipeline()
+    {
+        RunJob job;
+        const QString src = dir.path() + "/real/";
+        QDir().mkpath(src);
+        for (int i = 0; i < 3; ++i) {
+            QImage img(80, 40, QImage::Format_RGB32);
+            img.fill(QColor(200, 40 * i, 10));
+            const QString name = QStringLiteral("r%1.png").arg(i);
+            QVERIFY(img.save(src + name));
+            job.images.push_back({name, src});
+        }
+        job.tickedKeywords = {"resize", "grayscale"};
+        job.checkedTaskCount = 2;
+        job.settings.resize.ResizeType = 1;
+        job.outputFolder = dir.path() + "/realout";
+        QDir().mkpath(job.outputFolder);
+        LogModel log;
+        ScriptedPrompts prompts;
+        ProcessingDialog window(job, standardPipeline(), log, prompts, nullptr);
+        QStringList percents;
+        connect(&log, &LogModel::lineAdded, this, [&] { percents << window.lbl_Percent->text(); });
+        window.show();
+        QTRY_VERIFY_WITH_TIMEOUT(window.isHidden(), 20000);
+        QCOMPARE(log.lines().last().text, QStringLiteral("Done. No errors."));
+        QCOMPARE(log.lines().last().color, LogColor::Blue);
+        QCOMPARE(window.lbl_Source->text(), QStringLiteral("Source: r2.png"));
+        QCOMPARE(window.lbl_Dest->text(), QStringLiteral("Output: r2.png"));
+        QCOMPARE(window.lbl_Percent->text(), QStringLiteral("100%"));
+        // Updates arrive in the worker's order: after the second image's line
+        // the first image's progress (33%) is on screen.
+        QCOMPARE(percents.at(2), QStringLiteral("33%"));
+        QCOMPARE(QImage(job.outputFolder + "/r1.png").size(), QSize(40, 20));
+    }
+
+    void runsToTheEndAndCloses()
+    {
+        LogModel log;
+        ScriptedPrompts prompts;
+        ProcessingDialog window(renameJob(3), {}, log, prompts, nullptr);
+        QCOMPARE(window.lbl_Of->text(), QStringLiteral("Processed: 0 of 3 (Errors: 0)"));
+        QCOMPARE(window.lbl_Elapsed->text(), QStringLiteral("Time elapsed: 00:00"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Processing"));
+        window.show();
+        QTRY_VERIFY_WITH_TIMEOUT(window.isHidden(), 10000);
+        QCOMPARE(window.result(), int(QDialog::Accepted));
+        QCOMPARE(window.lbl_Of->text(), QStringLiteral("Processed: 3 of 3 (Errors: 0)"));
+        QCOMPARE(window.lbl_Percent->text(), QStringLiteral("100%"));
+        QCOMPARE(window.prg_Total->value(), 3);
+        QCOMPARE(log.lines().first().text, QStringLiteral("Process started..."));
+        QCOMPARE(log.lines().last().text, QStringLiteral("Done. No errors."));
+        QCOMPARE(log.lines().size(), 5);
+    }
+
+    void asksTheOverwriteQuestionOnTheUiThread()
+    {
+        RunJob job = renameJob(2);
+        for (const char *n : {"/out/Image_1.jpg", "/out/Image_2.jpg"}) {
+            QFile f(dir.path() + n);
+            f.open(QIODevice::WriteOnly);
+        }
+        LogModel log;
+        ScriptedPrompts prompts;
+        prompts.answerButton(Prompts::Button::No);
+        prompts.answerButton(Prompts::Button::Yes);
+        ProcessingDialog window(job, {}, log, prompts, nullptr);
+        window.show();
+        QTRY_VERIFY_WITH_TIMEOUT(window.isHidden(), 10000);
+        QCOMPARE(prompts.count(ScriptedPrompts::Kind::MessageBox), 2);
+        const auto &question = prompts.requests().first();
+        QCOMPARE(question.title, QStringLiteral("Warning"));
+        QCOMPARE(question.text,
+                 QStringLiteral("File \"Image_1.jpg\" already exists. Would you like replace it?"));
+        QVERIFY(question.buttons.testFlag(Prompts::Button::YesToAll));
+        QCOMPARE(log.lines()[1].text, QStringLiteral("Processing p0.jpg... Skipped"));
+        QCOMPARE(log.lines()[2].text, QStringLiteral("Processing p1.jpg... OK"));
+    }
+
+    void cancelFinishesTheImageInHand()
+    {
+        // Cancel is pressed while the third image's question is open: that
+        // image is still written and logged, the rest are not touched.
+        struct CancellingPrompts : ScriptedPrompts {
+            ProcessingDialog *window = nullptr;
+            Button messageBox(QObject *owner, const QString &title, const QString &text, Icon icon,
+                              Buttons buttons) override
+            {
+                window->btn_Cancel->click();
+                ScriptedPrompts::messageBox(owner, title, text, icon, buttons);
+                return Button::Yes;
+            }
+        } prompts;
+        RunJob job = renameJob(10);
+        QFile existing(dir.path() + "/out/Image_03.jpg");
+        existing.open(QIODevice::WriteOnly);
+        existing.close();
+        LogModel log;
+        ProcessingDialog window(job, {}, log, prompts, nullptr);
+        prompts.window = &window;
+        window.show();
+        QTRY_VERIFY_WITH_TIMEOUT(window.isHidden(), 10000);
+        QStringList texts;
+        for (const LogLine &l : log.lines())
+            texts << l.text;
+        QCOMPARE(texts,
+                 (QStringList{"Process started...", "Processing p0.jpg... OK", "Processing p1.jpg... OK",
+                              "Processing p2.jpg... OK", "Done. No errors."}));
+        QCOMPARE(QFileInfo(existing).size(), qint64(1));
+    }
+
+    void escapeIsCancelAndTheWindowWillNotCloseEarly()
+    {
+        LogModel log;
+        ScriptedPrompts prompts;
+        ProcessingDialog window(renameJob(1), {}, log, prompts, nullptr);
+        QVERIFY(!window.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        window.close();  // before the worker ran: refused
+        window.show();
+        QVERIFY(window.isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(window.isHidden(), 10000);
+    }
+};
+
+QTEST_MAIN(TestProcessingDialog)
+#include "test_ProcessingDialog.moc"
