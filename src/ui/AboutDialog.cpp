@@ -29,38 +29,38 @@ AboutDialog::AboutDialog(Prompts &prompts, QUrl makerSite, QWidget *owner)
     auto *picture = new QLabel(this);
     picture->setPixmap(QIcon(QStringLiteral(":/icons/zephrane.svg")).pixmap(large ? 128 : 96));
 
-    lbl_Name = new QLabel(QStringLiteral("Zephrane"), this);
+    m_nameLabel = new QLabel(QStringLiteral("Zephrane"), this);
     QFont nameFont = font();
     nameFont.setBold(true);
     nameFont.setPointSizeF(nameFont.pointSizeF() + 6);
-    lbl_Name->setFont(nameFont);
+    m_nameLabel->setFont(nameFont);
 
-    lbl_Version = new QLabel(QStringLiteral("Version %1.%2").arg(kVersionMajor).arg(kVersionMinor), this);
+    m_versionLabel = new QLabel(QStringLiteral("Version %1.%2").arg(kVersionMajor).arg(kVersionMinor), this);
     QFont versionFont = font();
     versionFont.setBold(true);
     versionFont.setPointSizeF(versionFont.pointSizeF() + 1);
-    lbl_Version->setFont(versionFont);
+    m_versionLabel->setFont(versionFont);
 
     QString address = m_site.host() + m_site.path();
     while (address.endsWith(QLatin1Char('/')))
         address.chop(1);
-    lbl_Link = new QLabel(address, this);
+    m_linkLabel = new QLabel(address, this);
     QFont linkFont = font();
     linkFont.setUnderline(true);
-    lbl_Link->setFont(linkFont);
-    QPalette linkPalette = lbl_Link->palette();
+    m_linkLabel->setFont(linkFont);
+    QPalette linkPalette = m_linkLabel->palette();
     linkPalette.setColor(QPalette::WindowText, QColor(30, 121, 187));
-    lbl_Link->setPalette(linkPalette);
-    lbl_Link->setCursor(Qt::PointingHandCursor);
+    m_linkLabel->setPalette(linkPalette);
+    m_linkLabel->setCursor(Qt::PointingHandCursor);
 
-    for (QWidget *w : std::initializer_list<QWidget *>{picture, lbl_Name, lbl_Version, lbl_Link})
+    for (QWidget *w : std::initializer_list<QWidget *>{picture, m_nameLabel, m_versionLabel, m_linkLabel})
         w->installEventFilter(this);
 
     auto *text = new QVBoxLayout;
-    text->addWidget(lbl_Name);
-    text->addWidget(lbl_Version);
+    text->addWidget(m_nameLabel);
+    text->addWidget(m_versionLabel);
     text->addStretch(1);
-    text->addWidget(lbl_Link);
+    text->addWidget(m_linkLabel);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 16, 24, 16);
     layout->setSpacing(16);
@@ -75,7 +75,7 @@ bool AboutDialog::eventFilter(QObject *watched, QEvent *event)
         return true;  // acted on when released
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        if (watched == lbl_Link)
+        if (watched == m_linkLabel)
             m_prompts.shellOpen(this, m_site.toString());
         else
             accept();

@@ -13,9 +13,9 @@ class AboutDialog : public QDialog {
 public:
     AboutDialog(Prompts &prompts, QUrl makerSite, QWidget *owner);
 
-    QLabel *lbl_Name = nullptr;
-    QLabel *lbl_Version = nullptr;
-    QLabel *lbl_Link = nullptr;
+    QLabel *nameLabel() const { return m_nameLabel; }
+    QLabel *versionLabel() const { return m_versionLabel; }
+    QLabel *linkLabel() const { return m_linkLabel; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -23,6 +23,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QLabel *m_nameLabel = nullptr;
+    QLabel *m_versionLabel = nullptr;
+    QLabel *m_linkLabel = nullptr;
     Prompts &m_prompts;
     QUrl m_site;
 };

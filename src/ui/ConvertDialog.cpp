@@ -4,6 +4,7 @@
 #include "model/TaskCatalogue.h"
 #include "model/TaskListModel.h"
 #include "model/TaskSettings.h"
+#include "ui/DialogWidgets.h"
 #include "ui/NumericField.h"
 
 #include <QCheckBox>
@@ -27,28 +28,6 @@ const QStringList kTiffCompressions{QStringLiteral("Uncompressed"), QStringLiter
                                     QStringLiteral("G4FAX"),        QStringLiteral("LZW"),
                                     QStringLiteral("JPEG"),         QStringLiteral("RLE")};
 
-QComboBox *list(const QString &name, const QStringList &entries, QWidget *parent)
-{
-    auto *box = new QComboBox(parent);
-    box->setObjectName(name);
-    box->addItems(entries);
-    return box;
-}
-
-QCheckBox *check(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *box = new QCheckBox(caption, parent);
-    box->setObjectName(name);
-    return box;
-}
-
-QLabel *label(const QString &text, QWidget *buddy, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setBuddy(buddy);
-    return l;
-}
-
 // Rows of a panel's grid: label and control, then a stretch below.
 QGridLayout *panelGrid(QWidget *panel)
 {
@@ -61,89 +40,94 @@ QGridLayout *panelGrid(QWidget *panel)
 ConvertDialog::ConvertDialog(TaskSettings &settings, TaskListModel &tasks, Prompts &prompts, QWidget *owner)
     : TaskDialog(QStringLiteral("Convert"), prompts, owner), m_settings(settings), m_tasks(tasks)
 {
-    setObjectName(QStringLiteral("frm_Convert"));
-    QWidget *page = addPage(QStringLiteral("tab_Format"), QStringLiteral("Format"));
-    cb_Format = list(QStringLiteral("cb_Format"), kFormats, page);
+    setObjectName(QStringLiteral("convertDialog"));
+    QWidget *page = addPage(QStringLiteral("formatPage"), QStringLiteral("Format"));
+    m_formatCombo = namedComboBox(QStringLiteral("formatCombo"), kFormats, page);
 
     // JPEG
-    QWidget *jpeg = panel(QStringLiteral("pnl_JPEG"), page);
-    cb_ColorSpace = list(QStringLiteral("cb_ColorSpace"), kColorSpaces, jpeg);
-    cb_DCT = list(QStringLiteral("cb_DCT"), kDctMethods, jpeg);
-    ud_Quality =
-        numericField(QStringLiteral("txt_Quality"), QStringLiteral("ud_Quality"), 0, 100, true, jpeg);
-    ud_Smooth = numericField(QStringLiteral("txt_Smooth"), QStringLiteral("ud_Smooth"), 0, 100, true, jpeg);
-    chk_Huffman = check(QStringLiteral("chk_Huffman"), QStringLiteral("Optimize Huffman table"), jpeg);
-    chk_progressive = check(QStringLiteral("chk_progressive"), QStringLiteral("Progressive"), jpeg);
+    QWidget *jpeg = panel(QStringLiteral("jpegOptions"), page);
+    m_colorSpaceCombo = namedComboBox(QStringLiteral("colorSpaceCombo"), kColorSpaces, jpeg);
+    m_dctCombo = namedComboBox(QStringLiteral("dctCombo"), kDctMethods, jpeg);
+    m_qualityField =
+        numericField(QStringLiteral("qualityEdit"), QStringLiteral("qualityField"), 0, 100, true, jpeg);
+    m_smoothingField =
+        numericField(QStringLiteral("smoothingEdit"), QStringLiteral("smoothingField"), 0, 100, true, jpeg);
+    m_optimizeCodingCheck = namedWidget<QCheckBox>(QStringLiteral("optimizeCodingCheck"),
+                                                   QStringLiteral("Optimize Huffman table"), jpeg);
+    m_progressiveCheck =
+        namedWidget<QCheckBox>(QStringLiteral("progressiveCheck"), QStringLiteral("Progressive"), jpeg);
     QGridLayout *g = panelGrid(jpeg);
-    g->addWidget(label(QStringLiteral("Color space:"), cb_ColorSpace, jpeg), 0, 0);
-    g->addWidget(cb_ColorSpace, 0, 1);
-    g->addWidget(label(QStringLiteral("DCT Method:"), cb_DCT, jpeg), 1, 0);
-    g->addWidget(cb_DCT, 1, 1);
-    g->addWidget(label(QStringLiteral("Quality:"), ud_Quality->edit(), jpeg), 2, 0);
-    g->addWidget(ud_Quality, 2, 1);
-    g->addWidget(label(QStringLiteral("Smooth:"), ud_Smooth->edit(), jpeg), 3, 0);
-    g->addWidget(ud_Smooth, 3, 1);
-    g->addWidget(chk_Huffman, 4, 0, 1, 2);
-    g->addWidget(chk_progressive, 5, 0, 1, 2);
+    g->addWidget(buddyLabel(QStringLiteral("Color space:"), m_colorSpaceCombo, jpeg), 0, 0);
+    g->addWidget(m_colorSpaceCombo, 0, 1);
+    g->addWidget(buddyLabel(QStringLiteral("DCT Method:"), m_dctCombo, jpeg), 1, 0);
+    g->addWidget(m_dctCombo, 1, 1);
+    g->addWidget(buddyLabel(QStringLiteral("Quality:"), m_qualityField->edit(), jpeg), 2, 0);
+    g->addWidget(m_qualityField, 2, 1);
+    g->addWidget(buddyLabel(QStringLiteral("Smooth:"), m_smoothingField->edit(), jpeg), 3, 0);
+    g->addWidget(m_smoothingField, 3, 1);
+    g->addWidget(m_optimizeCodingCheck, 4, 0, 1, 2);
+    g->addWidget(m_progressiveCheck, 5, 0, 1, 2);
     g->setColumnStretch(2, 1);
     g->setRowStretch(6, 1);
 
     // PNG
-    QWidget *png = panel(QStringLiteral("pnl_PNG"), page);
-    cb_PNGFilter = list(QStringLiteral("cb_PNGFilter"), kPngFilters, png);
-    ud_PNGCompression = numericField(QStringLiteral("txt_PNGCompression"),
-                                     QStringLiteral("ud_PNGCompression"), 0, 9, true, png);
-    chk_PNGInterlaced = check(QStringLiteral("chk_PNGInterlaced"), QStringLiteral("Interlaced"), png);
+    QWidget *png = panel(QStringLiteral("pngOptions"), page);
+    m_pngFilterCombo = namedComboBox(QStringLiteral("pngFilterCombo"), kPngFilters, png);
+    m_pngCompressionField = numericField(QStringLiteral("pngCompressionEdit"),
+                                         QStringLiteral("pngCompressionField"), 0, 9, true, png);
+    m_pngInterlacedCheck =
+        namedWidget<QCheckBox>(QStringLiteral("pngInterlacedCheck"), QStringLiteral("Interlaced"), png);
     g = panelGrid(png);
-    g->addWidget(label(QStringLiteral("Filter:"), cb_PNGFilter, png), 0, 0);
-    g->addWidget(cb_PNGFilter, 0, 1);
-    g->addWidget(label(QStringLiteral("Compression:"), ud_PNGCompression->edit(), png), 1, 0);
-    g->addWidget(ud_PNGCompression, 1, 1);
-    g->addWidget(chk_PNGInterlaced, 2, 0, 1, 2);
+    g->addWidget(buddyLabel(QStringLiteral("Filter:"), m_pngFilterCombo, png), 0, 0);
+    g->addWidget(m_pngFilterCombo, 0, 1);
+    g->addWidget(buddyLabel(QStringLiteral("Compression:"), m_pngCompressionField->edit(), png), 1, 0);
+    g->addWidget(m_pngCompressionField, 1, 1);
+    g->addWidget(m_pngInterlacedCheck, 2, 0, 1, 2);
     g->setColumnStretch(2, 1);
     g->setRowStretch(3, 1);
 
     // BMP
-    QWidget *bmp = panel(QStringLiteral("pnl_BMP"), page);
-    cb_BMPCompression = list(QStringLiteral("cb_BMPCompression"), kBmpCompressions, bmp);
+    QWidget *bmp = panel(QStringLiteral("bmpOptions"), page);
+    m_bmpCompressionCombo = namedComboBox(QStringLiteral("bmpCompressionCombo"), kBmpCompressions, bmp);
     g = panelGrid(bmp);
-    g->addWidget(label(QStringLiteral("Compression:"), cb_BMPCompression, bmp), 0, 0);
-    g->addWidget(cb_BMPCompression, 0, 1);
+    g->addWidget(buddyLabel(QStringLiteral("Compression:"), m_bmpCompressionCombo, bmp), 0, 0);
+    g->addWidget(m_bmpCompressionCombo, 0, 1);
     g->setColumnStretch(2, 1);
     g->setRowStretch(1, 1);
 
     // GIF
-    QWidget *gif = panel(QStringLiteral("pnl_Gif"), page);
-    chk_GIFInterlaced = check(QStringLiteral("chk_GIFInterlaced"), QStringLiteral("Interlaced"), gif);
+    QWidget *gif = panel(QStringLiteral("gifOptions"), page);
+    m_gifInterlacedCheck =
+        namedWidget<QCheckBox>(QStringLiteral("gifInterlacedCheck"), QStringLiteral("Interlaced"), gif);
     g = panelGrid(gif);
-    g->addWidget(chk_GIFInterlaced, 0, 0);
+    g->addWidget(m_gifInterlacedCheck, 0, 0);
     g->setRowStretch(1, 1);
 
     // TIFF
-    QWidget *tif = panel(QStringLiteral("pnl_TIF"), page);
-    cb_TIFCompression = list(QStringLiteral("cb_TIFCompression"), kTiffCompressions, tif);
+    QWidget *tif = panel(QStringLiteral("tiffOptions"), page);
+    m_tiffCompressionCombo = namedComboBox(QStringLiteral("tiffCompressionCombo"), kTiffCompressions, tif);
     g = panelGrid(tif);
-    g->addWidget(label(QStringLiteral("Compression:"), cb_TIFCompression, tif), 0, 0);
-    g->addWidget(cb_TIFCompression, 0, 1);
+    g->addWidget(buddyLabel(QStringLiteral("Compression:"), m_tiffCompressionCombo, tif), 0, 0);
+    g->addWidget(m_tiffCompressionCombo, 0, 1);
     g->setColumnStretch(2, 1);
     g->setRowStretch(1, 1);
 
     // The five panels share one place below the format list, their labels
     // in the same column as its label.
-    auto *formatLabel = label(QStringLiteral("Output format:"), cb_Format, page);
+    auto *formatLabel = buddyLabel(QStringLiteral("Output format:"), m_formatCombo, page);
     for (QWidget *p : std::as_const(m_panels))
         static_cast<QGridLayout *>(p->layout())->setColumnMinimumWidth(0, formatLabel->sizeHint().width());
     auto *grid = new QGridLayout(page);
     grid->addWidget(formatLabel, 0, 0);
-    grid->addWidget(cb_Format, 0, 1);
+    grid->addWidget(m_formatCombo, 0, 1);
     grid->setColumnStretch(2, 1);
     grid->setRowMinimumHeight(1, 8);
     for (QWidget *p : std::as_const(m_panels))
         grid->addWidget(p, 2, 0, 1, 3);
     grid->setRowStretch(2, 1);
 
-    connect(cb_Format, &QComboBox::currentIndexChanged, this, &ConvertDialog::cb_FormatChange);
-    preset();
+    connect(m_formatCombo, &QComboBox::currentIndexChanged, this, &ConvertDialog::showFormatOptions);
+    showSettings();
 }
 
 QWidget *ConvertDialog::panel(const QString &name, QWidget *parent)
@@ -154,31 +138,31 @@ QWidget *ConvertDialog::panel(const QString &name, QWidget *parent)
     return p;
 }
 
-void ConvertDialog::preset()
+void ConvertDialog::showSettings()
 {
     const TConvert &c = m_settings.convert;
-    cb_Format->setCurrentIndex(c.Format);
-    ud_Quality->setValue(c.JpegQuality);
-    cb_ColorSpace->setCurrentIndex(c.JpegColorSpace);
-    chk_Huffman->setChecked(c.JpegHuffman);
-    chk_progressive->setChecked(c.JpegProgressive);
-    ud_Smooth->setValue(c.JpegSmooth);
-    cb_DCT->setCurrentIndex(c.JpegDTC);
-    cb_PNGFilter->setCurrentIndex(c.PNGFilter);
-    ud_PNGCompression->setValue(c.PNGCompression);
-    chk_PNGInterlaced->setChecked(c.PNGInterlaced);
-    cb_BMPCompression->setCurrentIndex(c.BMPCompression);
-    chk_GIFInterlaced->setChecked(c.GIFInterlaced);
-    cb_TIFCompression->setCurrentIndex(c.TIFFCompression);
-    cb_FormatChange();
+    m_formatCombo->setCurrentIndex(c.Format);
+    m_qualityField->setValue(c.JpegQuality);
+    m_colorSpaceCombo->setCurrentIndex(c.JpegColorSpace);
+    m_optimizeCodingCheck->setChecked(c.JpegHuffman);
+    m_progressiveCheck->setChecked(c.JpegProgressive);
+    m_smoothingField->setValue(c.JpegSmooth);
+    m_dctCombo->setCurrentIndex(c.JpegDTC);
+    m_pngFilterCombo->setCurrentIndex(c.PNGFilter);
+    m_pngCompressionField->setValue(c.PNGCompression);
+    m_pngInterlacedCheck->setChecked(c.PNGInterlaced);
+    m_bmpCompressionCombo->setCurrentIndex(c.BMPCompression);
+    m_gifInterlacedCheck->setChecked(c.GIFInterlaced);
+    m_tiffCompressionCombo->setCurrentIndex(c.TIFFCompression);
+    showFormatOptions();
 }
 
-void ConvertDialog::cb_FormatChange()
+void ConvertDialog::showFormatOptions()
 {
     // Hidden in one go, then the selected one shown: no entry, no panel.
     for (QWidget *p : std::as_const(m_panels))
         p->setVisible(false);
-    const int format = cb_Format->currentIndex();
+    const int format = m_formatCombo->currentIndex();
     if (format >= 0 && format < m_panels.size())
         m_panels[format]->setVisible(true);
 }
@@ -186,19 +170,19 @@ void ConvertDialog::cb_FormatChange()
 bool ConvertDialog::confirm()
 {
     TConvert &c = m_settings.convert;
-    c.Format = comboIndexOr(cb_Format, c.Format);
-    c.JpegQuality = ud_Quality->value();
-    c.JpegColorSpace = comboIndexOr(cb_ColorSpace, c.JpegColorSpace);
-    c.JpegHuffman = chk_Huffman->isChecked();
-    c.JpegProgressive = chk_progressive->isChecked();
-    c.JpegSmooth = ud_Smooth->value();
-    c.JpegDTC = comboIndexOr(cb_DCT, c.JpegDTC);
-    c.PNGFilter = comboIndexOr(cb_PNGFilter, c.PNGFilter);
-    c.PNGCompression = ud_PNGCompression->value();
-    c.PNGInterlaced = chk_PNGInterlaced->isChecked();
-    c.BMPCompression = comboIndexOr(cb_BMPCompression, c.BMPCompression);
-    c.GIFInterlaced = chk_GIFInterlaced->isChecked();
-    c.TIFFCompression = comboIndexOr(cb_TIFCompression, c.TIFFCompression);
+    c.Format = comboIndexOr(m_formatCombo, c.Format);
+    c.JpegQuality = m_qualityField->value();
+    c.JpegColorSpace = comboIndexOr(m_colorSpaceCombo, c.JpegColorSpace);
+    c.JpegHuffman = m_optimizeCodingCheck->isChecked();
+    c.JpegProgressive = m_progressiveCheck->isChecked();
+    c.JpegSmooth = m_smoothingField->value();
+    c.JpegDTC = comboIndexOr(m_dctCombo, c.JpegDTC);
+    c.PNGFilter = comboIndexOr(m_pngFilterCombo, c.PNGFilter);
+    c.PNGCompression = m_pngCompressionField->value();
+    c.PNGInterlaced = m_pngInterlacedCheck->isChecked();
+    c.BMPCompression = comboIndexOr(m_bmpCompressionCombo, c.BMPCompression);
+    c.GIFInterlaced = m_gifInterlacedCheck->isChecked();
+    c.TIFFCompression = comboIndexOr(m_tiffCompressionCombo, c.TIFFCompression);
     m_tasks.AddTaskRow(taskKeyword(TaskKind::Convert), convertCaption(c.Format));
     return true;
 }

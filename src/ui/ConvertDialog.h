@@ -19,24 +19,24 @@ protected:
 
 private:
     QWidget *panel(const QString &name, QWidget *parent);
-    void preset();
-    void cb_FormatChange();
+    void showSettings();
+    void showFormatOptions();
 
     TaskSettings &m_settings;
     TaskListModel &m_tasks;
 
-    QComboBox *cb_Format;
+    QComboBox *m_formatCombo;
     QList<QWidget *> m_panels;  // in format order
-    QComboBox *cb_ColorSpace;
-    QComboBox *cb_DCT;
-    NumericField *ud_Quality;
-    NumericField *ud_Smooth;
-    QCheckBox *chk_Huffman;
-    QCheckBox *chk_progressive;
-    QComboBox *cb_PNGFilter;
-    NumericField *ud_PNGCompression;
-    QCheckBox *chk_PNGInterlaced;
-    QComboBox *cb_BMPCompression;
-    QCheckBox *chk_GIFInterlaced;
-    QComboBox *cb_TIFCompression;
+    QComboBox *m_colorSpaceCombo;
+    QComboBox *m_dctCombo;
+    NumericField *m_qualityField;
+    NumericField *m_smoothingField;
+    QCheckBox *m_optimizeCodingCheck;
+    QCheckBox *m_progressiveCheck;
+    QComboBox *m_pngFilterCombo;
+    NumericField *m_pngCompressionField;
+    QCheckBox *m_pngInterlacedCheck;
+    QComboBox *m_bmpCompressionCombo;
+    QCheckBox *m_gifInterlacedCheck;
+    QComboBox *m_tiffCompressionCombo;
 };

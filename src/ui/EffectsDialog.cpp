@@ -3,6 +3,7 @@
 #include "model/TaskCaptions.h"
 #include "model/TaskListModel.h"
 #include "model/TaskSettings.h"
+#include "ui/DialogWidgets.h"
 #include "ui/NumericField.h"
 
 #include <QButtonGroup>
@@ -45,21 +46,15 @@ private:
     int m_row = 0;
 };
 
-QRadioButton *radio(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *r = new QRadioButton(caption, parent);
-    r->setObjectName(name);
-    return r;
-}
 }  // namespace
 
 EffectsDialog::EffectsDialog(TaskSettings &settings, TaskListModel &tasks, Prompts &prompts, QWidget *owner,
-                           TaskKind effect)
+                             TaskKind effect)
     : TaskDialog(QStringLiteral("Effects"), prompts, owner), m_settings(settings), m_tasks(tasks)
 {
-    setObjectName(QStringLiteral("frm_Effects"));
+    setObjectName(QStringLiteral("effectsDialog"));
     buildTabs();
-    preset();
+    showSettings();
 
     // Only the chosen effect's tab is shown.
     for (int i = 0; i < m_tabKinds.size(); ++i)
@@ -78,108 +73,115 @@ void EffectsDialog::buildTabs()
         return addPage(QString::fromLatin1(name), QString::fromLatin1(caption));
     };
 
-    QWidget *rotate = page("tab_Rotate", "Rotate", TaskKind::Rotate);
-    chk_90 = radio(QStringLiteral("chk_90"), rotateChoiceNames().at(0), rotate);
-    chk_180 = radio(QStringLiteral("chk_180"), rotateChoiceNames().at(1), rotate);
-    chk_270 = radio(QStringLiteral("chk_270"), rotateChoiceNames().at(2), rotate);
+    QWidget *rotate = page("rotatePage", "Rotate", TaskKind::Rotate);
+    m_rotate90Radio =
+        namedWidget<QRadioButton>(QStringLiteral("rotate90Radio"), rotateChoiceNames().at(0), rotate);
+    m_rotate180Radio =
+        namedWidget<QRadioButton>(QStringLiteral("rotate180Radio"), rotateChoiceNames().at(1), rotate);
+    m_rotate270Radio =
+        namedWidget<QRadioButton>(QStringLiteral("rotate270Radio"), rotateChoiceNames().at(2), rotate);
     auto *turns = new QButtonGroup(this);
-    for (QRadioButton *r : {chk_90, chk_180, chk_270})
+    for (QRadioButton *r : {m_rotate90Radio, m_rotate180Radio, m_rotate270Radio})
         turns->addButton(r);
     {
         TabGrid g(rotate);
         g.addWide(new QLabel(QStringLiteral("Rotate clockwise:"), rotate));
-        g.addWide(chk_90);
-        g.addWide(chk_180);
-        g.addWide(chk_270);
+        g.addWide(m_rotate90Radio);
+        g.addWide(m_rotate180Radio);
+        g.addWide(m_rotate270Radio);
     }
 
-    QWidget *colorize = page("tab_Colorize", "Colorize", TaskKind::Colorize);
-    ud_Hue = numericField(QStringLiteral("txt_Hue"), QStringLiteral("ud_Hue"), 0, 359, false, colorize);
-    ud_Saturation = numericField(QStringLiteral("txt_Saturation"), QStringLiteral("ud_Saturation"), 0, 99,
-                                 true, colorize);
-    ud_Luminosity = numericField(QStringLiteral("txt_Luminosity"), QStringLiteral("ud_Luminosity"), 1, 10,
-                                 true, colorize);
+    QWidget *colorize = page("colorizePage", "Colorize", TaskKind::Colorize);
+    m_hueField = numericField(QStringLiteral("hueEdit"), QStringLiteral("hueField"), 0, 359, false, colorize);
+    m_saturationField = numericField(QStringLiteral("saturationEdit"), QStringLiteral("saturationField"), 0,
+                                     99, true, colorize);
+    m_luminosityField = numericField(QStringLiteral("luminosityEdit"), QStringLiteral("luminosityField"), 1,
+                                     10, true, colorize);
     {
         TabGrid g(colorize);
-        g.add(QStringLiteral("Hue:"), ud_Hue);
-        g.add(QStringLiteral("Saturation:"), ud_Saturation);
-        g.add(QStringLiteral("Luminosity:"), ud_Luminosity);
+        g.add(QStringLiteral("Hue:"), m_hueField);
+        g.add(QStringLiteral("Saturation:"), m_saturationField);
+        g.add(QStringLiteral("Luminosity:"), m_luminosityField);
     }
 
-    QWidget *adjustment = page("tab_Adjustment", "Adjustment", TaskKind::Adjustment);
-    ud_Brightness = numericField(QStringLiteral("txt_Brightness"), QStringLiteral("ud_Brightness"), -100, 512,
-                                 true, adjustment);
-    ud_Contrast = numericField(QStringLiteral("txt_Contrast"), QStringLiteral("ud_Contrast"), -100, 100, true,
-                               adjustment);
-    ud_Saturation2 = numericField(QStringLiteral("txt_Saturation2"), QStringLiteral("ud_Saturation2"), 0, 512,
-                                  true, adjustment);
+    QWidget *adjustment = page("adjustmentPage", "Adjustment", TaskKind::Adjustment);
+    m_brightnessField = numericField(QStringLiteral("brightnessEdit"), QStringLiteral("brightnessField"),
+                                     -100, 512, true, adjustment);
+    m_contrastField = numericField(QStringLiteral("contrastEdit"), QStringLiteral("contrastField"), -100, 100,
+                                   true, adjustment);
+    m_adjustSaturationField = numericField(QStringLiteral("adjustSaturationEdit"),
+                                           QStringLiteral("adjustSaturationField"), 0, 512, true, adjustment);
     {
         TabGrid g(adjustment);
-        g.add(QStringLiteral("Brightness:"), ud_Brightness);
-        g.add(QStringLiteral("Contrast:"), ud_Contrast);
-        g.add(QStringLiteral("Saturation:"), ud_Saturation2);
+        g.add(QStringLiteral("Brightness:"), m_brightnessField);
+        g.add(QStringLiteral("Contrast:"), m_contrastField);
+        g.add(QStringLiteral("Saturation:"), m_adjustSaturationField);
     }
 
-    QWidget *crop = page("tab_Crop", "Crop", TaskKind::Crop);
-    ud_x1 = numericField(QStringLiteral("txt_X1"), QStringLiteral("ud_x1"), 0, 9999, true, crop);
-    ud_y1 = numericField(QStringLiteral("txt_Y1"), QStringLiteral("ud_y1"), 0, 9999, true, crop);
-    ud_x2 = numericField(QStringLiteral("txt_X2"), QStringLiteral("ud_x2"), 0, 9999, true, crop);
-    ud_y2 = numericField(QStringLiteral("txt_Y2"), QStringLiteral("ud_y2"), 0, 9999, true, crop);
+    QWidget *crop = page("cropPage", "Crop", TaskKind::Crop);
+    m_cropX1Field =
+        numericField(QStringLiteral("cropX1Edit"), QStringLiteral("cropX1Field"), 0, 9999, true, crop);
+    m_cropY1Field =
+        numericField(QStringLiteral("cropY1Edit"), QStringLiteral("cropY1Field"), 0, 9999, true, crop);
+    m_cropX2Field =
+        numericField(QStringLiteral("cropX2Edit"), QStringLiteral("cropX2Field"), 0, 9999, true, crop);
+    m_cropY2Field =
+        numericField(QStringLiteral("cropY2Edit"), QStringLiteral("cropY2Field"), 0, 9999, true, crop);
     {
         TabGrid g(crop);
-        g.add(QStringLiteral("Upper left X:"), ud_x1);
-        g.add(QStringLiteral("Upper left Y:"), ud_y1);
-        g.add(QStringLiteral("Bottom right X:"), ud_x2);
-        g.add(QStringLiteral("Bottom right Y:"), ud_y2);
+        g.add(QStringLiteral("Upper left X:"), m_cropX1Field);
+        g.add(QStringLiteral("Upper left Y:"), m_cropY1Field);
+        g.add(QStringLiteral("Bottom right X:"), m_cropX2Field);
+        g.add(QStringLiteral("Bottom right Y:"), m_cropY2Field);
     }
 
-    QWidget *filter = page("tab_Filter", "Filter", TaskKind::Filter);
-    cb_Filter = new QComboBox(filter);
-    cb_Filter->setObjectName(QStringLiteral("cb_Filter"));
-    cb_Filter->addItems(effectsFilterNames());
+    QWidget *filter = page("filterPage", "Filter", TaskKind::Filter);
+    m_filterCombo = new QComboBox(filter);
+    m_filterCombo->setObjectName(QStringLiteral("filterCombo"));
+    m_filterCombo->addItems(effectsFilterNames());
     {
         TabGrid g(filter);
-        g.add(QStringLiteral("Filter preset:"), cb_Filter);
+        g.add(QStringLiteral("Filter showSettings:"), m_filterCombo);
     }
 
-    QWidget *round = page("tab_Round", "Round", TaskKind::Round);
-    ud_RoundWidth =
-        numericField(QStringLiteral("txt_RoundWidth"), QStringLiteral("ud_RoundWidth"), 0, 9999, true, round);
-    ud_RoundHeight = numericField(QStringLiteral("txt_RoundHeight"), QStringLiteral("ud_RoundHeight"), 0,
-                                  9999, true, round);
+    QWidget *round = page("roundPage", "Round", TaskKind::Round);
+    m_cornerWidthField = numericField(QStringLiteral("cornerWidthEdit"), QStringLiteral("cornerWidthField"),
+                                      0, 9999, true, round);
+    m_cornerHeightField = numericField(QStringLiteral("cornerHeightEdit"),
+                                       QStringLiteral("cornerHeightField"), 0, 9999, true, round);
     {
         TabGrid g(round);
-        g.add(QStringLiteral("Round width:"), ud_RoundWidth);
-        g.add(QStringLiteral("Round height:"), ud_RoundHeight);
+        g.add(QStringLiteral("Round width:"), m_cornerWidthField);
+        g.add(QStringLiteral("Round height:"), m_cornerHeightField);
     }
 
-    QWidget *contrast = page("tab_Contrast", "Contrast", TaskKind::Contrast);
-    ud_Contrast2 =
-        numericField(QStringLiteral("txt_Contrast2"), QStringLiteral("ud_Contrast2"), 0, 10, true, contrast);
+    QWidget *contrast = page("contrastPage", "Contrast", TaskKind::Contrast);
+    m_strengthField =
+        numericField(QStringLiteral("strengthEdit"), QStringLiteral("strengthField"), 0, 10, true, contrast);
     {
         TabGrid g(contrast);
-        g.add(QStringLiteral("Value:"), ud_Contrast2);
+        g.add(QStringLiteral("Value:"), m_strengthField);
     }
 }
 
-void EffectsDialog::preset()
+void EffectsDialog::showSettings()
 {
     const TEffects &e = m_settings.effects;
-    (e.Rotate == 1 ? chk_180 : e.Rotate == 2 ? chk_270 : chk_90)->setChecked(true);
-    ud_Hue->setValue(e.Hue);
-    ud_Saturation->setValue(e.Saturation);
-    ud_Luminosity->setValue(e.Luminosity);
-    ud_Brightness->setValue(e.Brightness);
-    ud_Contrast->setValue(e.Contrast);
-    ud_Saturation2->setValue(e.Saturation2);
-    ud_x1->setValue(e.CropX1);
-    ud_y1->setValue(e.CropY1);
-    ud_x2->setValue(e.CropX2);
-    ud_y2->setValue(e.CropY2);
-    cb_Filter->setCurrentIndex(e.Filter);
-    ud_RoundWidth->setValue(e.RoundWidth);
-    ud_RoundHeight->setValue(e.RoundHeight);
-    ud_Contrast2->setValue(e.Contrast2);
+    (e.Rotate == 1 ? m_rotate180Radio : e.Rotate == 2 ? m_rotate270Radio : m_rotate90Radio)->setChecked(true);
+    m_hueField->setValue(e.Hue);
+    m_saturationField->setValue(e.Saturation);
+    m_luminosityField->setValue(e.Luminosity);
+    m_brightnessField->setValue(e.Brightness);
+    m_contrastField->setValue(e.Contrast);
+    m_adjustSaturationField->setValue(e.Saturation2);
+    m_cropX1Field->setValue(e.CropX1);
+    m_cropY1Field->setValue(e.CropY1);
+    m_cropX2Field->setValue(e.CropX2);
+    m_cropY2Field->setValue(e.CropY2);
+    m_filterCombo->setCurrentIndex(e.Filter);
+    m_cornerWidthField->setValue(e.RoundWidth);
+    m_cornerHeightField->setValue(e.RoundHeight);
+    m_strengthField->setValue(e.Contrast2);
 }
 
 bool EffectsDialog::isTabShown(TaskKind effect) const
@@ -193,33 +195,33 @@ void EffectsDialog::store(TaskKind effect)
     TEffects &e = m_settings.effects;
     switch (effect) {
     case TaskKind::Rotate:
-        e.Rotate = chk_90->isChecked() ? 0 : chk_180->isChecked() ? 1 : 2;
+        e.Rotate = m_rotate90Radio->isChecked() ? 0 : m_rotate180Radio->isChecked() ? 1 : 2;
         break;
     case TaskKind::Colorize:
-        e.Hue = ud_Hue->value();
-        e.Saturation = ud_Saturation->value();
-        e.Luminosity = ud_Luminosity->value();
+        e.Hue = m_hueField->value();
+        e.Saturation = m_saturationField->value();
+        e.Luminosity = m_luminosityField->value();
         break;
     case TaskKind::Adjustment:
-        e.Brightness = ud_Brightness->value();
-        e.Contrast = ud_Contrast->value();
-        e.Saturation2 = ud_Saturation2->value();
+        e.Brightness = m_brightnessField->value();
+        e.Contrast = m_contrastField->value();
+        e.Saturation2 = m_adjustSaturationField->value();
         break;
     case TaskKind::Crop:
-        e.CropX1 = ud_x1->value();
-        e.CropY1 = ud_y1->value();
-        e.CropX2 = ud_x2->value();
-        e.CropY2 = ud_y2->value();
+        e.CropX1 = m_cropX1Field->value();
+        e.CropY1 = m_cropY1Field->value();
+        e.CropX2 = m_cropX2Field->value();
+        e.CropY2 = m_cropY2Field->value();
         break;
     case TaskKind::Filter:
-        e.Filter = comboIndexOr(cb_Filter, e.Filter);
+        e.Filter = comboIndexOr(m_filterCombo, e.Filter);
         break;
     case TaskKind::Round:
-        e.RoundWidth = ud_RoundWidth->value();
-        e.RoundHeight = ud_RoundHeight->value();
+        e.RoundWidth = m_cornerWidthField->value();
+        e.RoundHeight = m_cornerHeightField->value();
         break;
     case TaskKind::Contrast:
-        e.Contrast2 = ud_Contrast2->value();
+        e.Contrast2 = m_strengthField->value();
         break;
     default:
         break;

@@ -18,7 +18,7 @@ public:
     // filter, round, contrast); any other kind shows no tab and OK stores
     // nothing.
     EffectsDialog(TaskSettings &settings, TaskListModel &tasks, Prompts &prompts, QWidget *owner,
-                 TaskKind effect);
+                  TaskKind effect);
 
     // Whether the tab of this effect is shown.
     bool isTabShown(TaskKind effect) const;
@@ -28,7 +28,7 @@ protected:
 
 private:
     void buildTabs();
-    void preset();
+    void showSettings();
     // Stores the fields of one effect's tab.
     void store(TaskKind effect);
 
@@ -36,21 +36,21 @@ private:
     TaskListModel &m_tasks;
     QList<TaskKind> m_tabKinds;  // the effect of each tab, in tab order
 
-    QRadioButton *chk_90;
-    QRadioButton *chk_180;
-    QRadioButton *chk_270;
-    NumericField *ud_Hue;
-    NumericField *ud_Saturation;
-    NumericField *ud_Luminosity;
-    NumericField *ud_Brightness;
-    NumericField *ud_Contrast;
-    NumericField *ud_Saturation2;
-    NumericField *ud_x1;
-    NumericField *ud_y1;
-    NumericField *ud_x2;
-    NumericField *ud_y2;
-    QComboBox *cb_Filter;
-    NumericField *ud_RoundWidth;
-    NumericField *ud_RoundHeight;
-    NumericField *ud_Contrast2;
+    QRadioButton *m_rotate90Radio;
+    QRadioButton *m_rotate180Radio;
+    QRadioButton *m_rotate270Radio;
+    NumericField *m_hueField;
+    NumericField *m_saturationField;
+    NumericField *m_luminosityField;
+    NumericField *m_brightnessField;
+    NumericField *m_contrastField;
+    NumericField *m_adjustSaturationField;
+    NumericField *m_cropX1Field;
+    NumericField *m_cropY1Field;
+    NumericField *m_cropX2Field;
+    NumericField *m_cropY2Field;
+    QComboBox *m_filterCombo;
+    NumericField *m_cornerWidthField;
+    NumericField *m_cornerHeightField;
+    NumericField *m_strengthField;
 };

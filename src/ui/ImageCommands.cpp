@@ -1,69 +1,16 @@
-// Commands on the images already listed: remove, select all, rotate,
-// properties, open, preview.
+// Commands on the selected image: rotate, properties, open, preview.
 #include "support/FileTimes.h"
 #include "support/Prompts.h"
-#include "ui/FilesView.h"
+#include "ui/ImagePane.h"
 #include "ui/ImagePropertiesWindow.h"
-#include "ui/ThumbnailGrid.h"
 #include "ui/MainWindow.h"
 
 #include <QAction>
 #include <QFileInfo>
 
-void MainWindow::btn_RemoveImagesClick()
+void MainWindow::rotateImage(bool clockwise)
 {
-    if (m_thumbsShown) {
-        ThumbnailModel *thumbs = lw_Thumbs->thumbnails();
-        const QList<int> selected = lw_Thumbs->selectedIndices();
-        if (selected.isEmpty())
-            return;
-        if (selected.size() == thumbs->count()) {
-            thumbs->clear();
-            m_images.clear();
-        } else {
-            // Thumbnail i is row i.
-            lw_Files->setUpdatesEnabled(false);
-            m_images.removeRowsAt(selected);
-            lw_Files->setUpdatesEnabled(true);
-            lw_Thumbs->clearSelection();
-            thumbs->removeIndices(selected);
-        }
-    } else {
-        const QList<int> selected = selectedImageRows();
-        if (selected.isEmpty())
-            return;
-        lw_Files->setUpdatesEnabled(false);
-        if (selected.size() == m_images.count())
-            m_images.clear();
-        else
-            m_images.removeRowsAt(selected);
-        lw_Files->setUpdatesEnabled(true);
-    }
-    UpdateImageCommands();
-}
-
-void MainWindow::SelectAll1Click()
-{
-    if (m_thumbsShown)
-        lw_Thumbs->selectAllThumbnails();
-    else
-        lw_Files->selectAll();
-    UpdateImageCommands();
-}
-
-void MainWindow::btn_RotateLeftClick()
-{
-    RotateImage(false);
-}
-
-void MainWindow::btn_RotateRightClick()
-{
-    RotateImage(true);
-}
-
-void MainWindow::RotateImage(bool clockwise)
-{
-    const QString path = CurrentImagePath();
+    const QString path = m_imagePane->currentImagePath();
     if (path.isEmpty())
         return;
     const std::optional<timespec> age = fileModificationTime(path);
@@ -71,15 +18,14 @@ void MainWindow::RotateImage(bool clockwise)
     // back unchanged and nothing is said.
     if (m_services.rotateImage)
         m_services.rotateImage(path, clockwise);
-    if (KeepImageTimestamps1->isChecked() && age)
+    if (m_actions[MainAction::KeepImageTimestamps]->isChecked() && age)
         setFileModificationTime(path, *age);
-    if (m_thumbsShown)
-        lw_Thumbs->thumbnails()->remake(lw_Thumbs->currentImage());
+    m_imagePane->remakeCurrentThumbnail();
 }
 
-void MainWindow::btn_ImagePropertiesClick()
+void MainWindow::showImageProperties()
 {
-    const QString path = CurrentImagePath();
+    const QString path = m_imagePane->currentImagePath();
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
     if (m_prompts->shellProperties(this, path))
@@ -90,23 +36,15 @@ void MainWindow::btn_ImagePropertiesClick()
     window->show();
 }
 
-void MainWindow::OpenImage()
+void MainWindow::openImage()
 {
-    QString path;
-    if (m_thumbsShown) {
-        if (lw_Thumbs->selectedCount() > 0)
-            path = CurrentImagePath();
-    } else {
-        const QList<int> rows = selectedImageRows();
-        if (!rows.isEmpty())
-            path = m_images.row(rows.first()).fullPath();
-    }
+    const QString path = m_imagePane->imageToOpen();
     if (!path.isEmpty())
         m_prompts->shellOpen(this, path);
 }
 
-void MainWindow::btn_PreviewClick()
+void MainWindow::previewImage()
 {
-    if (selectedImageCount() == 1)
+    if (m_imagePane->selectedCount() == 1)
         openPreview();
 }

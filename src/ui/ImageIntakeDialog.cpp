@@ -1,13 +1,9 @@
 #include "ui/ImageIntakeDialog.h"
 
-#include "collection/FolderSearch.h"
-#include "collection/ImageIntake.h"
 #include "collection/ImageListModel.h"
-#include "collection/RecognisedExtensions.h"
 #include "support/TranslationKeys.h"
 
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMutexLocker>
 #include <QPushButton>
@@ -17,7 +13,7 @@
 
 ImageIntakeDialog::ImageIntakeDialog(ImageListModel &list, QStringList pendingPaths, QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_list(list),
-      m_pending(std::move(pendingPaths)), m_listWasEmpty(list.count() == 0)
+      m_pending(std::move(pendingPaths)), m_intake(list)
 {
     setModal(true);
     m_searching = translated(Texts::SearchingForImages);
@@ -27,29 +23,29 @@ ImageIntakeDialog::ImageIntakeDialog(ImageListModel &list, QStringList pendingPa
     setWindowTitle(m_adding);
     setFixedSize(344, 102);
 
-    lbl_Add = new QLabel(this);
-    lbl_Add->setFixedHeight(36);
-    lbl_Add->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-    lbl_Add->setTextFormat(Qt::PlainText);
-    btn_Abort = new QPushButton(translated(Texts::Abort), this);
-    btn_Abort->setFixedSize(75, 25);
-    btn_Abort->setDefault(true);
-    btn_Abort->setAutoDefault(true);
+    m_progressLabel = new QLabel(this);
+    m_progressLabel->setFixedHeight(36);
+    m_progressLabel->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    m_progressLabel->setTextFormat(Qt::PlainText);
+    m_abortButton = new QPushButton(translated(Texts::Abort), this);
+    m_abortButton->setFixedSize(75, 25);
+    m_abortButton->setDefault(true);
+    m_abortButton->setAutoDefault(true);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(lbl_Add);
-    layout->addWidget(btn_Abort, 0, Qt::AlignHCenter);
+    layout->addWidget(m_progressLabel);
+    layout->addWidget(m_abortButton, 0, Qt::AlignHCenter);
     layout->addStretch(1);
-    connect(btn_Abort, &QPushButton::clicked, this, &ImageIntakeDialog::btn_AbortClick);
+    connect(m_abortButton, &QPushButton::clicked, this, &ImageIntakeDialog::abort);
     setLabel(m_searching);
 
-    tmr_Search = new QTimer(this);
-    tmr_Search->setSingleShot(true);
-    tmr_Search->setInterval(10);
-    connect(tmr_Search, &QTimer::timeout, this, &ImageIntakeDialog::tmr_SearchTimer);
+    m_searchTimer = new QTimer(this);
+    m_searchTimer->setSingleShot(true);
+    m_searchTimer->setInterval(10);
+    connect(m_searchTimer, &QTimer::timeout, this, &ImageIntakeDialog::startSearch);
     // Progress and new rows reach the window at this pace.
-    tmr_Refresh = new QTimer(this);
-    tmr_Refresh->setInterval(40);
-    connect(tmr_Refresh, &QTimer::timeout, this, &ImageIntakeDialog::tmr_RefreshTimer);
+    m_refreshTimer = new QTimer(this);
+    m_refreshTimer->setInterval(40);
+    connect(m_refreshTimer, &QTimer::timeout, this, &ImageIntakeDialog::refresh);
 }
 
 ImageIntakeDialog::~ImageIntakeDialog()
@@ -64,7 +60,7 @@ void ImageIntakeDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!m_worker && !m_finished)
-        tmr_Search->start();
+        m_searchTimer->start();
 }
 
 void ImageIntakeDialog::closeEvent(QCloseEvent *event)
@@ -81,55 +77,38 @@ void ImageIntakeDialog::reject()
         QDialog::reject();
 }
 
-void ImageIntakeDialog::btn_AbortClick()
+void ImageIntakeDialog::abort()
 {
     m_abort = true;
 }
 
 void ImageIntakeDialog::setLabel(const QString &text)
 {
-    if (lbl_Add->text() == text)
+    if (m_progressLabel->text() == text)
         return;
-    lbl_Add->setText(text);
+    m_progressLabel->setText(text);
     m_labelHistory << text;
 }
 
-void ImageIntakeDialog::tmr_SearchTimer()
+void ImageIntakeDialog::startSearch()
 {
     m_abort = false;
     m_phase = Phase::Search;
     m_workerDone = false;
     m_worker = QThread::create([this] { searchOnWorker(); });
     m_worker->start();
-    tmr_Refresh->start();
+    m_refreshTimer->start();
 }
 
 void ImageIntakeDialog::searchOnWorker()
 {
     int step = 0;
-    for (const QString &pending : std::as_const(m_pending)) {
+    m_searchCompleted = m_intake.search(m_pending, [this, &step](int found) {
         if (m_stepHook)
             m_stepHook(Phase::Search, step++);
-        if (m_abort)
-            break;
-        const QFileInfo info(pending);
-        if (pending.isEmpty()) {
-            // an empty line names nothing
-        } else if (info.isFile()) {
-            m_found << pending;
-        } else if (info.isDir()) {
-            FolderSearch::run(pending, [&](const QString &path) {
-                if (m_stepHook)
-                    m_stepHook(Phase::Search, step++);
-                if (m_abort)
-                    return false;
-                m_found << path;
-                m_foundCount = int(m_found.size());
-                return true;
-            });
-        }
-        m_foundCount = int(m_found.size());
-    }
+        m_foundCount = found;
+        return !m_abort;
+    });
     m_workerDone = true;
 }
 
@@ -142,39 +121,25 @@ void ImageIntakeDialog::startAddPhase()
     m_phase = Phase::Add;
     m_workerDone = false;
     m_position = 0;
-    // Nothing else can change the list while this window is open, so the
-    // duplicate test works on the paths listed now plus those added since.
-    if (!m_listWasEmpty) {
-        m_listed.reserve(m_list.count());
-        for (const ImageRow &r : m_list.rows())
-            m_listed.insert(asciiLower(r.fullPath()));
-    }
+    // Nothing else can change the list while this window is open.
+    m_intake.sendRowsTo([this](ImageRow &&row) {
+        QMutexLocker lock(&m_rowsLock);
+        m_readyRows.push_back(std::move(row));
+    });
     m_worker = QThread::create([this] { addOnWorker(); });
     m_worker->start();
 }
 
 void ImageIntakeDialog::addOnWorker()
 {
-    const int total = int(m_found.size());
-    for (int i = 0; i < total; ++i) {
+    m_intake.add([this](int position, int) {
         if (m_stepHook)
-            m_stepHook(Phase::Add, i);
+            m_stepHook(Phase::Add, position - 1);
         if (m_abort)
-            break;
-        m_position = i + 1;
-        const QString path = QFileInfo(m_found[i]).absoluteFilePath();
-        if (!QFileInfo(path).isFile() || !hasRecognisedExtension(path))
-            continue;
-        if (!m_listWasEmpty) {
-            const QString key = asciiLower(path);
-            if (m_listed.contains(key))
-                continue;
-            m_listed.insert(key);
-        }
-        ImageRow row = readImageRow(path);
-        QMutexLocker lock(&m_rowsLock);
-        m_readyRows.push_back(std::move(row));
-    }
+            return false;
+        m_position = position;
+        return true;
+    });
     m_workerDone = true;
 }
 
@@ -188,14 +153,14 @@ void ImageIntakeDialog::drainRows()
     m_list.addImageRows(std::move(rows), &m_added);
 }
 
-void ImageIntakeDialog::tmr_RefreshTimer()
+void ImageIntakeDialog::refresh()
 {
     const bool done = m_workerDone;
     if (m_phase == Phase::Search) {
         setLabel(QStringLiteral("%1 %2 %3").arg(m_searching).arg(m_foundCount.load()).arg(m_foundWord));
         if (!done)
             return;
-        if (m_abort) {
+        if (!m_searchCompleted || m_abort) {
             m_abortedSearch = true;
             finish();
             return;
@@ -205,8 +170,11 @@ void ImageIntakeDialog::tmr_RefreshTimer()
     }
     drainRows();
     if (m_position > 0)
-        setLabel(
-            QStringLiteral("%1 %2 %3 %4").arg(m_adding).arg(m_position.load()).arg(m_of).arg(m_found.size()));
+        setLabel(QStringLiteral("%1 %2 %3 %4")
+                     .arg(m_adding)
+                     .arg(m_position.load())
+                     .arg(m_of)
+                     .arg(m_intake.found().size()));
     if (done) {
         m_abortedAdd = m_abort;
         drainRows();
@@ -216,7 +184,7 @@ void ImageIntakeDialog::tmr_RefreshTimer()
 
 void ImageIntakeDialog::finish()
 {
-    tmr_Refresh->stop();
+    m_refreshTimer->stop();
     if (m_worker) {
         m_worker->wait();
         delete m_worker;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "collection/ImageIntake.h"
 #include "collection/ImageRow.h"
 
 #include <QDialog>
 #include <QMutex>
-#include <QSet>
 #include <QStringList>
 
 #include <atomic>
@@ -19,8 +19,8 @@ class QTimer;
 
 // The intake window: searches the pending paths for image files, then adds
 // every recognised file not yet listed, with a progress text and "Abort".
-// The search and the header reading run on a worker thread; rows are added
-// here, on the UI thread, in batches. Abort during the search adds nothing;
+// ImageIntake does the search and the header reading on a worker thread;
+// rows are added here, on the UI thread, in batches. Abort during the search adds nothing;
 // during the adding it keeps the rows added so far. Closes by itself.
 class ImageIntakeDialog : public QDialog {
     Q_OBJECT
@@ -30,11 +30,11 @@ public:
     ImageIntakeDialog(ImageListModel &list, QStringList pendingPaths, QWidget *owner);
     ~ImageIntakeDialog() override;
 
-    QLabel *lbl_Add = nullptr;
-    QPushButton *btn_Abort = nullptr;
+    QLabel *progressLabel() const { return m_progressLabel; }
+    QPushButton *abortButton() const { return m_abortButton; }
 
-    // Called on the worker before each step (each pending path and match of
-    // the search; each found file of the adding) with the step's number.
+    // Called on the worker at each step (after each pending path and match of
+    // the search; before each found file of the adding) with its number.
     // Lets tests act at a known point.
     void setWorkerStepHook(std::function<void(Phase, int)> hook) { m_stepHook = std::move(hook); }
 
@@ -45,7 +45,7 @@ public:
 
 public slots:
     // Thread-safe: only raises the abort flag.
-    void btn_AbortClick();
+    void abort();
     void reject() override;  // Esc: the window closes only by itself
 
 protected:
@@ -53,10 +53,12 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private slots:
-    void tmr_SearchTimer();
-    void tmr_RefreshTimer();
+    void startSearch();
+    void refresh();
 
 private:
+    QLabel *m_progressLabel = nullptr;
+    QPushButton *m_abortButton = nullptr;
     void searchOnWorker();
     void addOnWorker();
     void startAddPhase();
@@ -66,13 +68,11 @@ private:
 
     ImageListModel &m_list;
     QStringList m_pending;
-    QStringList m_found;
-    QSet<QString> m_listed;  // folded full paths of the list, for the duplicate test
-    bool m_listWasEmpty;
+    ImageIntake m_intake;
 
     QString m_searching, m_foundWord, m_adding, m_of;
-    QTimer *tmr_Search = nullptr;
-    QTimer *tmr_Refresh = nullptr;
+    QTimer *m_searchTimer = nullptr;
+    QTimer *m_refreshTimer = nullptr;
     QThread *m_worker = nullptr;
     std::function<void(Phase, int)> m_stepHook;
 
@@ -80,6 +80,7 @@ private:
     std::atomic<int> m_foundCount{0};
     std::atomic<int> m_position{0};
     std::atomic<bool> m_workerDone{false};
+    std::atomic<bool> m_searchCompleted{false};
     Phase m_phase = Phase::Search;
     bool m_finished = false;
     bool m_abortedSearch = false;

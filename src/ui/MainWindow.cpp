@@ -1,27 +1,26 @@
 #include "ui/MainWindow.h"
 
-#include "collection/StartupFiles.h"
-#include "storage/FileError.h"
-#include "storage/TaskFile.h"
+#include "collection/ClipboardFiles.h"
 #include "support/Prompts.h"
 #include "support/TranslationKeys.h"
-#include "ui/FilesView.h"
+#include "ui/ImagePane.h"
 #include "ui/LogPane.h"
+#include "ui/MainController.h"
 #include "ui/QtPrompts.h"
+#include "ui/TaskPane.h"
 #include "ui/ThumbnailGrid.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
-#include <QToolButton>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
@@ -32,7 +31,7 @@ constexpr int kTaskPaneWidth = 251;
 
 double screenDpi(const QWidget *w)
 {
-    const QScreen *screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    const QScreen *screen = w && w->screen() ? w->screen() : QGuiApplication::primaryScreen();
     return screen ? screen->logicalDotsPerInch() : 96.0;
 }
 }  // namespace
@@ -50,7 +49,8 @@ MainWindow::MainWindow(Prompts &prompts, MainWindowServices services, QWidget *p
 }
 
 MainWindow::MainWindow(Prompts *prompts, MainWindowServices services, QWidget *parent)
-    : QMainWindow(parent), m_prompts(prompts), m_services(std::move(services))
+    : QMainWindow(parent), m_prompts(prompts), m_services(std::move(services)),
+      m_iconSize(toolbarIconSizeForDpi(screenDpi(nullptr))), m_actions(this, m_iconSize)
 {
     if (!m_prompts) {
         m_ownPrompts = std::make_unique<QtPrompts>();
@@ -60,10 +60,12 @@ MainWindow::MainWindow(Prompts *prompts, MainWindowServices services, QWidget *p
     setMinimumSize(320, 240);
     ensureSettingsFolder();
 
-    createWidgets();
     createMenus();
-    createToolbars();
-    connectViews();
+    createPanes();
+    m_controller = new MainController({m_images, m_tasks, m_taskSettings, m_log, *m_prompts, *m_imagePane,
+                                       m_actions, m_services.pipeline, [this] { openTaskPicker(); }},
+                                      this);
+    connectActions();
 
     // Client area 872 x 634 below the menu bar.
     resize(872, 634 + menuBar()->sizeHint().height());
@@ -71,100 +73,182 @@ MainWindow::MainWindow(Prompts *prompts, MainWindowServices services, QWidget *p
         move(screen->availableGeometry().center() - rect().center());
     m_initialSize = frameGeometry().size();
 
-    lw_Thumbs->setThumbnailSize(ThumbnailGrid::thumbnailSizeForDpi(screenDpi(this)));
-    lw_Thumbs->thumbnails()->setMaker(m_services.makeThumbnail);
+    m_imagePane->thumbnailView()->setThumbnailSize(ThumbnailGrid::thumbnailSizeForDpi(screenDpi(this)));
+    m_imagePane->setThumbnailMaker(m_services.makeThumbnail);
 }
 
 MainWindow::~MainWindow()
 {
-    lw_Thumbs->thumbnails()->setMaker({});
+    m_imagePane->setThumbnailMaker({});
 }
 
-void MainWindow::createWidgets()
+void MainWindow::createMenus()
+{
+    const auto add = [this](QMenu *menu, std::initializer_list<MainAction> ids) {
+        for (MainAction id : ids)
+            menu->addAction(m_actions[id]);
+    };
+    QMenuBar *bar = menuBar();
+    QMenu *file = bar->addMenu(QStringLiteral("&File"));
+    add(file, {MainAction::NewProject});
+    file->addSeparator();
+    add(file, {MainAction::OpenProject, MainAction::SaveProjectAs});
+    file->addSeparator();
+    add(file, {MainAction::ProcessImages});
+    file->addSeparator();
+    add(file, {MainAction::Exit});
+
+    m_imagesMenu = bar->addMenu(QStringLiteral("&Images"));
+    add(m_imagesMenu, {MainAction::Paste, MainAction::SelectAll});
+    m_imagesMenu->addSeparator();
+    add(m_imagesMenu, {MainAction::AddImages, MainAction::AddFolder});
+    m_imagesMenu->addSeparator();
+    add(m_imagesMenu, {MainAction::RemoveImages});
+    m_imagesMenu->addSeparator();
+    add(m_imagesMenu, {MainAction::Preview, MainAction::ImageProperties});
+    m_imagesMenu->addSeparator();
+    add(m_imagesMenu, {MainAction::RotateLeft, MainAction::RotateRight});
+
+    QMenu *tasks = bar->addMenu(QStringLiteral("&Tasks"));
+    add(tasks, {MainAction::AddTasks});
+    tasks->addSeparator();
+    add(tasks, {MainAction::ImportTasks, MainAction::ExportTasks});
+    tasks->addSeparator();
+    add(tasks, {MainAction::RemoveTasks});
+
+    QMenu *settings = bar->addMenu(QStringLiteral("&Settings"));
+    add(settings, {MainAction::FitImageInPreview, MainAction::LoadExifThumbnails});
+    settings->addSeparator();
+    add(settings, {MainAction::KeepImageTimestamps, MainAction::PreserveFolderStructure});
+    settings->addSeparator();
+    add(settings, {MainAction::RememberTaskSettings, MainAction::MultipleTaskSelection});
+    settings->addSeparator();
+    add(settings, {MainAction::RestoreDefaultSettings});
+
+    QMenu *view = bar->addMenu(QStringLiteral("&View"));
+    add(view, {MainAction::ListView, MainAction::ThumbnailView});
+    view->addSeparator();
+    add(view, {MainAction::ShowLog});
+
+    QMenu *help = bar->addMenu(QStringLiteral("&Help"));
+    add(help, {MainAction::Help});
+    help->addSeparator();
+    add(help, {MainAction::CheckForUpdateOnStartup});
+    help->addSeparator();
+    add(help, {MainAction::About});
+
+    // Context menu of both image views: the same actions as the Images menu.
+    m_imageContextMenu = new QMenu(this);
+    add(m_imageContextMenu, {MainAction::AddImages, MainAction::AddFolder});
+    m_imageContextMenu->addSeparator();
+    add(m_imageContextMenu, {MainAction::RemoveImages});
+    m_imageContextMenu->addSeparator();
+    add(m_imageContextMenu, {MainAction::Preview, MainAction::ImageProperties});
+    m_imageContextMenu->addSeparator();
+    add(m_imageContextMenu, {MainAction::RotateLeft, MainAction::RotateRight});
+
+    // The task menu: one item per kind in picker order, a separator after
+    // "Remove EXIF".
+    m_taskMenu = new QMenu(this);
+    for (const TaskKindInfo &info : taskCatalogue()) {
+        QAction *a = m_taskMenu->addAction(QString::fromUtf8(info.menuItem));
+        const TaskKind kind = info.kind;
+        connect(a, &QAction::triggered, this, [this, kind] { addTaskOfKind(kind); });
+        if (kind == TaskKind::RemoveExif)
+            m_taskMenu->addSeparator();
+    }
+}
+
+void MainWindow::createPanes()
 {
     auto *central = new QWidget(this);
     auto *outer = new QVBoxLayout(central);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    // Image pane: toolbar, then the list view or the thumbnail grid.
-    pnl_Images = new QWidget;
-    auto *imageLayout = new QVBoxLayout(pnl_Images);
-    imageLayout->setContentsMargins(0, 0, 0, 0);
-    imageLayout->setSpacing(0);
-    lw_Files = new FilesView;
-    lw_Files->setObjectName(QStringLiteral("lw_Files"));
-    lw_Files->setModel(&m_images);
-    lw_Files->setFrameShape(QFrame::NoFrame);
-    const int widths[] = {150, 80, 100, 278};
-    for (int i = 0; i < 4; ++i)
-        lw_Files->header()->resizeSection(i, widths[i]);
-    lw_Thumbs = new ThumbnailGrid;
-    lw_Thumbs->setObjectName(QStringLiteral("lw_Thumbs"));
-    lw_Thumbs->setFrameShape(QFrame::NoFrame);
-    lw_Thumbs->hide();
+    m_imagePane = new ImagePane(m_images, m_actions, m_iconSize);
+    m_imagePane->setContextMenu(m_imageContextMenu);
+    m_taskPane = new TaskPane(m_tasks, m_actions, m_taskMenu, m_iconSize);
 
-    // Task pane: toolbar, then the task list.
-    pnl_Tasks = new QWidget;
-    auto *taskLayout = new QVBoxLayout(pnl_Tasks);
-    taskLayout->setContentsMargins(0, 0, 0, 0);
-    taskLayout->setSpacing(0);
-    lw_Tasks = new QTreeView;
-    lw_Tasks->setObjectName(QStringLiteral("lw_Tasks"));
-    lw_Tasks->setModel(&m_tasks);
-    lw_Tasks->setRootIsDecorated(false);
-    lw_Tasks->setItemsExpandable(false);
-    lw_Tasks->setUniformRowHeights(true);
-    lw_Tasks->setFrameShape(QFrame::NoFrame);
-    lw_Tasks->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    lw_Tasks->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lw_Tasks->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lw_Tasks->setContextMenuPolicy(Qt::CustomContextMenu);
-    lw_Tasks->header()->setStretchLastSection(true);
-    lw_Tasks->header()->setSectionsClickable(false);
+    m_taskSplitter = new QSplitter(Qt::Horizontal);
+    m_taskSplitter->setHandleWidth(kSplitterWidth);
+    m_taskSplitter->setChildrenCollapsible(false);
+    m_taskSplitter->addWidget(m_imagePane);
+    m_taskSplitter->addWidget(m_taskPane);
+    m_taskSplitter->setStretchFactor(0, 1);
+    m_taskSplitter->setStretchFactor(1, 0);
+    m_imagePane->setMinimumWidth(kSmallestPane);
+    m_taskPane->setMinimumWidth(kSmallestPane);
+    m_taskSplitter->setSizes({872 - kTaskPaneWidth - kSplitterWidth, kTaskPaneWidth});
 
-    spl_Tasks = new QSplitter(Qt::Horizontal);
-    spl_Tasks->setObjectName(QStringLiteral("spl_Tasks"));
-    spl_Tasks->setHandleWidth(kSplitterWidth);
-    spl_Tasks->setChildrenCollapsible(false);
-    spl_Tasks->addWidget(pnl_Images);
-    spl_Tasks->addWidget(pnl_Tasks);
-    spl_Tasks->setStretchFactor(0, 1);
-    spl_Tasks->setStretchFactor(1, 0);
-    pnl_Images->setMinimumWidth(kSmallestPane);
-    pnl_Tasks->setMinimumWidth(kSmallestPane);
-    spl_Tasks->setSizes({872 - kTaskPaneWidth - kSplitterWidth, kTaskPaneWidth});
+    m_logPane = new LogPane(m_log);
+    m_logPane->setObjectName(QStringLiteral("logPane"));
+    m_logPane->setFont(QApplication::font());
+    m_logPane->setMinimumHeight(kSmallestPane);
 
-    LogPane *logPane = new LogPane(m_log);
-    mem_Log = logPane;
-    mem_Log->setObjectName(QStringLiteral("mem_Log"));
-    mem_Log->setFont(QApplication::font());
-    mem_Log->setMinimumHeight(kSmallestPane);
-
-    spl_Log = new QSplitter(Qt::Vertical);
-    spl_Log->setObjectName(QStringLiteral("spl_Log"));
-    spl_Log->setHandleWidth(kSplitterWidth);
-    spl_Log->setChildrenCollapsible(false);
-    spl_Log->addWidget(spl_Tasks);
-    spl_Log->addWidget(mem_Log);
-    spl_Log->setStretchFactor(0, 1);
-    spl_Log->setStretchFactor(1, 0);
-    spl_Tasks->setMinimumHeight(kSmallestPane);
-    spl_Log->setSizes({634 - kLogHeight - kSplitterWidth - 19, kLogHeight});
-    outer->addWidget(spl_Log, 1);
+    m_logSplitter = new QSplitter(Qt::Vertical);
+    m_logSplitter->setHandleWidth(kSplitterWidth);
+    m_logSplitter->setChildrenCollapsible(false);
+    m_logSplitter->addWidget(m_taskSplitter);
+    m_logSplitter->addWidget(m_logPane);
+    m_logSplitter->setStretchFactor(0, 1);
+    m_logSplitter->setStretchFactor(1, 0);
+    m_taskSplitter->setMinimumHeight(kSmallestPane);
+    m_logSplitter->setSizes({634 - kLogHeight - kSplitterWidth - 19, kLogHeight});
+    outer->addWidget(m_logSplitter, 1);
     setCentralWidget(central);
 
-    sts_Bar = new QStatusBar(this);
-    sts_Bar->setObjectName(QStringLiteral("sts_Bar"));
-    sts_Bar->setSizeGripEnabled(true);
-    sts_Panel = new QLabel(sts_Bar);
-    sts_Bar->addWidget(sts_Panel, 1);
-    setStatusBar(sts_Bar);
+    auto *status = new QStatusBar(this);
+    status->setSizeGripEnabled(true);
+    m_statusLabel = new QLabel(status);
+    status->addWidget(m_statusLabel, 1);
+    setStatusBar(status);
+}
 
-    // Toolbars go on top of their panes (created in createToolbars).
-    imageLayout->addWidget(lw_Files, 1);
-    imageLayout->addWidget(lw_Thumbs, 1);
-    taskLayout->addWidget(lw_Tasks, 1);
+void MainWindow::connectActions()
+{
+    const auto on = [this](MainAction id, auto receiver, auto slot) {
+        connect(m_actions[id], &QAction::triggered, receiver, slot);
+    };
+    MainController *c = m_controller;
+    on(MainAction::NewProject, c, &MainController::newProject);
+    on(MainAction::OpenProject, c, &MainController::openProject);
+    on(MainAction::SaveProjectAs, c, &MainController::saveProjectAs);
+    on(MainAction::ProcessImages, c, &MainController::processImages);
+    on(MainAction::Exit, this, &QWidget::close);
+    // With no files on the clipboard it adds nothing.
+    on(MainAction::Paste, c, &MainController::pasteImages);
+    on(MainAction::SelectAll, m_imagePane, &ImagePane::selectAll);
+    on(MainAction::AddImages, c, &MainController::addImages);
+    on(MainAction::AddFolder, c, &MainController::addFolder);
+    on(MainAction::RemoveImages, m_imagePane, &ImagePane::removeSelected);
+    on(MainAction::Preview, this, &MainWindow::previewImage);
+    on(MainAction::ImageProperties, this, &MainWindow::showImageProperties);
+    on(MainAction::RotateLeft, this, [this] { rotateImage(false); });
+    on(MainAction::RotateRight, this, [this] { rotateImage(true); });
+    on(MainAction::AddTasks, this, &MainWindow::openTaskPicker);
+    on(MainAction::ImportTasks, c, &MainController::importTasks);
+    on(MainAction::ExportTasks, c, &MainController::exportTasks);
+    on(MainAction::RemoveTasks, m_taskPane, &TaskPane::removeSelected);
+    on(MainAction::LoadExifThumbnails, this, [this](bool on) { m_imagePane->setUseExifThumbnails(on); });
+    on(MainAction::RestoreDefaultSettings, this, &MainWindow::restoreDefaultSettings);
+    on(MainAction::ListView, m_imagePane, &ImagePane::showList);
+    on(MainAction::ThumbnailView, m_imagePane, &ImagePane::showThumbnails);
+    // Hiding the pane hides its splitter handle with it.
+    on(MainAction::ShowLog, m_logPane, &QWidget::setVisible);
+    on(MainAction::Help, this, [this] { OpenHelpFile(*m_prompts, this); });
+    on(MainAction::About, this, &MainWindow::showAbout);
+
+    // The menu offers Paste only while the clipboard holds files; the button
+    // and the key are always there.
+    connect(m_imagesMenu, &QMenu::aboutToShow, this, &MainWindow::updatePasteAction);
+    connect(m_imagesMenu, &QMenu::aboutToHide, m_actions[MainAction::Paste],
+            [this] { m_actions[MainAction::Paste]->setEnabled(true); });
+
+    connect(m_imagePane, &ImagePane::selectionChanged, this, &MainWindow::updateImageActions);
+    connect(m_imagePane, &ImagePane::openRequested, this, &MainWindow::openImage);
+    connect(m_imagePane, &ImagePane::pathsDropped, c, &MainController::takeDroppedPaths);
+    connect(m_taskPane, &TaskPane::editRequested, this, &MainWindow::editTaskRow);
 }
 
 void MainWindow::showEvent(QShowEvent *event)
@@ -172,45 +256,29 @@ void MainWindow::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (!m_shown) {
         m_shown = true;
-        FormShow();
+        showFirstTime();
     }
 }
 
-void MainWindow::FormShow()
+void MainWindow::showFirstTime()
 {
-    // The "Process" button takes the width of its caption.
-    btn_Start->setFixedWidth(qMax(89, btn_Start->sizeHint().width()));
+    m_imagePane->fitProcessButton();
     m_statusWords.image = translated(Texts::Image);
     m_statusWords.images = translated(Texts::Images);
     m_statusWords.selected = translated(Texts::Selected);
-    showSortArrow();
-    lw_Thumbs->thumbnails()->setUseExifThumbnails(LoadEXIFThumbnails1->isChecked());
-    UpdateImageCommands();
+    m_imagePane->setUseExifThumbnails(m_actions[MainAction::LoadExifThumbnails]->isChecked());
+    updateImageActions();
     if (QLayout *l = layout())
         l->activate();
     readAndApplySettings();
-    const bool pathsGiven = !PendingPaths.isEmpty();
-    takeStartupFiles();
-    if (!PendingPaths.isEmpty()) {
+    const bool pathsGiven = !m_controller->pendingPaths().isEmpty();
+    m_controller->takeStartupFiles();
+    if (!m_controller->pendingPaths().isEmpty()) {
         // After the window is on screen, so the intake window opens over it.
-        QTimer::singleShot(0, this, &MainWindow::RunIntake);
-    } else if (!pathsGiven && CheckforUpdateonStartup1->isChecked()) {
+        QTimer::singleShot(0, m_controller, &MainController::runIntake);
+    } else if (!pathsGiven && m_actions[MainAction::CheckForUpdateOnStartup]->isChecked()) {
         QTimer::singleShot(100, this, &MainWindow::startUpdateCheck);
     }
-}
-
-void MainWindow::takeStartupFiles()
-{
-    // Task files named on the command line are imported, project files opened.
-    const StartupFiles files = classifyStartupPaths(PendingPaths);
-    if (files.taskFiles.isEmpty() && files.projectFiles.isEmpty())
-        return;
-    for (const QString &taskFile : files.taskFiles)
-        importTaskFile(taskFile, m_tasks, m_taskSettings);
-    QStringList errors;
-    PendingPaths = startupIntakePaths(files, errors);
-    for (const QString &error : errors)
-        showFileError(error);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -227,4 +295,33 @@ void MainWindow::showFileError(const QString &message)
 {
     m_prompts->messageBox(this, QStringLiteral("Zephrane"), message, Prompts::Icon::Error,
                           Prompts::Button::Ok);
+}
+
+QString MainWindow::statusText() const
+{
+    return m_statusLabel->text();
+}
+
+void MainWindow::updateImageActions()
+{
+    const int selected = m_imagePane->selectedCount();
+    m_actions[MainAction::RemoveImages]->setEnabled(selected > 0);
+    for (MainAction id :
+         {MainAction::Preview, MainAction::ImageProperties, MainAction::RotateLeft, MainAction::RotateRight})
+        m_actions[id]->setEnabled(selected == 1);
+    m_statusLabel->setText(imageStatusText(m_imagePane->shownCount(), selected, m_statusWords));
+}
+
+void MainWindow::updatePasteAction()
+{
+    m_actions[MainAction::Paste]->setEnabled(clipboardHasFiles(QGuiApplication::clipboard()->mimeData()));
+}
+
+void MainWindow::addTaskOfKind(TaskKind kind)
+{
+    const TaskKindInfo &info = taskKindInfo(kind);
+    if (info.adder == TaskAdder::AtOnce)
+        m_tasks.AddTaskRow(QString::fromLatin1(info.keyword), QString::fromUtf8(info.fixedCaption));
+    else
+        openTaskDialog(kind);
 }

@@ -1,15 +1,15 @@
 #include "ui/PreviewDialog.h"
 
+#include "ui/PreviewRenderingDialog.h"
 #include "ui/PreviewSource.h"
 #include "ui/ZoomImageView.h"
-#include "ui/PreviewRenderingDialog.h"
 
 #include <QKeyEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
 PreviewDialog::PreviewDialog(PreviewSource &source, TaskSettings settings, QSet<QString> tickedKeywords,
-                           bool fitOption, QColor background, QWidget *owner)
+                             bool fitOption, QColor background, QWidget *owner)
     : QDialog(owner,
               Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint),
       m_source(source), m_settings(std::move(settings)), m_ticked(std::move(tickedKeywords)),
@@ -19,51 +19,51 @@ PreviewDialog::PreviewDialog(PreviewSource &source, TaskSettings settings, QSet<
     setWindowTitle(QStringLiteral("Preview"));
     setMinimumSize(100, 100);
     resize(792, 573);
-    img_Main = new ZoomImageView(this);
-    img_Main->installEventFilter(this);
+    m_imageView = new ZoomImageView(this);
+    m_imageView->installEventFilter(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(img_Main);
-    connect(img_Main, &ZoomImageView::clicked, this, &QDialog::accept);
+    layout->addWidget(m_imageView);
+    connect(m_imageView, &ZoomImageView::clicked, this, &QDialog::accept);
 
-    tmr_Start = new QTimer(this);
-    tmr_Start->setSingleShot(true);
-    tmr_Start->setInterval(10);
-    connect(tmr_Start, &QTimer::timeout, this, &PreviewDialog::tmr_StartTimer);
+    m_startTimer = new QTimer(this);
+    m_startTimer->setSingleShot(true);
+    m_startTimer->setInterval(10);
+    connect(m_startTimer, &QTimer::timeout, this, &PreviewDialog::renderCurrentImage);
 }
 
 void PreviewDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    img_Main->setFit(m_fitOption);
-    tmr_Start->start();
+    m_imageView->setFit(m_fitOption);
+    m_startTimer->start();
 }
 
-void PreviewDialog::tmr_StartTimer()
+void PreviewDialog::renderCurrentImage()
 {
-    PreviewRenderingDialog loading(*img_Main, m_source.currentImagePath(), m_settings, m_ticked, m_fitOption,
-                          m_background, this);
+    PreviewRenderingDialog loading(*m_imageView, m_source.currentImagePath(), m_settings, m_ticked,
+                                   m_fitOption, m_background, this);
     loading.exec();
 }
 
 void PreviewDialog::keyReleaseEvent(QKeyEvent *event)
 {
-    img_MainKeyUp(event->key());
+    stepOnArrowKey(event->key());
     QDialog::keyReleaseEvent(event);
 }
 
 bool PreviewDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == img_Main && event->type() == QEvent::KeyRelease) {
-        img_MainKeyUp(static_cast<QKeyEvent *>(event)->key());
+    if (watched == m_imageView && event->type() == QEvent::KeyRelease) {
+        stepOnArrowKey(static_cast<QKeyEvent *>(event)->key());
         return true;
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void PreviewDialog::img_MainKeyUp(int key)
+void PreviewDialog::stepOnArrowKey(int key)
 {
     const int delta = key == Qt::Key_Right ? 1 : key == Qt::Key_Left ? -1 : 0;
     if (delta != 0 && m_source.stepSelection(delta))
-        tmr_Start->start();
+        m_startTimer->start();
 }

@@ -16,9 +16,9 @@ class PreviewDialog : public QDialog {
     Q_OBJECT
 public:
     PreviewDialog(PreviewSource &source, TaskSettings settings, QSet<QString> tickedKeywords, bool fitOption,
-                 QColor background, QWidget *owner);
+                  QColor background, QWidget *owner);
 
-    ZoomImageView *img_Main = nullptr;
+    ZoomImageView *imageView() const { return m_imageView; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -26,14 +26,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
-    void tmr_StartTimer();
-    void img_MainKeyUp(int key);
+    void renderCurrentImage();
+    void stepOnArrowKey(int key);
 
 private:
+    ZoomImageView *m_imageView = nullptr;
     PreviewSource &m_source;
     TaskSettings m_settings;
     QSet<QString> m_ticked;
     bool m_fitOption;
     QColor m_background;
-    QTimer *tmr_Start = nullptr;
+    QTimer *m_startTimer = nullptr;
 };

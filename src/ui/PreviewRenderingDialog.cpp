@@ -13,7 +13,8 @@
 #include <QtConcurrent>
 
 PreviewRenderingDialog::PreviewRenderingDialog(ZoomImageView &target, QString path, TaskSettings settings,
-                             QSet<QString> tickedKeywords, bool fitOption, QColor background, QWidget *owner)
+                                               QSet<QString> tickedKeywords, bool fitOption,
+                                               QColor background, QWidget *owner)
     : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_target(target),
       m_path(std::move(path)), m_settings(std::move(settings)), m_ticked(std::move(tickedKeywords)),
       m_fitOption(fitOption), m_background(background)
@@ -21,17 +22,17 @@ PreviewRenderingDialog::PreviewRenderingDialog(ZoomImageView &target, QString pa
     setModal(true);
     setWindowTitle(QStringLiteral("Loading..."));
     setFixedSize(326, 52);
-    pnl_Read = new QLabel(QStringLiteral("Loading image..."), this);
-    pnl_Read->setAlignment(Qt::AlignCenter);
-    pnl_Read->setFrameShape(QFrame::StyledPanel);
+    m_messageLabel = new QLabel(QStringLiteral("Loading image..."), this);
+    m_messageLabel->setAlignment(Qt::AlignCenter);
+    m_messageLabel->setFrameShape(QFrame::StyledPanel);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(pnl_Read);
+    layout->addWidget(m_messageLabel);
 
-    tmr_Read = new QTimer(this);
-    tmr_Read->setSingleShot(true);
-    tmr_Read->setInterval(10);
-    connect(tmr_Read, &QTimer::timeout, this, &PreviewRenderingDialog::tmr_ReadTimer);
+    m_startTimer = new QTimer(this);
+    m_startTimer->setSingleShot(true);
+    m_startTimer->setInterval(10);
+    connect(m_startTimer, &QTimer::timeout, this, &PreviewRenderingDialog::startRendering);
     connect(&m_watcher, &QFutureWatcher<Result>::finished, this, &PreviewRenderingDialog::renderingFinished);
 }
 
@@ -44,7 +45,7 @@ void PreviewRenderingDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!m_done && !m_watcher.isRunning())
-        tmr_Read->start();
+        m_startTimer->start();
 }
 
 void PreviewRenderingDialog::closeEvent(QCloseEvent *event)
@@ -55,7 +56,7 @@ void PreviewRenderingDialog::closeEvent(QCloseEvent *event)
         event->ignore();
 }
 
-void PreviewRenderingDialog::tmr_ReadTimer()
+void PreviewRenderingDialog::startRendering()
 {
     if (m_fitOption) {
         const auto params = readImageParameters(m_path);
@@ -63,7 +64,7 @@ void PreviewRenderingDialog::tmr_ReadTimer()
             m_target.setFit(
                 previewFitsView(m_target.viewport()->size(), QSize(params->width, params->height)));
     }
-    pnl_Read->setText(translated(Texts::ApplyingEffects));
+    m_messageLabel->setText(translated(Texts::ApplyingEffects));
     m_watcher.setFuture(QtConcurrent::run(
         [path = m_path, settings = m_settings, ticked = m_ticked, background = m_background]() -> Result {
             try {

@@ -18,11 +18,11 @@ class ZoomImageView;
 class PreviewRenderingDialog : public QDialog {
     Q_OBJECT
 public:
-    PreviewRenderingDialog(ZoomImageView &target, QString path, TaskSettings settings, QSet<QString> tickedKeywords,
-                  bool fitOption, QColor background, QWidget *owner);
+    PreviewRenderingDialog(ZoomImageView &target, QString path, TaskSettings settings,
+                           QSet<QString> tickedKeywords, bool fitOption, QColor background, QWidget *owner);
     ~PreviewRenderingDialog() override;
 
-    QLabel *pnl_Read = nullptr;
+    QLabel *messageLabel() const { return m_messageLabel; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -30,10 +30,11 @@ protected:
     void reject() override {}  // no way out but the end of the work
 
 private slots:
-    void tmr_ReadTimer();
+    void startRendering();
     void renderingFinished();
 
 private:
+    QLabel *m_messageLabel = nullptr;
     struct Result {
         Raster image;
         QString error;
@@ -45,7 +46,7 @@ private:
     QSet<QString> m_ticked;
     bool m_fitOption;
     QColor m_background;
-    QTimer *tmr_Read = nullptr;
+    QTimer *m_startTimer = nullptr;
     QFutureWatcher<Result> m_watcher;
     bool m_done = false;
 };

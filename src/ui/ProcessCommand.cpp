@@ -1,64 +1,68 @@
 // "Process images": the start checks, the log header and the processing
 // window.
+#include "collection/ImageListModel.h"
 #include "engine/run/RunJob.h"
+#include "model/LogModel.h"
+#include "model/TaskListModel.h"
 #include "support/Prompts.h"
 #include "ui/ImageDialogFilter.h"
-#include "ui/MainWindow.h"
+#include "ui/MainActions.h"
+#include "ui/MainController.h"
 #include "ui/ProcessingDialog.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QPalette>
 
-void MainWindow::btn_StartClick()
+void MainController::processImages()
 {
-    if (m_images.count() == 0) {
-        const QStringList files = m_prompts->openFiles(this, imageOpenDialog(), true);
+    if (m_parts.images.count() == 0) {
+        const QStringList files = m_parts.prompts.openFiles(m_owner, imageOpenDialog(), true);
         if (!files.isEmpty())
             runIntakeOn(files);
-        if (m_images.count() == 0)
+        if (m_parts.images.count() == 0)
             return;
     }
-    if (m_tasks.count() == 0)
-        openTaskPicker();
+    if (m_parts.tasks.count() == 0)
+        m_parts.pickTasks();
     const QString warning = QStringLiteral("Warning");
-    if (m_tasks.count() == 0) {
-        m_prompts->messageBox(this, warning, QStringLiteral("Please add at least one task."),
-                              Prompts::Icon::Warning, Prompts::Button::Ok);
+    if (m_parts.tasks.count() == 0) {
+        m_parts.prompts.messageBox(m_owner, warning, QStringLiteral("Please add at least one task."),
+                                   Prompts::Icon::Warning, Prompts::Button::Ok);
         return;
     }
-    if (m_tasks.CountCheckedTasks() == 0) {
-        m_prompts->messageBox(this, warning, QStringLiteral("Please select at least one task."),
-                              Prompts::Icon::Warning, Prompts::Button::Ok);
+    if (m_parts.tasks.CountCheckedTasks() == 0) {
+        m_parts.prompts.messageBox(m_owner, warning, QStringLiteral("Please select at least one task."),
+                                   Prompts::Icon::Warning, Prompts::Button::Ok);
         return;
     }
     const QString folder =
-        m_prompts->chooseFolder(this, QStringLiteral("Please specify output directory."), QString());
+        m_parts.prompts.chooseFolder(m_owner, QStringLiteral("Please specify output directory."), QString());
     if (folder.isEmpty())
         return;
 
     // A snapshot of everything the worker reads: nothing changes under it.
     RunJob job;
     QStringList tickedCaptions;
-    for (const TaskRow &row : m_tasks.taskRows()) {
+    for (const TaskRow &row : m_parts.tasks.taskRows()) {
         if (row.checked)
             tickedCaptions << row.caption;
     }
-    job.tickedKeywords = tickedKeywords();
-    job.checkedTaskCount = m_tasks.CountCheckedTasks();
-    job.images.reserve(size_t(m_images.count()));
-    for (const ImageRow &r : m_images.rows())
+    job.tickedKeywords = tickedKeywords(m_parts.tasks);
+    job.checkedTaskCount = m_parts.tasks.CountCheckedTasks();
+    job.images.reserve(size_t(m_parts.images.count()));
+    for (const ImageRow &r : m_parts.images.rows())
         job.images.push_back({r.name, r.path});
-    job.settings = m_taskSettings;
+    job.settings = m_parts.taskSettings;
     job.outputFolder = folder;
-    job.keepTimestamps = KeepImageTimestamps1->isChecked();
-    job.preserveFolders = PreserveFolderStructure1->isChecked();
+    job.keepTimestamps = m_parts.actions[MainAction::KeepImageTimestamps]->isChecked();
+    job.preserveFolders = m_parts.actions[MainAction::PreserveFolderStructure]->isChecked();
     job.background = QApplication::palette().color(QPalette::Button);
 
     for (const LogLine &line :
          runHeaderLines(folder, tickedCaptions, job.keepTimestamps, job.preserveFolders))
-        m_log.AddLogLine(line.text, line.color);
+        m_parts.log.AddLogLine(line.text, line.color);
 
-    ProcessingDialog window(std::move(job), m_services.pipeline, m_log, *m_prompts, this);
+    ProcessingDialog window(std::move(job), m_parts.pipeline, m_parts.log, m_parts.prompts, m_owner);
     window.exec();
 }

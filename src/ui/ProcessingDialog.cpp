@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMutexLocker>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
@@ -26,8 +27,8 @@ RunTexts translatedRunTexts()
 }
 }  // namespace
 
-ProcessingDialog::ProcessingDialog(RunJob job, ProcessingRun::Pipeline pipeline, LogModel &log, Prompts &prompts,
-                           QWidget *owner)
+ProcessingDialog::ProcessingDialog(RunJob job, ProcessingRun::Pipeline pipeline, LogModel &log,
+                                   Prompts &prompts, QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_log(log),
       m_prompts(prompts)
 {
@@ -43,71 +44,78 @@ ProcessingDialog::ProcessingDialog(RunJob job, ProcessingRun::Pipeline pipeline,
     setWindowTitle(translated(Texts::Processing));
     setFixedSize(432, 236);
 
-    lbl_Source = new QLabel(texts.source + QStringLiteral(" ..."), this);
-    lbl_Dest = new QLabel(texts.output + QStringLiteral(" ..."), this);
-    lbl_Of = new QLabel(
+    m_sourceLabel = new QLabel(texts.source + QStringLiteral(" ..."), this);
+    m_outputLabel = new QLabel(texts.output + QStringLiteral(" ..."), this);
+    m_countLabel = new QLabel(
         QStringLiteral("%1 0 %2 %3 (%4 0)").arg(texts.processed, texts.of).arg(imageCount).arg(texts.errors),
         this);
-    lbl_Total = new QLabel(translated(Texts::Total), this);
-    prg_Total = new QProgressBar(this);
-    prg_Total->setTextVisible(false);
-    prg_Total->setFixedHeight(16);
-    prg_Total->setRange(0, qMax(imageCount, 1));
-    prg_Total->setValue(0);
-    lbl_Percent = new QLabel(QStringLiteral("0%"), this);
-    lbl_Percent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lbl_Percent->setMinimumWidth(lbl_Percent->fontMetrics().horizontalAdvance(QStringLiteral("100%")));
-    lbl_Elapsed = new QLabel(this);
-    btn_Cancel = new QPushButton(translated(Texts::Cancel), this);
-    btn_Cancel->setDefault(true);
-    btn_Cancel->setAutoDefault(true);
-    for (QLabel *l : {lbl_Source, lbl_Dest})
+    m_totalLabel = new QLabel(translated(Texts::Total), this);
+    m_progressBar = new QProgressBar(this);
+    m_progressBar->setTextVisible(false);
+    m_progressBar->setFixedHeight(16);
+    m_progressBar->setRange(0, qMax(imageCount, 1));
+    m_progressBar->setValue(0);
+    m_percentLabel = new QLabel(QStringLiteral("0%"), this);
+    m_percentLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_percentLabel->setMinimumWidth(m_percentLabel->fontMetrics().horizontalAdvance(QStringLiteral("100%")));
+    m_elapsedLabel = new QLabel(this);
+    m_cancelButton = new QPushButton(translated(Texts::Cancel), this);
+    m_cancelButton->setDefault(true);
+    m_cancelButton->setAutoDefault(true);
+    for (QLabel *l : {m_sourceLabel, m_outputLabel})
         l->setTextFormat(Qt::PlainText);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
-    layout->addWidget(lbl_Source);
-    layout->addWidget(lbl_Dest);
-    layout->addWidget(lbl_Of);
+    layout->addWidget(m_sourceLabel);
+    layout->addWidget(m_outputLabel);
+    layout->addWidget(m_countLabel);
     layout->addSpacing(6);
-    layout->addWidget(lbl_Total);
+    layout->addWidget(m_totalLabel);
     auto *bar = new QHBoxLayout;
-    bar->addWidget(prg_Total, 1);
-    bar->addWidget(lbl_Percent);
+    bar->addWidget(m_progressBar, 1);
+    bar->addWidget(m_percentLabel);
     layout->addLayout(bar);
-    layout->addWidget(lbl_Elapsed);
+    layout->addWidget(m_elapsedLabel);
     layout->addStretch(1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(btn_Cancel);
+    buttons->addWidget(m_cancelButton);
     buttons->addStretch(1);
     layout->addLayout(buttons);
-    connect(btn_Cancel, &QPushButton::clicked, this, &ProcessingDialog::btn_CancelClick);
+    connect(m_cancelButton, &QPushButton::clicked, this, &ProcessingDialog::cancelRun);
 
-    tmr_Start = new QTimer(this);
-    tmr_Start->setSingleShot(true);
-    tmr_Start->setInterval(100);
-    connect(tmr_Start, &QTimer::timeout, this, &ProcessingDialog::tmr_StartTimer);
-    tmr_Elapsed = new QTimer(this);
-    tmr_Elapsed->setInterval(1000);
-    connect(tmr_Elapsed, &QTimer::timeout, this, &ProcessingDialog::tmr_ElapsedTimer);
+    m_startTimer = new QTimer(this);
+    m_startTimer->setSingleShot(true);
+    m_startTimer->setInterval(100);
+    connect(m_startTimer, &QTimer::timeout, this, &ProcessingDialog::startRun);
+    m_elapsedTimer = new QTimer(this);
+    m_elapsedTimer->setInterval(1000);
+    connect(m_elapsedTimer, &QTimer::timeout, this, &ProcessingDialog::countSecond);
     updateElapsedLabel();
-    tmr_Elapsed->start();
+    m_elapsedTimer->start();
 }
 
 ProcessingDialog::~ProcessingDialog()
 {
-    if (thr_Process) {
-        m_run->requestCancel();
-        thr_Process->wait();
+    if (!m_thread)
+        return;
+    // Quitting mid-run: the worker may be waiting for an overwrite answer
+    // that this thread will never give now; release it with "Cancel".
+    m_run->requestCancel();
+    {
+        QMutexLocker lock(&m_answerLock);
+        m_closing = true;
+        m_answered.wakeAll();
     }
+    m_thread->wait();
 }
 
 void ProcessingDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!thr_Process)
-        tmr_Start->start();
+    if (!m_thread)
+        m_startTimer->start();
 }
 
 void ProcessingDialog::closeEvent(QCloseEvent *event)
@@ -119,23 +127,23 @@ void ProcessingDialog::closeEvent(QCloseEvent *event)
         QDialog::closeEvent(event);
 }
 
-void ProcessingDialog::tmr_StartTimer()
+void ProcessingDialog::startRun()
 {
-    thr_Process = QThread::create([this] { m_run->execute(); });
-    connect(thr_Process, &QThread::finished, this, &ProcessingDialog::thr_ProcessTerminate, Qt::QueuedConnection);
-    thr_Process->start();
+    m_thread.reset(QThread::create([this] { m_run->execute(); }));
+    connect(m_thread.get(), &QThread::finished, this, &ProcessingDialog::finishRun, Qt::QueuedConnection);
+    m_thread->start();
 }
 
-void ProcessingDialog::thr_ProcessTerminate()
+void ProcessingDialog::finishRun()
 {
     m_finished = true;
-    tmr_Elapsed->stop();
+    m_elapsedTimer->stop();
     m_taskbar.stop();
-    thr_Process->wait();
+    m_thread->wait();
     accept();
 }
 
-void ProcessingDialog::btn_CancelClick()
+void ProcessingDialog::cancelRun()
 {
     m_run->requestCancel();
 }
@@ -145,10 +153,10 @@ void ProcessingDialog::reject()
     if (m_finished)
         QDialog::reject();
     else
-        btn_CancelClick();
+        cancelRun();
 }
 
-void ProcessingDialog::tmr_ElapsedTimer()
+void ProcessingDialog::countSecond()
 {
     ++m_elapsedSeconds;
     updateElapsedLabel();
@@ -163,7 +171,7 @@ QString formatElapsed(int seconds)
 
 void ProcessingDialog::updateElapsedLabel()
 {
-    lbl_Elapsed->setText(m_elapsedText + QLatin1Char(' ') + formatElapsed(m_elapsedSeconds));
+    m_elapsedLabel->setText(m_elapsedText + QLatin1Char(' ') + formatElapsed(m_elapsedSeconds));
 }
 
 // --- RunHost: from the worker to the UI thread, in order ---
@@ -173,7 +181,7 @@ void ProcessingDialog::runStarted(int imageCount)
     QMetaObject::invokeMethod(
         this,
         [this, imageCount] {
-            prg_Total->setRange(0, qMax(imageCount, 1));
+            m_progressBar->setRange(0, qMax(imageCount, 1));
             m_taskbar.start(imageCount);
         },
         Qt::QueuedConnection);
@@ -182,13 +190,13 @@ void ProcessingDialog::runStarted(int imageCount)
 void ProcessingDialog::setSourceLabel(const QString &text)
 {
     QMetaObject::invokeMethod(
-        this, [this, text] { lbl_Source->setText(text); }, Qt::QueuedConnection);
+        this, [this, text] { m_sourceLabel->setText(text); }, Qt::QueuedConnection);
 }
 
 void ProcessingDialog::setOutputLabel(const QString &text)
 {
     QMetaObject::invokeMethod(
-        this, [this, text] { lbl_Dest->setText(text); }, Qt::QueuedConnection);
+        this, [this, text] { m_outputLabel->setText(text); }, Qt::QueuedConnection);
 }
 
 void ProcessingDialog::setProgress(int position, int, const QString &countText, const QString &percentText)
@@ -196,9 +204,9 @@ void ProcessingDialog::setProgress(int position, int, const QString &countText, 
     QMetaObject::invokeMethod(
         this,
         [this, position, countText, percentText] {
-            lbl_Of->setText(countText);
-            prg_Total->setValue(position);
-            lbl_Percent->setText(percentText);
+            m_countLabel->setText(countText);
+            m_progressBar->setValue(position);
+            m_percentLabel->setText(percentText);
             m_taskbar.setValue(position);
         },
         Qt::QueuedConnection);
@@ -214,22 +222,31 @@ OverwriteAnswer ProcessingDialog::askOverwrite(const QString &outputName)
 {
     // The one place where the worker waits for the UI thread; updates sent
     // before it are carried out first, as they are queued ahead of it.
-    OverwriteAnswer answer = OverwriteAnswer::Cancel;
+    QMutexLocker lock(&m_answerLock);
+    m_answer.reset();
     QMetaObject::invokeMethod(
-        this, [this, outputName, &answer] { answer = askOverwriteOnUiThread(outputName); },
-        Qt::BlockingQueuedConnection);
-    return answer;
+        this,
+        [this, outputName] {
+            const OverwriteAnswer answer = askOverwriteOnUiThread(outputName);
+            QMutexLocker lock(&m_answerLock);
+            m_answer = answer;
+            m_answered.wakeAll();
+        },
+        Qt::QueuedConnection);
+    while (!m_answer && !m_closing)
+        m_answered.wait(&m_answerLock);
+    return m_answer.value_or(OverwriteAnswer::Cancel);
 }
 
 OverwriteAnswer ProcessingDialog::askOverwriteOnUiThread(const QString &outputName)
 {
     // The time the question is open does not count as elapsed.
-    tmr_Elapsed->stop();
+    m_elapsedTimer->stop();
     const QString text = QStringLiteral("File \"%1\" %2").arg(outputName, m_alreadyExistsText);
     const Prompts::Button pressed = m_prompts.messageBox(
         this, QStringLiteral("Warning"), text, Prompts::Icon::Warning,
         Prompts::Button::Yes | Prompts::Button::No | Prompts::Button::Cancel | Prompts::Button::YesToAll);
-    tmr_Elapsed->start();
+    m_elapsedTimer->start();
     switch (pressed) {
     case Prompts::Button::Yes:
         return OverwriteAnswer::Yes;

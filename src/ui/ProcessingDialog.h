@@ -4,8 +4,11 @@
 #include "ui/TaskbarProgress.h"
 
 #include <QDialog>
+#include <QMutex>
+#include <QWaitCondition>
 
 #include <memory>
+#include <optional>
 
 class LogModel;
 class Prompts;
@@ -26,23 +29,22 @@ class ProcessingDialog : public QDialog, private RunHost {
     Q_OBJECT
 public:
     ProcessingDialog(RunJob job, ProcessingRun::Pipeline pipeline, LogModel &log, Prompts &prompts,
-                 QWidget *owner);
+                     QWidget *owner);
     ~ProcessingDialog() override;
 
-    int ElapsedSeconds() const { return m_elapsedSeconds; }
+    int elapsedSeconds() const { return m_elapsedSeconds; }
     int errorCount() const { return m_run->errorCount(); }
 
-    QLabel *lbl_Source = nullptr;
-    QLabel *lbl_Dest = nullptr;
-    QLabel *lbl_Of = nullptr;
-    QLabel *lbl_Total = nullptr;
-    QProgressBar *prg_Total = nullptr;
-    QLabel *lbl_Percent = nullptr;
-    QLabel *lbl_Elapsed = nullptr;
-    QPushButton *btn_Cancel = nullptr;
+    QLabel *sourceLabel() const { return m_sourceLabel; }
+    QLabel *outputLabel() const { return m_outputLabel; }
+    QLabel *countLabel() const { return m_countLabel; }
+    QProgressBar *progressBar() const { return m_progressBar; }
+    QLabel *percentLabel() const { return m_percentLabel; }
+    QLabel *elapsedLabel() const { return m_elapsedLabel; }
+    QPushButton *cancelButton() const { return m_cancelButton; }
 
 public slots:
-    void btn_CancelClick();
+    void cancelRun();
     void reject() override;  // Esc
 
 protected:
@@ -50,9 +52,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private slots:
-    void tmr_StartTimer();
-    void tmr_ElapsedTimer();
-    void thr_ProcessTerminate();
+    void startRun();
+    void countSecond();
+    void finishRun();
 
 private:
     // RunHost, called on the worker thread; each call is carried out on the
@@ -70,9 +72,24 @@ private:
     LogModel &m_log;
     Prompts &m_prompts;
     std::unique_ptr<ProcessingRun> m_run;
-    QThread *thr_Process = nullptr;
-    QTimer *tmr_Start = nullptr;
-    QTimer *tmr_Elapsed = nullptr;
+    std::unique_ptr<QThread> m_thread;
+    // The overwrite question: the worker waits here rather than in a blocking
+    // call into the UI thread, so the window can release it when it goes away
+    // with the question still unasked.
+    QMutex m_answerLock;
+    QWaitCondition m_answered;
+    std::optional<OverwriteAnswer> m_answer;
+    bool m_closing = false;
+    QLabel *m_sourceLabel = nullptr;
+    QLabel *m_outputLabel = nullptr;
+    QLabel *m_countLabel = nullptr;
+    QLabel *m_totalLabel = nullptr;
+    QProgressBar *m_progressBar = nullptr;
+    QLabel *m_percentLabel = nullptr;
+    QLabel *m_elapsedLabel = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+    QTimer *m_startTimer = nullptr;
+    QTimer *m_elapsedTimer = nullptr;
     TaskbarProgress m_taskbar;
     int m_elapsedSeconds = 0;
     bool m_finished = false;

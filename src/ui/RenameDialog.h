@@ -22,9 +22,9 @@ private:
     TaskSettings &m_settings;
     TaskListModel &m_tasks;
 
-    QLineEdit *txt_Name;
-    QCheckBox *chk_Prefix;
-    QRadioButton *chk_NoChange;
-    QRadioButton *chk_Lowercase;
-    QRadioButton *chk_Uppercase;
+    QLineEdit *m_nameEdit;
+    QCheckBox *m_prefixCheck;
+    QRadioButton *m_keepCaseRadio;
+    QRadioButton *m_lowercaseRadio;
+    QRadioButton *m_uppercaseRadio;
 };

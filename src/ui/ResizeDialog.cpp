@@ -4,6 +4,7 @@
 #include "model/TaskCatalogue.h"
 #include "model/TaskListModel.h"
 #include "model/TaskSettings.h"
+#include "ui/DialogWidgets.h"
 #include "ui/NumericField.h"
 
 #include <QButtonGroup>
@@ -43,91 +44,92 @@ constexpr SizePreset kSizePresets[] = {
 const QString kInches = QStringLiteral("inches");
 const QString kCm = QStringLiteral("cm");
 
-QLabel *label(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
 }  // namespace
 
 ResizeDialog::ResizeDialog(TaskSettings &settings, TaskListModel &tasks, Prompts &prompts, QWidget *owner)
     : TaskDialog(QStringLiteral("Resize"), prompts, owner), m_settings(settings), m_tasks(tasks)
 {
-    setObjectName(QStringLiteral("frm_Resize"));
+    setObjectName(QStringLiteral("resizeDialog"));
     buildResizeTab();
     buildSettingsTab();
     pages()->setCurrentIndex(0);
-    preset();
+    showSettings();
 }
 
 void ResizeDialog::buildResizeTab()
 {
-    QWidget *page = addPage(QStringLiteral("tab_Resize"), QStringLiteral("Resize"));
+    QWidget *page = addPage(QStringLiteral("resizePage"), QStringLiteral("Resize"));
 
-    chk_percent = new QRadioButton(QStringLiteral("Resize by percentage"), page);
-    chk_percent->setObjectName(QStringLiteral("chk_percent"));
-    chk_Pixels = new QRadioButton(QStringLiteral("Resize by pixels"), page);
-    chk_Pixels->setObjectName(QStringLiteral("chk_Pixels"));
-    chk_Inches = new QRadioButton(QStringLiteral("Resize by inches / cm"), page);
-    chk_Inches->setObjectName(QStringLiteral("chk_Inches"));
+    m_percentRadio = new QRadioButton(QStringLiteral("Resize by percentage"), page);
+    m_percentRadio->setObjectName(QStringLiteral("percentRadio"));
+    m_pixelsRadio = new QRadioButton(QStringLiteral("Resize by pixels"), page);
+    m_pixelsRadio->setObjectName(QStringLiteral("pixelsRadio"));
+    m_printSizeRadio = new QRadioButton(QStringLiteral("Resize by inches / cm"), page);
+    m_printSizeRadio->setObjectName(QStringLiteral("printSizeRadio"));
     auto *modes = new QButtonGroup(this);
-    for (QRadioButton *r : {chk_percent, chk_Pixels, chk_Inches}) {
+    for (QRadioButton *r : {m_percentRadio, m_pixelsRadio, m_printSizeRadio}) {
         modes->addButton(r);
         connect(r, &QRadioButton::toggled, this, [this](bool on) {
             if (on)
-                modeChanged();
+                updateModeGroups();
         });
     }
 
-    lbl_Percent = label(QStringLiteral("lbl_Percent"), QStringLiteral("Percentage (%):"), page);
-    ud_Percent =
-        numericField(QStringLiteral("txt_Percent"), QStringLiteral("ud_Percent"), 1, 1000, true, page);
-    btn_Percent = new QPushButton(QStringLiteral("Percent..."), page);
-    btn_Percent->setObjectName(QStringLiteral("btn_Percent"));
-    btn_Percent->setAutoDefault(false);
+    m_percentLabel =
+        namedWidget<QLabel>(QStringLiteral("percentLabel"), QStringLiteral("Percentage (%):"), page);
+    m_percentField =
+        numericField(QStringLiteral("percentEdit"), QStringLiteral("percentField"), 1, 1000, true, page);
+    m_percentPresetButton = new QPushButton(QStringLiteral("Percent..."), page);
+    m_percentPresetButton->setObjectName(QStringLiteral("percentPresetButton"));
+    m_percentPresetButton->setAutoDefault(false);
 
-    lbl_Width = label(QStringLiteral("lbl_Width"), QStringLiteral("Width (in pixels):"), page);
-    ud_Width = numericField(QStringLiteral("txt_Width"), QStringLiteral("ud_Width"), 1, 9999, true, page);
-    lbl_Height = label(QStringLiteral("lbl_Height"), QStringLiteral("Height (in pixels):"), page);
-    ud_Height = numericField(QStringLiteral("txt_Height"), QStringLiteral("ud_Height"), 1, 9999, true, page);
-    btn_Size = new QPushButton(QStringLiteral("Size..."), page);
-    btn_Size->setObjectName(QStringLiteral("btn_Size"));
-    btn_Size->setAutoDefault(false);
+    m_widthLabel =
+        namedWidget<QLabel>(QStringLiteral("widthLabel"), QStringLiteral("Width (in pixels):"), page);
+    m_widthField =
+        numericField(QStringLiteral("widthEdit"), QStringLiteral("widthField"), 1, 9999, true, page);
+    m_heightLabel =
+        namedWidget<QLabel>(QStringLiteral("heightLabel"), QStringLiteral("Height (in pixels):"), page);
+    m_heightField =
+        numericField(QStringLiteral("heightEdit"), QStringLiteral("heightField"), 1, 9999, true, page);
+    m_sizePresetButton = new QPushButton(QStringLiteral("Size..."), page);
+    m_sizePresetButton->setObjectName(QStringLiteral("sizePresetButton"));
+    m_sizePresetButton->setAutoDefault(false);
 
-    lbl_WidthInches = label(QStringLiteral("lbl_WidthInches"), QStringLiteral("Width (in inches):"), page);
-    ud_WidthInches = numericField(QStringLiteral("txt_WidthInches"), QStringLiteral("ud_WidthInches"), 1,
-                                  9999, true, page);
-    cb_Inches = new QComboBox(page);
-    cb_Inches->setObjectName(QStringLiteral("cb_Inches"));
-    cb_Inches->addItems({kInches, kCm});
-    lbl_HeightInches = label(QStringLiteral("lbl_HeightInches"), QStringLiteral("Height (in inches):"), page);
-    ud_HeightInches = numericField(QStringLiteral("txt_HeightInches"), QStringLiteral("ud_HeightInches"), 1,
-                                   9999, true, page);
-    lbl_DPI = label(QStringLiteral("lbl_DPI"), QStringLiteral("DPI"), page);
-    ud_DPI = numericField(QStringLiteral("txt_DPI"), QStringLiteral("ud_DPI"), 1, 9999, true, page);
+    m_printWidthLabel =
+        namedWidget<QLabel>(QStringLiteral("printWidthLabel"), QStringLiteral("Width (in inches):"), page);
+    m_printWidthField = numericField(QStringLiteral("printWidthEdit"), QStringLiteral("printWidthField"), 1,
+                                     9999, true, page);
+    m_unitCombo = new QComboBox(page);
+    m_unitCombo->setObjectName(QStringLiteral("unitCombo"));
+    m_unitCombo->addItems({kInches, kCm});
+    m_printHeightLabel =
+        namedWidget<QLabel>(QStringLiteral("printHeightLabel"), QStringLiteral("Height (in inches):"), page);
+    m_printHeightField = numericField(QStringLiteral("printHeightEdit"), QStringLiteral("printHeightField"),
+                                      1, 9999, true, page);
+    m_dpiLabel = namedWidget<QLabel>(QStringLiteral("dpiLabel"), QStringLiteral("DPI"), page);
+    m_dpiField = numericField(QStringLiteral("dpiEdit"), QStringLiteral("dpiField"), 1, 9999, true, page);
 
     // Preset menus hang below their buttons; a click on the button while the
     // menu is open just closes it.
-    mnu_Percent = new QMenu(btn_Percent);
-    mnu_Percent->setObjectName(QStringLiteral("mnu_Percent"));
+    m_percentMenu = new QMenu(m_percentPresetButton);
+    m_percentMenu->setObjectName(QStringLiteral("percentMenu"));
     for (const PercentPreset &p : kPercentPresets) {
         const int percent = p.percent;
-        mnu_Percent->addAction(QString::fromLatin1(p.text), this,
-                               [this, percent] { ud_Percent->setValue(percent); });
+        m_percentMenu->addAction(QString::fromLatin1(p.text), this,
+                                 [this, percent] { m_percentField->setValue(percent); });
     }
-    btn_Percent->setMenu(mnu_Percent);
-    mnu_Size = new QMenu(btn_Size);
-    mnu_Size->setObjectName(QStringLiteral("mnu_Size"));
+    m_percentPresetButton->setMenu(m_percentMenu);
+    m_sizeMenu = new QMenu(m_sizePresetButton);
+    m_sizeMenu->setObjectName(QStringLiteral("sizeMenu"));
     for (const SizePreset &p : kSizePresets) {
         const int w = p.width;
         const int h = p.height;
-        mnu_Size->addAction(QString::fromLatin1(p.text), this, [this, w, h] {
-            ud_Width->setValue(w);
-            ud_Height->setValue(h);
+        m_sizeMenu->addAction(QString::fromLatin1(p.text), this, [this, w, h] {
+            m_widthField->setValue(w);
+            m_heightField->setValue(h);
         });
     }
-    btn_Size->setMenu(mnu_Size);
+    m_sizePresetButton->setMenu(m_sizeMenu);
 
     // Three mode rows, each with its group indented below it.
     auto *grid = new QGridLayout(page);
@@ -135,114 +137,120 @@ void ResizeDialog::buildResizeTab()
     grid->setColumnStretch(4, 1);
     grid->setVerticalSpacing(6);
     int row = 0;
-    grid->addWidget(chk_percent, row++, 0, 1, 5);
-    grid->addWidget(lbl_Percent, row, 1);
-    grid->addWidget(ud_Percent, row, 2);
-    grid->addWidget(btn_Percent, row++, 3);
+    grid->addWidget(m_percentRadio, row++, 0, 1, 5);
+    grid->addWidget(m_percentLabel, row, 1);
+    grid->addWidget(m_percentField, row, 2);
+    grid->addWidget(m_percentPresetButton, row++, 3);
     grid->setRowMinimumHeight(row++, 6);
-    grid->addWidget(chk_Pixels, row++, 0, 1, 5);
-    grid->addWidget(lbl_Width, row, 1);
-    grid->addWidget(ud_Width, row++, 2);
-    grid->addWidget(lbl_Height, row, 1);
-    grid->addWidget(ud_Height, row, 2);
-    grid->addWidget(btn_Size, row++, 3);
+    grid->addWidget(m_pixelsRadio, row++, 0, 1, 5);
+    grid->addWidget(m_widthLabel, row, 1);
+    grid->addWidget(m_widthField, row++, 2);
+    grid->addWidget(m_heightLabel, row, 1);
+    grid->addWidget(m_heightField, row, 2);
+    grid->addWidget(m_sizePresetButton, row++, 3);
     grid->setRowMinimumHeight(row++, 6);
-    grid->addWidget(chk_Inches, row++, 0, 1, 5);
-    grid->addWidget(lbl_WidthInches, row, 1);
-    grid->addWidget(ud_WidthInches, row, 2);
-    grid->addWidget(cb_Inches, row++, 3);
-    grid->addWidget(lbl_HeightInches, row, 1);
-    grid->addWidget(ud_HeightInches, row++, 2);
-    grid->addWidget(lbl_DPI, row, 1);
-    grid->addWidget(ud_DPI, row++, 2);
+    grid->addWidget(m_printSizeRadio, row++, 0, 1, 5);
+    grid->addWidget(m_printWidthLabel, row, 1);
+    grid->addWidget(m_printWidthField, row, 2);
+    grid->addWidget(m_unitCombo, row++, 3);
+    grid->addWidget(m_printHeightLabel, row, 1);
+    grid->addWidget(m_printHeightField, row++, 2);
+    grid->addWidget(m_dpiLabel, row, 1);
+    grid->addWidget(m_dpiField, row++, 2);
     grid->setRowStretch(row, 1);
 
-    connect(cb_Inches, &QComboBox::currentIndexChanged, this, &ResizeDialog::cb_InchesChange);
+    connect(m_unitCombo, &QComboBox::currentIndexChanged, this, &ResizeDialog::updateUnitLabels);
 
-    setTabOrder(chk_percent, ud_Percent->edit());
-    setTabOrder(ud_Percent->edit(), btn_Percent);
-    setTabOrder(btn_Percent, chk_Pixels);
-    setTabOrder(chk_Pixels, ud_Width->edit());
-    setTabOrder(ud_Width->edit(), ud_Height->edit());
-    setTabOrder(ud_Height->edit(), btn_Size);
-    setTabOrder(btn_Size, chk_Inches);
-    setTabOrder(chk_Inches, ud_WidthInches->edit());
-    setTabOrder(ud_WidthInches->edit(), cb_Inches);
-    setTabOrder(cb_Inches, ud_HeightInches->edit());
-    setTabOrder(ud_HeightInches->edit(), ud_DPI->edit());
+    setTabOrder(m_percentRadio, m_percentField->edit());
+    setTabOrder(m_percentField->edit(), m_percentPresetButton);
+    setTabOrder(m_percentPresetButton, m_pixelsRadio);
+    setTabOrder(m_pixelsRadio, m_widthField->edit());
+    setTabOrder(m_widthField->edit(), m_heightField->edit());
+    setTabOrder(m_heightField->edit(), m_sizePresetButton);
+    setTabOrder(m_sizePresetButton, m_printSizeRadio);
+    setTabOrder(m_printSizeRadio, m_printWidthField->edit());
+    setTabOrder(m_printWidthField->edit(), m_unitCombo);
+    setTabOrder(m_unitCombo, m_printHeightField->edit());
+    setTabOrder(m_printHeightField->edit(), m_dpiField->edit());
 }
 
 void ResizeDialog::buildSettingsTab()
 {
-    QWidget *page = addPage(QStringLiteral("tab_Settings"), QStringLiteral("Settings"));
-    cb_Filter = new QComboBox(page);
-    cb_Filter->setObjectName(QStringLiteral("cb_Filter"));
-    cb_Filter->addItems(resizeFilterNames());
-    chk_Proportions = new QCheckBox(QStringLiteral("Preserve aspect ratio"), page);
-    chk_Proportions->setObjectName(QStringLiteral("chk_Proportions"));
+    QWidget *page = addPage(QStringLiteral("settingsPage"), QStringLiteral("Settings"));
+    m_filterCombo = new QComboBox(page);
+    m_filterCombo->setObjectName(QStringLiteral("filterCombo"));
+    m_filterCombo->addItems(resizeFilterNames());
+    m_keepAspectCheck = new QCheckBox(QStringLiteral("Preserve aspect ratio"), page);
+    m_keepAspectCheck->setObjectName(QStringLiteral("keepAspectCheck"));
 
     auto *grid = new QGridLayout(page);
-    auto *filterLabel = label(QStringLiteral("lbl_Filter"), QStringLiteral("Apply filter:"), page);
-    filterLabel->setBuddy(cb_Filter);
+    auto *filterLabel =
+        namedWidget<QLabel>(QStringLiteral("filterLabel"), QStringLiteral("Apply filter:"), page);
+    filterLabel->setBuddy(m_filterCombo);
     grid->addWidget(filterLabel, 0, 0);
-    grid->addWidget(cb_Filter, 0, 1);
-    grid->addWidget(chk_Proportions, 1, 0, 1, 2);
+    grid->addWidget(m_filterCombo, 0, 1);
+    grid->addWidget(m_keepAspectCheck, 1, 0, 1, 2);
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(2, 1);
 }
 
-void ResizeDialog::preset()
+void ResizeDialog::showSettings()
 {
     const TResize &r = m_settings.resize;
-    ud_Percent->setValue(r.Percent);
-    ud_Width->setValue(r.WidthPixels);
-    ud_Height->setValue(r.HeightPixels);
-    ud_WidthInches->setValue(r.WidthInches);
-    ud_HeightInches->setValue(r.HeightInches);
-    ud_DPI->setValue(r.DPI);
-    cb_Filter->setCurrentIndex(r.Filter);
-    chk_Proportions->setChecked(r.Proportions);
-    cb_Inches->setCurrentIndex(r.IsInInches ? 0 : 1);
+    m_percentField->setValue(r.Percent);
+    m_widthField->setValue(r.WidthPixels);
+    m_heightField->setValue(r.HeightPixels);
+    m_printWidthField->setValue(r.WidthInches);
+    m_printHeightField->setValue(r.HeightInches);
+    m_dpiField->setValue(r.DPI);
+    m_filterCombo->setCurrentIndex(r.Filter);
+    m_keepAspectCheck->setChecked(r.Proportions);
+    m_unitCombo->setCurrentIndex(r.IsInInches ? 0 : 1);
 
     // A mode never chosen shows the first mode.
-    QRadioButton *mode = r.ResizeType == 2 ? chk_Pixels : r.ResizeType == 3 ? chk_Inches : chk_percent;
+    QRadioButton *mode = r.ResizeType == 2   ? m_pixelsRadio
+                         : r.ResizeType == 3 ? m_printSizeRadio
+                                             : m_percentRadio;
     mode->setChecked(true);
-    modeChanged();
+    updateModeGroups();
 }
 
-void ResizeDialog::modeChanged()
+void ResizeDialog::updateModeGroups()
 {
     const auto enable = [](std::initializer_list<QWidget *> group, bool on) {
         for (QWidget *w : group)
             w->setEnabled(on);
     };
-    enable({lbl_Percent, ud_Percent, btn_Percent}, chk_percent->isChecked());
-    enable({lbl_Width, ud_Width, lbl_Height, ud_Height, btn_Size}, chk_Pixels->isChecked());
-    enable({lbl_WidthInches, ud_WidthInches, cb_Inches, lbl_HeightInches, ud_HeightInches, lbl_DPI, ud_DPI},
-           chk_Inches->isChecked());
+    enable({m_percentLabel, m_percentField, m_percentPresetButton}, m_percentRadio->isChecked());
+    enable({m_widthLabel, m_widthField, m_heightLabel, m_heightField, m_sizePresetButton},
+           m_pixelsRadio->isChecked());
+    enable({m_printWidthLabel, m_printWidthField, m_unitCombo, m_printHeightLabel, m_printHeightField,
+            m_dpiLabel, m_dpiField},
+           m_printSizeRadio->isChecked());
 }
 
-void ResizeDialog::cb_InchesChange()
+void ResizeDialog::updateUnitLabels()
 {
-    const bool inches = cb_Inches->currentIndex() == 0;
-    lbl_WidthInches->setText(inches ? QStringLiteral("Width (in inches)") : QStringLiteral("Width (in cm)"));
-    lbl_HeightInches->setText(inches ? QStringLiteral("Height (in inches)")
-                                     : QStringLiteral("Height (in cm)"));
+    const bool inches = m_unitCombo->currentIndex() == 0;
+    m_printWidthLabel->setText(inches ? QStringLiteral("Width (in inches)")
+                                      : QStringLiteral("Width (in cm)"));
+    m_printHeightLabel->setText(inches ? QStringLiteral("Height (in inches)")
+                                       : QStringLiteral("Height (in cm)"));
 }
 
 bool ResizeDialog::confirm()
 {
     TResize &r = m_settings.resize;
-    r.ResizeType = chk_percent->isChecked() ? 1 : chk_Pixels->isChecked() ? 2 : 3;
-    r.Percent = ud_Percent->value();
-    r.WidthPixels = ud_Width->value();
-    r.HeightPixels = ud_Height->value();
-    r.WidthInches = ud_WidthInches->value();
-    r.HeightInches = ud_HeightInches->value();
-    r.DPI = ud_DPI->value();
-    r.Filter = comboIndexOr(cb_Filter, r.Filter);
-    r.Proportions = chk_Proportions->isChecked();
-    r.IsInInches = cb_Inches->currentIndex() == 0;
+    r.ResizeType = m_percentRadio->isChecked() ? 1 : m_pixelsRadio->isChecked() ? 2 : 3;
+    r.Percent = m_percentField->value();
+    r.WidthPixels = m_widthField->value();
+    r.HeightPixels = m_heightField->value();
+    r.WidthInches = m_printWidthField->value();
+    r.HeightInches = m_printHeightField->value();
+    r.DPI = m_dpiField->value();
+    r.Filter = comboIndexOr(m_filterCombo, r.Filter);
+    r.Proportions = m_keepAspectCheck->isChecked();
+    r.IsInInches = m_unitCombo->currentIndex() == 0;
     m_tasks.AddTaskRow(taskKeyword(TaskKind::Resize), resizeCaption(r));
     return true;
 }

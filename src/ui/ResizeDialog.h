@@ -19,9 +19,9 @@ class ResizeDialog : public TaskDialog {
 public:
     ResizeDialog(TaskSettings &settings, TaskListModel &tasks, Prompts &prompts, QWidget *owner);
 
-    // The preset menus, in entry order; the tenth size entry is "1920 x 1080".
-    QMenu *percentMenu() const { return mnu_Percent; }
-    QMenu *sizeMenu() const { return mnu_Size; }
+    // The showSettings menus, in entry order; the tenth size entry is "1920 x 1080".
+    QMenu *percentMenu() const { return m_percentMenu; }
+    QMenu *sizeMenu() const { return m_sizeMenu; }
 
 protected:
     bool confirm() override;
@@ -29,33 +29,33 @@ protected:
 private:
     void buildResizeTab();
     void buildSettingsTab();
-    void preset();
-    void modeChanged();
-    void cb_InchesChange();
+    void showSettings();
+    void updateModeGroups();
+    void updateUnitLabels();
 
     TaskSettings &m_settings;
     TaskListModel &m_tasks;
 
-    QRadioButton *chk_percent;
-    QRadioButton *chk_Pixels;
-    QRadioButton *chk_Inches;
-    QLabel *lbl_Percent;
-    NumericField *ud_Percent;
-    QPushButton *btn_Percent;
-    QLabel *lbl_Width;
-    NumericField *ud_Width;
-    QLabel *lbl_Height;
-    NumericField *ud_Height;
-    QPushButton *btn_Size;
-    QLabel *lbl_WidthInches;
-    NumericField *ud_WidthInches;
-    QComboBox *cb_Inches;
-    QLabel *lbl_HeightInches;
-    NumericField *ud_HeightInches;
-    QLabel *lbl_DPI;
-    NumericField *ud_DPI;
-    QComboBox *cb_Filter;
-    QCheckBox *chk_Proportions;
-    QMenu *mnu_Percent;
-    QMenu *mnu_Size;
+    QRadioButton *m_percentRadio;
+    QRadioButton *m_pixelsRadio;
+    QRadioButton *m_printSizeRadio;
+    QLabel *m_percentLabel;
+    NumericField *m_percentField;
+    QPushButton *m_percentPresetButton;
+    QLabel *m_widthLabel;
+    NumericField *m_widthField;
+    QLabel *m_heightLabel;
+    NumericField *m_heightField;
+    QPushButton *m_sizePresetButton;
+    QLabel *m_printWidthLabel;
+    NumericField *m_printWidthField;
+    QComboBox *m_unitCombo;
+    QLabel *m_printHeightLabel;
+    NumericField *m_printHeightField;
+    QLabel *m_dpiLabel;
+    NumericField *m_dpiField;
+    QComboBox *m_filterCombo;
+    QCheckBox *m_keepAspectCheck;
+    QMenu *m_percentMenu;
+    QMenu *m_sizeMenu;
 };

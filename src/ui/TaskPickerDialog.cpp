@@ -80,11 +80,11 @@ int TaskPickerDialog::iconSizeForDensity(double dotsPerInch)
 }
 
 TaskPickerDialog::TaskPickerDialog(TaskSettings &settings, TaskListModel &tasks, Prompts &prompts,
-                     bool multipleTaskSelection, QWidget *owner)
+                                   bool multipleTaskSelection, QWidget *owner)
     : QDialog(owner), m_settings(settings), m_tasks(tasks), m_prompts(prompts),
       m_multipleTaskSelection(multipleTaskSelection)
 {
-    setObjectName(QStringLiteral("frm_Task"));
+    setObjectName(QStringLiteral("taskPickerDialog"));
     setWindowTitle(QStringLiteral("Tasks"));
     setModal(true);
     const QScreen *screen = (owner ? owner : this)->screen();
@@ -92,41 +92,41 @@ TaskPickerDialog::TaskPickerDialog(TaskSettings &settings, TaskListModel &tasks,
         screen = QGuiApplication::primaryScreen();
     m_iconSize = iconSizeForDensity(screen ? screen->logicalDotsPerInch() : 96.0);
 
-    lw_Tasks = new PickerList(this);
-    lw_Tasks->setObjectName(QStringLiteral("lw_Tasks"));
-    lw_Tasks->setViewMode(QListView::IconMode);
-    lw_Tasks->setMovement(QListView::Static);
-    lw_Tasks->setFlow(QListView::LeftToRight);
-    lw_Tasks->setWrapping(true);
-    lw_Tasks->setResizeMode(QListView::Adjust);
-    lw_Tasks->setWordWrap(true);
-    lw_Tasks->setSpacing(2);
-    lw_Tasks->setSelectionMode(QAbstractItemView::SingleSelection);
-    lw_Tasks->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lw_Tasks->setIconSize(QSize(m_iconSize, m_iconSize));
-    lw_Tasks->setItemDelegate(new GroupHeaderDelegate(lw_Tasks));
-    lw_Tasks->installEventFilter(this);
-    lw_Tasks->viewport()->installEventFilter(this);
+    m_taskList = new PickerList(this);
+    m_taskList->setObjectName(QStringLiteral("taskList"));
+    m_taskList->setViewMode(QListView::IconMode);
+    m_taskList->setMovement(QListView::Static);
+    m_taskList->setFlow(QListView::LeftToRight);
+    m_taskList->setWrapping(true);
+    m_taskList->setResizeMode(QListView::Adjust);
+    m_taskList->setWordWrap(true);
+    m_taskList->setSpacing(2);
+    m_taskList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_taskList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_taskList->setIconSize(QSize(m_iconSize, m_iconSize));
+    m_taskList->setItemDelegate(new GroupHeaderDelegate(m_taskList));
+    m_taskList->installEventFilter(this);
+    m_taskList->viewport()->installEventFilter(this);
 
-    btn_OK = new QPushButton(QStringLiteral("Add"), this);
-    btn_OK->setObjectName(QStringLiteral("btn_OK"));
-    btn_OK->setEnabled(false);
-    btn_OK->setAutoDefault(false);
-    btn_Cancel = new QPushButton(QStringLiteral("OK"), this);
-    btn_Cancel->setObjectName(QStringLiteral("btn_Cancel"));
-    btn_Cancel->setAutoDefault(false);
-    connect(btn_OK, &QPushButton::clicked, this, &TaskPickerDialog::btn_OKClick);
-    connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    m_addButton = new QPushButton(QStringLiteral("Add"), this);
+    m_addButton->setObjectName(QStringLiteral("addButton"));
+    m_addButton->setEnabled(false);
+    m_addButton->setAutoDefault(false);
+    m_cancelButton = new QPushButton(QStringLiteral("OK"), this);
+    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    m_cancelButton->setAutoDefault(false);
+    connect(m_addButton, &QPushButton::clicked, this, &TaskPickerDialog::addSelectedTasks);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     const QSize client = scaledSize(owner ? owner : this, 444, 345);
     auto *strip = new QHBoxLayout;
     strip->addStretch(1);
-    strip->addWidget(btn_OK);
-    strip->addWidget(btn_Cancel);
+    strip->addWidget(m_addButton);
+    strip->addWidget(m_cancelButton);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(lw_Tasks, 1);
+    layout->addWidget(m_taskList, 1);
     auto *stripBox = new QWidget(this);
     stripBox->setFixedHeight(qRound(49 * screenScale(owner ? owner : this)));
     stripBox->setLayout(strip);
@@ -134,31 +134,32 @@ TaskPickerDialog::TaskPickerDialog(TaskSettings &settings, TaskListModel &tasks,
     setFixedSize(client);
 
     fillList();
-    connect(lw_Tasks, &QListWidget::itemSelectionChanged, this, &TaskPickerDialog::lw_TasksSelectItem);
-    lw_Tasks->setFocus();
+    connect(m_taskList, &QListWidget::itemSelectionChanged, this, &TaskPickerDialog::updateAddButton);
+    m_taskList->setFocus();
 }
 
 void TaskPickerDialog::fillList()
 {
     const int entryWidth = qMax(qRound(78 * screenScale(this)), m_iconSize + 30);
-    const int textHeight = lw_Tasks->fontMetrics().height();
+    const int textHeight = m_taskList->fontMetrics().height();
     const QSize entrySize(entryWidth, m_iconSize + 2 * textHeight + 10);
     // The header takes a whole row of the icon flow.
-    const int rowWidth =
-        width() - 2 * lw_Tasks->frameWidth() - lw_Tasks->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 8;
+    const int rowWidth = width() - 2 * m_taskList->frameWidth() -
+                         m_taskList->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 8;
     const QSize headerSize(rowWidth, textHeight + 8);
 
     std::optional<TaskGroup> group;
     for (const TaskKindInfo &info : taskCatalogue()) {
         if (group != info.group) {
             group = info.group;
-            auto *header = new QListWidgetItem(*group == TaskGroup::General ? kGeneral : kEffects, lw_Tasks);
+            auto *header =
+                new QListWidgetItem(*group == TaskGroup::General ? kGeneral : kEffects, m_taskList);
             header->setFlags(Qt::ItemIsEnabled);
             header->setData(kHeaderRole, true);
             header->setSizeHint(headerSize);
         }
         auto *item = new QListWidgetItem(taskIcon(info.kind, m_iconSize),
-                                         QString::fromLatin1(info.pickerEntry), lw_Tasks);
+                                         QString::fromLatin1(info.pickerEntry), m_taskList);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         item->setData(kEntryRole, static_cast<int>(info.kind));
         item->setSizeHint(entrySize);
@@ -168,8 +169,8 @@ void TaskPickerDialog::fillList()
 
 QListWidgetItem *TaskPickerDialog::entryItem(TaskKind kind) const
 {
-    for (int i = 0; i < lw_Tasks->count(); ++i) {
-        QListWidgetItem *item = lw_Tasks->item(i);
+    for (int i = 0; i < m_taskList->count(); ++i) {
+        QListWidgetItem *item = m_taskList->item(i);
         if (item->data(kEntryRole).isValid() && item->data(kEntryRole).toInt() == static_cast<int>(kind))
             return item;
     }
@@ -178,18 +179,18 @@ QListWidgetItem *TaskPickerDialog::entryItem(TaskKind kind) const
 
 std::optional<TaskKind> TaskPickerDialog::selectedKind() const
 {
-    const QList<QListWidgetItem *> selected = lw_Tasks->selectedItems();
+    const QList<QListWidgetItem *> selected = m_taskList->selectedItems();
     if (selected.isEmpty() || !selected.first()->data(kEntryRole).isValid())
         return std::nullopt;
     return static_cast<TaskKind>(selected.first()->data(kEntryRole).toInt());
 }
 
-void TaskPickerDialog::lw_TasksSelectItem()
+void TaskPickerDialog::updateAddButton()
 {
-    btn_OK->setEnabled(selectedKind().has_value());
+    m_addButton->setEnabled(selectedKind().has_value());
 }
 
-void TaskPickerDialog::btn_OKClick()
+void TaskPickerDialog::addSelectedTasks()
 {
     if (const auto kind = selectedKind())
         runTaskCommand(*kind, m_settings, m_tasks, m_prompts, this);
@@ -199,15 +200,15 @@ void TaskPickerDialog::btn_OKClick()
 
 bool TaskPickerDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == lw_Tasks && event->type() == QEvent::KeyPress) {
+    if (watched == m_taskList && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            btn_OKClick();
+            addSelectedTasks();
             return true;
         }
     }
-    if (watched == lw_Tasks->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-        btn_OKClick();
+    if (watched == m_taskList->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        addSelectedTasks();
         return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -20,10 +20,10 @@ struct TaskSettings;
 class TaskPickerDialog : public QDialog {
     Q_OBJECT
 public:
-    TaskPickerDialog(TaskSettings &settings, TaskListModel &tasks, Prompts &prompts, bool multipleTaskSelection,
-              QWidget *owner);
+    TaskPickerDialog(TaskSettings &settings, TaskListModel &tasks, Prompts &prompts,
+                     bool multipleTaskSelection, QWidget *owner);
 
-    QListWidget *list() const { return lw_Tasks; }
+    QListWidget *list() const { return m_taskList; }
     // The list item of a picker entry (index = the kind's picker place).
     QListWidgetItem *entryItem(TaskKind kind) const;
     // The kind of the selected entry, if any.
@@ -33,15 +33,15 @@ public:
     // 48-pixel icons above 150 pixels per inch, else 24.
     static int iconSizeForDensity(double dotsPerInch);
 
-    // "Add": click on btn_OK, double-click or Enter in the list.
-    void btn_OKClick();
+    // "Add": click on m_addButton, double-click or Enter in the list.
+    void addSelectedTasks();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void fillList();
-    void lw_TasksSelectItem();
+    void updateAddButton();
 
     TaskSettings &m_settings;
     TaskListModel &m_tasks;
@@ -49,7 +49,7 @@ private:
     bool m_multipleTaskSelection;
     int m_iconSize;
 
-    QListWidget *lw_Tasks;
-    QPushButton *btn_OK;
-    QPushButton *btn_Cancel;
+    QListWidget *m_taskList;
+    QPushButton *m_addButton;
+    QPushButton *m_cancelButton;
 };

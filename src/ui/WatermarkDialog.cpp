@@ -5,6 +5,7 @@
 #include "model/TaskListModel.h"
 #include "support/Prompts.h"
 #include "support/TranslationKeys.h"
+#include "ui/DialogWidgets.h"
 #include "ui/NumericField.h"
 
 #include <QCheckBox>
@@ -57,12 +58,6 @@ QStringList positionTexts()
     return texts;
 }
 
-QLabel *label(const QString &text, QWidget *buddy, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setBuddy(buddy);
-    return l;
-}
 }  // namespace
 
 QString WatermarkDialog::imageFilter()
@@ -77,133 +72,136 @@ QString WatermarkDialog::imageFilter()
     return filters.join(QStringLiteral(";;"));
 }
 
-WatermarkDialog::WatermarkDialog(TaskSettings &settings, TaskListModel &tasks, Prompts &prompts, QWidget *owner)
+WatermarkDialog::WatermarkDialog(TaskSettings &settings, TaskListModel &tasks, Prompts &prompts,
+                                 QWidget *owner)
     : TaskDialog(QStringLiteral("Watermark"), prompts, owner), m_settings(settings), m_tasks(tasks),
       m_font(settings.watermarkFont)
 {
-    setObjectName(QStringLiteral("frm_Watermark"));
+    setObjectName(QStringLiteral("watermarkDialog"));
     buildImageTab();
     buildTextTab();
     pages()->setCurrentIndex(0);
-    preset();
+    showSettings();
 }
 
 void WatermarkDialog::buildImageTab()
 {
-    QWidget *page = addPage(QStringLiteral("tab_Image"), QStringLiteral("Image"));
-    txt_Image = new QLineEdit(page);
-    txt_Image->setObjectName(QStringLiteral("txt_Image"));
-    btn_Browse = new QPushButton(QStringLiteral("..."), page);
-    btn_Browse->setObjectName(QStringLiteral("btn_Browse"));
-    btn_Browse->setAutoDefault(false);
-    btn_Browse->setFixedWidth(btn_Browse->fontMetrics().horizontalAdvance(QStringLiteral("....")) * 3);
-    connect(btn_Browse, &QPushButton::clicked, this, &WatermarkDialog::btn_BrowseClick);
-    cb_Position = new QComboBox(page);
-    cb_Position->setObjectName(QStringLiteral("cb_Position"));
-    ud_Opacity =
-        numericField(QStringLiteral("txt_Opacity"), QStringLiteral("ud_Opacity"), 0, 255, true, page);
-    ud_MarginX =
-        numericField(QStringLiteral("txt_MarginX"), QStringLiteral("ud_MarginX"), 0, 9999, true, page);
-    ud_MarginY =
-        numericField(QStringLiteral("txt_MarginY"), QStringLiteral("ud_MarginY"), 0, 9999, true, page);
+    QWidget *page = addPage(QStringLiteral("imagePage"), QStringLiteral("Image"));
+    m_imagePathEdit = new QLineEdit(page);
+    m_imagePathEdit->setObjectName(QStringLiteral("imagePathEdit"));
+    m_browseButton = new QPushButton(QStringLiteral("..."), page);
+    m_browseButton->setObjectName(QStringLiteral("browseButton"));
+    m_browseButton->setAutoDefault(false);
+    m_browseButton->setFixedWidth(m_browseButton->fontMetrics().horizontalAdvance(QStringLiteral("....")) *
+                                  3);
+    connect(m_browseButton, &QPushButton::clicked, this, &WatermarkDialog::browseImage);
+    m_imagePositionCombo = new QComboBox(page);
+    m_imagePositionCombo->setObjectName(QStringLiteral("imagePositionCombo"));
+    m_opacityField =
+        numericField(QStringLiteral("opacityEdit"), QStringLiteral("opacityField"), 0, 255, true, page);
+    m_imageMarginXField = numericField(QStringLiteral("imageMarginXEdit"),
+                                       QStringLiteral("imageMarginXField"), 0, 9999, true, page);
+    m_imageMarginYField = numericField(QStringLiteral("imageMarginYEdit"),
+                                       QStringLiteral("imageMarginYField"), 0, 9999, true, page);
 
     auto *grid = new QGridLayout(page);
     auto *imageRow = new QHBoxLayout;
     imageRow->setSpacing(2);
-    imageRow->addWidget(txt_Image, 1);
-    imageRow->addWidget(btn_Browse);
-    grid->addWidget(label(QStringLiteral("Watermark image:"), txt_Image, page), 0, 0);
+    imageRow->addWidget(m_imagePathEdit, 1);
+    imageRow->addWidget(m_browseButton);
+    grid->addWidget(buddyLabel(QStringLiteral("Watermark image:"), m_imagePathEdit, page), 0, 0);
     grid->addLayout(imageRow, 0, 1, 1, 2);
-    grid->addWidget(label(QStringLiteral("Position:"), cb_Position, page), 1, 0);
-    grid->addWidget(cb_Position, 1, 1);
-    grid->addWidget(label(QStringLiteral("Opacity:"), ud_Opacity->edit(), page), 2, 0);
-    grid->addWidget(ud_Opacity, 2, 1);
-    grid->addWidget(label(QStringLiteral("Margin X:"), ud_MarginX->edit(), page), 3, 0);
-    grid->addWidget(ud_MarginX, 3, 1);
-    grid->addWidget(label(QStringLiteral("Margin Y:"), ud_MarginY->edit(), page), 4, 0);
-    grid->addWidget(ud_MarginY, 4, 1);
+    grid->addWidget(buddyLabel(QStringLiteral("Position:"), m_imagePositionCombo, page), 1, 0);
+    grid->addWidget(m_imagePositionCombo, 1, 1);
+    grid->addWidget(buddyLabel(QStringLiteral("Opacity:"), m_opacityField->edit(), page), 2, 0);
+    grid->addWidget(m_opacityField, 2, 1);
+    grid->addWidget(buddyLabel(QStringLiteral("Margin X:"), m_imageMarginXField->edit(), page), 3, 0);
+    grid->addWidget(m_imageMarginXField, 3, 1);
+    grid->addWidget(buddyLabel(QStringLiteral("Margin Y:"), m_imageMarginYField->edit(), page), 4, 0);
+    grid->addWidget(m_imageMarginYField, 4, 1);
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(5, 1);
 }
 
 void WatermarkDialog::buildTextTab()
 {
-    QWidget *page = addPage(QStringLiteral("tab_Text"), QStringLiteral("Text"));
-    mem_Text = new QPlainTextEdit(page);
-    mem_Text->setObjectName(QStringLiteral("mem_Text"));
-    mem_Text->setTabChangesFocus(true);
-    btn_Font = new QPushButton(QStringLiteral("Font..."), page);
-    btn_Font->setObjectName(QStringLiteral("btn_Font"));
-    btn_Font->setAutoDefault(false);
-    connect(btn_Font, &QPushButton::clicked, this, &WatermarkDialog::btn_FontClick);
-    chk_Filename = new QCheckBox(QStringLiteral("Use file name as text"), page);
-    chk_Filename->setObjectName(QStringLiteral("chk_Filename"));
-    cb_Position1 = new QComboBox(page);
-    cb_Position1->setObjectName(QStringLiteral("cb_Position1"));
-    ud_MarginX1 =
-        numericField(QStringLiteral("txt_MarginX1"), QStringLiteral("ud_MarginX1"), 0, 9999, true, page);
-    ud_MarginY1 =
-        numericField(QStringLiteral("txt_MarginY1"), QStringLiteral("ud_MarginY1"), 0, 9999, false, page);
-    ud_Rotate = numericField(QStringLiteral("txt_Rotate"), QStringLiteral("ud_Rotate"), 0, 360, true, page);
+    QWidget *page = addPage(QStringLiteral("textPage"), QStringLiteral("Text"));
+    m_textEdit = new QPlainTextEdit(page);
+    m_textEdit->setObjectName(QStringLiteral("textEdit"));
+    m_textEdit->setTabChangesFocus(true);
+    m_fontButton = new QPushButton(QStringLiteral("Font..."), page);
+    m_fontButton->setObjectName(QStringLiteral("fontButton"));
+    m_fontButton->setAutoDefault(false);
+    connect(m_fontButton, &QPushButton::clicked, this, &WatermarkDialog::chooseFont);
+    m_fileNameCheck = new QCheckBox(QStringLiteral("Use file name as text"), page);
+    m_fileNameCheck->setObjectName(QStringLiteral("fileNameCheck"));
+    m_textPositionCombo = new QComboBox(page);
+    m_textPositionCombo->setObjectName(QStringLiteral("textPositionCombo"));
+    m_textMarginXField = numericField(QStringLiteral("textMarginXEdit"), QStringLiteral("textMarginXField"),
+                                      0, 9999, true, page);
+    m_textMarginYField = numericField(QStringLiteral("textMarginYEdit"), QStringLiteral("textMarginYField"),
+                                      0, 9999, false, page);
+    m_textAngleField =
+        numericField(QStringLiteral("textAngleEdit"), QStringLiteral("textAngleField"), 0, 360, true, page);
 
     auto *grid = new QGridLayout(page);
-    grid->addWidget(label(QStringLiteral("Watermark text:"), mem_Text, page), 0, 0, 1, 4);
-    grid->addWidget(mem_Text, 1, 0, 1, 4);
+    grid->addWidget(buddyLabel(QStringLiteral("Watermark text:"), m_textEdit, page), 0, 0, 1, 4);
+    grid->addWidget(m_textEdit, 1, 0, 1, 4);
     auto *fontRow = new QHBoxLayout;
-    fontRow->addWidget(btn_Font);
+    fontRow->addWidget(m_fontButton);
     fontRow->addSpacing(12);
-    fontRow->addWidget(chk_Filename);
+    fontRow->addWidget(m_fileNameCheck);
     fontRow->addStretch(1);
     grid->addLayout(fontRow, 2, 0, 1, 4);
-    grid->addWidget(label(QStringLiteral("Position:"), cb_Position1, page), 3, 0);
-    grid->addWidget(cb_Position1, 3, 1);
-    grid->addWidget(label(QStringLiteral("Angle:"), ud_Rotate->edit(), page), 3, 2);
-    grid->addWidget(ud_Rotate, 3, 3);
-    grid->addWidget(label(QStringLiteral("Margin X:"), ud_MarginX1->edit(), page), 4, 0);
-    grid->addWidget(ud_MarginX1, 4, 1);
-    grid->addWidget(label(QStringLiteral("Margin Y:"), ud_MarginY1->edit(), page), 5, 0);
-    grid->addWidget(ud_MarginY1, 5, 1);
+    grid->addWidget(buddyLabel(QStringLiteral("Position:"), m_textPositionCombo, page), 3, 0);
+    grid->addWidget(m_textPositionCombo, 3, 1);
+    grid->addWidget(buddyLabel(QStringLiteral("Angle:"), m_textAngleField->edit(), page), 3, 2);
+    grid->addWidget(m_textAngleField, 3, 3);
+    grid->addWidget(buddyLabel(QStringLiteral("Margin X:"), m_textMarginXField->edit(), page), 4, 0);
+    grid->addWidget(m_textMarginXField, 4, 1);
+    grid->addWidget(buddyLabel(QStringLiteral("Margin Y:"), m_textMarginYField->edit(), page), 5, 0);
+    grid->addWidget(m_textMarginYField, 5, 1);
     grid->setRowStretch(1, 1);
 
-    setTabOrder(mem_Text, btn_Font);
-    setTabOrder(btn_Font, chk_Filename);
-    setTabOrder(chk_Filename, cb_Position1);
-    setTabOrder(cb_Position1, ud_Rotate->edit());
-    setTabOrder(ud_Rotate->edit(), ud_MarginX1->edit());
-    setTabOrder(ud_MarginX1->edit(), ud_MarginY1->edit());
+    setTabOrder(m_textEdit, m_fontButton);
+    setTabOrder(m_fontButton, m_fileNameCheck);
+    setTabOrder(m_fileNameCheck, m_textPositionCombo);
+    setTabOrder(m_textPositionCombo, m_textAngleField->edit());
+    setTabOrder(m_textAngleField->edit(), m_textMarginXField->edit());
+    setTabOrder(m_textMarginXField->edit(), m_textMarginYField->edit());
 }
 
-void WatermarkDialog::preset()
+void WatermarkDialog::showSettings()
 {
     const QStringList positions = positionTexts();
-    cb_Position->addItems(positions);
-    cb_Position1->addItems(positions);
+    m_imagePositionCombo->addItems(positions);
+    m_textPositionCombo->addItems(positions);
 
     const TWatermark &w = m_settings.watermark;
-    chk_Filename->setChecked(w.AsFilename);
-    txt_Image->setText(w.ImagePath);
-    cb_Position->setCurrentIndex(w.ImagePosition);
-    ud_Opacity->setValue(w.ImageOpacity);
-    ud_MarginX->setValue(w.ImageX);
-    ud_MarginY->setValue(w.ImageY);
-    mem_Text->setPlainText(w.Text);
-    cb_Position1->setCurrentIndex(w.TextPosition);
-    ud_MarginX1->setValue(w.TextX);
-    ud_MarginY1->setValue(w.TextY);
-    ud_Rotate->setValue(w.TextRotate);
+    m_fileNameCheck->setChecked(w.AsFilename);
+    m_imagePathEdit->setText(w.ImagePath);
+    m_imagePositionCombo->setCurrentIndex(w.ImagePosition);
+    m_opacityField->setValue(w.ImageOpacity);
+    m_imageMarginXField->setValue(w.ImageX);
+    m_imageMarginYField->setValue(w.ImageY);
+    m_textEdit->setPlainText(w.Text);
+    m_textPositionCombo->setCurrentIndex(w.TextPosition);
+    m_textMarginXField->setValue(w.TextX);
+    m_textMarginYField->setValue(w.TextY);
+    m_textAngleField->setValue(w.TextRotate);
 }
 
-void WatermarkDialog::btn_BrowseClick()
+void WatermarkDialog::browseImage()
 {
     Prompts::FileDialog dialog;
     dialog.title = QStringLiteral("Open");
     dialog.filter = imageFilter();
     const QStringList files = prompts().openFiles(this, dialog, false);
     if (!files.isEmpty())
-        txt_Image->setText(files.first());
+        m_imagePathEdit->setText(files.first());
 }
 
-void WatermarkDialog::btn_FontClick()
+void WatermarkDialog::chooseFont()
 {
     if (const auto choice = prompts().chooseFont(this, m_font.font, m_font.color)) {
         m_font.font = choice->font;
@@ -214,18 +212,18 @@ void WatermarkDialog::btn_FontClick()
 bool WatermarkDialog::confirm()
 {
     TWatermark &w = m_settings.watermark;
-    w.ImagePath = txt_Image->text();
-    w.ImagePosition = comboIndexOr(cb_Position, w.ImagePosition);
-    w.ImageOpacity = ud_Opacity->value();
-    w.ImageX = ud_MarginX->value();
-    w.ImageY = ud_MarginY->value();
-    w.Text = mem_Text->toPlainText();
-    w.TextPosition = comboIndexOr(cb_Position1, w.TextPosition);
-    w.TextX = ud_MarginX1->value();
-    w.TextY = ud_MarginY1->value();
-    w.TextRotate = ud_Rotate->value();
+    w.ImagePath = m_imagePathEdit->text();
+    w.ImagePosition = comboIndexOr(m_imagePositionCombo, w.ImagePosition);
+    w.ImageOpacity = m_opacityField->value();
+    w.ImageX = m_imageMarginXField->value();
+    w.ImageY = m_imageMarginYField->value();
+    w.Text = m_textEdit->toPlainText();
+    w.TextPosition = comboIndexOr(m_textPositionCombo, w.TextPosition);
+    w.TextX = m_textMarginXField->value();
+    w.TextY = m_textMarginYField->value();
+    w.TextRotate = m_textAngleField->value();
     m_settings.watermarkFont = m_font;
-    w.AsFilename = chk_Filename->isChecked();
+    w.AsFilename = m_fileNameCheck->isChecked();
 
     const auto caption = watermarkCaption(w);
     if (!caption) {

@@ -30,25 +30,25 @@ protected:
 private:
     void buildImageTab();
     void buildTextTab();
-    void preset();
-    void btn_BrowseClick();
-    void btn_FontClick();
+    void showSettings();
+    void browseImage();
+    void chooseFont();
 
     TaskSettings &m_settings;
     TaskListModel &m_tasks;
     WatermarkFont m_font;
 
-    QLineEdit *txt_Image;
-    QPushButton *btn_Browse;
-    QComboBox *cb_Position;
-    NumericField *ud_Opacity;
-    NumericField *ud_MarginX;
-    NumericField *ud_MarginY;
-    QPlainTextEdit *mem_Text;
-    QPushButton *btn_Font;
-    QCheckBox *chk_Filename;
-    QComboBox *cb_Position1;
-    NumericField *ud_MarginX1;
-    NumericField *ud_MarginY1;
-    NumericField *ud_Rotate;
+    QLineEdit *m_imagePathEdit;
+    QPushButton *m_browseButton;
+    QComboBox *m_imagePositionCombo;
+    NumericField *m_opacityField;
+    NumericField *m_imageMarginXField;
+    NumericField *m_imageMarginYField;
+    QPlainTextEdit *m_textEdit;
+    QPushButton *m_fontButton;
+    QCheckBox *m_fileNameCheck;
+    QComboBox *m_textPositionCombo;
+    NumericField *m_textMarginXField;
+    NumericField *m_textMarginYField;
+    NumericField *m_textAngleField;
 };

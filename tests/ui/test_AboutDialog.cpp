@@ -12,11 +12,11 @@ private slots:
         ScriptedPrompts prompts;
         AboutDialog about(prompts, QUrl("https://www.example.org/"), nullptr);
         QCOMPARE(about.windowTitle(), QStringLiteral("About"));
-        QCOMPARE(about.lbl_Version->text(), QStringLiteral("Version 8.0"));
-        QCOMPARE(about.lbl_Link->text(), QStringLiteral("www.example.org"));
-        QVERIFY(about.lbl_Name->font().bold());
+        QCOMPARE(about.versionLabel()->text(), QStringLiteral("Version 8.0"));
+        QCOMPARE(about.linkLabel()->text(), QStringLiteral("www.example.org"));
+        QVERIFY(about.nameLabel()->font().bold());
         about.show();
-        QTest::mouseClick(about.lbl_Link, Qt::LeftButton);
+        QTest::mouseClick(about.linkLabel(), Qt::LeftButton);
         QCOMPARE(prompts.count(ScriptedPrompts::Kind::ShellOpen), 1);
         QCOMPARE(prompts.requests().first().text, QStringLiteral("https://www.example.org/"));
         QVERIFY(about.isVisible());
@@ -40,7 +40,7 @@ private slots:
 
         AboutDialog clicked(prompts, QUrl("https://www.example.org/"), nullptr);
         clicked.show();
-        QTest::mouseClick(clicked.lbl_Version, Qt::LeftButton);
+        QTest::mouseClick(clicked.versionLabel(), Qt::LeftButton);
         QVERIFY(clicked.isHidden());
         QCOMPARE(prompts.count(ScriptedPrompts::Kind::ShellOpen), 0);
     }

@@ -23,7 +23,7 @@ private:
 };
 
 namespace {
-const char *kPanels[] = {"pnl_JPEG", "pnl_PNG", "pnl_BMP", "pnl_Gif", "pnl_TIF"};
+const char *kPanels[] = {"jpegOptions", "pngOptions", "bmpOptions", "gifOptions", "tiffOptions"};
 }
 
 void TestConvertDialog::panelAndCaptionFollowTheFormat_data()
@@ -49,7 +49,7 @@ void TestConvertDialog::panelAndCaptionFollowTheFormat()
     d.show();
     for (int i = 0; i < 5; ++i)
         QCOMPARE(child<QWidget>(&d, kPanels[i])->isVisible(), i == format);
-    clickButton(&d, "btn_OK");
+    clickButton(&d, "okButton");
     QCOMPARE(captionOf(tasks, "convert"), caption);
     QCOMPARE(rowsOf(tasks, "convert"), 1);
     QCOMPARE(s.convert.Format, format);
@@ -62,14 +62,14 @@ void TestConvertDialog::switchingFormatKeepsTheOtherOptions()
     TaskListModel tasks;
     ConvertDialog d(s, tasks, prompts, nullptr);
     d.show();
-    auto *format = child<QComboBox>(&d, "cb_Format");
+    auto *format = child<QComboBox>(&d, "formatCombo");
     format->setCurrentIndex(1);
-    QVERIFY(child<QWidget>(&d, "pnl_PNG")->isVisible());
-    QVERIFY(!child<QWidget>(&d, "pnl_JPEG")->isVisible());
+    QVERIFY(child<QWidget>(&d, "pngOptions")->isVisible());
+    QVERIFY(!child<QWidget>(&d, "jpegOptions")->isVisible());
     format->setCurrentIndex(0);
-    QCOMPARE(field(&d, "ud_Quality")->value(), 70);
+    QCOMPARE(field(&d, "qualityField")->value(), 70);
     format->setCurrentIndex(1);
-    clickButton(&d, "btn_OK");
+    clickButton(&d, "okButton");
     QCOMPARE(s.convert.Format, 1);
     QCOMPARE(s.convert.JpegQuality, 70);
     QCOMPARE(captionOf(tasks, "convert"), QStringLiteral("Convert (PNG)"));
@@ -80,13 +80,13 @@ void TestConvertDialog::fieldsClampOnLeave()
     TaskSettings s;
     TaskListModel tasks;
     ConvertDialog d(s, tasks, prompts, nullptr);
-    typeAndLeave(field(&d, "ud_Quality"), "150");
-    QCOMPARE(field(&d, "ud_Quality")->edit()->text(), QStringLiteral("100"));
-    typeAndLeave(field(&d, "ud_PNGCompression"), "12");
-    QCOMPARE(field(&d, "ud_PNGCompression")->edit()->text(), QStringLiteral("9"));
-    typeAndLeave(field(&d, "ud_Smooth"), "");  // not a number: the previous value stays
+    typeAndLeave(field(&d, "qualityField"), "150");
+    QCOMPARE(field(&d, "qualityField")->edit()->text(), QStringLiteral("100"));
+    typeAndLeave(field(&d, "pngCompressionField"), "12");
+    QCOMPARE(field(&d, "pngCompressionField")->edit()->text(), QStringLiteral("9"));
+    typeAndLeave(field(&d, "smoothingField"), "");  // not a number: the previous value stays
     QCOMPARE(prompts.count(ScriptedPrompts::Kind::MessageBox), 1);
-    clickButton(&d, "btn_OK");
+    clickButton(&d, "okButton");
     QCOMPARE(s.convert.JpegQuality, 100);
     QCOMPARE(s.convert.PNGCompression, 9);
     QCOMPARE(s.convert.JpegSmooth, 0);
@@ -98,27 +98,27 @@ void TestConvertDialog::storesAllThirteenFields()
     const TConvert chosen{3, 55, 4, false, true, 12, 2, 5, 3, true, 1, true, 7};
     TaskListModel tasks;
     ConvertDialog d(s, tasks, prompts, nullptr);
-    child<QComboBox>(&d, "cb_Format")->setCurrentIndex(chosen.Format);
-    field(&d, "ud_Quality")->setValue(chosen.JpegQuality);
-    child<QComboBox>(&d, "cb_ColorSpace")->setCurrentIndex(chosen.JpegColorSpace);
-    child<QCheckBox>(&d, "chk_Huffman")->setChecked(chosen.JpegHuffman);
-    child<QCheckBox>(&d, "chk_progressive")->setChecked(chosen.JpegProgressive);
-    field(&d, "ud_Smooth")->setValue(chosen.JpegSmooth);
-    child<QComboBox>(&d, "cb_DCT")->setCurrentIndex(chosen.JpegDTC);
-    child<QComboBox>(&d, "cb_PNGFilter")->setCurrentIndex(chosen.PNGFilter);
-    field(&d, "ud_PNGCompression")->setValue(chosen.PNGCompression);
-    child<QCheckBox>(&d, "chk_PNGInterlaced")->setChecked(chosen.PNGInterlaced);
-    child<QComboBox>(&d, "cb_BMPCompression")->setCurrentIndex(chosen.BMPCompression);
-    child<QCheckBox>(&d, "chk_GIFInterlaced")->setChecked(chosen.GIFInterlaced);
-    child<QComboBox>(&d, "cb_TIFCompression")->setCurrentIndex(chosen.TIFFCompression);
-    clickButton(&d, "btn_OK");
+    child<QComboBox>(&d, "formatCombo")->setCurrentIndex(chosen.Format);
+    field(&d, "qualityField")->setValue(chosen.JpegQuality);
+    child<QComboBox>(&d, "colorSpaceCombo")->setCurrentIndex(chosen.JpegColorSpace);
+    child<QCheckBox>(&d, "optimizeCodingCheck")->setChecked(chosen.JpegHuffman);
+    child<QCheckBox>(&d, "progressiveCheck")->setChecked(chosen.JpegProgressive);
+    field(&d, "smoothingField")->setValue(chosen.JpegSmooth);
+    child<QComboBox>(&d, "dctCombo")->setCurrentIndex(chosen.JpegDTC);
+    child<QComboBox>(&d, "pngFilterCombo")->setCurrentIndex(chosen.PNGFilter);
+    field(&d, "pngCompressionField")->setValue(chosen.PNGCompression);
+    child<QCheckBox>(&d, "pngInterlacedCheck")->setChecked(chosen.PNGInterlaced);
+    child<QComboBox>(&d, "bmpCompressionCombo")->setCurrentIndex(chosen.BMPCompression);
+    child<QCheckBox>(&d, "gifInterlacedCheck")->setChecked(chosen.GIFInterlaced);
+    child<QComboBox>(&d, "tiffCompressionCombo")->setCurrentIndex(chosen.TIFFCompression);
+    clickButton(&d, "okButton");
     QCOMPARE(s.convert, chosen);
     QCOMPARE(captionOf(tasks, "convert"), QStringLiteral("Convert (GIF)"));
 
     // Opened again, every control shows what was stored.
     TaskSettings copy = s;
     ConvertDialog again(copy, tasks, prompts, nullptr);
-    clickButton(&again, "btn_OK");
+    clickButton(&again, "okButton");
     QCOMPARE(copy.convert, chosen);
 }
 
@@ -127,8 +127,8 @@ void TestConvertDialog::cancelChangesNothing()
     TaskSettings s;
     TaskListModel tasks;
     ConvertDialog d(s, tasks, prompts, nullptr);
-    child<QComboBox>(&d, "cb_Format")->setCurrentIndex(4);
-    typeAndLeave(field(&d, "ud_Quality"), "10");
+    child<QComboBox>(&d, "formatCombo")->setCurrentIndex(4);
+    typeAndLeave(field(&d, "qualityField"), "10");
     QTest::keyClick(&d, Qt::Key_Escape);
     QCOMPARE(s, TaskSettings{});
     QCOMPARE(tasks.count(), 0);

@@ -78,7 +78,7 @@ void TestEffectsDialog::captionsOfUnchangedDefaults()
     TaskSettings s;
     TaskListModel tasks;
     EffectsDialog d(s, tasks, prompts, nullptr, TaskKind(effect));
-    clickButton(&d, "btn_OK");
+    clickButton(&d, "okButton");
     QCOMPARE(tasks.count(), 1);
     QCOMPARE(captionOf(tasks, taskKeyword(TaskKind(effect))), caption);
     QVERIFY(tasks.IsTaskChecked(taskKeyword(TaskKind(effect))));
@@ -91,14 +91,14 @@ void TestEffectsDialog::onlyTheShownTabIsStored()
     TaskListModel tasks;
     EffectsDialog d(s, tasks, prompts, nullptr, TaskKind::Crop);
     // Hidden tabs' controls change, but only the crop corners are stored.
-    field(&d, "ud_Hue")->setValue(200);
-    child<QRadioButton>(&d, "chk_270")->setChecked(true);
-    child<QComboBox>(&d, "cb_Filter")->setCurrentIndex(1);
-    field(&d, "ud_x1")->setValue(10);
-    field(&d, "ud_y1")->setValue(20);
-    field(&d, "ud_x2")->setValue(300);
-    field(&d, "ud_y2")->setValue(400);
-    clickButton(&d, "btn_OK");
+    field(&d, "hueField")->setValue(200);
+    child<QRadioButton>(&d, "rotate270Radio")->setChecked(true);
+    child<QComboBox>(&d, "filterCombo")->setCurrentIndex(1);
+    field(&d, "cropX1Field")->setValue(10);
+    field(&d, "cropY1Field")->setValue(20);
+    field(&d, "cropX2Field")->setValue(300);
+    field(&d, "cropY2Field")->setValue(400);
+    clickButton(&d, "okButton");
     TEffects expected;
     expected.Filter = 3;
     expected.CropX1 = 10;
@@ -110,7 +110,7 @@ void TestEffectsDialog::onlyTheShownTabIsStored()
     QCOMPARE(captionOf(tasks, "crop"), QStringLiteral("Effects: Crop (10, 20, 300, 400)"));
 
     EffectsDialog filter(s, tasks, prompts, nullptr, TaskKind::Filter);
-    clickButton(&filter, "btn_OK");
+    clickButton(&filter, "okButton");
     QCOMPARE(captionOf(tasks, "filter"), QStringLiteral("Effects: Filter (Emboss)"));
 }
 
@@ -121,16 +121,16 @@ void TestEffectsDialog::saturationFieldsAreApart()
     s.effects.Saturation2 = 300;
     TaskListModel tasks;
     EffectsDialog adjustment(s, tasks, prompts, nullptr, TaskKind::Adjustment);
-    QCOMPARE(field(&adjustment, "ud_Saturation2")->value(), 300);
-    QCOMPARE(field(&adjustment, "ud_Saturation")->value(), 5);
-    field(&adjustment, "ud_Saturation2")->setValue(400);
-    clickButton(&adjustment, "btn_OK");
+    QCOMPARE(field(&adjustment, "adjustSaturationField")->value(), 300);
+    QCOMPARE(field(&adjustment, "saturationField")->value(), 5);
+    field(&adjustment, "adjustSaturationField")->setValue(400);
+    clickButton(&adjustment, "okButton");
     QCOMPARE(s.effects.Saturation2, 400);
     QCOMPARE(s.effects.Saturation, 5);
 
     EffectsDialog colorize(s, tasks, prompts, nullptr, TaskKind::Colorize);
-    field(&colorize, "ud_Saturation")->setValue(7);
-    clickButton(&colorize, "btn_OK");
+    field(&colorize, "saturationField")->setValue(7);
+    clickButton(&colorize, "okButton");
     QCOMPARE(s.effects.Saturation, 7);
     QCOMPARE(s.effects.Saturation2, 400);
 }
@@ -140,11 +140,11 @@ void TestEffectsDialog::negativeBrightnessByArrows()
     TaskSettings s;
     TaskListModel tasks;
     EffectsDialog d(s, tasks, prompts, nullptr, TaskKind::Adjustment);
-    NumericField *brightness = field(&d, "ud_Brightness");
+    NumericField *brightness = field(&d, "brightnessField");
     for (int i = 0; i < 20; ++i)
         brightness->downButton()->click();
     QCOMPARE(brightness->edit()->text(), QStringLiteral("-20"));
-    clickButton(&d, "btn_OK");
+    clickButton(&d, "okButton");
     QVERIFY(captionOf(tasks, "adjustment").startsWith("Effects: Adjustment (B:-20, C:0, S:0"));
     QCOMPARE(s.effects.Brightness, -20);
 }
@@ -154,17 +154,17 @@ void TestEffectsDialog::leaveHandlersClamp()
     TaskSettings s;
     TaskListModel tasks;
     EffectsDialog d(s, tasks, prompts, nullptr, TaskKind::Colorize);
-    typeAndLeave(field(&d, "ud_Luminosity"), "0");
-    QCOMPARE(field(&d, "ud_Luminosity")->edit()->text(), QStringLiteral("1"));
-    typeAndLeave(field(&d, "ud_Contrast2"), "20");
-    QCOMPARE(field(&d, "ud_Contrast2")->edit()->text(), QStringLiteral("10"));
-    typeAndLeave(field(&d, "ud_Brightness"), "-500");
-    QCOMPARE(field(&d, "ud_Brightness")->edit()->text(), QStringLiteral("-100"));
+    typeAndLeave(field(&d, "luminosityField"), "0");
+    QCOMPARE(field(&d, "luminosityField")->edit()->text(), QStringLiteral("1"));
+    typeAndLeave(field(&d, "strengthField"), "20");
+    QCOMPARE(field(&d, "strengthField")->edit()->text(), QStringLiteral("10"));
+    typeAndLeave(field(&d, "brightnessField"), "-500");
+    QCOMPARE(field(&d, "brightnessField")->edit()->text(), QStringLiteral("-100"));
     // Hue has no leave handler: an out-of-range text stays, and the last
     // valid value is stored and named in the caption.
-    typeAndLeave(field(&d, "ud_Hue"), "400");
-    QCOMPARE(field(&d, "ud_Hue")->edit()->text(), QStringLiteral("400"));
-    clickButton(&d, "btn_OK");
+    typeAndLeave(field(&d, "hueField"), "400");
+    QCOMPARE(field(&d, "hueField")->edit()->text(), QStringLiteral("400"));
+    clickButton(&d, "okButton");
     QCOMPARE(s.effects.Hue, 0);
     QCOMPARE(captionOf(tasks, "colorize"), QStringLiteral("Effects: Colorize (H:0, S:0, L:1)"));
 }
@@ -180,16 +180,16 @@ void TestEffectsDialog::rotateChoice()
         {1, nullptr, 1, "Effects: Rotate (180 degrees)"},
         {2, nullptr, 2, "Effects: Rotate (270 degrees)"},
         {9, nullptr, 0, "Effects: Rotate (90 degrees)"},
-        {0, "chk_270", 2, "Effects: Rotate (270 degrees)"},
+        {0, "rotate270Radio", 2, "Effects: Rotate (270 degrees)"},
     };
     for (const auto &c : cases) {
         TaskSettings s;
-        s.effects.Rotate = c.preset;
+        s.effects.Rotate = c.showSettings;
         TaskListModel tasks;
         EffectsDialog d(s, tasks, prompts, nullptr, TaskKind::Rotate);
         if (c.click)
             child<QRadioButton>(&d, c.click)->setChecked(true);
-        clickButton(&d, "btn_OK");
+        clickButton(&d, "okButton");
         QCOMPARE(s.effects.Rotate, c.stored);
         QCOMPARE(captionOf(tasks, "rotate"), QString::fromLatin1(c.caption));
     }
@@ -200,8 +200,8 @@ void TestEffectsDialog::cancelChangesNothing()
     TaskSettings s;
     TaskListModel tasks;
     EffectsDialog d(s, tasks, prompts, nullptr, TaskKind::Round);
-    typeAndLeave(field(&d, "ud_RoundWidth"), "50");
-    clickButton(&d, "btn_Cancel");
+    typeAndLeave(field(&d, "cornerWidthField"), "50");
+    clickButton(&d, "cancelButton");
     QCOMPARE(s, TaskSettings{});
     QCOMPARE(tasks.count(), 0);
 }

@@ -31,8 +31,8 @@ private slots:
         ImageListModel list;
         ImageIntakeDialog window(list, {folderOf(12)}, nullptr);
         QCOMPARE(window.windowTitle(), QStringLiteral("Adding images..."));
-        QCOMPARE(window.btn_Abort->text(), QStringLiteral("Abort"));
-        QVERIFY(window.btn_Abort->isDefault());
+        QCOMPARE(window.abortButton()->text(), QStringLiteral("Abort"));
+        QVERIFY(window.abortButton()->isDefault());
         QCOMPARE(window.exec(), int(QDialog::Accepted));
         QCOMPARE(list.count(), 12);
         QCOMPARE(window.addedCount(), 12);
@@ -61,7 +61,7 @@ private slots:
         ImageIntakeDialog window(list, {folderOf(10)}, nullptr);
         window.setWorkerStepHook([&](ImageIntakeDialog::Phase p, int step) {
             if (int(p) == phase && step == atStep)
-                window.btn_AbortClick();
+                window.abort();
         });
         window.exec();
         QVERIFY(window.aborted());
@@ -73,7 +73,7 @@ private slots:
         ImageListModel list;
         const QString folder = folderOf(2);
         ImageIntakeDialog window(list, {QString(), dir.filePath("gone.jpg"), folder + "/img000.jpg", folder},
-                           nullptr);
+                                 nullptr);
         window.exec();
         // The list was empty at the start: no duplicate test.
         QCOMPARE(list.count(), 3);

@@ -5,8 +5,9 @@
 #include "support/ScriptedPrompts.h"
 #include "support/ThumbnailTestSupport.h"
 #include "ui/FilesView.h"
-#include "ui/ThumbnailGrid.h"
+#include "ui/ImagePane.h"
 #include "ui/MainWindow.h"
+#include "ui/ThumbnailGrid.h"
 
 #include <QDir>
 #include <QImageReader>
@@ -59,7 +60,7 @@ private slots:
         MainWindow window(prompts, services);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.dropPaths({folder});
+        window.controller()->takeDroppedPaths({folder});
         QVERIFY(window.imageList().count() > 0);
         window.taskList().AddTaskRow(QStringLiteral("grayscale"), QStringLiteral("Effects: Grayscale"));
         window.taskList().AddTaskRow(QStringLiteral("resize"), QStringLiteral("Resize (50%)"));
@@ -67,18 +68,18 @@ private slots:
         window.log().AddLogLine(QStringLiteral("Processing photo_01.png... OK"), LogColor::Green);
         window.log().AddLogLine(QStringLiteral("Processing photo_02.jpg... Error"), LogColor::Red);
         window.log().AddLogLine(QStringLiteral("Done. 1 errors."), LogColor::Red);
-        window.lw_Files->selectionModel()->select(window.imageList().index(1, 0),
-                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        window.imagePane()->listView()->selectionModel()->select(
+            window.imageList().index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         QTest::qWait(200);
         const QImage list = window.grab().toImage();
         QVERIFY(!list.isNull());
 
-        window.ShowThumbnailView();
-        window.lw_Thumbs->thumbnails()->waitForPending();
+        window.imagePane()->showThumbnails();
+        window.imagePane()->thumbnailView()->thumbnails()->waitForPending();
         QTest::qWait(300);
         const QImage thumbs = window.grab().toImage();
         QVERIFY(!thumbs.isNull());
-        QVERIFY(window.lw_Thumbs->thumbnails()->isReady(0));
+        QVERIFY(window.imagePane()->thumbnailView()->thumbnails()->isReady(0));
 
         if (!out.isEmpty()) {
             QDir().mkpath(out);

@@ -2,9 +2,12 @@
 #include "storage/SettingsFile.h"
 #include "support/ScriptedPrompts.h"
 #include "ui/FilesView.h"
+#include "ui/ImagePane.h"
 #include "ui/LogPane.h"
-#include "ui/ThumbnailGrid.h"
+#include "ui/MainController.h"
 #include "ui/MainWindow.h"
+#include "ui/TaskPane.h"
+#include "ui/ThumbnailGrid.h"
 
 #include <QAction>
 #include <QDir>
@@ -77,12 +80,40 @@ MainWindowServices testServices()
     return s;
 }
 
+QList<QAction *> taskMenuItems(const MainWindow &w)
+{
+    QList<QAction *> items;
+    for (QAction *a : w.taskMenu()->actions()) {
+        if (!a->isSeparator())
+            items << a;
+    }
+    return items;
+}
+
+// The tool bar button that shows the action, or nullptr.
+QToolButton *toolButtonOf(const QWidget *pane, QAction *action)
+{
+    for (QToolButton *b : pane->findChildren<QToolButton *>()) {
+        if (b->defaultAction() == action)
+            return b;
+    }
+    return nullptr;
+}
+
+void doubleClickTask(MainWindow &w, int row)
+{
+    QTreeView *view = w.taskPane()->taskView();
+    const QPoint at = view->visualRect(w.taskList().index(row)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+}
+
 void selectRows(MainWindow &w, const QList<int> &rows)
 {
-    w.lw_Files->clearSelection();
+    w.imagePane()->listView()->clearSelection();
     for (int r : rows)
-        w.lw_Files->selectionModel()->select(w.imageList().index(r, 0),
-                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        w.imagePane()->listView()->selectionModel()->select(
+            w.imageList().index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 void dropOn(QWidget *view, const QStringList &paths)
@@ -134,21 +165,23 @@ private slots:
     void firstStartTakesTheDefaults()
     {
         auto w = openWindow();
-        QVERIFY(!w->thumbnailViewShown());
-        QVERIFY(w->List1->isChecked() && w->btn_List->isChecked() && !w->btn_Thumbs->isChecked());
-        QVERIFY(w->LogTab1->isChecked() && w->mem_Log->isVisible());
-        QVERIFY(w->CheckforUpdateonStartup1->isChecked());
-        QVERIFY(w->LoadEXIFThumbnails1->isChecked());
-        QVERIFY(w->KeepImageTimestamps1->isChecked());
-        QVERIFY(w->MultipleTaskSelection1->isChecked());
-        QVERIFY(!w->FitImageinFullPreview1->isChecked());
-        QVERIFY(!w->PreserveFolderStructure1->isChecked());
-        QVERIFY(!w->RememberTaskSettings1->isChecked());
+        QVERIFY(!w->imagePane()->thumbnailsShown());
+        QVERIFY(w->action(MainAction::ListView)->isChecked() &&
+                !w->action(MainAction::ThumbnailView)->isChecked());
+        QVERIFY(w->action(MainAction::ShowLog)->isChecked() && w->logPane()->isVisible());
+        QVERIFY(w->action(MainAction::CheckForUpdateOnStartup)->isChecked());
+        QVERIFY(w->action(MainAction::LoadExifThumbnails)->isChecked());
+        QVERIFY(w->action(MainAction::KeepImageTimestamps)->isChecked());
+        QVERIFY(w->action(MainAction::MultipleTaskSelection)->isChecked());
+        QVERIFY(!w->action(MainAction::FitImageInPreview)->isChecked());
+        QVERIFY(!w->action(MainAction::PreserveFolderStructure)->isChecked());
+        QVERIFY(!w->action(MainAction::RememberTaskSettings)->isChecked());
         QCOMPARE(w->frameGeometry().size(), w->initialSize());
-        QCOMPARE(w->spl_Tasks->sizes().at(1), w->frameGeometry().width() / 4);
-        QCOMPARE(w->lw_Files->header()->sortIndicatorSection(), 0);
-        QVERIFY(w->sortArrowPointsUp());
-        QVERIFY(!w->btn_RemoveTasks->isEnabled() && !w->RemoveTasks1->isEnabled());
+        QCOMPARE(w->taskPaneWidth(), w->frameGeometry().width() / 4);
+        QCOMPARE(w->imagePane()->listView()->header()->sortIndicatorSection(), 0);
+        QVERIFY(w->imagePane()->sortArrowPointsUp());
+        QVERIFY(!w->action(MainAction::RemoveTasks)->isEnabled() &&
+                !w->action(MainAction::RemoveTasks)->isEnabled());
         QCOMPARE(w->statusText(), QString());
         // No paths: the update check runs once, 100 ms after the first showing.
         QTRY_COMPARE(w->updateChecks, 1);
@@ -156,15 +189,64 @@ private slots:
         QVERIFY(QFile::exists(settingsFilePath()));
     }
 
+    void optionsStartAsTheSettingsDefaults()
+    {
+        // Before any settings file is read, the options show the settings'
+        // own defaults.
+        RecordingMainWindow w(prompts, testServices());
+        struct Option {
+            MainAction id;
+            bool AppSettings::*field;
+        };
+        const Option options[] = {
+            {MainAction::ListView, &AppSettings::List},
+            {MainAction::ShowLog, &AppSettings::Log},
+            {MainAction::FitImageInPreview, &AppSettings::FitImageinFullPreview},
+            {MainAction::LoadExifThumbnails, &AppSettings::LoadEXIFThumbnails},
+            {MainAction::KeepImageTimestamps, &AppSettings::KeepImageTimestamps},
+            {MainAction::PreserveFolderStructure, &AppSettings::PreserveFolderStructure},
+            {MainAction::RememberTaskSettings, &AppSettings::RememberTaskSettings},
+            {MainAction::MultipleTaskSelection, &AppSettings::MultipleTaskSelection},
+            {MainAction::CheckForUpdateOnStartup, &AppSettings::CheckforUpdateonStartup},
+        };
+        const AppSettings defaults;
+        for (const Option &o : options)
+            QVERIFY2(w.action(o.id)->isChecked() == defaults.*o.field, qPrintable(w.action(o.id)->text()));
+    }
+
+    void oneActionPerCommandInMenusToolbarsAndContextMenu()
+    {
+        auto w = openWindow();
+        for (MainAction id :
+             {MainAction::ProcessImages, MainAction::AddImages, MainAction::AddFolder, MainAction::Paste,
+              MainAction::ListView, MainAction::ThumbnailView, MainAction::Preview, MainAction::RotateLeft,
+              MainAction::RotateRight, MainAction::RemoveImages})
+            QVERIFY2(toolButtonOf(w->imagePane(), w->action(id)), qPrintable(w->action(id)->text()));
+        for (MainAction id : {MainAction::AddTasks, MainAction::RemoveTasks})
+            QVERIFY(toolButtonOf(w->taskPane(), w->action(id)));
+        QCOMPARE(toolButtonOf(w->imagePane(), w->action(MainAction::ProcessImages))->text(),
+                 QStringLiteral("Process"));
+        QList<QAction *> context = w->imageContextMenu()->actions();
+        context.removeIf([](QAction *a) { return a->isSeparator(); });
+        QCOMPARE(context,
+                 (QList<QAction *>{w->action(MainAction::AddImages), w->action(MainAction::AddFolder),
+                                   w->action(MainAction::RemoveImages), w->action(MainAction::Preview),
+                                   w->action(MainAction::ImageProperties), w->action(MainAction::RotateLeft),
+                                   w->action(MainAction::RotateRight)}));
+        // One trigger, one command: the folder dialog is asked for once.
+        w->action(MainAction::AddFolder)->trigger();
+        QCOMPARE(prompts.count(ScriptedPrompts::Kind::ChooseFolder), 1);
+    }
+
     void commandLinePathsAreTakenInWithoutAnUpdateCheck()
     {
         touch(files->filePath("a.jpg"));
         touch(files->filePath("b.png"));
         RecordingMainWindow w(prompts, testServices());
-        w.PendingPaths = {files->filePath("a.jpg"), files->filePath("b.png")};
+        w.controller()->setPendingPaths({files->filePath("a.jpg"), files->filePath("b.png")});
         w.show();
         QTRY_COMPARE(w.imageList().count(), 2);
-        QVERIFY(w.PendingPaths.isEmpty());
+        QVERIFY(w.controller()->pendingPaths().isEmpty());
         QTest::qWait(200);
         QCOMPARE(w.updateChecks, 0);
     }
@@ -183,7 +265,8 @@ private slots:
         tasks.close();
 
         RecordingMainWindow w(prompts, testServices());
-        w.PendingPaths = {files->filePath("t.ztf"), files->filePath("a.jpg"), files->filePath("list.ZPJ")};
+        w.controller()->setPendingPaths(
+            {files->filePath("t.ztf"), files->filePath("a.jpg"), files->filePath("list.ZPJ")});
         w.show();
         QTRY_COMPARE(w.imageList().count(), 2);
         QCOMPARE(w.taskList().count(), 1);
@@ -234,22 +317,22 @@ private slots:
     {
         {
             auto w = openWindow();
-            w->ShowThumbnailView();
-            w->LogTab1->trigger();
-            w->KeepImageTimestamps1->trigger();
-            w->RememberTaskSettings1->trigger();
+            w->imagePane()->showThumbnails();
+            w->action(MainAction::ShowLog)->trigger();
+            w->action(MainAction::KeepImageTimestamps)->trigger();
+            w->action(MainAction::RememberTaskSettings)->trigger();
             w->taskSettings().resize.Percent = 25;
             w->taskSettings().effects.Contrast2 = 12;
-            w->lw_Files->header()->resizeSection(2, 77);
+            w->imagePane()->listView()->header()->resizeSection(2, 77);
             QVERIFY(w->close());
         }
         auto w = openWindow();
-        QVERIFY(w->thumbnailViewShown() && w->Thumbnails1->isChecked());
-        QVERIFY(!w->LogTab1->isChecked() && !w->mem_Log->isVisible());
-        QVERIFY(!w->KeepImageTimestamps1->isChecked());
+        QVERIFY(w->imagePane()->thumbnailsShown() && w->action(MainAction::ThumbnailView)->isChecked());
+        QVERIFY(!w->action(MainAction::ShowLog)->isChecked() && !w->logPane()->isVisible());
+        QVERIFY(!w->action(MainAction::KeepImageTimestamps)->isChecked());
         QCOMPARE(w->taskSettings().resize.Percent, 25);
         QCOMPARE(w->taskSettings().effects.Contrast2, 12);
-        QCOMPARE(w->lw_Files->header()->sectionSize(2), 77);
+        QCOMPARE(w->imagePane()->listView()->header()->sectionSize(2), 77);
     }
 
     void restoreDefaultSettingsDeletesTheFile()
@@ -259,16 +342,16 @@ private slots:
             QVERIFY(w->close());
         }
         auto w = openWindow();
-        w->KeepImageTimestamps1->trigger();
-        w->ShowThumbnailView();
+        w->action(MainAction::KeepImageTimestamps)->trigger();
+        w->imagePane()->showThumbnails();
         w->taskSettings().effects.Contrast2 = 40;
         w->resize(500, 400);
-        w->RestoreDefaultSettings1->trigger();
-        QVERIFY(w->KeepImageTimestamps1->isChecked());
-        QVERIFY(!w->thumbnailViewShown());
+        w->action(MainAction::RestoreDefaultSettings)->trigger();
+        QVERIFY(w->action(MainAction::KeepImageTimestamps)->isChecked());
+        QVERIFY(!w->imagePane()->thumbnailsShown());
         QCOMPARE(w->taskSettings().effects.Contrast2, 0);
         QCOMPARE(w->frameGeometry().size(), w->initialSize());
-        QCOMPARE(w->spl_Tasks->sizes().at(1), w->initialSize().width() / 4);
+        QCOMPARE(w->taskPaneWidth(), w->initialSize().width() / 4);
         QVERIFY(!QFile::exists(settingsFilePath()));
     }
 
@@ -291,12 +374,13 @@ private slots:
             {0, {"A.jpg", "a2.jpg", "b.jpg"}, true},
         };
         for (const Step &s : steps) {
-            const int x = w->lw_Files->header()->sectionViewportPosition(s.column) + 5;
-            QTest::mouseClick(w->lw_Files->header()->viewport(), Qt::LeftButton, {}, QPoint(x, 5));
+            const int x = w->imagePane()->listView()->header()->sectionViewportPosition(s.column) + 5;
+            QTest::mouseClick(w->imagePane()->listView()->header()->viewport(), Qt::LeftButton, {},
+                              QPoint(x, 5));
             QCOMPARE(names(m), s.order);
-            QCOMPARE(w->lw_Files->header()->sortIndicatorSection(), s.column);
+            QCOMPARE(w->imagePane()->listView()->header()->sortIndicatorSection(), s.column);
             QCoreApplication::processEvents();
-            QCOMPARE(w->sortArrowPointsUp(), s.arrowUp);
+            QCOMPARE(w->imagePane()->sortArrowPointsUp(), s.arrowUp);
         }
     }
 
@@ -316,21 +400,16 @@ private slots:
         };
         auto w = openWindow();
         for (const Case &c : cases) {
-            w->btn_NewClick();
+            w->controller()->newProject();
             for (int i = 0; i < c.rows; ++i)
                 w->imageList().AddImageRow(row(QStringLiteral("p%1.jpg").arg(i, 2, 10, QChar('0')), i));
             selectRows(*w, c.selected);
             QCOMPARE(w->statusText(), c.status);
             const bool one = c.selected.size() == 1;
-            QCOMPARE(w->RemoveImages1->isEnabled(), !c.selected.isEmpty());
-            QCOMPARE(w->btn_RemoveImages->isEnabled(), !c.selected.isEmpty());
-            for (QAction *a : {w->Preview1, w->ImageProperties1, w->RotateImageLeft1, w->RotateImageRight1})
-                QCOMPARE(a->isEnabled(), one);
-            for (QToolButton *b : {w->btn_Preview, w->btn_RotateLeft, w->btn_RotateRight})
-                QCOMPARE(b->isEnabled(), one);
-            w->mnu_ListPopup();
-            QCOMPARE(w->RemoveImages2->isEnabled(), !c.selected.isEmpty());
-            QCOMPARE(w->Preview2->isEnabled(), one);
+            QCOMPARE(w->action(MainAction::RemoveImages)->isEnabled(), !c.selected.isEmpty());
+            for (MainAction id : {MainAction::Preview, MainAction::ImageProperties, MainAction::RotateLeft,
+                                  MainAction::RotateRight})
+                QCOMPARE(w->action(id)->isEnabled(), one);
         }
     }
 
@@ -342,31 +421,32 @@ private slots:
 
         // One row selected: its thumbnail is selected.
         selectRows(*w, {2});
-        w->btn_Thumbs->click();
-        QVERIFY(w->thumbnailViewShown() && w->Thumbnails1->isChecked() && !w->List1->isChecked());
-        QCOMPARE(w->lw_Thumbs->thumbnails()->count(), 5);
-        QCOMPARE(w->lw_Thumbs->selectedIndices(), QList<int>{2});
-        QCOMPARE(w->CurrentImagePath(), QStringLiteral("/pics/p2.jpg"));
+        w->action(MainAction::ThumbnailView)->trigger();
+        QVERIFY(w->imagePane()->thumbnailsShown() && w->action(MainAction::ThumbnailView)->isChecked() &&
+                !w->action(MainAction::ListView)->isChecked());
+        QCOMPARE(w->imagePane()->thumbnailView()->thumbnails()->count(), 5);
+        QCOMPARE(w->imagePane()->thumbnailView()->selectedIndices(), QList<int>{2});
+        QCOMPARE(w->imagePane()->currentImagePath(), QStringLiteral("/pics/p2.jpg"));
         QCOMPARE(w->statusText(), QStringLiteral("5 images (1 selected)"));
 
         // Three thumbnails, the last clicked one comes back as the only row.
-        auto *sel = w->lw_Thumbs->selectionModel();
-        ThumbnailModel *t = w->lw_Thumbs->thumbnails();
+        auto *sel = w->imagePane()->thumbnailView()->selectionModel();
+        ThumbnailModel *t = w->imagePane()->thumbnailView()->thumbnails();
         sel->setCurrentIndex(t->index(0), QItemSelectionModel::ClearAndSelect);
         sel->setCurrentIndex(t->index(4), QItemSelectionModel::Select);
         sel->setCurrentIndex(t->index(3), QItemSelectionModel::Select);
-        QCOMPARE(w->lw_Thumbs->selectedCount(), 3);
-        w->btn_List->click();
-        QVERIFY(!w->thumbnailViewShown() && w->List1->isChecked());
-        QCOMPARE(w->selectedImageRows(), QList<int>{3});
+        QCOMPARE(w->imagePane()->thumbnailView()->selectedCount(), 3);
+        w->action(MainAction::ListView)->trigger();
+        QVERIFY(!w->imagePane()->thumbnailsShown() && w->action(MainAction::ListView)->isChecked());
+        QCOMPARE(w->imagePane()->selectedRows(), QList<int>{3});
         QCOMPARE(t->count(), 0);
 
         // Two rows: nothing is selected in the grid.
         selectRows(*w, {1, 2});
-        w->Thumbnails1->trigger();
-        QCOMPARE(w->lw_Thumbs->selectedCount(), 0);
+        w->action(MainAction::ThumbnailView)->trigger();
+        QCOMPARE(w->imagePane()->thumbnailView()->selectedCount(), 0);
         QCOMPARE(w->statusText(), QStringLiteral("5 images"));
-        QVERIFY(w->lw_Files->selectionModel()->selectedRows().isEmpty());
+        QVERIFY(w->imagePane()->listView()->selectionModel()->selectedRows().isEmpty());
     }
 
     void thumbnailsAreMadeInTheBackgroundAndRemovedWithTheirRows()
@@ -374,27 +454,27 @@ private slots:
         auto w = openWindow();
         for (int i = 1; i <= 5; ++i)
             w->imageList().AddImageRow(row(QStringLiteral("p%1.jpg").arg(i), i));
-        w->ShowThumbnailView();
-        ThumbnailModel *t = w->lw_Thumbs->thumbnails();
+        w->imagePane()->showThumbnails();
+        ThumbnailModel *t = w->imagePane()->thumbnailView()->thumbnails();
         t->waitForPending();
         for (int i = 0; i < 5; ++i)
             QVERIFY(t->isReady(i));
         QCOMPARE(t->data(t->index(1), Qt::DisplayRole).toString(), QStringLiteral("p2.jpg"));
 
         // Thumbnails 2 and 4 go with rows 2 and 4; the rest keep their order.
-        auto *sel = w->lw_Thumbs->selectionModel();
+        auto *sel = w->imagePane()->thumbnailView()->selectionModel();
         sel->select(t->index(1), QItemSelectionModel::ClearAndSelect);
         sel->select(t->index(3), QItemSelectionModel::Select);
-        w->btn_RemoveImages->click();
+        w->action(MainAction::RemoveImages)->trigger();
         QCOMPARE(names(w->imageList()), (QStringList{"p1.jpg", "p3.jpg", "p5.jpg"}));
         QCOMPARE(t->count(), 3);
         QCOMPARE(t->pathAt(2), QStringLiteral("/pics/p5.jpg"));
         QCOMPARE(w->statusText(), QStringLiteral("3 images"));
 
         // Everything selected in the grid: both views end empty.
-        w->SelectAll1->trigger();
-        QCOMPARE(w->lw_Thumbs->currentImage(), 2);
-        w->btn_RemoveImagesClick();
+        w->action(MainAction::SelectAll)->trigger();
+        QCOMPARE(w->imagePane()->thumbnailView()->currentImage(), 2);
+        w->imagePane()->removeSelected();
         QCOMPARE(w->imageList().count(), 0);
         QCOMPARE(t->count(), 0);
         QCOMPARE(w->statusText(), QString());
@@ -422,13 +502,13 @@ private slots:
         RecordingMainWindow w(prompts, services);
         w.show();
         w.imageList().AddImageRow(readImageRow(file));
-        w.ShowThumbnailView();
-        w.lw_Thumbs->selectIndex(0);
-        w.lw_Thumbs->thumbnails()->waitForPending();
-        w.btn_RotateRight->click();
-        QVERIFY(!w.lw_Thumbs->thumbnails()->isReady(0));  // made anew
-        w.lw_Thumbs->thumbnails()->waitForPending();
-        QVERIFY(w.lw_Thumbs->thumbnails()->isReady(0));
+        w.imagePane()->showThumbnails();
+        w.imagePane()->thumbnailView()->selectIndex(0);
+        w.imagePane()->thumbnailView()->thumbnails()->waitForPending();
+        w.action(MainAction::RotateRight)->trigger();
+        QVERIFY(!w.imagePane()->thumbnailView()->thumbnails()->isReady(0));  // made anew
+        w.imagePane()->thumbnailView()->thumbnails()->waitForPending();
+        QVERIFY(w.imagePane()->thumbnailView()->thumbnails()->isReady(0));
         QCOMPARE(rotated, QStringList{"right " + file});
         QCOMPARE(QFileInfo(file).lastModified().toSecsSinceEpoch(), old.toSecsSinceEpoch());
     }
@@ -439,14 +519,14 @@ private slots:
         for (const char *n : {"a.jpg", "b.jpg", "sub/c.jpg", "notes.txt", ".hidden.png"})
             touch(folder + "/" + n);
         auto w = openWindow();
-        dropOn(w->lw_Files->viewport(), {folder});
+        dropOn(w->imagePane()->listView()->viewport(), {folder});
         QCOMPARE(names(w->imageList()), (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
         // The same folder again, now on the grid: nothing new.
-        w->ShowThumbnailView();
-        dropOn(w->lw_Thumbs->viewport(), {folder});
+        w->imagePane()->showThumbnails();
+        dropOn(w->imagePane()->thumbnailView()->viewport(), {folder});
         QCOMPARE(w->imageList().count(), 3);
-        QVERIFY(w->thumbnailViewShown());
-        QCOMPARE(w->lw_Thumbs->thumbnails()->count(), 3);
+        QVERIFY(w->imagePane()->thumbnailsShown());
+        QCOMPARE(w->imagePane()->thumbnailView()->thumbnails()->count(), 3);
     }
 
     void duplicatesAreTestedOnlyWhenTheListHadRows()
@@ -454,12 +534,12 @@ private slots:
         const QString folder = files->filePath("dup");
         touch(folder + "/a.jpg");
         auto w = openWindow();
-        w->dropPaths({folder + "/a.jpg", folder});
+        w->controller()->takeDroppedPaths({folder + "/a.jpg", folder});
         QCOMPARE(names(w->imageList()), (QStringList{"a.jpg", "a.jpg"}));
-        w->btn_NewClick();
+        w->controller()->newProject();
         touch(files->filePath("other.jpg"));
-        w->dropPaths({files->filePath("other.jpg")});
-        w->dropPaths({folder + "/a.jpg", folder});
+        w->controller()->takeDroppedPaths({files->filePath("other.jpg")});
+        w->controller()->takeDroppedPaths({folder + "/a.jpg", folder});
         QCOMPARE(names(w->imageList()), (QStringList{"a.jpg", "other.jpg"}));
     }
 
@@ -470,17 +550,17 @@ private slots:
         touch(files->filePath("f/z.png"));
         auto w = openWindow();
         prompts.answerOpenFiles({files->filePath("x.jpg"), files->filePath("y.dib")});
-        w->btn_AddImages->click();
+        w->action(MainAction::AddImages)->trigger();
         const auto dialog = prompts.requests().last();
         QVERIFY(dialog.multiple);
         QVERIFY(dialog.fileDialog.filter.startsWith("Common Graphic Files (*.tif *.tiff *.gif"));
         QVERIFY(dialog.fileDialog.filter.contains(";;All Files (*.*);;"));
         QCOMPARE(names(w->imageList()), QStringList{"x.jpg"});  // .dib is offered, never added
         prompts.answerFolder(files->filePath("f"));
-        w->AddFolder1->trigger();
+        w->action(MainAction::AddFolder)->trigger();
         QCOMPARE(prompts.requests().last().title, QStringLiteral("Select a directory containing photos."));
         QCOMPARE(w->imageList().count(), 2);
-        w->AddImages1->trigger();  // cancelled
+        w->action(MainAction::AddImages)->trigger();  // cancelled
         QCOMPARE(w->imageList().count(), 2);
     }
 
@@ -491,33 +571,33 @@ private slots:
         for (const QString &p : paths)
             touch(p);
         auto w = openWindow();
-        w->dropPaths(paths);
-        w->lw_FilesColumnClick(0);  // descending by name
+        w->controller()->takeDroppedPaths(paths);
+        w->imagePane()->sortByColumn(0);  // descending by name
         const QStringList listed = w->imageList().fullPaths();
         const QString project = files->filePath("p.zpj");
         prompts.answerSaveFile(project);
-        w->Saveas1->trigger();
+        w->action(MainAction::SaveProjectAs)->trigger();
         QVERIFY(prompts.requests().last().confirmOverwrite);
         QCOMPARE(prompts.requests().last().fileDialog.defaultExtension, QStringLiteral("zpj"));
         QFile f(project);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(f.readAll()), listed.join("\r\n") + "\r\n");
-        QVERIFY(w->PendingPaths.isEmpty());
+        QVERIFY(w->controller()->pendingPaths().isEmpty());
 
         w->log().AddLogLine("line", LogColor::Green);
         w->taskList().AddTaskRow("sepia", "Effects: Sepia");
-        w->Newproject1->trigger();
+        w->action(MainAction::NewProject)->trigger();
         QCOMPARE(w->imageList().count(), 0);
         QCOMPARE(w->taskList().count(), 0);
-        QVERIFY(w->mem_Log->lineTexts().isEmpty());
+        QVERIFY(w->logPane()->lineTexts().isEmpty());
         QCOMPARE(w->statusText(), QString());
 
         prompts.answerOpenFiles({project});
-        w->Openproject1->trigger();
+        w->action(MainAction::OpenProject)->trigger();
         QCOMPARE(w->imageList().fullPaths(), listed);
         // Opened again: already listed, nothing added.
         prompts.answerOpenFiles({project});
-        w->btn_OpenClick();
+        w->controller()->openProject();
         QCOMPARE(w->imageList().count(), 2);
     }
 
@@ -525,13 +605,13 @@ private slots:
     {
         auto w = openWindow();
         prompts.answerSaveFile(files->filePath("missing/folder/p.zpj"));
-        w->btn_SaveClick();
+        w->controller()->saveProjectAs();
         QCOMPARE(prompts.requests().last().kind, ScriptedPrompts::Kind::MessageBox);
         QVERIFY(prompts.requests().last().text.startsWith("Cannot create file \""));
         const QString unreadable = files->filePath("dir.zpj");
         QDir().mkpath(unreadable);
         prompts.answerOpenFiles({unreadable});
-        w->btn_OpenClick();
+        w->controller()->openProject();
         QVERIFY(prompts.requests().last().text.startsWith("Cannot open file \""));
         QCOMPARE(w->imageList().count(), 0);
     }
@@ -539,30 +619,28 @@ private slots:
     void taskPaneCommands()
     {
         auto w = openWindow();
-        QCOMPARE(w->taskMenuItems.size(), 18);
-        QCOMPARE(w->mnu_Tasks->actions().at(6)->isSeparator(), true);
-        QCOMPARE(w->btn_AddTasks->menu(), w->mnu_Tasks);
+        const QList<QAction *> items = taskMenuItems(*w);
+        QCOMPARE(items.size(), 18);
+        QCOMPARE(w->taskMenu()->actions().at(6)->isSeparator(), true);
+        QCOMPARE(toolButtonOf(w->taskPane(), w->action(MainAction::AddTasks))->menu(), w->taskMenu());
         for (const char *key : {"removeexif", "sepia", "flipvertical", "grayscale", "grayscale"})
-            w->TaskMenuItemClick(*taskKindFromKeyword(key));
+            w->addTaskOfKind(*taskKindFromKeyword(key));
         QStringList captions;
         for (const TaskRow &r : w->taskList().taskRows())
             captions << r.caption;
         QCOMPARE(captions, (QStringList{"Effects: Flip Vertical", "Effects: Grayscale", "Effects: Sepia",
                                         "Remove EXIF"}));
-        w->taskMenuItems.at(int(TaskKind::Crop))->trigger();
+        items.at(int(TaskKind::Crop))->trigger();
         QCOMPARE(w->dialogs, QList<TaskKind>{TaskKind::Crop});
-        w->btn_AddTasks->click();
+        w->action(MainAction::AddTasks)->trigger();
         QCOMPARE(w->pickerCalls, 1);
 
         // Double-click: a kind added at once opens nothing.
-        w->lw_Tasks->selectionModel()->select(w->taskList().index(2), QItemSelectionModel::ClearAndSelect);
-        QVERIFY(w->btn_RemoveTasks->isEnabled() && w->RemoveTasks1->isEnabled());
-        w->lw_TasksDblClick();
+        doubleClickTask(*w, 2);
+        QVERIFY(w->action(MainAction::RemoveTasks)->isEnabled());
         QCOMPARE(w->dialogs.size(), 1);
         w->taskList().AddTaskRow("resize", "Resize (50%)");
-        w->lw_Tasks->selectionModel()->select(w->taskList().index(w->taskList().rowOfKeyword("resize")),
-                                              QItemSelectionModel::ClearAndSelect);
-        w->lw_TasksDblClick();
+        doubleClickTask(*w, w->taskList().rowOfKeyword("resize"));
         QCOMPARE(w->dialogs.last(), TaskKind::Resize);
 
         // Del in the task list removes the selected tasks, not images.
@@ -570,16 +648,17 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         w->imageList().AddImageRow(row("keep.jpg", 1));
         selectRows(*w, {0});
-        auto *sel = w->lw_Tasks->selectionModel();
+        auto *sel = w->taskPane()->taskView()->selectionModel();
         sel->select(w->taskList().index(0), QItemSelectionModel::ClearAndSelect);
         sel->select(w->taskList().index(1), QItemSelectionModel::Select);
-        w->lw_Tasks->setFocus();
-        QTest::keyClick(w->lw_Tasks, Qt::Key_Delete);
+        w->taskPane()->taskView()->setFocus();
+        QTest::keyClick(w->taskPane()->taskView(), Qt::Key_Delete);
         QCOMPARE(w->taskList().count(), 3);
         QCOMPARE(w->imageList().count(), 1);
-        QVERIFY(!w->btn_RemoveTasks->isEnabled() && !w->RemoveTasks1->isEnabled());
-        w->lw_Files->setFocus();
-        QTest::keyClick(w->lw_Files, Qt::Key_Delete);
+        QVERIFY(!w->action(MainAction::RemoveTasks)->isEnabled() &&
+                !w->action(MainAction::RemoveTasks)->isEnabled());
+        w->imagePane()->listView()->setFocus();
+        QTest::keyClick(w->imagePane()->listView(), Qt::Key_Delete);
         QCOMPARE(w->imageList().count(), 0);
         QCOMPARE(w->taskList().count(), 3);
     }
@@ -587,17 +666,17 @@ private slots:
     void taskFileExportAndImport()
     {
         auto w = openWindow();
-        w->ExportTasks1->trigger();
+        w->action(MainAction::ExportTasks)->trigger();
         QCOMPARE(prompts.requests().size(), 1);
         QCOMPARE(prompts.requests().last().text, QStringLiteral("Please add at least one task."));
         QCOMPARE(prompts.requests().last().title, QStringLiteral("Zephrane"));
         w->taskList().AddTaskRow("sepia", "Effects: Sepia");
         const QString file = files->filePath("t.ztf");
         prompts.answerSaveFile(file);
-        w->ExportTasksClick();
+        w->controller()->exportTasks();
         QCOMPARE(prompts.requests().last().text, QStringLiteral("Tasks have been saved."));
         prompts.answerOpenFiles({file});
-        w->ImportTasks1->trigger();
+        w->action(MainAction::ImportTasks)->trigger();
         QCOMPARE(w->taskList().count(), 2);
     }
 
@@ -605,7 +684,7 @@ private slots:
     {
         auto w = openWindow();
         // Empty list, dialog cancelled: nothing at all.
-        w->btn_Start->click();
+        w->action(MainAction::ProcessImages)->trigger();
         QCOMPARE(prompts.requests().size(), 1);
         QCOMPARE(prompts.requests().last().kind, ScriptedPrompts::Kind::OpenFiles);
         QVERIFY(w->log().lines().isEmpty());
@@ -615,7 +694,7 @@ private slots:
         touch(src + "/a.jpg");
         touch(src + "/b.jpg");
         prompts.answerOpenFiles({src + "/a.jpg", src + "/b.jpg"});
-        w->StartProcess1->trigger();
+        w->action(MainAction::ProcessImages)->trigger();
         QCOMPARE(w->imageList().count(), 2);
         QCOMPARE(w->pickerCalls, 1);
         QCOMPARE(prompts.requests().last().text, QStringLiteral("Please add at least one task."));
@@ -626,14 +705,14 @@ private slots:
         w->taskList().AddTaskRow("rename", "Rename (Image_)");
         w->taskList().setChecked(0, false);
         prompts.clearRequests();
-        w->btn_StartClick();
+        w->controller()->processImages();
         QCOMPARE(prompts.requests().size(), 1);
         QCOMPARE(prompts.requests().last().text, QStringLiteral("Please select at least one task."));
         QCOMPARE(w->pickerCalls, 1);
 
         // Ticked, folder dialog cancelled: nothing logged.
         w->taskList().setChecked(0, true);
-        w->btn_StartClick();
+        w->controller()->processImages();
         QCOMPARE(prompts.requests().last().kind, ScriptedPrompts::Kind::ChooseFolder);
         QCOMPARE(prompts.requests().last().title, QStringLiteral("Please specify output directory."));
         QVERIFY(w->log().lines().isEmpty());
@@ -642,7 +721,7 @@ private slots:
         const QString out = files->filePath("out");
         QDir().mkpath(out);
         prompts.answerFolder(out);
-        w->btn_StartClick();
+        w->controller()->processImages();
         QStringList texts;
         for (const LogLine &l : w->log().lines())
             texts << l.text;
@@ -650,7 +729,7 @@ private slots:
                  (QStringList{"", "Output directory: ", "  " + out, "Selected tasks: ", "  Rename (Image_)",
                               "Settings: ", "  Keep image timestamps", "Process started..."}));
         QCOMPARE(texts.last(), QStringLiteral("Done. No errors."));
-        QCOMPARE(w->mem_Log->lineTexts(), texts);
+        QCOMPARE(w->logPane()->lineTexts(), texts);
         QCOMPARE(QDir(out).entryList(QDir::Files).size(), 2);
     }
 
@@ -658,14 +737,14 @@ private slots:
     {
         auto w = openWindow();
         w->log().AddLogLine("Process started...", LogColor::Green);
-        w->LogTab1->trigger();
-        QVERIFY(!w->mem_Log->isVisible());
+        w->action(MainAction::ShowLog)->trigger();
+        QVERIFY(!w->logPane()->isVisible());
         w->log().AddLogLine("", LogColor::Black);
         w->log().AddLogLine("Done. 2 errors.", LogColor::Red);
-        w->LogTab1->trigger();
-        QVERIFY(w->mem_Log->isVisible());
-        QCOMPARE(w->mem_Log->lineTexts(), (QStringList{"Process started...", "", "Done. 2 errors."}));
-        QTextCursor c(w->mem_Log->document()->lastBlock());
+        w->action(MainAction::ShowLog)->trigger();
+        QVERIFY(w->logPane()->isVisible());
+        QCOMPARE(w->logPane()->lineTexts(), (QStringList{"Process started...", "", "Done. 2 errors."}));
+        QTextCursor c(w->logPane()->document()->lastBlock());
         c.movePosition(QTextCursor::EndOfBlock);
         QCOMPARE(c.charFormat().foreground().color(), QColor(255, 0, 0));
     }

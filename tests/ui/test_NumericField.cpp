@@ -43,7 +43,7 @@ void TestNumericField::leaveClampsToTheNearestBound()
     QFETCH(QString, typed);
     QFETCH(int, value);
     ScriptedPrompts prompts;
-    NumericField f(QStringLiteral("txt_A"), QStringLiteral("ud_A"), minimum, maximum, true, prompts);
+    NumericField f(QStringLiteral("aEdit"), QStringLiteral("aField"), minimum, maximum, true, prompts);
     f.setValue(minimum + 1);
     typeAndLeave(&f, typed);
     QCOMPARE(f.value(), value);
@@ -67,7 +67,7 @@ void TestNumericField::readingWithoutLeavingKeepsTheLastValidPosition()
     QFETCH(QString, text);
     QFETCH(int, value);
     ScriptedPrompts prompts;
-    NumericField f(QStringLiteral("txt_A"), QStringLiteral("ud_A"), -100, 1000, true, prompts);
+    NumericField f(QStringLiteral("aEdit"), QStringLiteral("aField"), -100, 1000, true, prompts);
     f.setValue(50);
     f.edit()->setText(text);
     QCOMPARE(f.value(), value);
@@ -78,7 +78,7 @@ void TestNumericField::emptyBoxOnLeaveShowsAnErrorAndKeepsTheValue()
     ScriptedPrompts prompts;
     QWidget window;
     auto *f =
-        new NumericField(QStringLiteral("txt_A"), QStringLiteral("ud_A"), 0, 255, true, prompts, &window);
+        new NumericField(QStringLiteral("aEdit"), QStringLiteral("aField"), 0, 255, true, prompts, &window);
     f->setValue(200);
     typeAndLeave(f, QString());
     QCOMPARE(f->value(), 200);
@@ -91,7 +91,7 @@ void TestNumericField::emptyBoxOnLeaveShowsAnErrorAndKeepsTheValue()
 void TestNumericField::withoutLeaveHandlerTheTextStays()
 {
     ScriptedPrompts prompts;
-    NumericField f(QStringLiteral("txt_Hue"), QStringLiteral("ud_Hue"), 0, 359, false, prompts);
+    NumericField f(QStringLiteral("hueEdit"), QStringLiteral("hueField"), 0, 359, false, prompts);
     f.setValue(10);
     typeAndLeave(&f, QStringLiteral("500"));
     QCOMPARE(f.edit()->text(), QStringLiteral("500"));
@@ -103,7 +103,7 @@ void TestNumericField::withoutLeaveHandlerTheTextStays()
 void TestNumericField::arrowsAndKeysStepWithoutWrapping()
 {
     ScriptedPrompts prompts;
-    NumericField f(QStringLiteral("txt_A"), QStringLiteral("ud_A"), -100, 100, true, prompts);
+    NumericField f(QStringLiteral("aEdit"), QStringLiteral("aField"), -100, 100, true, prompts);
     f.setValue(99);
     f.upButton()->click();
     QCOMPARE(f.value(), 100);
@@ -125,13 +125,13 @@ void TestNumericField::arrowsAndKeysStepWithoutWrapping()
 void TestNumericField::onlyDigitsAndAMinusWhereTheRangeIsNegative()
 {
     ScriptedPrompts prompts;
-    NumericField positive(QStringLiteral("txt_A"), QStringLiteral("ud_A"), 0, 9999, true, prompts);
+    NumericField positive(QStringLiteral("aEdit"), QStringLiteral("aField"), 0, 9999, true, prompts);
     positive.edit()->clear();
     QTest::keyClicks(positive.edit(), QStringLiteral("-1a2.3 4"));
     QCOMPARE(positive.edit()->text(), QStringLiteral("1234"));
     QCOMPARE(positive.edit()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
 
-    NumericField negative(QStringLiteral("txt_B"), QStringLiteral("ud_B"), -100, 512, true, prompts);
+    NumericField negative(QStringLiteral("bEdit"), QStringLiteral("bField"), -100, 512, true, prompts);
     negative.edit()->clear();
     QTest::keyClicks(negative.edit(), QStringLiteral("-2x0-"));
     QCOMPARE(negative.edit()->text(), QStringLiteral("-20"));
@@ -140,7 +140,7 @@ void TestNumericField::onlyDigitsAndAMinusWhereTheRangeIsNegative()
 void TestNumericField::presetValuesAreClamped()
 {
     ScriptedPrompts prompts;
-    NumericField f(QStringLiteral("txt_A"), QStringLiteral("ud_A"), 1, 10, true, prompts);
+    NumericField f(QStringLiteral("aEdit"), QStringLiteral("aField"), 1, 10, true, prompts);
     f.setValue(0);
     QCOMPARE(f.value(), 1);
     f.setValue(5000);

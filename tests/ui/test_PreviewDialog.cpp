@@ -1,6 +1,6 @@
+#include "ui/PreviewDialog.h"
 #include "ui/PreviewSource.h"
 #include "ui/ZoomImageView.h"
-#include "ui/PreviewDialog.h"
 
 #include <QFile>
 #include <QImage>
@@ -47,18 +47,18 @@ private slots:
         source.selected = 2;
         PreviewDialog preview(source, TaskSettings(), {}, false, Qt::white, nullptr);
         preview.show();
-        QTRY_COMPARE(preview.img_Main->imageSize(), QSize(22, 10));
-        QTest::keyClick(preview.img_Main, Qt::Key_Right);
-        QTRY_COMPARE(preview.img_Main->imageSize(), QSize(23, 10));
-        QTest::keyClick(preview.img_Main, Qt::Key_Right);
-        QTRY_COMPARE(preview.img_Main->imageSize(), QSize(24, 10));
-        QTest::keyClick(preview.img_Main, Qt::Key_Right);  // the last: nothing
+        QTRY_COMPARE(preview.imageView()->imageSize(), QSize(22, 10));
+        QTest::keyClick(preview.imageView(), Qt::Key_Right);
+        QTRY_COMPARE(preview.imageView()->imageSize(), QSize(23, 10));
+        QTest::keyClick(preview.imageView(), Qt::Key_Right);
+        QTRY_COMPARE(preview.imageView()->imageSize(), QSize(24, 10));
+        QTest::keyClick(preview.imageView(), Qt::Key_Right);  // the last: nothing
         QCOMPARE(source.selected, 4);
-        QTest::keyClick(preview.img_Main, Qt::Key_Up);  // other keys: nothing
+        QTest::keyClick(preview.imageView(), Qt::Key_Up);  // other keys: nothing
         QCOMPARE(source.selected, 4);
 
         // A click on the image closes the window.
-        QTest::mouseClick(preview.img_Main->viewport(), Qt::LeftButton);
+        QTest::mouseClick(preview.imageView()->viewport(), Qt::LeftButton);
         QVERIFY(preview.isHidden());
     }
 
@@ -73,9 +73,9 @@ private slots:
             source.paths << makeImage(QStringLiteral("fit.png"), c.image.width(), c.image.height());
             PreviewDialog preview(source, TaskSettings(), {}, c.option, Qt::white, nullptr);
             preview.show();
-            QTRY_COMPARE(preview.img_Main->imageSize(), c.image);
-            QCOMPARE(preview.img_Main->fit(), c.fit);
-            QVERIFY(c.fit ? preview.img_Main->zoom() < 1.0 : preview.img_Main->zoom() == 1.0);
+            QTRY_COMPARE(preview.imageView()->imageSize(), c.image);
+            QCOMPARE(preview.imageView()->fit(), c.fit);
+            QVERIFY(c.fit ? preview.imageView()->zoom() < 1.0 : preview.imageView()->zoom() == 1.0);
         }
     }
 
@@ -87,11 +87,11 @@ private slots:
         settings.effects.Rotate = 0;
         PreviewDialog preview(source, settings, {"rotate", "grayscale"}, false, Qt::white, nullptr);
         preview.show();
-        QTRY_COMPARE(preview.img_Main->imageSize(), QSize(20, 60));
-        QWheelEvent wheel(QPointF(10, 10), preview.img_Main->mapToGlobal(QPointF(10, 10)), QPoint(),
+        QTRY_COMPARE(preview.imageView()->imageSize(), QSize(20, 60));
+        QWheelEvent wheel(QPointF(10, 10), preview.imageView()->mapToGlobal(QPointF(10, 10)), QPoint(),
                           QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(preview.img_Main->viewport(), &wheel);
-        QVERIFY(preview.img_Main->zoom() > 1.0);
+        QCoreApplication::sendEvent(preview.imageView()->viewport(), &wheel);
+        QVERIFY(preview.imageView()->zoom() > 1.0);
     }
 
     void anUnreadableFileIsReportedInTheView()
@@ -108,7 +108,7 @@ private slots:
         QTRY_VERIFY(QApplication::activeModalWidget() == nullptr ||
                     QApplication::activeModalWidget() == &preview);
         QTest::qWait(300);
-        QCOMPARE(preview.img_Main->imageSize(), QSize(0, 0));
+        QCOMPARE(preview.imageView()->imageSize(), QSize(0, 0));
         QVERIFY(preview.isVisible());
     }
 };

@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 class TestProcessingDialog : public QObject {
@@ -66,14 +67,14 @@ private slots:
         ScriptedPrompts prompts;
         ProcessingDialog window(job, standardPipeline(), log, prompts, nullptr);
         QStringList percents;
-        connect(&log, &LogModel::lineAdded, this, [&] { percents << window.lbl_Percent->text(); });
+        connect(&log, &LogModel::lineAdded, this, [&] { percents << window.percentLabel()->text(); });
         window.show();
         QTRY_VERIFY_WITH_TIMEOUT(window.isHidden(), 20000);
         QCOMPARE(log.lines().last().text, QStringLiteral("Done. No errors."));
         QCOMPARE(log.lines().last().color, LogColor::Blue);
-        QCOMPARE(window.lbl_Source->text(), QStringLiteral("Source: r2.png"));
-        QCOMPARE(window.lbl_Dest->text(), QStringLiteral("Output: r2.png"));
-        QCOMPARE(window.lbl_Percent->text(), QStringLiteral("100%"));
+        QCOMPARE(window.sourceLabel()->text(), QStringLiteral("Source: r2.png"));
+        QCOMPARE(window.outputLabel()->text(), QStringLiteral("Output: r2.png"));
+        QCOMPARE(window.percentLabel()->text(), QStringLiteral("100%"));
         // Updates arrive in the worker's order: after the second image's line
         // the first image's progress (33%) is on screen.
         QCOMPARE(percents.at(2), QStringLiteral("33%"));
@@ -85,15 +86,15 @@ private slots:
         LogModel log;
         ScriptedPrompts prompts;
         ProcessingDialog window(renameJob(3), {}, log, prompts, nullptr);
-        QCOMPARE(window.lbl_Of->text(), QStringLiteral("Processed: 0 of 3 (Errors: 0)"));
-        QCOMPARE(window.lbl_Elapsed->text(), QStringLiteral("Time elapsed: 00:00"));
+        QCOMPARE(window.countLabel()->text(), QStringLiteral("Processed: 0 of 3 (Errors: 0)"));
+        QCOMPARE(window.elapsedLabel()->text(), QStringLiteral("Time elapsed: 00:00"));
         QCOMPARE(window.windowTitle(), QStringLiteral("Processing"));
         window.show();
         QTRY_VERIFY_WITH_TIMEOUT(window.isHidden(), 10000);
         QCOMPARE(window.result(), int(QDialog::Accepted));
-        QCOMPARE(window.lbl_Of->text(), QStringLiteral("Processed: 3 of 3 (Errors: 0)"));
-        QCOMPARE(window.lbl_Percent->text(), QStringLiteral("100%"));
-        QCOMPARE(window.prg_Total->value(), 3);
+        QCOMPARE(window.countLabel()->text(), QStringLiteral("Processed: 3 of 3 (Errors: 0)"));
+        QCOMPARE(window.percentLabel()->text(), QStringLiteral("100%"));
+        QCOMPARE(window.progressBar()->value(), 3);
         QCOMPARE(log.lines().first().text, QStringLiteral("Process started..."));
         QCOMPARE(log.lines().last().text, QStringLiteral("Done. No errors."));
         QCOMPARE(log.lines().size(), 5);
@@ -132,7 +133,7 @@ private slots:
             Button messageBox(QObject *owner, const QString &title, const QString &text, Icon icon,
                               Buttons buttons) override
             {
-                window->btn_Cancel->click();
+                window->cancelButton()->click();
                 ScriptedPrompts::messageBox(owner, title, text, icon, buttons);
                 return Button::Yes;
             }
@@ -165,6 +166,34 @@ private slots:
         window.show();
         QVERIFY(window.isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(window.isHidden(), 10000);
+    }
+
+    void closingWhileTheWorkerWaitsForTheOverwriteAnswerDoesNotHang()
+    {
+        // The program quits mid-run: the worker has asked about an existing
+        // output, and the window goes away before the question reaches the
+        // screen. Its destructor must release the worker, not wait for it.
+        RunJob job = renameJob(3);
+        job.outputFolder = dir.path() + "/quit";
+        QVERIFY(QDir().mkpath(job.outputFolder));
+        QFile existing(job.outputFolder + "/Image_1.jpg");
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.write("mine");
+        existing.close();
+        LogModel log;
+        ScriptedPrompts prompts;
+        {
+            ProcessingDialog window(job, {}, log, prompts, nullptr);
+            // Start the worker directly: no event is handled from here on, so
+            // the question stays queued.
+            QVERIFY(QMetaObject::invokeMethod(&window, "startRun", Qt::DirectConnection));
+            QThread::msleep(300);
+        }
+        QCOMPARE(prompts.count(ScriptedPrompts::Kind::MessageBox), 0);
+        QFile kept(existing.fileName());
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("mine"));
+        QVERIFY(!QFile::exists(job.outputFolder + "/Image_2.jpg"));
     }
 };
 

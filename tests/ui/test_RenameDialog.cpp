@@ -39,9 +39,9 @@ void TestRenameDialog::captionAndStoredFields()
     TaskListModel tasks;
     ScriptedPrompts prompts;
     RenameDialog d(s, tasks, prompts, nullptr);
-    child<QLineEdit>(&d, "txt_Name")->setText(name);
-    child<QCheckBox>(&d, "chk_Prefix")->setChecked(prefix);
-    clickButton(&d, "btn_OK");
+    child<QLineEdit>(&d, "nameEdit")->setText(name);
+    child<QCheckBox>(&d, "prefixCheck")->setChecked(prefix);
+    clickButton(&d, "okButton");
     QCOMPARE(captionOf(tasks, "rename"), caption);
     QCOMPARE(s.rename.Name, name);
     QCOMPARE(s.rename.Prefix, prefix);
@@ -52,10 +52,10 @@ void TestRenameDialog::extensionPresets_data()
     QTest::addColumn<int>("extension");
     QTest::addColumn<QString>("checked");
     QTest::addColumn<int>("stored");
-    QTest::newRow("unchanged") << 0 << "chk_NoChange" << 0;
-    QTest::newRow("lower") << 1 << "chk_Lowercase" << 1;
-    QTest::newRow("upper") << 2 << "chk_Uppercase" << 2;
-    QTest::newRow("unknown") << 5 << "chk_NoChange" << 0;
+    QTest::newRow("unchanged") << 0 << "keepCaseRadio" << 0;
+    QTest::newRow("lower") << 1 << "lowercaseRadio" << 1;
+    QTest::newRow("upper") << 2 << "uppercaseRadio" << 2;
+    QTest::newRow("unknown") << 5 << "keepCaseRadio" << 0;
 }
 
 void TestRenameDialog::extensionPresets()
@@ -69,7 +69,7 @@ void TestRenameDialog::extensionPresets()
     ScriptedPrompts prompts;
     RenameDialog d(s, tasks, prompts, nullptr);
     QVERIFY(child<QRadioButton>(&d, checked)->isChecked());
-    clickButton(&d, "btn_OK");
+    clickButton(&d, "okButton");
     QCOMPARE(s.rename.Extension, stored);
 }
 
@@ -81,8 +81,8 @@ void TestRenameDialog::cancelChangesNothing()
     ScriptedPrompts prompts;
     RenameDialog d(s, tasks, prompts, nullptr);
     d.show();
-    child<QLineEdit>(&d, "txt_Name")->setText("Other");
-    child<QRadioButton>(&d, "chk_Uppercase")->setChecked(true);
+    child<QLineEdit>(&d, "nameEdit")->setText("Other");
+    child<QRadioButton>(&d, "uppercaseRadio")->setChecked(true);
     d.close();
     QCOMPARE(s, TaskSettings{});
     QCOMPARE(tasks.count(), 1);

@@ -34,14 +34,14 @@ void TestResizeDialog::presetsModeAndEnabledGroup_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("checked");
     QTest::addColumn<QStringList>("enabled");
-    const QStringList percent{"ud_Percent", "btn_Percent", "lbl_Percent"};
-    const QStringList pixels{"ud_Width", "ud_Height", "btn_Size", "lbl_Width"};
-    const QStringList inches{"ud_WidthInches", "ud_HeightInches", "ud_DPI", "cb_Inches", "lbl_DPI"};
-    QTest::newRow("never chosen") << 0 << "chk_percent" << percent;
-    QTest::newRow("percent") << 1 << "chk_percent" << percent;
-    QTest::newRow("pixels") << 2 << "chk_Pixels" << pixels;
-    QTest::newRow("inches") << 3 << "chk_Inches" << inches;
-    QTest::newRow("unknown") << 9 << "chk_percent" << percent;
+    const QStringList percent{"percentField", "percentPresetButton", "percentLabel"};
+    const QStringList pixels{"widthField", "heightField", "sizePresetButton", "widthLabel"};
+    const QStringList inches{"printWidthField", "printHeightField", "dpiField", "unitCombo", "dpiLabel"};
+    QTest::newRow("never chosen") << 0 << "percentRadio" << percent;
+    QTest::newRow("percent") << 1 << "percentRadio" << percent;
+    QTest::newRow("pixels") << 2 << "pixelsRadio" << pixels;
+    QTest::newRow("inches") << 3 << "printSizeRadio" << inches;
+    QTest::newRow("unknown") << 9 << "percentRadio" << percent;
 }
 
 void TestResizeDialog::presetsModeAndEnabledGroup()
@@ -54,13 +54,13 @@ void TestResizeDialog::presetsModeAndEnabledGroup()
     TaskListModel tasks;
     ResizeDialog d(s, tasks, prompts, nullptr);
     QVERIFY(child<QRadioButton>(&d, checked)->isChecked());
-    for (const char *name :
-         {"ud_Percent", "btn_Percent", "lbl_Percent", "ud_Width", "ud_Height", "btn_Size", "lbl_Width",
-          "ud_WidthInches", "ud_HeightInches", "ud_DPI", "cb_Inches", "lbl_DPI"}) {
+    for (const char *name : {"percentField", "percentPresetButton", "percentLabel", "widthField",
+                             "heightField", "sizePresetButton", "widthLabel", "printWidthField",
+                             "printHeightField", "dpiField", "unitCombo", "dpiLabel"}) {
         const QString n = QString::fromLatin1(name);
         QCOMPARE(child<QWidget>(&d, n)->isEnabled(), enabled.contains(n));
     }
-    QVERIFY(child<QWidget>(&d, "cb_Filter")->isEnabled());
+    QVERIFY(child<QWidget>(&d, "filterCombo")->isEnabled());
 }
 
 void TestResizeDialog::defaultsShowTheFirstStart()
@@ -68,16 +68,16 @@ void TestResizeDialog::defaultsShowTheFirstStart()
     TaskSettings s;
     TaskListModel tasks;
     ResizeDialog d(s, tasks, prompts, nullptr);
-    QCOMPARE(field(&d, "ud_Percent")->value(), 50);
-    QCOMPARE(field(&d, "ud_Width")->value(), 1280);
-    QCOMPARE(field(&d, "ud_Height")->value(), 1024);
-    QCOMPARE(field(&d, "ud_WidthInches")->value(), 6);
-    QCOMPARE(field(&d, "ud_HeightInches")->value(), 4);
-    QCOMPARE(field(&d, "ud_DPI")->value(), 300);
-    QCOMPARE(child<QComboBox>(&d, "cb_Filter")->currentText(), QStringLiteral("Lanczos3"));
-    QCOMPARE(child<QComboBox>(&d, "cb_Filter")->count(), 12);
-    QVERIFY(child<QCheckBox>(&d, "chk_Proportions")->isChecked());
-    QCOMPARE(child<QComboBox>(&d, "cb_Inches")->currentText(), QStringLiteral("inches"));
+    QCOMPARE(field(&d, "percentField")->value(), 50);
+    QCOMPARE(field(&d, "widthField")->value(), 1280);
+    QCOMPARE(field(&d, "heightField")->value(), 1024);
+    QCOMPARE(field(&d, "printWidthField")->value(), 6);
+    QCOMPARE(field(&d, "printHeightField")->value(), 4);
+    QCOMPARE(field(&d, "dpiField")->value(), 300);
+    QCOMPARE(child<QComboBox>(&d, "filterCombo")->currentText(), QStringLiteral("Lanczos3"));
+    QCOMPARE(child<QComboBox>(&d, "filterCombo")->count(), 12);
+    QVERIFY(child<QCheckBox>(&d, "keepAspectCheck")->isChecked());
+    QCOMPARE(child<QComboBox>(&d, "unitCombo")->currentText(), QStringLiteral("inches"));
     QCOMPARE(d.size(), QSize(476, 375));
 }
 
@@ -88,18 +88,18 @@ void TestResizeDialog::centimetresRelabelAndStayCentimetres()
     s.resize.IsInInches = false;
     TaskListModel tasks;
     ResizeDialog d(s, tasks, prompts, nullptr);
-    QCOMPARE(child<QComboBox>(&d, "cb_Inches")->currentText(), QStringLiteral("cm"));
-    QCOMPARE(child<QLabel>(&d, "lbl_WidthInches")->text(), QStringLiteral("Width (in cm)"));
-    QCOMPARE(child<QLabel>(&d, "lbl_HeightInches")->text(), QStringLiteral("Height (in cm)"));
-    clickButton(&d, "btn_OK");
+    QCOMPARE(child<QComboBox>(&d, "unitCombo")->currentText(), QStringLiteral("cm"));
+    QCOMPARE(child<QLabel>(&d, "printWidthLabel")->text(), QStringLiteral("Width (in cm)"));
+    QCOMPARE(child<QLabel>(&d, "printHeightLabel")->text(), QStringLiteral("Height (in cm)"));
+    clickButton(&d, "okButton");
     QCOMPARE(captionOf(tasks, "resize"), QStringLiteral("Resize (6x4 cm)"));
     QVERIFY(!s.resize.IsInInches);
 
     // Back to inches: the labels follow the unit box.
     ResizeDialog again(s, tasks, prompts, nullptr);
-    child<QComboBox>(&again, "cb_Inches")->setCurrentIndex(0);
-    QCOMPARE(child<QLabel>(&again, "lbl_WidthInches")->text(), QStringLiteral("Width (in inches)"));
-    clickButton(&again, "btn_OK");
+    child<QComboBox>(&again, "unitCombo")->setCurrentIndex(0);
+    QCOMPARE(child<QLabel>(&again, "printWidthLabel")->text(), QStringLiteral("Width (in inches)"));
+    clickButton(&again, "okButton");
     QCOMPARE(captionOf(tasks, "resize"), QStringLiteral("Resize (6x4 inches)"));
 }
 
@@ -108,11 +108,11 @@ void TestResizeDialog::leaveThenOkGivesClampedCaption()
     TaskSettings s;
     TaskListModel tasks;
     ResizeDialog d(s, tasks, prompts, nullptr);
-    typeAndLeave(field(&d, "ud_Percent"), "5000");
-    QCOMPARE(field(&d, "ud_Percent")->edit()->text(), QStringLiteral("1000"));
-    typeAndLeave(field(&d, "ud_Width"), "0");
-    QCOMPARE(field(&d, "ud_Width")->edit()->text(), QStringLiteral("1"));
-    clickButton(&d, "btn_OK");
+    typeAndLeave(field(&d, "percentField"), "5000");
+    QCOMPARE(field(&d, "percentField")->edit()->text(), QStringLiteral("1000"));
+    typeAndLeave(field(&d, "widthField"), "0");
+    QCOMPARE(field(&d, "widthField")->edit()->text(), QStringLiteral("1"));
+    clickButton(&d, "okButton");
     QCOMPARE(captionOf(tasks, "resize"), QStringLiteral("Resize (1000%)"));
     QCOMPARE(s.resize.Percent, 1000);
     QCOMPARE(s.resize.WidthPixels, 1);
@@ -124,16 +124,16 @@ void TestResizeDialog::okStoresEveryFieldWhateverTheMode()
     TaskSettings s;
     TaskListModel tasks;
     ResizeDialog d(s, tasks, prompts, nullptr);
-    child<QRadioButton>(&d, "chk_Pixels")->setChecked(true);
-    field(&d, "ud_Percent")->setValue(25);  // shown in a disabled group, still stored
-    field(&d, "ud_Width")->setValue(800);
-    field(&d, "ud_Height")->setValue(600);
-    field(&d, "ud_WidthInches")->setValue(10);
-    field(&d, "ud_HeightInches")->setValue(8);
-    field(&d, "ud_DPI")->setValue(72);
-    child<QComboBox>(&d, "cb_Filter")->setCurrentIndex(10);
-    child<QCheckBox>(&d, "chk_Proportions")->setChecked(false);
-    clickButton(&d, "btn_OK");
+    child<QRadioButton>(&d, "pixelsRadio")->setChecked(true);
+    field(&d, "percentField")->setValue(25);  // shown in a disabled group, still stored
+    field(&d, "widthField")->setValue(800);
+    field(&d, "heightField")->setValue(600);
+    field(&d, "printWidthField")->setValue(10);
+    field(&d, "printHeightField")->setValue(8);
+    field(&d, "dpiField")->setValue(72);
+    child<QComboBox>(&d, "filterCombo")->setCurrentIndex(10);
+    child<QCheckBox>(&d, "keepAspectCheck")->setChecked(false);
+    clickButton(&d, "okButton");
     const TResize expected{2, 25, 800, 600, 10, 8, 72, 10, false, true};
     QCOMPARE(s.resize, expected);
     QCOMPARE(captionOf(tasks, "resize"), QStringLiteral("Resize (800x600)"));
@@ -147,10 +147,10 @@ void TestResizeDialog::presetMenusSetOnlyTheirGroup()
     const QList<QAction *> percent = d.percentMenu()->actions();
     QCOMPARE(percent.size(), 7);
     QCOMPARE(percent.at(2)->text(), QStringLiteral("50% (Half size)"));
-    field(&d, "ud_Percent")->setValue(80);
+    field(&d, "percentField")->setValue(80);
     percent.at(2)->trigger();
-    QCOMPARE(field(&d, "ud_Percent")->value(), 50);
-    QCOMPARE(field(&d, "ud_Width")->value(), 1280);
+    QCOMPARE(field(&d, "percentField")->value(), 50);
+    QCOMPARE(field(&d, "widthField")->value(), 1280);
 
     const QList<QAction *> sizes = d.sizeMenu()->actions();
     QCOMPARE(sizes.size(), 10);
@@ -158,11 +158,11 @@ void TestResizeDialog::presetMenusSetOnlyTheirGroup()
     for (QAction *a : sizes) {
         a->trigger();
         QCOMPARE(a->text(), QStringLiteral("%1 x %2")
-                                .arg(field(&d, "ud_Width")->value())
-                                .arg(field(&d, "ud_Height")->value()));
+                                .arg(field(&d, "widthField")->value())
+                                .arg(field(&d, "heightField")->value()));
     }
     QCOMPARE(sizes.last()->text(), QStringLiteral("1920 x 1080"));
-    QCOMPARE(field(&d, "ud_Percent")->value(), 50);
+    QCOMPARE(field(&d, "percentField")->value(), 50);
 }
 
 void TestResizeDialog::okReplacesAnUncheckedRow()
@@ -172,7 +172,7 @@ void TestResizeDialog::okReplacesAnUncheckedRow()
     tasks.appendRowWithoutDelete("resize", "Resize (10%)", false);
     tasks.AddTaskRow("sepia", "Effects: Sepia");
     ResizeDialog d(s, tasks, prompts, nullptr);
-    clickButton(&d, "btn_OK");
+    clickButton(&d, "okButton");
     QCOMPARE(rowsOf(tasks, "resize"), 1);
     QCOMPARE(captionOf(tasks, "resize"), QStringLiteral("Resize (50%)"));
     QVERIFY(tasks.IsTaskChecked("resize"));
@@ -184,9 +184,9 @@ void TestResizeDialog::cancelChangesNothing()
     TaskSettings s;
     TaskListModel tasks;
     ResizeDialog d(s, tasks, prompts, nullptr);
-    typeAndLeave(field(&d, "ud_Percent"), "10");
-    child<QRadioButton>(&d, "chk_Inches")->setChecked(true);
-    clickButton(&d, "btn_Cancel");
+    typeAndLeave(field(&d, "percentField"), "10");
+    child<QRadioButton>(&d, "printSizeRadio")->setChecked(true);
+    clickButton(&d, "cancelButton");
     QCOMPARE(s, TaskSettings{});
     QCOMPARE(tasks.count(), 0);
     QCOMPARE(d.result(), int(QDialog::Rejected));

@@ -3,10 +3,10 @@
 #include "support/DialogTestSupport.h"
 #include "support/ScriptedPrompts.h"
 #include "support/unit_Translate.h"
-#include "ui/TaskCommands.h"
-#include "ui/TaskDialog.h"
 #include "ui/EffectsDialog.h"
 #include "ui/ResizeDialog.h"
+#include "ui/TaskCommands.h"
+#include "ui/TaskDialog.h"
 #include "ui/TaskPickerDialog.h"
 
 #include <QLineEdit>
@@ -61,8 +61,8 @@ void TestTaskPickerDialog::listsEighteenEntriesInTwoGroups()
                           "Round",       "Shadow",      "Grayscale",  "Sepia",         "Contrast"}));
     for (const TaskKindInfo &info : taskCatalogue())
         QVERIFY(!picker.entryItem(info.kind)->icon().isNull());
-    QCOMPARE(child<QPushButton>(&picker, "btn_OK")->text(), QStringLiteral("Add"));
-    QCOMPARE(child<QPushButton>(&picker, "btn_Cancel")->text(), QStringLiteral("OK"));
+    QCOMPARE(child<QPushButton>(&picker, "addButton")->text(), QStringLiteral("Add"));
+    QCOMPARE(child<QPushButton>(&picker, "cancelButton")->text(), QStringLiteral("OK"));
 }
 
 void TestTaskPickerDialog::addIsEnabledByASelectedEntry()
@@ -71,7 +71,7 @@ void TestTaskPickerDialog::addIsEnabledByASelectedEntry()
     TaskListModel tasks;
     ScriptedPrompts prompts;
     TaskPickerDialog picker(s, tasks, prompts, false, nullptr);
-    auto *add = child<QPushButton>(&picker, "btn_OK");
+    auto *add = child<QPushButton>(&picker, "addButton");
     QVERIFY(!add->isEnabled());
     picker.entryItem(TaskKind::Sepia)->setSelected(true);
     QVERIFY(add->isEnabled());
@@ -87,7 +87,7 @@ void TestTaskPickerDialog::addingAtOnceWithMultipleSelection()
     TaskPickerDialog picker(s, tasks, prompts, true, nullptr);
     picker.show();
     picker.entryItem(TaskKind::Grayscale)->setSelected(true);
-    clickButton(&picker, "btn_OK");
+    clickButton(&picker, "addButton");
     tasks.setChecked(0, false);
     QTest::keyClick(picker.list(), Qt::Key_Return);
     QVERIFY(picker.isVisible());
@@ -97,7 +97,7 @@ void TestTaskPickerDialog::addingAtOnceWithMultipleSelection()
     QVERIFY(tasks.IsTaskChecked("grayscale"));
 
     // "OK" closes the picker; the rows stay.
-    clickButton(&picker, "btn_Cancel");
+    clickButton(&picker, "cancelButton");
     QVERIFY(!picker.isVisible());
     QCOMPARE(tasks.count(), 1);
 }
@@ -115,9 +115,9 @@ void TestTaskPickerDialog::cancelledDialogClosesThePickerWithoutMultipleSelectio
     onNextModal([&](QWidget *modal) {
         opened = modal->metaObject()->className();
         owner = modal->parentWidget();
-        clickButton(modal, "btn_Cancel");
+        clickButton(modal, "cancelButton");
     });
-    clickButton(&picker, "btn_OK");
+    clickButton(&picker, "addButton");
     QCOMPARE(opened, QStringLiteral("ResizeDialog"));
     QCOMPARE(owner, &picker);
     QVERIFY(!picker.isVisible());
@@ -170,9 +170,9 @@ void TestTaskPickerDialog::cropOpensTheEffectsDialogOnItsTab()
     onNextModal([&](QWidget *modal) {
         auto *effects = qobject_cast<EffectsDialog *>(modal);
         onlyCrop = effects && effects->isTabShown(TaskKind::Crop) && !effects->isTabShown(TaskKind::Rotate);
-        clickButton(modal, "btn_OK");
+        clickButton(modal, "addButton");
     });
-    clickButton(&picker, "btn_OK");
+    clickButton(&picker, "addButton");
     QVERIFY(onlyCrop);
     QCOMPARE(captionOf(tasks, "crop"), QStringLiteral("Effects: Crop (0, 0, 0, 0)"));
     QVERIFY(picker.isVisible());
@@ -224,8 +224,8 @@ void TestTaskPickerDialog::editingOpensOnlyDialogKinds()
 
     tasks.appendRowWithoutDelete("resize", "Resize (10%)", false);
     onNextModal([](QWidget *modal) {
-        typeAndLeave(field(modal, "ud_Percent"), "75");
-        clickButton(modal, "btn_OK");
+        typeAndLeave(field(modal, "percentField"), "75");
+        clickButton(modal, "addButton");
     });
     QVERIFY(editTaskRow("resize", s, tasks, prompts, nullptr));
     QCOMPARE(rowsOf(tasks, "resize"), 1);
@@ -258,7 +258,7 @@ void TestTaskPickerDialog::everyDialogHelpsOverItselfAndCancelsCleanly()
     QVERIFY(dialog);
     QVERIFY(dialog->isModal());
     dialog->show();
-    clickButton(dialog.get(), "btn_Help");
+    clickButton(dialog.get(), "helpButton");
     QCOMPARE(prompts.count(ScriptedPrompts::Kind::MessageBox), 1);
     QCOMPARE(prompts.requests().first().owner, dialog.get());
     QCOMPARE(prompts.requests().first().title, QStringLiteral("Warning"));
@@ -272,7 +272,7 @@ void TestTaskPickerDialog::everyDialogHelpsOverItselfAndCancelsCleanly()
             e->setText("changed");
     }
     if (closeBy == 0)
-        clickButton(dialog.get(), "btn_Cancel");
+        clickButton(dialog.get(), "cancelButton");
     else if (closeBy == 1)
         QTest::keyClick(dialog.get(), Qt::Key_Escape);
     else

@@ -58,10 +58,10 @@ void TestWatermarkDialog::captionFromImageTextAndFileName()
     TaskListModel tasks;
     ScriptedPrompts prompts;
     WatermarkDialog d(s, tasks, prompts, nullptr);
-    child<QLineEdit>(&d, "txt_Image")->setText(image);
-    child<QPlainTextEdit>(&d, "mem_Text")->setPlainText(text);
-    child<QCheckBox>(&d, "chk_Filename")->setChecked(fileName);
-    clickButton(&d, "btn_OK");
+    child<QLineEdit>(&d, "imagePathEdit")->setText(image);
+    child<QPlainTextEdit>(&d, "textEdit")->setPlainText(text);
+    child<QCheckBox>(&d, "fileNameCheck")->setChecked(fileName);
+    clickButton(&d, "okButton");
     QCOMPARE(captionOf(tasks, "watermark"), caption);
     QCOMPARE(s.watermark.Text, text);
     QCOMPARE(prompts.requests().size(), 0);
@@ -77,10 +77,10 @@ void TestWatermarkDialog::nothingToDrawWarnsStoresAndStaysOpen()
     ScriptedPrompts prompts;
     WatermarkDialog d(s, tasks, prompts, nullptr);
     d.show();
-    child<QLineEdit>(&d, "txt_Image")->clear();
-    child<QPlainTextEdit>(&d, "mem_Text")->clear();
-    field(&d, "ud_Opacity")->setValue(100);
-    clickButton(&d, "btn_OK");
+    child<QLineEdit>(&d, "imagePathEdit")->clear();
+    child<QPlainTextEdit>(&d, "textEdit")->clear();
+    field(&d, "opacityField")->setValue(100);
+    clickButton(&d, "okButton");
     QVERIFY(d.isVisible());
     QCOMPARE(prompts.count(ScriptedPrompts::Kind::MessageBox), 1);
     const auto &warning = prompts.requests().first();
@@ -102,13 +102,13 @@ void TestWatermarkDialog::presetsAndStoresEveryField()
     TaskListModel tasks;
     ScriptedPrompts prompts;
     WatermarkDialog d(s, tasks, prompts, nullptr);
-    QCOMPARE(child<QComboBox>(&d, "cb_Position")->currentText(), QStringLiteral("Left"));
-    QCOMPARE(child<QComboBox>(&d, "cb_Position1")->currentText(), QStringLiteral("Right"));
-    QCOMPARE(field(&d, "ud_Rotate")->value(), 90);
-    QCOMPARE(field(&d, "ud_MarginY1")->value(), 40);
-    QCOMPARE(child<QPlainTextEdit>(&d, "mem_Text")->toPlainText(), QStringLiteral("x\ny"));
+    QCOMPARE(child<QComboBox>(&d, "imagePositionCombo")->currentText(), QStringLiteral("Left"));
+    QCOMPARE(child<QComboBox>(&d, "textPositionCombo")->currentText(), QStringLiteral("Right"));
+    QCOMPARE(field(&d, "textAngleField")->value(), 90);
+    QCOMPARE(field(&d, "textMarginYField")->value(), 40);
+    QCOMPARE(child<QPlainTextEdit>(&d, "textEdit")->toPlainText(), QStringLiteral("x\ny"));
     const TWatermark before = s.watermark;
-    clickButton(&d, "btn_OK");
+    clickButton(&d, "okButton");
     QCOMPARE(s.watermark, before);
     QCOMPARE(captionOf(tasks, "watermark"), QStringLiteral("Watermark (Image, Text)"));
 }
@@ -120,12 +120,12 @@ void TestWatermarkDialog::opacityAndMarginsClampOnLeave()
     TaskListModel tasks;
     ScriptedPrompts prompts;
     WatermarkDialog d(s, tasks, prompts, nullptr);
-    typeAndLeave(field(&d, "ud_Opacity"), "300");
-    QCOMPARE(field(&d, "ud_Opacity")->edit()->text(), QStringLiteral("255"));
-    typeAndLeave(field(&d, "ud_Rotate"), "400");
-    QCOMPARE(field(&d, "ud_Rotate")->edit()->text(), QStringLiteral("360"));
-    typeAndLeave(field(&d, "ud_MarginY1"), "12345");  // no leave handler: OK keeps the last position
-    clickButton(&d, "btn_OK");
+    typeAndLeave(field(&d, "opacityField"), "300");
+    QCOMPARE(field(&d, "opacityField")->edit()->text(), QStringLiteral("255"));
+    typeAndLeave(field(&d, "textAngleField"), "400");
+    QCOMPARE(field(&d, "textAngleField")->edit()->text(), QStringLiteral("360"));
+    typeAndLeave(field(&d, "textMarginYField"), "12345");  // no leave handler: OK keeps the last position
+    clickButton(&d, "okButton");
     QCOMPARE(s.watermark.ImageOpacity, 255);
     QCOMPARE(s.watermark.TextRotate, 360);
     QCOMPARE(s.watermark.TextY, 0);
@@ -139,10 +139,10 @@ void TestWatermarkDialog::browseFillsThePathAndCancelKeepsIt()
     ScriptedPrompts prompts;
     prompts.answerOpenFiles({"/pictures/logo.png"});
     WatermarkDialog d(s, tasks, prompts, nullptr);
-    clickButton(&d, "btn_Browse");
-    QCOMPARE(child<QLineEdit>(&d, "txt_Image")->text(), QStringLiteral("/pictures/logo.png"));
-    clickButton(&d, "btn_Browse");  // cancelled
-    QCOMPARE(child<QLineEdit>(&d, "txt_Image")->text(), QStringLiteral("/pictures/logo.png"));
+    clickButton(&d, "browseButton");
+    QCOMPARE(child<QLineEdit>(&d, "imagePathEdit")->text(), QStringLiteral("/pictures/logo.png"));
+    clickButton(&d, "browseButton");  // cancelled
+    QCOMPARE(child<QLineEdit>(&d, "imagePathEdit")->text(), QStringLiteral("/pictures/logo.png"));
     const auto &ask = prompts.requests().first();
     QCOMPARE(ask.kind, ScriptedPrompts::Kind::OpenFiles);
     QVERIFY(!ask.multiple);
@@ -169,19 +169,19 @@ void TestWatermarkDialog::fontChoiceIsStoredOnlyOnOk()
     prompts.answerFont(Prompts::FontChoice{chosen, Qt::red});
     {
         WatermarkDialog d(s, tasks, prompts, nullptr);
-        clickButton(&d, "btn_Font");
+        clickButton(&d, "fontButton");
         QCOMPARE(d.chosenFont().font, chosen);
-        clickButton(&d, "btn_Font");  // cancelled: keeps the chosen font
+        clickButton(&d, "fontButton");  // cancelled: keeps the chosen font
         QCOMPARE(d.chosenFont().color, QColor(Qt::red));
-        clickButton(&d, "btn_Cancel");
+        clickButton(&d, "cancelButton");
     }
     QCOMPARE(s.watermarkFont, WatermarkFont{});
     QCOMPARE(prompts.requests().first().font, WatermarkFont::defaultFont());
 
     prompts.answerFont(Prompts::FontChoice{chosen, Qt::red});
     WatermarkDialog d(s, tasks, prompts, nullptr);
-    clickButton(&d, "btn_Font");
-    clickButton(&d, "btn_OK");
+    clickButton(&d, "fontButton");
+    clickButton(&d, "okButton");
     QCOMPARE(s.watermarkFont.font, chosen);
     QCOMPARE(s.watermarkFont.color, QColor(Qt::red));
 }
@@ -200,13 +200,13 @@ void TestWatermarkDialog::positionsComeFromTheTranslationFile()
     TaskListModel tasks;
     ScriptedPrompts prompts;
     WatermarkDialog d(s, tasks, prompts, nullptr);
-    auto *image = child<QComboBox>(&d, "cb_Position");
-    auto *text = child<QComboBox>(&d, "cb_Position1");
+    auto *image = child<QComboBox>(&d, "imagePositionCombo");
+    auto *text = child<QComboBox>(&d, "textPositionCombo");
     QCOMPARE(image->itemText(0), QStringLiteral("Oben links"));
     QCOMPARE(text->itemText(0), QStringLiteral("Oben links"));
     QCOMPARE(image->itemText(8), QStringLiteral("Bottom Right"));
     image->setCurrentIndex(0);
-    clickButton(&d, "btn_OK");
+    clickButton(&d, "okButton");
     QCOMPARE(s.watermark.ImagePosition, 0);
 }
 
@@ -218,7 +218,7 @@ void TestWatermarkDialog::enterInTheTextBoxDoesNotPressOk()
     WatermarkDialog d(s, tasks, prompts, nullptr);
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
-    auto *memo = child<QPlainTextEdit>(&d, "mem_Text");
+    auto *memo = child<QPlainTextEdit>(&d, "textEdit");
     memo->setFocus();
     QTest::keyClicks(memo, "one");
     QTest::keyClick(memo, Qt::Key_Return);
@@ -227,8 +227,8 @@ void TestWatermarkDialog::enterInTheTextBoxDoesNotPressOk()
     QCOMPARE(memo->toPlainText(), QStringLiteral("one\ntwo"));
     QCOMPARE(tasks.count(), 0);
     // Elsewhere Enter presses OK.
-    child<QLineEdit>(&d, "txt_Image")->setFocus();
-    QTest::keyClick(child<QLineEdit>(&d, "txt_Image"), Qt::Key_Return);
+    child<QLineEdit>(&d, "imagePathEdit")->setFocus();
+    QTest::keyClick(child<QLineEdit>(&d, "imagePathEdit"), Qt::Key_Return);
     QVERIFY(!d.isVisible());
     QCOMPARE(captionOf(tasks, "watermark"), QStringLiteral("Watermark (Text)"));
 }

@@ -4,11 +4,11 @@
 // only checks that the windows render.
 #include "model/LogModel.h"
 #include "support/ScriptedPrompts.h"
-#include "ui/PreviewSource.h"
-#include "ui/ZoomImageView.h"
 #include "ui/AboutDialog.h"
 #include "ui/PreviewDialog.h"
+#include "ui/PreviewSource.h"
 #include "ui/ProcessingDialog.h"
+#include "ui/ZoomImageView.h"
 
 #include <QDir>
 #include <QLabel>
@@ -85,7 +85,7 @@ private slots:
         // window is destroyed.
         const auto releaseOnExit = qScopeGuard([&] { release = true; });
         window.show();
-        QTRY_COMPARE(window.lbl_Of->text(), QStringLiteral("Processed: 3 of 10 (Errors: 0)"));
+        QTRY_COMPARE(window.countLabel()->text(), QStringLiteral("Processed: 3 of 10 (Errors: 0)"));
         QTest::qWait(100);
         save(window.grab().toImage(), "process.png");
         release = true;
@@ -103,7 +103,7 @@ private slots:
         settings.watermark.TextY = 12;
         PreviewDialog preview(source, settings, {"resize", "watermark"}, true, Qt::white, nullptr);
         preview.show();
-        QTRY_COMPARE(preview.img_Main->imageSize(), QSize(600, 400));
+        QTRY_COMPARE(preview.imageView()->imageSize(), QSize(600, 400));
         QTest::qWait(100);
         save(preview.grab().toImage(), "preview.png");
     }

@@ -3,13 +3,13 @@
 // the about box.
 #include "model/TaskCatalogue.h"
 #include "support/Prompts.h"
-#include "ui/FilesView.h"
-#include "ui/PreviewSource.h"
-#include "ui/TaskCommands.h"
-#include "ui/ThumbnailGrid.h"
 #include "ui/AboutDialog.h"
+#include "ui/ImagePane.h"
+#include "ui/MainController.h"
 #include "ui/MainWindow.h"
 #include "ui/PreviewDialog.h"
+#include "ui/PreviewSource.h"
+#include "ui/TaskCommands.h"
 #include "update/UpdateCheck.h"
 
 #include <QAction>
@@ -23,7 +23,8 @@ void MainWindow::openTaskDialog(TaskKind kind)
 
 void MainWindow::openTaskPicker()
 {
-    ::openTaskPicker(m_taskSettings, m_tasks, *m_prompts, MultipleTaskSelection1->isChecked(), this);
+    ::openTaskPicker(m_taskSettings, m_tasks, *m_prompts,
+                     m_actions[MainAction::MultipleTaskSelection]->isChecked(), this);
 }
 
 void MainWindow::editTaskRow(const QString &keyword)
@@ -48,56 +49,27 @@ void MainWindow::startUpdateCheck()
     check->start();
 }
 
-QSet<QString> MainWindow::tickedKeywords() const
-{
-    QSet<QString> ticked;
-    for (const TaskRow &row : m_tasks.taskRows()) {
-        if (row.checked)
-            ticked.insert(row.keyword);
-    }
-    return ticked;
-}
-
 namespace {
 // Steps the main window's selection for the preview.
 class MainPreviewSource : public PreviewSource {
 public:
-    explicit MainPreviewSource(MainWindow &main) : m_main(main) {}
-    QString currentImagePath() const override { return m_main.CurrentImagePath(); }
-    bool stepSelection(int delta) override { return m_main.stepImageSelection(delta); }
+    explicit MainPreviewSource(ImagePane &pane) : m_pane(pane) {}
+    QString currentImagePath() const override { return m_pane.currentImagePath(); }
+    bool stepSelection(int delta) override { return m_pane.stepSelection(delta); }
 
 private:
-    MainWindow &m_main;
+    ImagePane &m_pane;
 };
 }  // namespace
 
-bool MainWindow::stepImageSelection(int delta)
-{
-    if (m_thumbsShown) {
-        const int next = lw_Thumbs->currentImage() + delta;
-        if (lw_Thumbs->currentImage() < 0 || next < 0 || next >= lw_Thumbs->thumbnails()->count())
-            return false;
-        lw_Thumbs->selectIndex(next);
-    } else {
-        const QList<int> rows = selectedImageRows();
-        const int next = rows.isEmpty() ? -1 : rows.first() + delta;
-        if (next < 0 || next >= m_images.count())
-            return false;
-        lw_Files->selectionModel()->setCurrentIndex(
-            m_images.index(next, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        lw_Files->scrollTo(m_images.index(next, 0));
-    }
-    UpdateImageCommands();
-    return true;
-}
-
 void MainWindow::openPreview()
 {
-    if (CurrentImagePath().isEmpty())
+    if (m_imagePane->currentImagePath().isEmpty())
         return;
-    MainPreviewSource source(*this);
-    PreviewDialog preview(source, m_taskSettings, tickedKeywords(), FitImageinFullPreview1->isChecked(),
-                         palette().color(QPalette::Button), this);
+    MainPreviewSource source(*m_imagePane);
+    PreviewDialog preview(source, m_taskSettings, tickedKeywords(m_tasks),
+                          m_actions[MainAction::FitImageInPreview]->isChecked(),
+                          palette().color(QPalette::Button), this);
     preview.exec();
 }
 

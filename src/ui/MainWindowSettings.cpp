@@ -1,11 +1,11 @@
 // What the settings file applies to the window and what closing stores,
-// Restore default settings, and the view options.
+// and Restore default settings.
 #include "storage/FileError.h"
 #include "support/Prompts.h"
 #include "support/unit_Translate.h"
 #include "ui/FilesView.h"
+#include "ui/ImagePane.h"
 #include "ui/LogPane.h"
-#include "ui/ThumbnailGrid.h"
 #include "ui/MainWindow.h"
 
 #include <QAction>
@@ -28,36 +28,30 @@ void MainWindow::setOuterSize(int width, int height)
 
 int MainWindow::taskPaneWidth() const
 {
-    return spl_Tasks->sizes().value(1);
+    return m_taskSplitter->sizes().value(1);
 }
 
 void MainWindow::setTaskPaneWidth(int width)
 {
-    const QList<int> sizes = spl_Tasks->sizes();
+    const QList<int> sizes = m_taskSplitter->sizes();
     const int total = sizes.value(0) + sizes.value(1);
     const int w = qBound(100, width, qMax(100, total - 100));
-    spl_Tasks->setSizes({total - w, w});
+    m_taskSplitter->setSizes({total - w, w});
 }
 
 int MainWindow::logSplitterTop() const
 {
-    return spl_Log->handle(1)->mapTo(centralWidget(), QPoint(0, 0)).y();
-}
-
-void MainWindow::setLogVisible(bool visible)
-{
-    // Hiding the pane hides its splitter handle with it.
-    mem_Log->setVisible(visible);
+    return m_logSplitter->handle(1)->mapTo(centralWidget(), QPoint(0, 0)).y();
 }
 
 void MainWindow::applySettings(const AppSettings &s)
 {
     if (s.List)
-        ShowListView();
+        m_imagePane->showList();
     else
-        ShowThumbnailView();
-    LogTab1->setChecked(s.Log);
-    setLogVisible(s.Log);
+        m_imagePane->showThumbnails();
+    m_actions.showOptions(s);
+    m_logPane->setVisible(s.Log);
 
     setWindowState(windowState() & ~Qt::WindowMaximized);
     const int height = s.Height.value_or(m_initialSize.height());
@@ -72,20 +66,13 @@ void MainWindow::applySettings(const AppSettings &s)
     if (s.Maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
 
-    FitImageinFullPreview1->setChecked(s.FitImageinFullPreview);
-    LoadEXIFThumbnails1->setChecked(s.LoadEXIFThumbnails);
-    lw_Thumbs->thumbnails()->setUseExifThumbnails(s.LoadEXIFThumbnails);
-    KeepImageTimestamps1->setChecked(s.KeepImageTimestamps);
-    PreserveFolderStructure1->setChecked(s.PreserveFolderStructure);
-    RememberTaskSettings1->setChecked(s.RememberTaskSettings);
-    MultipleTaskSelection1->setChecked(s.MultipleTaskSelection);
-    CheckforUpdateonStartup1->setChecked(s.CheckforUpdateonStartup);
+    m_imagePane->setUseExifThumbnails(s.LoadEXIFThumbnails);
 
-    const int listWidth = lw_Files->width();
+    const int listWidth = m_imagePane->listView()->width();
     const std::optional<int> widths[] = {s.Col0Width, s.Col1Width, s.Col2Width, s.Col3Width};
     const int fractions[] = {3, 7, 6, 3};
     for (int i = 0; i < 4; ++i)
-        lw_Files->header()->resizeSection(i, widths[i].value_or(listWidth / fractions[i]));
+        m_imagePane->listView()->header()->resizeSection(i, widths[i].value_or(listWidth / fractions[i]));
 
     // The watermark font is stored in neither file: it stays as it is.
     const WatermarkFont font = m_taskSettings.watermarkFont;
@@ -96,8 +83,8 @@ void MainWindow::applySettings(const AppSettings &s)
 AppSettings MainWindow::collectSettings() const
 {
     AppSettings s;
-    s.List = !m_thumbsShown;
-    s.Log = LogTab1->isChecked();
+    m_actions.storeOptions(s);
+    s.List = !m_imagePane->thumbnailsShown();
     s.Maximized = isMaximized();
     if (!s.Maximized) {
         s.Height = frameGeometry().height();
@@ -105,17 +92,10 @@ AppSettings MainWindow::collectSettings() const
     }
     s.TaskWidth = taskPaneWidth();
     s.LogHeight = logSplitterTop();
-    s.Col0Width = lw_Files->header()->sectionSize(0);
-    s.Col1Width = lw_Files->header()->sectionSize(1);
-    s.Col2Width = lw_Files->header()->sectionSize(2);
-    s.Col3Width = lw_Files->header()->sectionSize(3);
-    s.CheckforUpdateonStartup = CheckforUpdateonStartup1->isChecked();
-    s.FitImageinFullPreview = FitImageinFullPreview1->isChecked();
-    s.LoadEXIFThumbnails = LoadEXIFThumbnails1->isChecked();
-    s.KeepImageTimestamps = KeepImageTimestamps1->isChecked();
-    s.PreserveFolderStructure = PreserveFolderStructure1->isChecked();
-    s.RememberTaskSettings = RememberTaskSettings1->isChecked();
-    s.MultipleTaskSelection = MultipleTaskSelection1->isChecked();
+    s.Col0Width = m_imagePane->listView()->header()->sectionSize(0);
+    s.Col1Width = m_imagePane->listView()->header()->sectionSize(1);
+    s.Col2Width = m_imagePane->listView()->header()->sectionSize(2);
+    s.Col3Width = m_imagePane->listView()->header()->sectionSize(3);
     s.tasks = m_taskSettings;
     return s;
 }
@@ -132,9 +112,9 @@ bool MainWindow::saveSettings()
     return true;
 }
 
-void MainWindow::RestoreDefaultSettings1Click()
+void MainWindow::restoreDefaultSettings()
 {
-    applySettings(restoreDefaultSettings());
+    applySettings(::restoreDefaultSettings());
     setWindowState(Qt::WindowNoState);
     setOuterSize(m_initialSize.width(), m_initialSize.height());
     if (QLayout *l = layout())
@@ -142,19 +122,4 @@ void MainWindow::RestoreDefaultSettings1Click()
     // The splitter above the log goes to a quarter of the initial height;
     // the log pane keeps its height.
     setTaskPaneWidth(frameGeometry().width() / 4);
-}
-
-void MainWindow::LogTab1Click()
-{
-    setLogVisible(LogTab1->isChecked());
-}
-
-void MainWindow::LoadEXIFThumbnails1Click()
-{
-    lw_Thumbs->thumbnails()->setUseExifThumbnails(LoadEXIFThumbnails1->isChecked());
-}
-
-void MainWindow::Help1Click()
-{
-    OpenHelpFile(*m_prompts, this);
 }
