@@ -112,17 +112,17 @@ TaskPickerDialog::TaskPickerDialog(TaskSettings &settings, TaskListModel &tasks,
     m_addButton->setObjectName(QStringLiteral("addButton"));
     m_addButton->setEnabled(false);
     m_addButton->setAutoDefault(false);
-    m_cancelButton = new QPushButton(QStringLiteral("OK"), this);
-    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    m_cancelButton->setAutoDefault(false);
+    m_closeButton = new QPushButton(QStringLiteral("OK"), this);
+    m_closeButton->setObjectName(QStringLiteral("closeButton"));
+    m_closeButton->setAutoDefault(false);
     connect(m_addButton, &QPushButton::clicked, this, &TaskPickerDialog::addSelectedTasks);
-    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
 
     const QSize client = scaledSize(owner ? owner : this, 444, 345);
     auto *strip = new QHBoxLayout;
     strip->addStretch(1);
     strip->addWidget(m_addButton);
-    strip->addWidget(m_cancelButton);
+    strip->addWidget(m_closeButton);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

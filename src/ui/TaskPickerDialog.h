@@ -51,5 +51,5 @@ private:
 
     QListWidget *m_taskList;
     QPushButton *m_addButton;
-    QPushButton *m_cancelButton;
+    QPushButton *m_closeButton;
 };

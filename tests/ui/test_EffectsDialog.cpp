@@ -55,7 +55,7 @@ void TestEffectsDialog::showsExactlyOneTab()
     QCOMPARE(shown, 1);
     QVERIFY(d.isTabShown(effect));
     QCOMPARE(d.pages()->currentWidget()->objectName(),
-             QStringLiteral("tab_") + QString::fromLatin1(taskKindInfo(effect).effectsTab));
+             QString::fromLatin1(taskKindInfo(effect).effectsTab).toLower() + QStringLiteral("Page"));
 }
 
 void TestEffectsDialog::captionsOfUnchangedDefaults_data()
@@ -184,7 +184,7 @@ void TestEffectsDialog::rotateChoice()
     };
     for (const auto &c : cases) {
         TaskSettings s;
-        s.effects.Rotate = c.showSettings;
+        s.effects.Rotate = c.preset;
         TaskListModel tasks;
         EffectsDialog d(s, tasks, prompts, nullptr, TaskKind::Rotate);
         if (c.click)

@@ -6,6 +6,7 @@
 #include "support/ThumbnailTestSupport.h"
 #include "ui/FilesView.h"
 #include "ui/ImagePane.h"
+#include "ui/MainController.h"
 #include "ui/MainWindow.h"
 #include "ui/ThumbnailGrid.h"
 

@@ -62,7 +62,7 @@ void TestTaskPickerDialog::listsEighteenEntriesInTwoGroups()
     for (const TaskKindInfo &info : taskCatalogue())
         QVERIFY(!picker.entryItem(info.kind)->icon().isNull());
     QCOMPARE(child<QPushButton>(&picker, "addButton")->text(), QStringLiteral("Add"));
-    QCOMPARE(child<QPushButton>(&picker, "cancelButton")->text(), QStringLiteral("OK"));
+    QCOMPARE(child<QPushButton>(&picker, "closeButton")->text(), QStringLiteral("OK"));
 }
 
 void TestTaskPickerDialog::addIsEnabledByASelectedEntry()
@@ -97,7 +97,7 @@ void TestTaskPickerDialog::addingAtOnceWithMultipleSelection()
     QVERIFY(tasks.IsTaskChecked("grayscale"));
 
     // "OK" closes the picker; the rows stay.
-    clickButton(&picker, "cancelButton");
+    clickButton(&picker, "closeButton");
     QVERIFY(!picker.isVisible());
     QCOMPARE(tasks.count(), 1);
 }
@@ -170,7 +170,7 @@ void TestTaskPickerDialog::cropOpensTheEffectsDialogOnItsTab()
     onNextModal([&](QWidget *modal) {
         auto *effects = qobject_cast<EffectsDialog *>(modal);
         onlyCrop = effects && effects->isTabShown(TaskKind::Crop) && !effects->isTabShown(TaskKind::Rotate);
-        clickButton(modal, "addButton");
+        clickButton(modal, "okButton");
     });
     clickButton(&picker, "addButton");
     QVERIFY(onlyCrop);
@@ -225,7 +225,7 @@ void TestTaskPickerDialog::editingOpensOnlyDialogKinds()
     tasks.appendRowWithoutDelete("resize", "Resize (10%)", false);
     onNextModal([](QWidget *modal) {
         typeAndLeave(field(modal, "percentField"), "75");
-        clickButton(modal, "addButton");
+        clickButton(modal, "okButton");
     });
     QVERIFY(editTaskRow("resize", s, tasks, prompts, nullptr));
     QCOMPARE(rowsOf(tasks, "resize"), 1);
