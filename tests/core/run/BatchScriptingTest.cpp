@@ -189,7 +189,7 @@ TEST(BatchScripting, DryRunPlansWithoutWritingAndAgreesWithTheRun)
     ASSERT_TRUE(QFile::copy(in + "b.png", in + "sub/b.png"));
     r = runBatch(
         {"--dry-run", "--grayscale", "--output", dir.path() + "/flat", in + "b.png", in + "sub/b.png"});
-    EXPECT_EQ(r.out.count("would be written"), 1) << r.out.toStdString();
+    EXPECT_EQ(r.out.count(": would be written"), 1) << r.out.toStdString();
     EXPECT_EQ(r.out.count("exists, would be skipped"), 1) << r.out.toStdString();
 }
 
