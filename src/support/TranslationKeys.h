@@ -48,14 +48,20 @@ inline constexpr TranslatedText Total{"131", "Total:"};
 inline constexpr TranslatedText Image{"92", "image"};
 inline constexpr TranslatedText Images{"93", "images"};
 inline constexpr TranslatedText Selected{"88", "selected"};
+// Convert dialog: the WebP and AVIF panels
+inline constexpr TranslatedText QualityLabel{"300", "Quality:"};
+inline constexpr TranslatedText EffortLabel{"301", "Effort:"};
+inline constexpr TranslatedText Lossless{"302", "Lossless"};
+inline constexpr TranslatedText SpeedLabel{"303", "Speed:"};
 
 // All of them, for listing and tests.
-inline constexpr std::array<TranslatedText, 28> All{{
+inline constexpr std::array<TranslatedText, 32> All{{
     Positions[0], Positions[1], Positions[2], Positions[3],     Positions[4],  Positions[5],
     Positions[6], Positions[7], Positions[8], HelpFileNotFound, Abort,         SearchingForImages,
     Found,        AddingImages, Of,           ApplyingEffects,  AlreadyExists, Processing,
     Processed,    Errors,       Source,       Output,           TimeElapsed,   Cancel,
-    Total,        Image,        Images,       Selected,
+    Total,        Image,        Images,       Selected,         QualityLabel,  EffortLabel,
+    Lossless,     SpeedLabel,
 }};
 }  // namespace Texts
 

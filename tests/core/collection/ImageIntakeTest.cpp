@@ -31,7 +31,7 @@ QStringList names(const ImageListModel &m)
 
 TEST(RecognisedExtensions, ExactlyTheThirtyThree)
 {
-    EXPECT_EQ(recognisedExtensions().size(), 33);
+    EXPECT_EQ(recognisedExtensions().size(), 38);
     EXPECT_TRUE(recognisedMaskLiteral().startsWith(QStringLiteral("*.tif;*.tiff;*.gif;")));
     EXPECT_TRUE(recognisedMaskLiteral().endsWith(QStringLiteral(";*.dcr;*.sr2")));
     for (const char *yes : {"a.JPG", "b.dcx", "/x/y.Sr2", "c.pxm"})
