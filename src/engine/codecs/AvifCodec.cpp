@@ -1,13 +1,16 @@
 #include "engine/codecs/AvifCodec.h"
 
 #include "engine/ImageError.h"
+#include "engine/MetadataIO.h"
 #include "engine/codecs/CodecSupport.h"
 #include "engine/codecs/HeifDecoding.h"
 
+#include <QImage>
 #include <QThread>
 
 #include <algorithm>
 #include <avif/avif.h>
+#include <cstring>
 
 namespace {
 
@@ -21,18 +24,106 @@ public:
     std::optional<ImageParams> probe(const QString &path) const override
     {
         try {
-            return probeHeif(readWholeFile(path), kWhat);
+            return probeAvif(readWholeFile(path));
         } catch (const ImageError &) {
             return std::nullopt;
         }
     }
-    LoadedImage load(const QString &path) const override { return decodeHeif(readWholeFile(path), kWhat); }
+    LoadedImage load(const QString &path) const override { return decodeAvif(readWholeFile(path)); }
     bool canWrite() const override { return true; }
     std::optional<QByteArray> encode(const Raster &raster, const ImageParams &params) const override
     {
         return encodeAvif(raster, params);
     }
 };
+
+class Decoder {
+public:
+    explicit Decoder(const QByteArray &data)
+    {
+        m_decoder = avifDecoderCreate();
+        if (!m_decoder)
+            throw ImageError(QStringLiteral("AVIF: out of memory"));
+        m_decoder->maxThreads = 1;
+        m_decoder->imageSizeLimit = uint32_t(kMaxImagePixels);
+        m_decoder->imageDimensionLimit = uint32_t(kMaxImageSide);
+        check(avifDecoderSetIOMemory(m_decoder, reinterpret_cast<const uint8_t *>(data.constData()),
+                                     size_t(data.size())));
+        check(avifDecoderParse(m_decoder));
+    }
+    ~Decoder() { avifDecoderDestroy(m_decoder); }
+    Decoder(const Decoder &) = delete;
+    Decoder &operator=(const Decoder &) = delete;
+    avifDecoder *get() const { return m_decoder; }
+    static void check(avifResult result)
+    {
+        if (result != AVIF_RESULT_OK)
+            throw ImageError(QStringLiteral("AVIF: %1").arg(QString::fromUtf8(avifResultToString(result))));
+    }
+
+private:
+    avifDecoder *m_decoder = nullptr;
+};
+
+QByteArray bytesOf(const avifRWData &data)
+{
+    return QByteArray(reinterpret_cast<const char *>(data.data), qsizetype(data.size));
+}
+
+bool turnsSideways(const avifImage *image)
+{
+    return (image->transformFlags & AVIF_TRANSFORM_IROT) && (image->irot.angle & 1);
+}
+
+ImageParams paramsOf(const avifDecoder *decoder)
+{
+    const avifImage *image = decoder->image;
+    ImageParams p;
+    p.format = kWhat;
+    p.width = int(turnsSideways(image) ? image->height : image->width);
+    p.height = int(turnsSideways(image) ? image->width : image->height);
+    p.bitsPerPixel = int(image->depth) * (decoder->alphaPresent ? 4 : 3);
+    Metadata &md = p.metadata;
+    md.exif = bytesOf(image->exif);
+    if (md.exif.startsWith(QByteArray("Exif\0\0", 6)))
+        md.exif.remove(0, 6);
+    // The container's rotation is applied: the EXIF orientation must not
+    // turn the picture a second time.
+    if (exifOrientation(md.exif) != 1)
+        md.exif = exifAfterRotation(md.exif, QImage());
+    md.xmp = bytesOf(image->xmp);
+    md.icc = bytesOf(image->icc);
+    return p;
+}
+
+// Rotation (anticlockwise quarter turns), then mirroring, as HEIF orders them.
+Raster upright(Raster in, const avifImage *image)
+{
+    if (image->transformFlags & AVIF_TRANSFORM_IROT) {
+        for (int turn = 0; turn < (image->irot.angle & 3); ++turn) {
+            Raster out(in.height, in.width, in.hasAlpha);
+            out.layout = in.layout;
+            // A quarter turn anticlockwise: (x, y) goes to (y, width - 1 - x).
+            for (int y = 0; y < in.height; ++y) {
+                for (int x = 0; x < in.width; ++x)
+                    std::memcpy(out.at(y, in.width - 1 - x), in.at(x, y), 4);
+            }
+            in = std::move(out);
+        }
+    }
+    if (image->transformFlags & AVIF_TRANSFORM_IMIR) {
+        if (image->imir.mode == 0) {  // top and bottom exchanged
+            for (int y = 0; y < in.height / 2; ++y)
+                std::swap_ranges(in.row(y), in.row(y) + in.stride(), in.row(in.height - 1 - y));
+        } else {  // left and right exchanged
+            for (int y = 0; y < in.height; ++y) {
+                for (int x = 0; x < in.width / 2; ++x)
+                    std::swap_ranges(in.at(x, y), in.at(x, y) + 4, in.at(in.width - 1 - x, y));
+            }
+        }
+    }
+    return in;
+}
 
 // Quality 0..100 to the AV1 quantizer 63..0, as libavif's own quality
 // setting maps it in later versions.
@@ -84,6 +175,36 @@ avifResult write(const Image &image, const EncoderOptions &opt, QByteArray &out)
 }
 
 }  // namespace
+
+ImageParams probeAvif(const QByteArray &data)
+{
+    const Decoder decoder(data);
+    return paramsOf(decoder.get());
+}
+
+LoadedImage decodeAvif(const QByteArray &data)
+{
+    const Decoder decoder(data);
+    avifDecoder *d = decoder.get();
+    LoadedImage out;
+    out.params = paramsOf(d);
+    checkImageSize(out.params.width, out.params.height, kWhat);
+    Decoder::check(avifDecoderNextImage(d));
+    const avifImage *image = d->image;
+    checkImageSize(image->width, image->height, kWhat);
+    Raster r(int(image->width), int(image->height), d->alphaPresent);
+    avifRGBImage rgb;
+    avifRGBImageSetDefaults(&rgb, image);
+    rgb.format = AVIF_RGB_FORMAT_RGBA;
+    rgb.depth = 8;
+    rgb.pixels = r.pixels.data();
+    rgb.rowBytes = uint32_t(r.stride());
+    Decoder::check(avifImageYUVToRGB(image, &rgb));
+    out.raster = upright(std::move(r), image);
+    if (out.raster.width != out.params.width || out.raster.height != out.params.height)
+        throw ImageError(QStringLiteral("AVIF: unexpected decoded image"));
+    return out;
+}
 
 QByteArray encodeAvif(const Raster &r, const ImageParams &params)
 {

@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
-// The primary image of a HEIF container (HEIC, AVIF) through libheif, turned
+// The primary image of a HEIF container (HEIC and kin) through libheif, turned
 // upright by the container's own rotation and mirroring as every HEIF reader
 // must. Its EXIF orientation, which the format says to ignore, is reset so
 // that no later reader turns the picture a second time. EXIF, XMP and the

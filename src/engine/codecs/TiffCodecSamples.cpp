@@ -208,7 +208,7 @@ void readTiffSamples(TIFF *tif, Raster &r)
     const int planeCount = contig ? 1 : l.samples;
     const size_t samplesPerRow = size_t(r.width) * (contig ? l.samples : 1);
     const size_t rowBytes = (samplesPerRow * l.bits + 7) / 8;
-    std::vector<std::vector<uint8_t>> planes(size_t(planeCount), std::vector<uint8_t>(rowBytes));
+    std::vector<std::vector<uint8_t>> planes(static_cast<size_t>(planeCount), std::vector<uint8_t>(rowBytes));
     r.hasAlpha = l.alpha;
 
     if (!TIFFIsTiled(tif)) {
@@ -235,7 +235,7 @@ void readTiffSamples(TIFF *tif, Raster &r)
         size_t(tileBytes) < tileRowBytes * th || (l.bits % 8) != 0)
         throw ImageError(QStringLiteral("TIFF: unsupported tile layout"));
     const size_t pixelBytes = size_t(l.bits / 8) * (contig ? l.samples : 1);
-    std::vector<uint8_t> tile(size_t(tileBytes));
+    std::vector<uint8_t> tile(static_cast<size_t>(tileBytes));
     std::vector<std::vector<std::vector<uint8_t>>> band(std::min<size_t>(th, size_t(r.height)), planes);
     for (uint32_t y0 = 0; y0 < uint32_t(r.height); y0 += th) {
         const uint32_t rows = std::min(th, uint32_t(r.height) - y0);

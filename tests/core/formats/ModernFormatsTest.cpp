@@ -98,6 +98,7 @@ TEST(ModernFormats, BrokenFilesFailWithAnImageError)
                      24)}) {
         EXPECT_THROW(decodeWebp(junk), ImageError);
         EXPECT_THROW(decodeHeif(junk, QStringLiteral("HEIF")), ImageError);
+        EXPECT_THROW(decodeAvif(junk), ImageError);
     }
 }
 
@@ -152,12 +153,12 @@ TEST(AvifEncoder, KeepsAlphaMetadataAndTurnsExifOrientationIntoTheContainersRota
     params.encoder.avifQuality = 90;
     const QByteArray high = encodeAvif(opaque, params);
     EXPECT_LT(low.size(), high.size());
-    const LoadedImage decoded = decodeHeif(high, QStringLiteral("AVIF"));
+    const LoadedImage decoded = decodeAvif(high);
     EXPECT_FALSE(decoded.raster.hasAlpha);
     EXPECT_LT(meanDifference(decoded.raster, opaque), 4.0);
 
     const Raster withAlpha = gradientRaster(64, 48, true);
-    const LoadedImage alpha = decodeHeif(encodeAvif(withAlpha, params), QStringLiteral("AVIF"));
+    const LoadedImage alpha = decodeAvif(encodeAvif(withAlpha, params));
     EXPECT_TRUE(alpha.raster.hasAlpha);
     EXPECT_EQ(alpha.raster.at(2, 2)[3], 255);
     EXPECT_EQ(alpha.raster.at(60, 2)[3], 0);
@@ -168,7 +169,7 @@ TEST(AvifEncoder, KeepsAlphaMetadataAndTurnsExifOrientationIntoTheContainersRota
     Raster wide = gradientRaster(40, 20);
     params.metadata = phone.params.metadata;
     params.metadata.icc = readMetadataFromFile(testdataFile("jpeg/icc_profile_big.jpg")).icc;
-    const LoadedImage upright = decodeHeif(encodeAvif(wide, params), QStringLiteral("AVIF"));
+    const LoadedImage upright = decodeAvif(encodeAvif(wide, params));
     EXPECT_EQ(upright.raster.width, 20);
     EXPECT_EQ(upright.raster.height, 40);
     EXPECT_EQ(upright.params.exifOrientation, 1);
