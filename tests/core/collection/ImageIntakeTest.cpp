@@ -29,12 +29,13 @@ QStringList names(const ImageListModel &m)
 }
 }  // namespace
 
-TEST(RecognisedExtensions, ExactlyTheThirtyThree)
+TEST(RecognisedExtensions, ExactlyTheThirtyEight)
 {
     EXPECT_EQ(recognisedExtensions().size(), 38);
     EXPECT_TRUE(recognisedMaskLiteral().startsWith(QStringLiteral("*.tif;*.tiff;*.gif;")));
-    EXPECT_TRUE(recognisedMaskLiteral().endsWith(QStringLiteral(";*.dcr;*.sr2")));
-    for (const char *yes : {"a.JPG", "b.dcx", "/x/y.Sr2", "c.pxm"})
+    EXPECT_TRUE(recognisedMaskLiteral().endsWith(QStringLiteral(";*.sr2;*.webp;*.heic;*.heif;*.avif;*.jxl")));
+    for (const char *yes :
+         {"a.JPG", "b.dcx", "/x/y.Sr2", "c.pxm", "IMG_0001.HEIC", "e.webp", "f.avif", "g.jxl"})
         EXPECT_TRUE(hasRecognisedExtension(QString::fromLatin1(yes))) << yes;
     for (const char *no : {"a.dib", "b.ppm", "noext", "c.jpg.txt", "d."})
         EXPECT_FALSE(hasRecognisedExtension(QString::fromLatin1(no))) << no;

@@ -1,7 +1,7 @@
 // TIFF samples beyond what libtiff's RGBA reader does right (odd and deep
 // integer depths, floating point, CIE L*a*b*, every orientation in stored
 // order) and Targa's right-to-left origin and alpha.
-#include "EngineTestSupport.h"
+#include "engine/EngineTestSupport.h"
 #include "engine/ImageError.h"
 #include "engine/ImageIO.h"
 
@@ -124,29 +124,24 @@ TEST(TiffReading, DeepOddAndFloatingPointSamplesBecomeEightBits)
 
 TEST(TiffReading, CieLabIsConvertedFromD50ToSrgb)
 {
-    // Lab of sRGB white, grey, black, red, green and blue (D50, Bradford).
+    // 8-bit L*a*b* as stored (L scaled to 0..255, a and b signed) and the sRGB
+    // colour it is: D50 to D65 by the Bradford transform, then sRGB's matrix
+    // and curve, worked out apart from the program.
     struct Lab {
-        double L, a, b;
+        int L, a, b;
         std::array<int, 3> rgb;
     } colours[] = {
-        {100, 0, 0, {255, 255, 255}},
-        {50, 0, 0, {119, 119, 119}},
-        {0, 0, 0, {0, 0, 0}},
-        {54.29, 80.80, 69.89, {255, 0, 0}},
-        {87.82, -79.29, 80.99, {0, 255, 0}},
-        {29.57, 68.30, -112.03, {0, 0, 255}},
+        {255, 0, 0, {255, 255, 255}},  {137, 0, 0, {128, 128, 128}},  {0, 0, 0, {0, 0, 0}},
+        {138, 38, 46, {199, 100, 50}}, {150, -42, 28, {62, 160, 89}}, {99, 26, -65, {69, 80, 199}},
     };
     QByteArray pixels;
-    for (const Lab &c : colours) {
-        pixels.append(char(qRound(c.L * 255 / 100)));
-        pixels.append(char(qBound(-128, qRound(c.a), 127)));
-        pixels.append(char(qBound(-128, qRound(c.b), 127)));
-    }
+    for (const Lab &c : colours)
+        pixels.append(char(c.L)).append(char(c.a)).append(char(c.b));
     const LoadedImage image =
         loadBytes(tinyTiff({{256, 6}, {257, 1}, {258, 8}, {262, 8}, {277, 3}}, pixels), "lab.tif");
     for (int x = 0; x < 6; ++x) {
         for (int ch = 0; ch < 3; ++ch)
-            EXPECT_NEAR(image.raster.at(x, 0)[ch], colours[x].rgb[size_t(ch)], 3) << x << "/" << ch;
+            EXPECT_NEAR(image.raster.at(x, 0)[ch], colours[x].rgb[size_t(ch)], 1) << x << "/" << ch;
     }
     EXPECT_NO_THROW(loadImage(testdataFile("tiff/lab.tif")));
 }
