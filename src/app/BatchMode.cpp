@@ -78,10 +78,12 @@ int runBatchMode(int argc, char *argv[])
     const QCommandLineOption keep(QStringLiteral("keep-timestamps"));
     const QCommandLineOption noKeep(QStringLiteral("no-keep-timestamps"));
     const QCommandLineOption preserve(QStringLiteral("preserve-folders"));
+    const QCommandLineOption orient(QStringLiteral("auto-orient"));
+    const QCommandLineOption noOrient(QStringLiteral("no-auto-orient"));
     const QCommandLineOption overwrite(QStringLiteral("overwrite"), QString(), QStringLiteral("no|all"),
                                        QStringLiteral("no"));
     const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
-    parser.addOptions({batch, output, contrast, keep, noKeep, preserve, overwrite, help});
+    parser.addOptions({batch, output, contrast, keep, noKeep, preserve, orient, noOrient, overwrite, help});
     parser.addPositionalArgument(QStringLiteral("paths"), QString(), QStringLiteral("PATH..."));
     if (!parser.parse(app.arguments()))
         return usageError(parser.errorText());
@@ -95,6 +97,8 @@ int runBatchMode(int argc, char *argv[])
         return usageError(QStringLiteral("--output DIR is required"));
     if (parser.isSet(keep) && parser.isSet(noKeep))
         return usageError(QStringLiteral("--keep-timestamps and --no-keep-timestamps exclude each other"));
+    if (parser.isSet(orient) && parser.isSet(noOrient))
+        return usageError(QStringLiteral("--auto-orient and --no-auto-orient exclude each other"));
     const QString overwriteMode = parser.value(overwrite);
     if (overwriteMode != QLatin1String("no") && overwriteMode != QLatin1String("all"))
         return usageError(QStringLiteral("--overwrite takes 'no' or 'all', not '%1'").arg(overwriteMode));
@@ -144,6 +148,7 @@ int runBatchMode(int argc, char *argv[])
     job.outputFolder = outputFolder;
     job.keepTimestamps = !parser.isSet(noKeep);
     job.preserveFolders = parser.isSet(preserve);
+    job.autoOrient = !parser.isSet(noOrient);
     job.background = QGuiApplication::palette().color(QPalette::Button);
 
     TerminalHost host(overwriteMode == QLatin1String("all") ? OverwriteAnswer::YesToAll

@@ -49,6 +49,8 @@ const std::vector<Field<TResize>> kResizeFields = {
     integer("Filter", &TResize::Filter),
     flag("Proportions", &TResize::Proportions),
     flag("IsInInches", &TResize::IsInInches),
+    integer("LongEdge", &TResize::LongEdge),
+    flag("ShrinkOnly", &TResize::ShrinkOnly),
 };
 
 const std::vector<Field<TWatermark>> kWatermarkFields = {
@@ -79,6 +81,8 @@ const std::vector<Field<TConvert>> kConvertFields = {
     integer("BMPCompression", &TConvert::BMPCompression),
     flag("GIFInterlaced", &TConvert::GIFInterlaced),
     integer("TIFFCompression", &TConvert::TIFFCompression),
+    flag("ToSRGB", &TConvert::ToSRGB),
+    integer("TargetKB", &TConvert::TargetKB),
 };
 
 const std::vector<Field<TRename>> kRenameFields = {

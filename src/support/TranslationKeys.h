@@ -48,14 +48,52 @@ inline constexpr TranslatedText Total{"131", "Total:"};
 inline constexpr TranslatedText Image{"92", "image"};
 inline constexpr TranslatedText Images{"93", "images"};
 inline constexpr TranslatedText Selected{"88", "selected"};
+// Photo tasks: menu Settings, resize, convert, rename and watermark dialogs
+inline constexpr TranslatedText TurnUpright{"TurnUpright", "Turn images upright (EXIF orientation)"};
+inline constexpr TranslatedText ResizeByLongEdge{"ResizeByLongEdge", "Resize by long edge"};
+inline constexpr TranslatedText LongEdgePixels{"LongEdgePixels", "Long edge (in pixels):"};
+inline constexpr TranslatedText ShrinkOnly{"ShrinkOnly", "Shrink only (never enlarge)"};
+inline constexpr TranslatedText ConvertToSrgb{"ConvertToSrgb", "Convert colours to sRGB"};
+inline constexpr TranslatedText TargetFileSize{"TargetFileSize", "Target file size (KB, 0 = off):"};
+inline constexpr TranslatedText InsertToken{"InsertToken", "Insert token"};
 
 // All of them, for listing and tests.
-inline constexpr std::array<TranslatedText, 28> All{{
-    Positions[0], Positions[1], Positions[2], Positions[3],     Positions[4],  Positions[5],
-    Positions[6], Positions[7], Positions[8], HelpFileNotFound, Abort,         SearchingForImages,
-    Found,        AddingImages, Of,           ApplyingEffects,  AlreadyExists, Processing,
-    Processed,    Errors,       Source,       Output,           TimeElapsed,   Cancel,
-    Total,        Image,        Images,       Selected,
+inline constexpr std::array<TranslatedText, 35> All{{
+    Positions[0],
+    Positions[1],
+    Positions[2],
+    Positions[3],
+    Positions[4],
+    Positions[5],
+    Positions[6],
+    Positions[7],
+    Positions[8],
+    HelpFileNotFound,
+    Abort,
+    SearchingForImages,
+    Found,
+    AddingImages,
+    Of,
+    ApplyingEffects,
+    AlreadyExists,
+    Processing,
+    Processed,
+    Errors,
+    Source,
+    Output,
+    TimeElapsed,
+    Cancel,
+    Total,
+    Image,
+    Images,
+    Selected,
+    TurnUpright,
+    ResizeByLongEdge,
+    LongEdgePixels,
+    ShrinkOnly,
+    ConvertToSrgb,
+    TargetFileSize,
+    InsertToken,
 }};
 }  // namespace Texts
 

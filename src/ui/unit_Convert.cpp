@@ -4,6 +4,7 @@
 #include "model/TaskCatalogue.h"
 #include "model/TaskListModel.h"
 #include "model/TaskSettings.h"
+#include "support/TranslationKeys.h"
 #include "ui/NumericField.h"
 
 #include <QCheckBox>
@@ -74,6 +75,8 @@ Tfrm_Convert::Tfrm_Convert(TaskSettings &settings, TaskListModel &tasks, Prompts
     ud_Smooth = numericField(QStringLiteral("txt_Smooth"), QStringLiteral("ud_Smooth"), 0, 100, true, jpeg);
     chk_Huffman = check(QStringLiteral("chk_Huffman"), QStringLiteral("Optimize Huffman table"), jpeg);
     chk_progressive = check(QStringLiteral("chk_progressive"), QStringLiteral("Progressive"), jpeg);
+    ud_TargetKB =
+        numericField(QStringLiteral("txt_TargetKB"), QStringLiteral("ud_TargetKB"), 0, 999999, true, jpeg);
     QGridLayout *g = panelGrid(jpeg);
     g->addWidget(label(QStringLiteral("Color space:"), cb_ColorSpace, jpeg), 0, 0);
     g->addWidget(cb_ColorSpace, 0, 1);
@@ -85,8 +88,10 @@ Tfrm_Convert::Tfrm_Convert(TaskSettings &settings, TaskListModel &tasks, Prompts
     g->addWidget(ud_Smooth, 3, 1);
     g->addWidget(chk_Huffman, 4, 0, 1, 2);
     g->addWidget(chk_progressive, 5, 0, 1, 2);
+    g->addWidget(label(translated(Texts::TargetFileSize), ud_TargetKB->edit(), jpeg), 6, 0);
+    g->addWidget(ud_TargetKB, 6, 1);
     g->setColumnStretch(2, 1);
-    g->setRowStretch(6, 1);
+    g->setRowStretch(7, 1);
 
     // PNG
     QWidget *png = panel(QStringLiteral("pnl_PNG"), page);
@@ -141,6 +146,9 @@ Tfrm_Convert::Tfrm_Convert(TaskSettings &settings, TaskListModel &tasks, Prompts
     for (QWidget *p : std::as_const(m_panels))
         grid->addWidget(p, 2, 0, 1, 3);
     grid->setRowStretch(2, 1);
+    // Colour applies to every format, so it stays below the panels.
+    chk_ToSRGB = check(QStringLiteral("chk_ToSRGB"), translated(Texts::ConvertToSrgb), page);
+    grid->addWidget(chk_ToSRGB, 3, 0, 1, 3);
 
     connect(cb_Format, &QComboBox::currentIndexChanged, this, &Tfrm_Convert::cb_FormatChange);
     preset();
@@ -170,6 +178,8 @@ void Tfrm_Convert::preset()
     cb_BMPCompression->setCurrentIndex(c.BMPCompression);
     chk_GIFInterlaced->setChecked(c.GIFInterlaced);
     cb_TIFCompression->setCurrentIndex(c.TIFFCompression);
+    chk_ToSRGB->setChecked(c.ToSRGB);
+    ud_TargetKB->setValue(c.TargetKB);
     cb_FormatChange();
 }
 
@@ -199,6 +209,8 @@ bool Tfrm_Convert::confirm()
     c.BMPCompression = comboIndexOr(cb_BMPCompression, c.BMPCompression);
     c.GIFInterlaced = chk_GIFInterlaced->isChecked();
     c.TIFFCompression = comboIndexOr(cb_TIFCompression, c.TIFFCompression);
+    c.ToSRGB = chk_ToSRGB->isChecked();
+    c.TargetKB = ud_TargetKB->value();
     m_tasks.AddTaskRow(taskKeyword(TaskKind::Convert), convertCaption(c.Format));
     return true;
 }

@@ -8,7 +8,7 @@ class QCheckBox;
 class QComboBox;
 
 // The convert dialog: the output format and the options of all five
-// formats, one option panel shown at a time. OK stores all thirteen fields.
+// formats, one option panel shown at a time. OK stores every field.
 class Tfrm_Convert : public TaskDialog {
     Q_OBJECT
 public:
@@ -39,4 +39,6 @@ private:
     QComboBox *cb_BMPCompression;
     QCheckBox *chk_GIFInterlaced;
     QComboBox *cb_TIFCompression;
+    NumericField *ud_TargetKB;
+    QCheckBox *chk_ToSRGB;
 };
