@@ -3,6 +3,7 @@
 #include "engine/ImageIO.h"
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 
 #include <optional>
@@ -17,4 +18,6 @@ struct PreparedImage {
     std::optional<LoadedImage> image;  // to be saved at its turn
     QString encodeError;               // encoding failed: an error only if written
     QString detail;                    // a note for the log, such as a missed target size
+    QSize sizeIn, sizeOut;             // as loaded and as processed
+    qint64 milliseconds = 0;           // time spent preparing
 };
