@@ -17,6 +17,8 @@ PACKAGES=(
   libgif-dev libopenjp2-7-dev libexiv2-dev libraw-dev
   libwmf-dev libemf2svg-dev libgdcm-dev
   libwebp-dev libheif-dev libavif-dev libjxl-dev
+  # colour management (conversion to sRGB)
+  liblcms2-dev
   # the fonts libwmf maps metafile text to (it refuses to work without them)
   fonts-urw-base35
   # fonts so text watermarks render the same everywhere

@@ -89,6 +89,7 @@ int runBatchMode(int argc, char *argv[])
     job.outputFolder = outputFolder;
     job.keepTimestamps = options.keepTimestamps;
     job.preserveFolders = options.preserveFolders;
+    job.autoOrient = options.autoOrient;
     job.background = QGuiApplication::palette().color(QPalette::Button);
     job.workers = options.jobs > 0 ? options.jobs : std::max(1, int(std::thread::hardware_concurrency()));
 

@@ -60,6 +60,8 @@ std::optional<QString> parseBatchOptions(const QStringList &arguments, BatchOpti
     const QCommandLineOption keep(QStringLiteral("keep-timestamps"));
     const QCommandLineOption noKeep(QStringLiteral("no-keep-timestamps"));
     const QCommandLineOption preserve(QStringLiteral("preserve-folders"));
+    const QCommandLineOption orient(QStringLiteral("auto-orient"));
+    const QCommandLineOption noOrient(QStringLiteral("no-auto-orient"));
     const QCommandLineOption overwrite = valued("overwrite", "no|all");
     const QCommandLineOption quiet(QStringList{QStringLiteral("quiet"), QStringLiteral("q")});
     const QCommandLineOption dryRun(QStringLiteral("dry-run"));
@@ -76,8 +78,9 @@ std::optional<QString> parseBatchOptions(const QStringList &arguments, BatchOpti
     const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
 
     QCommandLineParser parser;
-    parser.addOptions({output, contrast, keep, noKeep, preserve, overwrite, quiet, dryRun, logFormat, jobs,
-                       shard, task, set, resize, convert, quality, grayscale, strip, help});
+    parser.addOptions({output,    contrast, keep,    noKeep,    preserve,  orient, noOrient,
+                       overwrite, quiet,    dryRun,  logFormat, jobs,      shard,  task,
+                       set,       resize,   convert, quality,   grayscale, strip,  help});
     parser.addPositionalArgument(QStringLiteral("paths"), QString(), QStringLiteral("PATH..."));
     if (!parser.parse(args))
         return parser.errorText();
@@ -117,6 +120,9 @@ std::optional<QString> parseBatchOptions(const QStringList &arguments, BatchOpti
         return QStringLiteral("--keep-timestamps and --no-keep-timestamps exclude each other");
     o.keepTimestamps = !parser.isSet(noKeep);
     o.preserveFolders = parser.isSet(preserve);
+    if (parser.isSet(orient) && parser.isSet(noOrient))
+        return QStringLiteral("--auto-orient and --no-auto-orient exclude each other");
+    o.autoOrient = !parser.isSet(noOrient);
     if (parser.isSet(overwrite)) {
         const QString mode = parser.value(overwrite);
         if (mode != QLatin1String("no") && mode != QLatin1String("all"))
@@ -185,6 +191,8 @@ QString batchUsageText()
         "    --overwrite no|all   existing outputs are kept (no, the default) or replaced\n"
         "    --keep-timestamps | --no-keep-timestamps\n"
         "    --preserve-folders   keep the sources' folders below DIR\n"
+        "    --auto-orient | --no-auto-orient\n"
+        "                         turn images upright by their EXIF orientation (default) or not\n"
         "    --jobs N             worker threads (default: one per core); at most N+1\n"
         "                         images are in memory, the log keeps the list order\n"
         "    --shard K/N          process only share K (0 to N-1) of N: run N of these,\n"

@@ -17,6 +17,7 @@ struct BatchOptions {
     std::optional<int> contrast;
     bool keepTimestamps = true;
     bool preserveFolders = false;
+    bool autoOrient = true;  // turn images upright by their EXIF orientation
     OverwriteAnswer overwrite = OverwriteAnswer::No;
     bool quiet = false;
     bool dryRun = false;

@@ -60,4 +60,5 @@ void WorkingView::clear()
     m_layers.assign(1, Layer{});
     m_current = 0;
     m_params = ImageParams();
+    m_tokens.clear();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/ImageParams.h"
 #include "engine/Raster.h"
+#include "engine/TextTokens.h"
 
 #include <QColor>
 
@@ -32,6 +33,11 @@ public:
     void setCurrentLayer(int i);
     Layer &current() { return m_layers.at(size_t(m_current)); }
 
+    // What {date}, {camera}, ... in a watermark text stand for: the source's
+    // values, taken before any step.
+    const TextTokens &textTokens() const { return m_tokens; }
+    void setTextTokens(TextTokens tokens) { m_tokens = std::move(tokens); }
+
     QColor background() const { return m_background; }
     void setBackground(const QColor &c) { m_background = c; }
 
@@ -48,4 +54,5 @@ private:
     int m_current = 0;
     QColor m_background = Qt::white;
     ImageParams m_params;
+    TextTokens m_tokens;
 };

@@ -51,16 +51,25 @@ const QStringList &convertFormatNames()
 
 QString resizeCaption(const TResize &r)
 {
+    QString size;
     switch (r.ResizeType) {
     case 2:
-        return QStringLiteral("Resize (%1x%2)").arg(num(r.WidthPixels), num(r.HeightPixels));
+        size = QStringLiteral("%1x%2").arg(num(r.WidthPixels), num(r.HeightPixels));
+        break;
     case 3:
-        return QStringLiteral("Resize (%1x%2 %3)")
-            .arg(num(r.WidthInches), num(r.HeightInches),
-                 r.IsInInches ? QStringLiteral("inches") : QStringLiteral("cm"));
+        size = QStringLiteral("%1x%2 %3")
+                   .arg(num(r.WidthInches), num(r.HeightInches),
+                        r.IsInInches ? QStringLiteral("inches") : QStringLiteral("cm"));
+        break;
+    case 4:
+        size = QStringLiteral("long edge %1").arg(num(r.LongEdge));
+        break;
     default:
-        return QStringLiteral("Resize (%1%)").arg(num(r.Percent));
+        size = QStringLiteral("%1%").arg(num(r.Percent));
+        break;
     }
+    return QStringLiteral("Resize (%1%2)")
+        .arg(size, r.ShrinkOnly ? QStringLiteral(", shrink only") : QString());
 }
 
 std::optional<QString> watermarkCaption(const TWatermark &w)

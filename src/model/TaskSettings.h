@@ -9,7 +9,7 @@
 // Field names equal the keys of the settings and task files.
 
 struct TResize {
-    int ResizeType = 0;  // 1 percentage, 2 pixels, 3 inches/centimetres; 0 never chosen
+    int ResizeType = 0;  // 1 percentage, 2 pixels, 3 inches/centimetres, 4 long edge; 0 never chosen
     int Percent = 50;
     int WidthPixels = 1280;
     int HeightPixels = 1024;
@@ -19,6 +19,8 @@ struct TResize {
     int Filter = 7;  // index into the resize dialog's filter list (Lanczos3)
     bool Proportions = true;
     bool IsInInches = true;
+    int LongEdge = 1600;      // pixels of the longer side (ResizeType 4)
+    bool ShrinkOnly = false;  // a resize that would enlarge leaves the image as it is
     bool operator==(const TResize &) const = default;
 };
 
@@ -56,6 +58,8 @@ struct TConvert {
     int WebPEffort = 4;    // 0..6
     int AVIFQuality = 60;  // 0..100
     int AVIFSpeed = 6;     // 0 slowest .. 10 fastest
+    bool ToSRGB = false;      // convert sources with another ICC profile to sRGB
+    int TargetKB = 0;         // 0 off, else the largest file (JPEG) in kilobytes
     bool operator==(const TConvert &) const = default;
 };
 

@@ -66,6 +66,7 @@ AppSettings readSettingsFile(const QString &path)
         ini.readFlag(kSettings, QStringLiteral("RememberTaskSettings"), d.RememberTaskSettings);
     s.MultipleTaskSelection =
         ini.readFlag(kSettings, QStringLiteral("MultipleTaskSelection"), d.MultipleTaskSelection);
+    s.AutoOrient = ini.readFlag(kSettings, QStringLiteral("AutoOrient"), d.AutoOrient);
 
     s.tasks.effects.Contrast2 =
         ini.readInteger(kContrast, QStringLiteral("Value"), d.tasks.effects.Contrast2);
@@ -87,6 +88,7 @@ void saveSettingsFile(const AppSettings &s, const QString &path)
     ini.writeFlag(kSettings, QStringLiteral("PreserveFolderStructure"), s.PreserveFolderStructure);
     ini.writeFlag(kSettings, QStringLiteral("RememberTaskSettings"), s.RememberTaskSettings);
     ini.writeFlag(kSettings, QStringLiteral("MultipleTaskSelection"), s.MultipleTaskSelection);
+    ini.writeFlag(kSettings, QStringLiteral("AutoOrient"), s.AutoOrient);
 
     ini.writeFlag(kForm, QStringLiteral("Maximized"), s.Maximized);
     if (!s.Maximized) {

@@ -33,6 +33,7 @@ struct AppSettings {
     bool PreserveFolderStructure = false;
     bool RememberTaskSettings = false;
     bool MultipleTaskSelection = true;
+    bool AutoOrient = true;  // turn images upright by their EXIF orientation
 
     // [Contrast] Value is tasks.effects.Contrast2; the task sections are the
     // rest of tasks. tasks.watermarkFont is never stored and stays default.

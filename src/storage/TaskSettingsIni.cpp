@@ -49,6 +49,8 @@ const std::vector<Field<TResize>> kResizeFields = {
     integer("Filter", &TResize::Filter),
     flag("Proportions", &TResize::Proportions),
     flag("IsInInches", &TResize::IsInInches),
+    integer("LongEdge", &TResize::LongEdge),
+    flag("ShrinkOnly", &TResize::ShrinkOnly),
 };
 
 const std::vector<Field<TWatermark>> kWatermarkFields = {
@@ -84,6 +86,8 @@ const std::vector<Field<TConvert>> kConvertFields = {
     integer("WebPEffort", &TConvert::WebPEffort),
     integer("AVIFQuality", &TConvert::AVIFQuality),
     integer("AVIFSpeed", &TConvert::AVIFSpeed),
+    flag("ToSRGB", &TConvert::ToSRGB),
+    integer("TargetKB", &TConvert::TargetKB),
 };
 
 const std::vector<Field<TRename>> kRenameFields = {

@@ -54,14 +54,24 @@ inline constexpr TranslatedText EffortLabel{"301", "Effort:"};
 inline constexpr TranslatedText Lossless{"302", "Lossless"};
 inline constexpr TranslatedText SpeedLabel{"303", "Speed:"};
 
+// Photo tasks: menu Settings, resize, convert, rename and watermark dialogs
+inline constexpr TranslatedText TurnUpright{"TurnUpright", "Turn images upright (EXIF orientation)"};
+inline constexpr TranslatedText ResizeByLongEdge{"ResizeByLongEdge", "Resize by long edge"};
+inline constexpr TranslatedText LongEdgePixels{"LongEdgePixels", "Long edge (in pixels):"};
+inline constexpr TranslatedText ShrinkOnly{"ShrinkOnly", "Shrink only (never enlarge)"};
+inline constexpr TranslatedText ConvertToSrgb{"ConvertToSrgb", "Convert colours to sRGB"};
+inline constexpr TranslatedText TargetFileSize{"TargetFileSize", "Target file size (KB, 0 = off):"};
+inline constexpr TranslatedText InsertToken{"InsertToken", "Insert token"};
+
 // All of them, for listing and tests.
-inline constexpr std::array<TranslatedText, 32> All{{
+inline constexpr std::array<TranslatedText, 39> All{{
     Positions[0], Positions[1], Positions[2], Positions[3],     Positions[4],  Positions[5],
     Positions[6], Positions[7], Positions[8], HelpFileNotFound, Abort,         SearchingForImages,
     Found,        AddingImages, Of,           ApplyingEffects,  AlreadyExists, Processing,
     Processed,    Errors,       Source,       Output,           TimeElapsed,   Cancel,
     Total,        Image,        Images,       Selected,         QualityLabel,  EffortLabel,
-    Lossless,     SpeedLabel,
+    Lossless,     SpeedLabel, TurnUpright, ResizeByLongEdge, LongEdgePixels, ShrinkOnly, ConvertToSrgb,
+    TargetFileSize, InsertToken,
 }};
 }  // namespace Texts
 

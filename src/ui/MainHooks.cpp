@@ -97,7 +97,7 @@ void Tfrm_Main::openPreview()
         return;
     MainPreviewSource source(*this);
     Tfrm_Preview preview(source, m_taskSettings, tickedKeywords(), FitImageinFullPreview1->isChecked(),
-                         palette().color(QPalette::Button), this);
+                         palette().color(QPalette::Button), this, AutoOrient1->isChecked());
     preview.exec();
 }
 

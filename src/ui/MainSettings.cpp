@@ -77,6 +77,7 @@ void Tfrm_Main::applySettings(const AppSettings &s)
     lw_Thumbs->thumbnails()->setUseExifThumbnails(s.LoadEXIFThumbnails);
     KeepImageTimestamps1->setChecked(s.KeepImageTimestamps);
     PreserveFolderStructure1->setChecked(s.PreserveFolderStructure);
+    AutoOrient1->setChecked(s.AutoOrient);
     RememberTaskSettings1->setChecked(s.RememberTaskSettings);
     MultipleTaskSelection1->setChecked(s.MultipleTaskSelection);
     CheckforUpdateonStartup1->setChecked(s.CheckforUpdateonStartup);
@@ -114,6 +115,7 @@ AppSettings Tfrm_Main::collectSettings() const
     s.LoadEXIFThumbnails = LoadEXIFThumbnails1->isChecked();
     s.KeepImageTimestamps = KeepImageTimestamps1->isChecked();
     s.PreserveFolderStructure = PreserveFolderStructure1->isChecked();
+    s.AutoOrient = AutoOrient1->isChecked();
     s.RememberTaskSettings = RememberTaskSettings1->isChecked();
     s.MultipleTaskSelection = MultipleTaskSelection1->isChecked();
     s.tasks = m_taskSettings;

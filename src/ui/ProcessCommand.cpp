@@ -53,6 +53,7 @@ void Tfrm_Main::btn_StartClick()
     job.outputFolder = folder;
     job.keepTimestamps = KeepImageTimestamps1->isChecked();
     job.preserveFolders = PreserveFolderStructure1->isChecked();
+    job.autoOrient = AutoOrient1->isChecked();
     job.background = QApplication::palette().color(QPalette::Button);
 
     for (const LogLine &line :

@@ -76,6 +76,8 @@ Tfrm_Convert::Tfrm_Convert(TaskSettings &settings, TaskListModel &tasks, Prompts
     ud_Smooth = numericField(QStringLiteral("txt_Smooth"), QStringLiteral("ud_Smooth"), 0, 100, true, jpeg);
     chk_Huffman = check(QStringLiteral("chk_Huffman"), QStringLiteral("Optimize Huffman table"), jpeg);
     chk_progressive = check(QStringLiteral("chk_progressive"), QStringLiteral("Progressive"), jpeg);
+    ud_TargetKB =
+        numericField(QStringLiteral("txt_TargetKB"), QStringLiteral("ud_TargetKB"), 0, 999999, true, jpeg);
     QGridLayout *g = panelGrid(jpeg);
     g->addWidget(label(QStringLiteral("Color space:"), cb_ColorSpace, jpeg), 0, 0);
     g->addWidget(cb_ColorSpace, 0, 1);
@@ -87,8 +89,10 @@ Tfrm_Convert::Tfrm_Convert(TaskSettings &settings, TaskListModel &tasks, Prompts
     g->addWidget(ud_Smooth, 3, 1);
     g->addWidget(chk_Huffman, 4, 0, 1, 2);
     g->addWidget(chk_progressive, 5, 0, 1, 2);
+    g->addWidget(label(translated(Texts::TargetFileSize), ud_TargetKB->edit(), jpeg), 6, 0);
+    g->addWidget(ud_TargetKB, 6, 1);
     g->setColumnStretch(2, 1);
-    g->setRowStretch(6, 1);
+    g->setRowStretch(7, 1);
 
     // PNG
     QWidget *png = panel(QStringLiteral("pnl_PNG"), page);
@@ -173,6 +177,9 @@ Tfrm_Convert::Tfrm_Convert(TaskSettings &settings, TaskListModel &tasks, Prompts
     for (QWidget *p : std::as_const(m_panels))
         grid->addWidget(p, 2, 0, 1, 3);
     grid->setRowStretch(2, 1);
+    // Colour applies to every format, so it stays below the panels.
+    chk_ToSRGB = check(QStringLiteral("chk_ToSRGB"), translated(Texts::ConvertToSrgb), page);
+    grid->addWidget(chk_ToSRGB, 3, 0, 1, 3);
 
     connect(cb_Format, &QComboBox::currentIndexChanged, this, &Tfrm_Convert::cb_FormatChange);
     preset();
@@ -207,6 +214,8 @@ void Tfrm_Convert::preset()
     chk_WebPLossless->setChecked(c.WebPLossless);
     ud_AVIFQuality->setValue(c.AVIFQuality);
     ud_AVIFSpeed->setValue(c.AVIFSpeed);
+    chk_ToSRGB->setChecked(c.ToSRGB);
+    ud_TargetKB->setValue(c.TargetKB);
     cb_FormatChange();
 }
 
@@ -241,6 +250,8 @@ bool Tfrm_Convert::confirm()
     c.WebPLossless = chk_WebPLossless->isChecked();
     c.AVIFQuality = ud_AVIFQuality->value();
     c.AVIFSpeed = ud_AVIFSpeed->value();
+    c.ToSRGB = chk_ToSRGB->isChecked();
+    c.TargetKB = ud_TargetKB->value();
     m_tasks.AddTaskRow(taskKeyword(TaskKind::Convert), convertCaption(c.Format));
     return true;
 }

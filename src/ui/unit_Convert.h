@@ -44,4 +44,6 @@ private:
     QCheckBox *chk_WebPLossless;
     NumericField *ud_AVIFQuality;
     NumericField *ud_AVIFSpeed;
+    NumericField *ud_TargetKB;
+    QCheckBox *chk_ToSRGB;
 };

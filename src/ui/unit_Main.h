@@ -127,6 +127,7 @@ public:
     QAction *RemoveTasks1 = nullptr;
     QAction *FitImageinFullPreview1 = nullptr;
     QAction *LoadEXIFThumbnails1 = nullptr;
+    QAction *AutoOrient1 = nullptr;
     QAction *KeepImageTimestamps1 = nullptr;
     QAction *PreserveFolderStructure1 = nullptr;
     QAction *RememberTaskSettings1 = nullptr;

@@ -9,11 +9,11 @@
 #include <QVBoxLayout>
 
 Tfrm_Preview::Tfrm_Preview(PreviewSource &source, TaskSettings settings, QSet<QString> tickedKeywords,
-                           bool fitOption, QColor background, QWidget *owner)
+                           bool fitOption, QColor background, QWidget *owner, bool autoOrient)
     : QDialog(owner,
               Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint),
       m_source(source), m_settings(std::move(settings)), m_ticked(std::move(tickedKeywords)),
-      m_fitOption(fitOption), m_background(background)
+      m_fitOption(fitOption), m_background(background), m_autoOrient(autoOrient)
 {
     setModal(true);
     setWindowTitle(QStringLiteral("Preview"));
@@ -42,7 +42,7 @@ void Tfrm_Preview::showEvent(QShowEvent *event)
 void Tfrm_Preview::tmr_StartTimer()
 {
     Tfrm_LoadFull loading(*img_Main, m_source.currentImagePath(), m_settings, m_ticked, m_fitOption,
-                          m_background, this);
+                          m_background, this, m_autoOrient);
     loading.exec();
 }
 

@@ -6,6 +6,7 @@
 #include "support/Prompts.h"
 #include "support/TranslationKeys.h"
 #include "ui/NumericField.h"
+#include "ui/TokenMenuButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -151,6 +152,9 @@ void Tfrm_Watermark::buildTextTab()
     grid->addWidget(mem_Text, 1, 0, 1, 4);
     auto *fontRow = new QHBoxLayout;
     fontRow->addWidget(btn_Font);
+    auto *tokens = tokenMenuButton(QStringLiteral("btn_TextTokens"), page,
+                                   [this](const QString &token) { mem_Text->insertPlainText(token); });
+    fontRow->addWidget(tokens);
     fontRow->addSpacing(12);
     fontRow->addWidget(chk_Filename);
     fontRow->addStretch(1);
@@ -166,7 +170,8 @@ void Tfrm_Watermark::buildTextTab()
     grid->setRowStretch(1, 1);
 
     setTabOrder(mem_Text, btn_Font);
-    setTabOrder(btn_Font, chk_Filename);
+    setTabOrder(btn_Font, tokens);
+    setTabOrder(tokens, chk_Filename);
     setTabOrder(chk_Filename, cb_Position1);
     setTabOrder(cb_Position1, ud_Rotate->edit());
     setTabOrder(ud_Rotate->edit(), ud_MarginX1->edit());

@@ -539,8 +539,8 @@ private slots:
     void taskPaneCommands()
     {
         auto w = openWindow();
-        QCOMPARE(w->taskMenuItems.size(), 18);
-        QCOMPARE(w->mnu_Tasks->actions().at(6)->isSeparator(), true);
+        QCOMPARE(w->taskMenuItems.size(), TaskKindCount);
+        QCOMPARE(w->mnu_Tasks->actions().at(7)->isSeparator(), true);
         QCOMPARE(w->btn_AddTasks->menu(), w->mnu_Tasks);
         for (const char *key : {"removeexif", "sepia", "flipvertical", "grayscale", "grayscale"})
             w->TaskMenuItemClick(*taskKindFromKeyword(key));

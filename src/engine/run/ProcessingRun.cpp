@@ -3,6 +3,9 @@
 #include "engine/ImageError.h"
 #include "engine/ImageIO.h"
 #include "engine/OutputNaming.h"
+#include "engine/TargetSize.h"
+#include "engine/TextTokens.h"
+#include "engine/Upright.h"
 #include "engine/run/PreparationQueue.h"
 #include "support/FileCopy.h"
 #include "support/FileTimes.h"
@@ -52,6 +55,7 @@ void ProcessingRun::handleImage(int index, const std::function<Outcome()> &route
     const RunImage &image = m_job.images[size_t(index)];
     m_host.setSourceLabel(m_job.texts.source + QLatin1Char(' ') + image.name);
     const QString prefix = QStringLiteral("Processing ") + image.name;
+    m_detail.clear();
     m_report = ImageReport{};
     m_report.source = image.fullPath();
     m_report.output = planRunOutput(m_job, index).target;
@@ -63,6 +67,8 @@ void ProcessingRun::handleImage(int index, const std::function<Outcome()> &route
         m_host.addLogLine(
             prefix + (outcome == Outcome::Ok ? QStringLiteral("... OK") : QStringLiteral("... Skipped")),
             LogColor::Green);
+        if (!m_detail.isEmpty())
+            m_host.addLogLine(QStringLiteral("  ") + m_detail, LogColor::Black);
     } catch (const std::exception &e) {
         ++m_errorCount;
         m_report.status = ImageReport::Status::Error;
@@ -181,6 +187,7 @@ PreparedImage ProcessingRun::prepare(const RunImage &image, const OutputPlan &pl
         view.params() = std::move(loaded.params);
         view.params().encoder = encoderOptionsFrom(m_job.settings.convert, view.params().encoder);
         view.setBackground(m_job.background);
+        view.setTextTokens(textTokensFor(image.fullPath(), view.params()));
         if (applied.isEmpty()) {
             m_pipeline.process(view, m_job, m_ticked, plan.name);
         } else {
@@ -195,7 +202,21 @@ PreparedImage ProcessingRun::prepare(const RunImage &image, const OutputPlan &pl
         if (!prepared.hasEncoder)
             return prepared;
         try {
-            prepared.file = encodeImage(extension, view.image(), view.params());
+            const int targetKB = m_job.settings.convert.TargetKB;
+            const auto sized = targetKB > 0 && m_ticked.IsTaskChecked(QStringLiteral("convert"))
+                                   ? qualityEncoderFor(extension, view.image(), view.params())
+                                   : std::nullopt;
+            if (sized) {
+                const SizedEncoding result = encodeWithinSize(
+                    qint64(targetKB) * 1000, encoderQualityFor(extension, view.params().encoder), *sized);
+                if (!result.fits)
+                    prepared.detail = QStringLiteral("Larger than %1 KB even at the lowest quality (%2 KB)")
+                                          .arg(targetKB)
+                                          .arg((result.bytes.size() + 999) / 1000);
+                prepared.file = result.bytes;
+            } else {
+                prepared.file = encodeImage(extension, view.image(), view.params());
+            }
         } catch (const std::exception &e) {
             prepared.encodeError = QString::fromStdString(e.what());
             return prepared;
@@ -238,6 +259,7 @@ ProcessingRun::Outcome ProcessingRun::imageRoute(const RunImage &image, const Ou
             writeEncodedImage(plan.target, *prepared.file);
         else if (prepared.image)
             saveImage(plan.target, prepared.image->raster, prepared.image->params);
+        m_detail = prepared.detail;
         m_report.milliseconds += timer.elapsed();
         m_report.bytesOut = fileSize(plan.target);
     } else {

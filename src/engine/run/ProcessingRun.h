@@ -78,5 +78,6 @@ private:
     std::atomic<bool> m_cancelRequested{false};
     bool m_overwriteAll = false;
     int m_errorCount = 0;
+    QString m_detail;      // a note on the image in hand, logged under its line
     ImageReport m_report;  // of the image in hand
 };

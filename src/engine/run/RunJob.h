@@ -36,6 +36,7 @@ struct RunJob {
     QString outputFolder;
     bool keepTimestamps = true;
     bool preserveFolders = false;
+    bool autoOrient = true;                     // turn images upright by their EXIF orientation first
     QColor background = QColor(240, 240, 240);  // fills the flattened watermark canvas
     RunTexts texts;
     int listCount = 0;  // rows of the whole list when the job holds a share of it
