@@ -106,7 +106,7 @@ std::array<uint32_t, 256> readPalette(const QByteArray &data, const Header &h, b
     count = std::min<qint64>(count, std::max<qint64>(0, end - h.paletteAt) / h.paletteEntrySize);
     const auto *p = reinterpret_cast<const uint8_t *>(data.constData()) + h.paletteAt;
     for (qint64 i = 0; i < count; ++i, p += h.paletteEntrySize) {
-        palette[size_t(i)] = 0xFF000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+        palette[size_t(i)] = 0xFF000000u | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];  // stored BGR
         grey = grey && p[0] == p[1] && p[1] == p[2];
     }
     return palette;

@@ -34,17 +34,20 @@ void onError(j_common_ptr cinfo)
 }
 
 // Warnings that data is missing end the decode while pixels are still to
-// come: the rest of the picture would be made up (flat grey). Past the last
-// row (a lost end marker) nothing is missing.
+// come: the rest of the picture would be made up (flat grey). The Huffman
+// decoder reports running out of data inside a scan (the end of the file
+// alone is no proof: it reads ahead, so a lost end marker shows up the same
+// way); the arithmetic decoder does not, so for it the end of the file
+// inside a scan counts.
 void onMessage(j_common_ptr cinfo, int level)
 {
     if (level != -1 || !cinfo->is_decompressor)
         return;
-    const int code = cinfo->err->msg_code;
-    if (code != JWRN_JPEG_EOF && code != JWRN_HIT_MARKER)
-        return;
     auto *d = reinterpret_cast<j_decompress_ptr>(cinfo);
-    if (d->global_state != 0 && d->output_height > 0 && d->output_scanline >= d->output_height)
+    const int code = cinfo->err->msg_code;
+    const bool outputDone = d->output_height > 0 && d->output_scanline >= d->output_height;
+    const bool insideScan = d->input_iMCU_row < d->total_iMCU_rows;
+    if (outputDone || !(code == JWRN_HIT_MARKER || (code == JWRN_JPEG_EOF && d->arith_code && insideScan)))
         return;
     auto *err = reinterpret_cast<ErrorManager *>(cinfo->err);
     (*cinfo->err->format_message)(cinfo, err->message);

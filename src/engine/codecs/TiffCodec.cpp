@@ -42,15 +42,16 @@ int onError(TIFF *, void *user, const char *module, const char *fmt, va_list ap)
     return 1;
 }
 
-// A codec inside TIFF (JPEG) reports data that ends early only as a warning;
-// it counts as an error, like a short strip.
+// Codecs inside TIFF (JPEG, fax) report data that ends early ("Premature
+// end", "Premature EOF/EOL") only as a warning; it counts as an error, like
+// a short strip.
 int onWarning(TIFF *tif, void *user, const char *module, const char *fmt, va_list ap)
 {
     va_list copy;
     va_copy(copy, ap);
     const QString message = tiffMessage(module, fmt, copy);
     va_end(copy);
-    if (message.contains(QLatin1String("remature end"), Qt::CaseInsensitive))
+    if (message.contains(QLatin1String("premature"), Qt::CaseInsensitive))
         return onError(tif, user, module, fmt, ap);
     return 1;
 }

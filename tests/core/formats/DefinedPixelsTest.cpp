@@ -166,6 +166,19 @@ TEST(DefinedPixels, RunLengthBitmapSkippedPixelsAreTransparent)
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 4; ++x)
             EXPECT_EQ(pixel(x, y), expected[y][x]) << x << "," << y;
+
+    // The real-world pair: the same picture with and without skipped pixels.
+    const auto clearPixels = [](const char *name) {
+        const Raster r = loadImage(testdataFile(QString::fromLatin1(name))).raster;
+        qint64 clear = 0;
+        for (size_t i = 3; i < r.pixels.size(); i += 4)
+            clear += r.pixels[i] == 0;
+        return std::pair{r.hasAlpha, clear};
+    };
+    const auto [skippedAlpha, skipped] = clearPixels("bmp/pal4rletrns.bmp");
+    EXPECT_TRUE(skippedAlpha);
+    EXPECT_GT(skipped, 100);
+    EXPECT_EQ(clearPixels("bmp/pal4rle.bmp"), std::pair(false, qint64(0)));
 }
 
 // Data that ends before the picture does is an error, not a partly drawn
