@@ -51,11 +51,10 @@ for target in "${targets[@]}"; do
   for dir in $(seeds_of "$target"); do [ -d "$dir" ] && seeds+=("$dir"); done
   log="$runs/last.log"
   echo "== $target: ${seconds}s"
-  # -fork keeps going past a finding, so one crash does not end the run.
-  "$build/fuzz/$target" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
-    -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 -max_len=262144 \
+  # A finding ends this target's run (it is counted below); the next goes on.
+  "$build/fuzz/$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 -max_len=262144 \
     -artifact_prefix="$runs/findings/" "$runs/corpus" "${seeds[@]}" >"$log" 2>&1 || true
-  execs=$(grep -o 'exec/s: [0-9]*\|#[0-9]*' "$log" | grep '^#' | tail -1 | tr -d '#')
+  execs=$(grep -oE '^#[0-9]+' "$log" | tail -1 | tr -d '#')
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | awk '{print $2}')
   crashes=$(find "$runs/findings" -name 'crash-*' | wc -l)
   slow=$(find "$runs/findings" -name 'timeout-*' -o -name 'oom-*' -o -name 'slow-unit-*' | wc -l)
