@@ -4,6 +4,7 @@
 #include "collection/ImageIntake.h"
 #include "engine/run/ProcessingRun.h"
 #include "engine/run/StandardPipeline.h"
+#include "model/TaskCatalogue.h"
 #include "model/TaskListModel.h"
 #include "storage/TaskFile.h"
 
@@ -17,6 +18,9 @@
 #include <unistd.h>
 
 namespace {
+constexpr qint64 kMinMemoryLimitMiB = 64;
+constexpr qint64 kMaxMemoryLimitMiB = qint64(1) << 30;
+
 int usageError(const QString &message)
 {
     std::fprintf(stderr, "zephrane: %s\nTry 'zephrane --help' for more information.\n", qPrintable(message));
@@ -48,7 +52,7 @@ public:
     {
         if (m_bar)
             std::fputs("\r\033[K", stderr);
-        std::printf("%s\n", qPrintable(text));
+        std::printf("%s\n", qPrintable(escapeControlCharacters(text)));
         std::fflush(stdout);
     }
     OverwriteAnswer askOverwrite(const QString &) override { return m_answer; }
@@ -80,8 +84,9 @@ int runBatchMode(int argc, char *argv[])
     const QCommandLineOption preserve(QStringLiteral("preserve-folders"));
     const QCommandLineOption overwrite(QStringLiteral("overwrite"), QString(), QStringLiteral("no|all"),
                                        QStringLiteral("no"));
+    const QCommandLineOption memoryLimit(QStringLiteral("memory-limit"), QString(), QStringLiteral("MIB"));
     const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
-    parser.addOptions({batch, output, contrast, keep, noKeep, preserve, overwrite, help});
+    parser.addOptions({batch, output, contrast, keep, noKeep, preserve, overwrite, memoryLimit, help});
     parser.addPositionalArgument(QStringLiteral("paths"), QString(), QStringLiteral("PATH..."));
     if (!parser.parse(app.arguments()))
         return usageError(parser.errorText());
@@ -105,6 +110,16 @@ int runBatchMode(int argc, char *argv[])
         if (!ok || contrastValue < 0 || contrastValue > 10)
             return usageError(QStringLiteral("--contrast takes a whole number from 0 to 10"));
     }
+    qint64 memoryLimitBytes = 0;
+    if (parser.isSet(memoryLimit)) {
+        bool ok = false;
+        const qint64 mib = parser.value(memoryLimit).toLongLong(&ok);
+        if (!ok || mib < kMinMemoryLimitMiB || mib > kMaxMemoryLimitMiB)
+            return usageError(QStringLiteral("--memory-limit takes a whole number of MiB from %1 to %2")
+                                  .arg(kMinMemoryLimitMiB)
+                                  .arg(kMaxMemoryLimitMiB));
+        memoryLimitBytes = mib << 20;
+    }
     if (parser.positionalArguments().isEmpty())
         return usageError(QStringLiteral("no image files or folders given"));
 
@@ -114,7 +129,8 @@ int runBatchMode(int argc, char *argv[])
         return usageError(QStringLiteral("cannot read the task file '%1'").arg(taskFile));
     TaskListModel tasks;
     TaskSettings settings;
-    importTaskFile(taskFile, tasks, settings);
+    QStringList clampNotes;
+    importTaskFile(taskFile, tasks, settings, &clampNotes);
     if (tasks.count() == 0)
         return usageError(QStringLiteral("the task file '%1' holds no tasks").arg(taskFile));
     settings.effects.Contrast2 = contrastValue;
@@ -137,7 +153,12 @@ int runBatchMode(int argc, char *argv[])
     QStringList captions;
     for (const TaskRow &row : tasks.taskRows()) {
         job.tickedKeywords.insert(row.keyword);
-        captions << row.caption;
+        // A run ignores a keyword it does not know; the log says so rather
+        // than show its (possibly empty) caption as a task.
+        if (taskKindFromKeyword(row.keyword))
+            captions << row.caption;
+        else
+            captions << QStringLiteral("Unknown task \"%1\": ignored").arg(row.keyword);
     }
     job.checkedTaskCount = tasks.count();
     job.settings = settings;
@@ -145,12 +166,16 @@ int runBatchMode(int argc, char *argv[])
     job.keepTimestamps = !parser.isSet(noKeep);
     job.preserveFolders = parser.isSet(preserve);
     job.background = QGuiApplication::palette().color(QPalette::Button);
+    job.memoryLimitBytes = memoryLimitBytes;
 
     TerminalHost host(overwriteMode == QLatin1String("all") ? OverwriteAnswer::YesToAll
                                                             : OverwriteAnswer::No);
     for (const LogLine &line :
          runHeaderLines(outputFolder, captions, job.keepTimestamps, job.preserveFolders))
         host.addLogLine(line.text, line.color);
+    // Values of the task file outside their ranges, and what was used instead.
+    for (const QString &note : std::as_const(clampNotes))
+        host.addLogLine(QStringLiteral("  ") + note, LogColor::Black);
     ProcessingRun run(std::move(job), host, standardPipeline());
     run.execute();
     return run.errorCount() == 0 ? 0 : 1;

@@ -47,7 +47,8 @@ void exportTaskFile(const QString &path, const TaskListModel &tasks, const TaskS
     ini.save();
 }
 
-void importTaskFile(const QString &path, TaskListModel &tasks, TaskSettings &settings)
+void importTaskFile(const QString &path, TaskListModel &tasks, TaskSettings &settings,
+                    QStringList *clampNotes)
 {
     const IniFile ini(path);
     const int count = ini.readInteger(kTasks, QStringLiteral("Count"), 1);
@@ -60,5 +61,5 @@ void importTaskFile(const QString &path, TaskListModel &tasks, TaskSettings &set
         tasks.appendRowWithoutDelete(keyword, ini.readString(kTasks, captionKey(n), QString()));
     }
     if (tasks.count() > 0)
-        readTaskSections(ini, settings);
+        readTaskSections(ini, settings, clampNotes);
 }

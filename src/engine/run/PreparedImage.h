@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -16,4 +17,5 @@ struct PreparedImage {
     std::optional<QByteArray> file;    // the output file's bytes
     std::optional<LoadedImage> image;  // to be saved at its turn
     QString encodeError;               // encoding failed: an error only if written
+    QStringList notes;                 // detail lines for the log
 };

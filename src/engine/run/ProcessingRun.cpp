@@ -4,6 +4,8 @@
 #include "engine/ImageIO.h"
 #include "engine/OutputNaming.h"
 #include "engine/run/PreparationQueue.h"
+#include "engine/steps/StepMath.h"
+#include "support/AtomicWrite.h"
 #include "support/FileCopy.h"
 #include "support/FileTimes.h"
 
@@ -49,10 +51,13 @@ void ProcessingRun::handleImage(int index, const std::function<Outcome()> &route
     m_host.setSourceLabel(m_job.texts.source + QLatin1Char(' ') + image.name);
     const QString prefix = QStringLiteral("Processing ") + image.name;
     try {
+        m_imageNotes.clear();
         const Outcome outcome = route();
         m_host.addLogLine(
             prefix + (outcome == Outcome::Ok ? QStringLiteral("... OK") : QStringLiteral("... Skipped")),
             LogColor::Green);
+        for (const QString &note : std::as_const(m_imageNotes))
+            m_host.addLogLine(QStringLiteral("  ") + note, LogColor::Black);
     } catch (const std::exception &e) {
         ++m_errorCount;
         m_host.addLogLine(prefix + QStringLiteral("... Error"), LogColor::Red);
@@ -93,6 +98,15 @@ void ProcessingRun::runImageRoute()
     plans.reserve(size_t(count));
     for (int index = 0; index < count; ++index)
         plans.push_back(imagePlan(m_job.images[size_t(index)], index));
+
+    m_budget = std::make_unique<MemoryBudget>(m_job.memoryLimitBytes > 0 ? m_job.memoryLimitBytes
+                                                                         : MemoryBudget::defaultBytes());
+    m_watermarkPicture = QSize();
+    const QString picture = m_job.settings.watermark.ImagePath;
+    if (m_ticked.IsTaskChecked(QStringLiteral("watermark")) && !picture.isEmpty()) {
+        if (const auto params = readImageParameters(picture))
+            m_watermarkPicture = QSize(params->width, params->height);
+    }
 
     // The image in hand and two prepared ahead: enough to keep two cores busy
     // while memory stays bounded to three images.
@@ -147,6 +161,7 @@ ProcessingRun::Outcome ProcessingRun::copyRoute(const RunImage &image, int index
     m_host.setOutputLabel(m_job.texts.output + QLatin1Char(' ') + name);
     if (QFileInfo::exists(target) && !mayReplace(name))
         return Outcome::Skipped;
+    clearStaleTemporaries(target);
     copyFileAtomically(image.fullPath(), target);
     return Outcome::Ok;
 }
@@ -163,10 +178,35 @@ ProcessingRun::OutputPlan ProcessingRun::imagePlan(const RunImage &image, int in
     return plan;
 }
 
+MemoryBudget::Reservation ProcessingRun::reserveMemory(const RunImage &image) const
+{
+    const auto params = readImageParameters(image.fullPath());
+    if (!params)
+        return {};  // the decoder will say what is wrong
+    const qint64 w = params->width, h = params->height;
+    qint64 bytes = w * h * 4;
+    QString what = QStringLiteral("The image (%1 x %2 pixels)").arg(w).arg(h);
+    if (m_watermarkPicture.isValid()) {
+        // The picture, and the canvas the layers are merged on: the larger of
+        // the two sizes plus the margins at most.
+        const qint64 pw = m_watermarkPicture.width(), ph = m_watermarkPicture.height();
+        requireRasterSize(pw, ph,
+                          QStringLiteral("The watermark picture %1").arg(m_job.settings.watermark.ImagePath));
+        const qint64 mx = std::max(m_job.settings.watermark.ImageX, 0);
+        const qint64 my = std::max(m_job.settings.watermark.ImageY, 0);
+        bytes += pw * ph * 4 + (std::max(w, pw) + mx) * (std::max(h, ph) + my) * 4;
+        what += QStringLiteral(" with the watermark picture %1").arg(m_job.settings.watermark.ImagePath);
+    }
+    return m_budget->reserve(bytes, what);
+}
+
 PreparedImage ProcessingRun::prepare(const RunImage &image, const OutputPlan &plan) const
 {
     PreparedImage prepared;
     try {
+        // No raster made for this image may be larger than the whole budget.
+        const ScopedRasterByteLimit limit(m_budget->total());
+        const MemoryBudget::Reservation reservation = reserveMemory(image);
         // Every image starts from an empty view; an unreadable source throws.
         WorkingView view;
         QSet<QString> applied;
@@ -183,6 +223,7 @@ PreparedImage ProcessingRun::prepare(const RunImage &image, const OutputPlan &pl
             m_pipeline.process(view, m_job, remaining, plan.name);
         }
 
+        prepared.notes = view.notes();
         const QString extension = QFileInfo(plan.name).suffix();
         prepared.hasEncoder = hasEncoderFor(extension);
         if (!prepared.hasEncoder)
@@ -217,10 +258,12 @@ ProcessingRun::Outcome ProcessingRun::imageRoute(const RunImage &image, const Ou
     const PreparedImage prepared = takePrepared();
     if (!prepared.error.isEmpty())
         throw ImageError(prepared.error);
+    m_imageNotes = prepared.notes;
     // A format without an encoder writes nothing and is no error.
     if (write && prepared.hasEncoder) {
         if (!prepared.encodeError.isEmpty())
             throw ImageError(prepared.encodeError);
+        clearStaleTemporaries(plan.target);
         if (prepared.file)
             writeEncodedImage(plan.target, *prepared.file);
         else if (prepared.image)
@@ -230,6 +273,15 @@ ProcessingRun::Outcome ProcessingRun::imageRoute(const RunImage &image, const Ou
     if (m_job.keepTimestamps && sourceAge && QFileInfo::exists(plan.target))
         setFileModificationTime(plan.target, *sourceAge);
     return Outcome::Ok;
+}
+
+void ProcessingRun::clearStaleTemporaries(const QString &targetPath)
+{
+    const QString folder = QFileInfo(targetPath).absolutePath();
+    if (m_clearedFolders.contains(folder))
+        return;
+    m_clearedFolders.insert(folder);
+    AtomicWrite::removeStaleTemporaries(folder);
 }
 
 void ProcessingRun::reportProgress(int position)

@@ -36,6 +36,7 @@ struct RunJob {
     bool keepTimestamps = true;
     bool preserveFolders = false;
     QColor background = QColor(240, 240, 240);  // fills the flattened watermark canvas
+    qint64 memoryLimitBytes = 0;  // decoded images held at once; 0: MemoryBudget::defaultBytes()
     RunTexts texts;
 };
 
