@@ -84,7 +84,14 @@ AtomicWrite::AtomicWrite(const QString &targetPath) : m_target(targetPath)
     if (m_fd < 0)
         throw std::runtime_error(writeErrorText(targetPath, errno).toStdString());
     m_temp = QFile::decodeName(pattern);
-    step(Step::Created);
+    try {
+        step(Step::Created);
+    } catch (...) {
+        // No destructor runs for a constructor that throws.
+        ::close(m_fd);
+        ::unlink(pattern.constData());
+        throw;
+    }
 }
 
 AtomicWrite::~AtomicWrite()

@@ -76,7 +76,8 @@ void UpdateCheck::start()
     reply->setReadBufferSize(kMaxReplyBytes);
     auto body = std::make_shared<QByteArray>();
     const auto take = [reply, body] {
-        body->append(reply->read(kMaxReplyBytes - body->size()));
+        if (reply->isOpen())
+            body->append(reply->read(kMaxReplyBytes - body->size()));
         return body->size() > kMaxVersionBytes || body->size() >= kMaxReplyBytes;
     };
     connect(reply, &QNetworkReply::readyRead, this, [reply, take] {

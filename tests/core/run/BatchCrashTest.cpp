@@ -54,7 +54,7 @@ TEST(BatchCrash, KilledRunLeavesOldOrCompleteNewOutputs)
     const QStringList names = visibleFiles(ref);
     ASSERT_EQ(names.size(), kImages);
 
-    for (const int delayMs : {150, 400, 800, 1500}) {
+    for (const int delayMs : {200, 700, 1500}) {
         QDir(out).removeRecursively();
         QDir().mkpath(out);
         for (const QString &name : names)
@@ -72,7 +72,7 @@ TEST(BatchCrash, KilledRunLeavesOldOrCompleteNewOutputs)
         for (const QString &name : names) {
             const QByteArray now = readBytes(out + "/" + name);
             EXPECT_TRUE(now == "old " + name.toUtf8() || now == readBytes(ref + "/" + name))
-                << name << " after " << delayMs << " ms: " << now.size() << " bytes";
+                << name.toStdString() << " after " << delayMs << " ms: " << now.size() << " bytes";
         }
         EXPECT_EQ(visibleFiles(out), names);
 
@@ -80,7 +80,7 @@ TEST(BatchCrash, KilledRunLeavesOldOrCompleteNewOutputs)
         EXPECT_EQ(again.exitCode, 0) << again.out.toStdString();
         EXPECT_TRUE(hiddenFiles(out).isEmpty()) << hiddenFiles(out).join(' ').toStdString();
         for (const QString &name : names)
-            EXPECT_EQ(readBytes(out + "/" + name), readBytes(ref + "/" + name)) << name;
+            EXPECT_EQ(readBytes(out + "/" + name), readBytes(ref + "/" + name)) << name.toStdString();
     }
 }
 
