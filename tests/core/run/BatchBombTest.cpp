@@ -73,7 +73,7 @@ struct Bench {
 
 void expectWithinBudget(const BatchResult &r, int images)
 {
-    EXPECT_LT(r.milliseconds, kPerImageMs * images) << r.out.toStdString();
+    EXPECT_LT(r.cpuMilliseconds, kPerImageMs * images) << r.out.toStdString();
     EXPECT_LT(peakChildMiB(), kPeakMiB);
 }
 }  // namespace
