@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/BatchOptions.h"
+
 CommandLine parseCommandLine(const QStringList &arguments)
 {
     CommandLine cl;
@@ -35,12 +37,7 @@ QString usageText()
     return QStringLiteral("Usage:\n"
                           "  zephrane [PATH...]\n"
                           "      Start the desktop program and add the given images and folders.\n"
-                          "  zephrane --batch TASKFILE --output DIR [--contrast N]\n"
-                          "           [--keep-timestamps | --no-keep-timestamps] [--preserve-folders]\n"
-                          "           [--overwrite no|all] [--memory-limit MIB] PATH...\n"
-                          "      Run the tasks of TASKFILE over the images without a window.\n"
-                          "      --memory-limit: memory for decoded images at once (default: a\n"
-                          "      quarter of the physical memory, at least 1024 MiB).\n"
                           "  zephrane --help       Show this help.\n"
-                          "  zephrane --version    Show the version.\n");
+                          "  zephrane --version    Show the version.\n") +
+           batchUsageText();
 }

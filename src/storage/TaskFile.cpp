@@ -50,7 +50,11 @@ void exportTaskFile(const QString &path, const TaskListModel &tasks, const TaskS
 void importTaskFile(const QString &path, TaskListModel &tasks, TaskSettings &settings,
                     QStringList *clampNotes)
 {
-    const IniFile ini(path);
+    importTaskFile(IniFile(path), tasks, settings, clampNotes);
+}
+
+void importTaskFile(const IniFile &ini, TaskListModel &tasks, TaskSettings &settings, QStringList *clampNotes)
+{
     const int count = ini.readInteger(kTasks, QStringLiteral("Count"), 1);
     if (count < 1)
         return;

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class IniFile;
 class TaskListModel;
 struct TaskSettings;
 
@@ -24,6 +25,9 @@ void exportTaskFile(const QString &path, const TaskListModel &tasks, const TaskS
 // unreadable file behaves like an empty one. Integers outside their range are
 // clamped; clampNotes, when given, receives a line for each.
 void importTaskFile(const QString &path, TaskListModel &tasks, TaskSettings &settings,
+                    QStringList *clampNotes = nullptr);
+// The same from a task file already in memory.
+void importTaskFile(const IniFile &ini, TaskListModel &tasks, TaskSettings &settings,
                     QStringList *clampNotes = nullptr);
 
 // The dialogs' filter and default extension.

@@ -5,6 +5,7 @@
 #include "engine/run/PreparedImage.h"
 #include "engine/run/RunHost.h"
 #include "engine/run/RunJob.h"
+#include "engine/run/RunOutputPlan.h"
 #include "model/TaskSelection.h"
 
 #include <atomic>
@@ -57,11 +58,7 @@ public:
 
 private:
     enum class Outcome { Ok, Skipped };
-    struct OutputPlan {
-        QString relative;  // sub-folder kept from the source, with preserved folders
-        QString name;      // output file name
-        QString target;    // full output path
-    };
+    using OutputPlan = RunOutputPlan;
     // Runs one image through a route, logging the outcome and progress.
     void handleImage(int index, const std::function<Outcome()> &route);
     void runCopyRoute();
@@ -69,13 +66,11 @@ private:
     Outcome copyRoute(const RunImage &image, int index);
     Outcome imageRoute(const RunImage &image, const OutputPlan &plan,
                        const std::function<PreparedImage()> &takePrepared);
-    OutputPlan imagePlan(const RunImage &image, int index) const;
     std::vector<int> sourcesWrittenEarlier(const std::vector<OutputPlan> &plans) const;
     // Decode, pipeline and encode into memory: no side effects, any thread.
     PreparedImage prepare(const RunImage &image, const OutputPlan &plan) const;
     // Holds the image's share of the memory budget while it is prepared.
     MemoryBudget::Reservation reserveMemory(const RunImage &image) const;
-    QString renamedName(const RunImage &image, int index) const;
     // Asks unless "Yes to All" was given; true when the file may be replaced.
     bool mayReplace(const QString &outputName);
     void reportProgress(int position);
@@ -93,4 +88,5 @@ private:
     QSize m_watermarkPicture;  // size of the watermark picture, when one is placed
     QStringList m_imageNotes;  // detail lines of the image in hand
     int m_errorCount = 0;
+    ImageReport m_report;  // of the image in hand
 };

@@ -1,4 +1,4 @@
-#include "BatchProcess.h"
+#include "MeasuredBatch.h"
 #include "TestFiles.h"
 #include "TestPrinters.h"
 #include "engine/ImageIO.h"
@@ -71,7 +71,7 @@ struct Bench {
     }
 };
 
-void expectWithinBudget(const BatchResult &r, int images)
+void expectWithinBudget(const MeasuredBatchResult &r, int images)
 {
     EXPECT_LT(r.cpuMilliseconds, kPerImageMs * images) << r.out.toStdString();
     EXPECT_LT(peakChildMiB(), kPeakMiB);
@@ -89,7 +89,7 @@ TEST(BatchBombs, WatermarkWithExtremeValuesIsClampedAndNoted)
                                   b.dir.filePath("mark.png").toUtf8() +
                                   "\nImageX=32767\nImageY=32767\nText=Hi\nTextRotate=-2147483648\n"
                                   "[Effects]\nRoundWidth=2147483647\nRoundHeight=2147483647\n");
-    const BatchResult r = runBatchProcess({tasks, "--output", b.out, b.in});
+    const MeasuredBatchResult r = runMeasuredBatch({tasks, "--output", b.out, b.in});
     EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains("Processing photo.jpg... OK"));
     for (const char *note : {"  [Watermark] ImageX=32767 is outside 0 to 9999: 9999 is used",
@@ -112,7 +112,8 @@ TEST(BatchBombs, HugeWatermarkPictureIsRefusedByName)
     ASSERT_LT(QFileInfo(picture).size(), 64 * 1024);
     const QString tasks = b.tasks(
         "[Tasks]\nCount=1\n1=watermark\nType1=Watermark\n[Watermark]\nImagePath=" + picture.toUtf8() + "\n");
-    const BatchResult r = runBatchProcess({tasks, "--output", b.out, "--memory-limit", "1024", b.in});
+    const MeasuredBatchResult r =
+        runMeasuredBatch({tasks, "--output", b.out, "--memory-limit", "1024", b.in});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.out.contains("Processing photo.jpg... Error\n  The image (1600 x 1200 pixels) with the "
                                "watermark picture " +
@@ -123,7 +124,8 @@ TEST(BatchBombs, HugeWatermarkPictureIsRefusedByName)
     expectWithinBudget(r, 1);
 
     // A picture larger than the whole budget on its own.
-    const BatchResult alone = runBatchProcess({tasks, "--output", b.out, "--memory-limit", "512", b.in});
+    const MeasuredBatchResult alone =
+        runMeasuredBatch({tasks, "--output", b.out, "--memory-limit", "512", b.in});
     EXPECT_TRUE(
         alone.out.contains("  The watermark picture " + picture + " (16000 x 16000 pixels) would need"))
         << alone.out.toStdString();
@@ -134,7 +136,7 @@ TEST(BatchBombs, ImagesOverTheBudgetAreRefusedAndTheRunGoesOn)
     Bench b;
     writeBytes(b.in + "/bomb.png", hugeBlankPng(16000));
     const QString tasks = b.tasks("[Tasks]\nCount=1\n1=grayscale\nType1=Effects: Grayscale\n");
-    const BatchResult r = runBatchProcess({tasks, "--output", b.out, "--memory-limit", "512", b.in});
+    const MeasuredBatchResult r = runMeasuredBatch({tasks, "--output", b.out, "--memory-limit", "512", b.in});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(
         r.out.contains("Processing bomb.png... Error\n  The image (16000 x 16000 pixels) needs 977 MiB "
@@ -143,7 +145,7 @@ TEST(BatchBombs, ImagesOverTheBudgetAreRefusedAndTheRunGoesOn)
     EXPECT_TRUE(r.out.contains("Processing photo.jpg... OK"));
     expectWithinBudget(r, 2);
 
-    EXPECT_EQ(runBatchProcess({tasks, "--output", b.out, "--memory-limit", "12", b.in}).exitCode, 2);
+    EXPECT_EQ(runMeasuredBatch({tasks, "--output", b.out, "--memory-limit", "12", b.in}).exitCode, 2);
 }
 
 TEST(BatchBombs, NamesAndKeywordsCannotForgeLogLines)
@@ -152,7 +154,7 @@ TEST(BatchBombs, NamesAndKeywordsCannotForgeLogLines)
     QFile::rename(b.in + "/photo.jpg", b.in + "/evil\nDone. No errors.\nx.jpg");
     const QString tasks = b.tasks("[Tasks]\nCount=3\n1=frobnicate\n2=sepia\nType2=Effects: Sepia\n"
                                   "3=watermark\nType3=Watermark\n[Watermark]\nImagePath=/nowhere/mark.png\n");
-    const BatchResult r = runBatchProcess({tasks, "--output", b.out, b.in});
+    const MeasuredBatchResult r = runMeasuredBatch({tasks, "--output", b.out, b.in});
     EXPECT_EQ(r.exitCode, 0);
     const QStringList lines = r.out.split('\n');
     EXPECT_EQ(lines.count("Done. No errors."), 1) << r.out.toStdString();

@@ -1,4 +1,4 @@
-#include "BatchProcess.h"
+#include "MeasuredBatch.h"
 #include "TestFiles.h"
 #include "TestPrinters.h"
 
@@ -50,7 +50,7 @@ TEST(BatchCrash, KilledRunLeavesOldOrCompleteNewOutputs)
         writeNoise(QStringLiteral("%1/img%2.png").arg(in).arg(i), 900, 700, quint32(i + 1));
     const QString tasks = dir.filePath("t.ztf");
     writeBytes(tasks, "[Tasks]\nCount=1\n1=flipvertical\nType1=Effects: Flip vertical\n");
-    ASSERT_EQ(runBatchProcess({tasks, "--output", ref, in}).exitCode, 0);
+    ASSERT_EQ(runMeasuredBatch({tasks, "--output", ref, in}).exitCode, 0);
     const QStringList names = visibleFiles(ref);
     ASSERT_EQ(names.size(), kImages);
 
@@ -76,7 +76,8 @@ TEST(BatchCrash, KilledRunLeavesOldOrCompleteNewOutputs)
         }
         EXPECT_EQ(visibleFiles(out), names);
 
-        const BatchResult again = runBatchProcess({tasks, "--output", out, "--overwrite", "all", in});
+        const MeasuredBatchResult again =
+            runMeasuredBatch({tasks, "--output", out, "--overwrite", "all", in});
         EXPECT_EQ(again.exitCode, 0) << again.out.toStdString();
         EXPECT_TRUE(hiddenFiles(out).isEmpty()) << hiddenFiles(out).join(' ').toStdString();
         for (const QString &name : names)
@@ -104,7 +105,7 @@ TEST(BatchCrash, FullDiskIsAnErrorForThatImageOnly)
     writeNoise(in + "/c.png", 40, 30, 3);
     const QString tasks = dir.filePath("t.ztf");
     writeBytes(tasks, "[Tasks]\nCount=1\n1=fliphorizontal\nType1=Effects: Flip horizontal\n");
-    const BatchResult r = runBatchProcess({tasks, "--output", out, in});
+    const MeasuredBatchResult r = runMeasuredBatch({tasks, "--output", out, in});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.out.contains("Processing a.png... OK\nProcessing big.png... Error\n  Cannot write " + out +
                                "/big.png: No space left on device\nProcessing c.png... OK\n"))

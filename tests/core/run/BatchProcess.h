@@ -1,47 +1,35 @@
 #pragma once
 
+#include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
-#include <sys/resource.h>
+#include <gtest/gtest.h>
 
-// The batch mode as a separate process, with the processor time it took
-// (user and system, all threads): unlike the time on the clock, it hardly
-// depends on what else the machine is doing.
+// Runs `zephrane --batch ARGS...` headless and collects what it says.
 struct BatchResult {
     int exitCode = -1;
     QString out, err;
-    qint64 cpuMilliseconds = 0;
 };
 
-inline qint64 childrenCpuMilliseconds()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_CHILDREN, &usage);
-    return (qint64(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1000 +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
-}
-
-inline BatchResult runBatchProcess(const QStringList &args, int timeoutMs = 120000)
+inline BatchResult runBatch(const QStringList &args)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("DISPLAY");
     env.insert("QT_QPA_PLATFORM", "offscreen");
     p.setProcessEnvironment(env);
-    const qint64 cpuBefore = childrenCpuMilliseconds();
     p.start(QStringLiteral(ZEPHRANE_EXECUTABLE), QStringList{"--batch"} + args);
-    p.waitForFinished(timeoutMs);
-    BatchResult r{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                  QString::fromUtf8(p.readAllStandardError()), childrenCpuMilliseconds() - cpuBefore};
-    return r;
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
 }
 
-// The largest resident size any finished child of this process reached, in MiB.
-inline long peakChildMiB()
+inline void writeText(const QString &path, const QByteArray &text)
 {
-    rusage usage{};
-    ::getrusage(RUSAGE_CHILDREN, &usage);
-    return usage.ru_maxrss / 1024;
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
 }
