@@ -8,6 +8,7 @@
 #include "collection/ImageIntake.h"
 #include "engine/run/ProcessingRun.h"
 #include "engine/run/StandardPipeline.h"
+#include "model/TaskCatalogue.h"
 #include "model/TaskListModel.h"
 #include "storage/TaskFile.h"
 
@@ -22,6 +23,7 @@
 #include <unistd.h>
 
 namespace {
+
 int usageError(const QString &message)
 {
     std::fprintf(stderr, "zephrane: %s\nTry 'zephrane --help' for more information.\n", qPrintable(message));
@@ -59,7 +61,8 @@ int runBatchMode(int argc, char *argv[])
         return usageError(QStringLiteral("cannot read the task file '%1'").arg(taskFile));
     TaskListModel tasks;
     TaskSettings settings;
-    options.tasks.build(taskFile, tasks, settings);
+    QStringList clampNotes;
+    options.tasks.build(taskFile, tasks, settings, &clampNotes);
     if (tasks.count() == 0)
         return usageError(QStringLiteral("the task file '%1' holds no tasks").arg(taskFile));
     settings.effects.Contrast2 = options.contrast.value_or(0);
@@ -82,7 +85,12 @@ int runBatchMode(int argc, char *argv[])
     QStringList captions;
     for (const TaskRow &row : tasks.taskRows()) {
         job.tickedKeywords.insert(row.keyword);
-        captions << row.caption;
+        // A run ignores a keyword it does not know; the log says so rather
+        // than show its (possibly empty) caption as a task.
+        if (taskKindFromKeyword(row.keyword))
+            captions << row.caption;
+        else
+            captions << QStringLiteral("Unknown task \"%1\": ignored").arg(row.keyword);
     }
     job.checkedTaskCount = tasks.count();
     job.settings = settings;
@@ -91,6 +99,7 @@ int runBatchMode(int argc, char *argv[])
     job.preserveFolders = options.preserveFolders;
     job.autoOrient = options.autoOrient;
     job.background = QGuiApplication::palette().color(QPalette::Button);
+    job.memoryLimitBytes = qint64(options.memoryLimitMiB) << 20;
     job.workers = options.jobs > 0 ? options.jobs : std::max(1, int(std::thread::hardware_concurrency()));
 
     if (options.dryRun)
@@ -100,6 +109,9 @@ int runBatchMode(int argc, char *argv[])
     for (const LogLine &line :
          runHeaderLines(outputFolder, captions, job.keepTimestamps, job.preserveFolders))
         host.addLogLine(line.text, line.color);
+    // Values of the task file outside their ranges, and what was used instead.
+    for (const QString &note : std::as_const(clampNotes))
+        host.addLogLine(QStringLiteral("  ") + note, LogColor::Black);
     ProcessingRun run(std::move(job), host, standardPipeline());
     run.execute();
     host.finish();

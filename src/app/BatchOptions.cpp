@@ -67,6 +67,7 @@ std::optional<QString> parseBatchOptions(const QStringList &arguments, BatchOpti
     const QCommandLineOption dryRun(QStringLiteral("dry-run"));
     const QCommandLineOption logFormat = valued("log-format", "text|json");
     const QCommandLineOption jobs = valued("jobs", "N");
+    const QCommandLineOption memoryLimit = valued("memory-limit", "MIB");
     const QCommandLineOption shard = valued("shard", "K/N");
     const QCommandLineOption task = valued("task", "KEYWORD");
     const QCommandLineOption set = valued("set", "Section.Key=Value");
@@ -78,9 +79,10 @@ std::optional<QString> parseBatchOptions(const QStringList &arguments, BatchOpti
     const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
 
     QCommandLineParser parser;
-    parser.addOptions({output,    contrast, keep,    noKeep,    preserve,  orient, noOrient,
-                       overwrite, quiet,    dryRun,  logFormat, jobs,      shard,  task,
-                       set,       resize,   convert, quality,   grayscale, strip,  help});
+    parser.addOptions({output,    contrast, keep,    noKeep,      preserve,  orient,    noOrient,
+                       overwrite, quiet,    dryRun,  logFormat,   jobs,      memoryLimit, shard,
+                       task,      set,      resize,  convert,     quality,   grayscale, strip,
+                       help});
     parser.addPositionalArgument(QStringLiteral("paths"), QString(), QStringLiteral("PATH..."));
     if (!parser.parse(args))
         return parser.errorText();
@@ -150,6 +152,14 @@ std::optional<QString> parseBatchOptions(const QStringList &arguments, BatchOpti
                 .arg(parser.value(jobs));
         o.jobs = *n;
     }
+    if (parser.isSet(memoryLimit)) {
+        const auto n = wholeNumber(parser.value(memoryLimit), 64, 1 << 30);
+        if (!n)
+            return QStringLiteral("--memory-limit takes a whole number of MiB from 64 to %1, not '%2'")
+                .arg(1 << 30)
+                .arg(parser.value(memoryLimit));
+        o.memoryLimitMiB = *n;
+    }
     if (parser.isSet(shard)) {
         o.shard = parseShard(parser.value(shard));
         if (!o.shard)
@@ -195,6 +205,8 @@ QString batchUsageText()
         "                         turn images upright by their EXIF orientation (default) or not\n"
         "    --jobs N             worker threads (default: one per core); at most N+1\n"
         "                         images are in memory, the log keeps the list order\n"
+        "    --memory-limit MIB   memory for decoded images at once (default: a quarter\n"
+        "                         of the physical memory, at least 1024 MiB)\n"
         "    --shard K/N          process only share K (0 to N-1) of N: run N of these,\n"
         "                         on as many machines, to cover the list once\n"
         "    --dry-run            print what would be written (path, size, existing\n"

@@ -22,7 +22,8 @@ struct BatchOptions {
     bool quiet = false;
     bool dryRun = false;
     bool json = false;
-    int jobs = 0;  // 0: one worker per core
+    int jobs = 0;            // 0: one worker per core
+    int memoryLimitMiB = 0;  // 0: the run's default
     std::optional<Shard> shard;
     QStringList paths;
     bool help = false;

@@ -176,7 +176,8 @@ std::optional<QString> CommandLineTasks::quality(const QString &value)
     return std::nullopt;
 }
 
-void CommandLineTasks::build(const QString &taskFilePath, TaskListModel &tasks, TaskSettings &settings) const
+void CommandLineTasks::build(const QString &taskFilePath, TaskListModel &tasks, TaskSettings &settings,
+                             QStringList *clampNotes) const
 {
     IniFile ini = taskFilePath.isEmpty() ? IniFile() : IniFile(taskFilePath);
     for (size_t i = 0; i < m_values.size(); ++i)
@@ -190,7 +191,7 @@ void CommandLineTasks::build(const QString &taskFilePath, TaskListModel &tasks, 
     withRow.writeInteger(kTasks, QStringLiteral("Count"), 1);
     withRow.writeString(kTasks, QStringLiteral("1"), QStringLiteral("resize"));
     TaskListModel scratch;
-    importTaskFile(withRow, scratch, settings);
+    importTaskFile(withRow, scratch, settings, clampNotes);
 
     QStringList present;
     for (const TaskRow &row : tasks.taskRows())

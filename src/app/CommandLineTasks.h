@@ -31,7 +31,9 @@ public:
     // The rows and settings of the task file (empty when path is empty) with
     // the command line's over them: the file's rows first, then the command
     // line's rows whose keyword the file does not have.
-    void build(const QString &taskFilePath, TaskListModel &tasks, TaskSettings &settings) const;
+    // Values outside their ranges are clamped, each adding a line to clampNotes.
+    void build(const QString &taskFilePath, TaskListModel &tasks, TaskSettings &settings,
+               QStringList *clampNotes = nullptr) const;
 
 private:
     void appendKeyword(const QString &keyword);

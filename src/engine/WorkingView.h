@@ -5,6 +5,7 @@
 #include "engine/TextTokens.h"
 
 #include <QColor>
+#include <QStringList>
 
 #include <vector>
 
@@ -46,8 +47,13 @@ public:
     // Merges every layer into layer 0 over the background colour; afterwards
     // layer 0 has no transparency left and is the only layer.
     void flatten();
-    // Only layer 0 left, emptied; parameters reset.
+    // Only layer 0 left, emptied; parameters and notes reset.
     void clear();
+
+    // What a step wants the log to say about this image beyond its outcome
+    // (a watermark picture that is missing, say); one detail line each.
+    QStringList &notes() { return m_notes; }
+    const QStringList &notes() const { return m_notes; }
 
 private:
     std::vector<Layer> m_layers;
@@ -55,4 +61,5 @@ private:
     QColor m_background = Qt::white;
     ImageParams m_params;
     TextTokens m_tokens;
+    QStringList m_notes;
 };

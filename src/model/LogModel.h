@@ -11,6 +11,12 @@ enum class LogColor { Black, Green, Red, Blue };
 // black (0,0,0), green (0,128,0), red (255,0,0), blue (0,0,255)
 QColor logColorValue(LogColor color);
 
+// A log line is one line: control characters (from file names, or reasons
+// that quote them) are shown escaped, "\n" for a line feed, so a name can
+// never start a line of its own. Every log, window or terminal, shows its
+// text through this.
+QString escapeControlCharacters(const QString &text);
+
 struct LogLine {
     QString text;
     LogColor color = LogColor::Black;

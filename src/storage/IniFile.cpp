@@ -56,11 +56,6 @@ std::optional<KeyLine> keyLine(QStringView line)
     return KeyLine{key, trimBlanks(t.sliced(eq + 1))};
 }
 
-bool sameName(QStringView a, QStringView b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 // Strict decimal integer with optional sign; anything else (including a
 // value out of range) is no integer.
 std::optional<int> parseInteger(QStringView text)
@@ -103,31 +98,52 @@ IniFile::IniFile(const QString &path) : m_path(QFileInfo(path).absoluteFilePath(
     m_lines = splitTextLines(text);
 }
 
+void IniFile::indexLine(QHash<QString, SectionIndex> &index, SectionIndex *&current, int line) const
+{
+    if (const auto name = sectionName(m_lines[line])) {
+        const QString folded = name->toString().toCaseFolded();
+        // The first section of a name is the one that counts.
+        if (index.contains(folded)) {
+            current = nullptr;
+            return;
+        }
+        current = &index[folded];
+        current->headerLine = line;
+        current->end = line + 1;
+        return;
+    }
+    if (!current)
+        return;
+    current->end = line + 1;
+    if (const auto kl = keyLine(m_lines[line])) {
+        const QString folded = kl->key.toString().toCaseFolded();
+        if (!current->keyLine.contains(folded))
+            current->keyLine.insert(folded, line);
+    }
+}
+
+const QHash<QString, IniFile::SectionIndex> &IniFile::index() const
+{
+    if (!m_indexValid) {
+        m_index.clear();
+        SectionIndex *current = nullptr;
+        for (int i = 0; i < m_lines.size(); ++i)
+            indexLine(m_index, current, i);
+        m_indexValid = true;
+    }
+    return m_index;
+}
+
 IniFile::Located IniFile::locate(const QString &section, const QString &key) const
 {
     Located found;
-    bool inSection = false;
-    for (int i = 0; i < m_lines.size(); ++i) {
-        if (const auto name = sectionName(m_lines[i])) {
-            if (inSection) {
-                // The first section of this name is the one that counts.
-                return found;
-            }
-            if (sameName(*name, section)) {
-                inSection = true;
-                found.sectionLine = i;
-                found.sectionEnd = i + 1;
-            }
-            continue;
-        }
-        if (!inSection)
-            continue;
-        found.sectionEnd = i + 1;
-        if (found.keyLine < 0 && !key.isEmpty()) {
-            if (const auto kl = keyLine(m_lines[i]); kl && sameName(kl->key, key))
-                found.keyLine = i;
-        }
-    }
+    const auto it = index().constFind(section.toCaseFolded());
+    if (it == m_index.constEnd())
+        return found;
+    found.sectionLine = it->headerLine;
+    found.sectionEnd = it->end;
+    if (!key.isEmpty())
+        found.keyLine = it->keyLine.value(key.toCaseFolded(), -1);
     return found;
 }
 
@@ -209,12 +225,23 @@ void IniFile::setRawValue(const QString &section, const QString &key, const QStr
         int insertAt = where.sectionEnd;
         while (insertAt > where.sectionLine + 1 && trimBlanks(m_lines[insertAt - 1]).isEmpty())
             --insertAt;
+        const bool atEnd = insertAt == m_lines.size();
         m_lines.insert(insertAt, line);
+        if (atEnd) {
+            // Nothing moved: the index only grows (exports append this way).
+            SectionIndex *current = &m_index[section.toCaseFolded()];
+            indexLine(m_index, current, insertAt);
+        } else {
+            m_indexValid = false;
+        }
         return;
     }
     if (!m_lines.isEmpty() && !trimBlanks(m_lines.last()).isEmpty())
         m_lines << QString();
     m_lines << u'[' + section + u']' << line;
+    SectionIndex *current = nullptr;
+    indexLine(m_index, current, int(m_lines.size()) - 2);
+    indexLine(m_index, current, int(m_lines.size()) - 1);
 }
 
 void IniFile::writeInteger(const QString &section, const QString &key, int value)
@@ -312,12 +339,7 @@ void IniFile::saveAs(const QString &path) const
         throw FileError(FileErrorText::unableToWrite(fullPath), fullPath);
     try {
         AtomicWrite write(fullPath);
-        QFile file(write.tempPath());
-        const QByteArray bytes = text().toUtf8();
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
-            !file.flush())
-            throw FileError(FileErrorText::unableToWrite(fullPath), fullPath);
-        file.close();
+        write.write(text().toUtf8());
         write.commit();
     } catch (const FileError &) {
         throw;

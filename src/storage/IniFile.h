@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -79,10 +80,21 @@ private:
         int sectionEnd = -1;   // one past the last line of the section
     };
     Located locate(const QString &section, const QString &key) const;
+    // Where each section and key stands, built in one pass over the lines so
+    // that a lookup does not scan the file (a task file may hold 50,000 keys).
+    struct SectionIndex {
+        int headerLine = -1;
+        int end = -1;                 // one past the section's last line
+        QHash<QString, int> keyLine;  // folded key name -> first line
+    };
+    const QHash<QString, SectionIndex> &index() const;
+    void indexLine(QHash<QString, SectionIndex> &index, SectionIndex *&current, int line) const;
     std::optional<QString> rawValue(const QString &section, const QString &key) const;
     void setRawValue(const QString &section, const QString &key, const QString &stored);
 
     QString m_path;
     QStringList m_lines;
     QString m_lineEnd = QStringLiteral("\n");
+    mutable QHash<QString, SectionIndex> m_index;  // folded section name -> first section
+    mutable bool m_indexValid = false;
 };

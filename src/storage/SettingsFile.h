@@ -59,5 +59,11 @@ AppSettings readSettingsFile(const QString &path = settingsFilePath());
 // Throws FileError ("Unable to write to <path>"); the file is then unchanged.
 void saveSettingsFile(const AppSettings &settings, const QString &path = settingsFilePath());
 
+// [Settings] MemoryLimit, in MiB: the memory a processing run may use for
+// decoded images at once. Missing or 0: the run's default (a quarter of the
+// physical memory, at least 1 GiB). Returns bytes, 0 for the default. No
+// menu sets it; it is for hand-edited files, and kept by every save.
+qint64 readMemoryLimitSetting(const QString &path = settingsFilePath());
+
 // Deletes the file (a missing file is no error) and reads the defaults.
 AppSettings restoreDefaultSettings(const QString &path = settingsFilePath());

@@ -1,6 +1,7 @@
 // "Process images": the start checks, the log header and the processing
 // window.
 #include "engine/run/RunJob.h"
+#include "storage/SettingsFile.h"
 #include "support/Prompts.h"
 #include "ui/ImageDialogFilter.h"
 #include "ui/unit_Main.h"
@@ -55,6 +56,7 @@ void Tfrm_Main::btn_StartClick()
     job.preserveFolders = PreserveFolderStructure1->isChecked();
     job.autoOrient = AutoOrient1->isChecked();
     job.background = QApplication::palette().color(QPalette::Button);
+    job.memoryLimitBytes = readMemoryLimitSetting();
 
     for (const LogLine &line :
          runHeaderLines(folder, tickedCaptions, job.keepTimestamps, job.preserveFolders))

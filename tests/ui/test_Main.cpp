@@ -239,7 +239,7 @@ private slots:
             w->KeepImageTimestamps1->trigger();
             w->RememberTaskSettings1->trigger();
             w->taskSettings().resize.Percent = 25;
-            w->taskSettings().effects.Contrast2 = 12;
+            w->taskSettings().effects.Contrast2 = 7;  // a value the file may hold: 0 to 10
             w->lw_Files->header()->resizeSection(2, 77);
             QVERIFY(w->close());
         }
@@ -248,7 +248,7 @@ private slots:
         QVERIFY(!w->LogTab1->isChecked() && !w->mem_Log->isVisible());
         QVERIFY(!w->KeepImageTimestamps1->isChecked());
         QCOMPARE(w->taskSettings().resize.Percent, 25);
-        QCOMPARE(w->taskSettings().effects.Contrast2, 12);
+        QCOMPARE(w->taskSettings().effects.Contrast2, 7);
         QCOMPARE(w->lw_Files->header()->sectionSize(2), 77);
     }
 

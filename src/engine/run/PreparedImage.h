@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -20,4 +21,5 @@ struct PreparedImage {
     QString detail;                    // a note for the log, such as a missed target size
     QSize sizeIn, sizeOut;             // as loaded and as processed
     qint64 milliseconds = 0;           // time spent preparing
+    QStringList notes;                 // detail lines for the log
 };

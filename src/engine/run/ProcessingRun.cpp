@@ -7,6 +7,8 @@
 #include "engine/TextTokens.h"
 #include "engine/Upright.h"
 #include "engine/run/PreparationQueue.h"
+#include "engine/steps/StepMath.h"
+#include "support/AtomicWrite.h"
 #include "support/FileCopy.h"
 #include "support/FileTimes.h"
 
@@ -61,6 +63,7 @@ void ProcessingRun::handleImage(int index, const std::function<Outcome()> &route
     m_report.output = planRunOutput(m_job, index).target;
     m_report.bytesIn = fileSize(m_report.source);
     try {
+        m_imageNotes.clear();
         const Outcome outcome = route();
         if (outcome == Outcome::Skipped)
             m_report.status = ImageReport::Status::Skipped;
@@ -69,6 +72,8 @@ void ProcessingRun::handleImage(int index, const std::function<Outcome()> &route
             LogColor::Green);
         if (!m_detail.isEmpty())
             m_host.addLogLine(QStringLiteral("  ") + m_detail, LogColor::Black);
+        for (const QString &note : std::as_const(m_imageNotes))
+            m_host.addLogLine(QStringLiteral("  ") + note, LogColor::Black);
     } catch (const std::exception &e) {
         ++m_errorCount;
         m_report.status = ImageReport::Status::Error;
@@ -113,6 +118,15 @@ void ProcessingRun::runImageRoute()
     plans.reserve(size_t(count));
     for (int index = 0; index < count; ++index)
         plans.push_back(planRunOutput(m_job, index));
+
+    m_budget = std::make_unique<MemoryBudget>(m_job.memoryLimitBytes > 0 ? m_job.memoryLimitBytes
+                                                                         : MemoryBudget::defaultBytes());
+    m_watermarkPicture = QSize();
+    const QString picture = m_job.settings.watermark.ImagePath;
+    if (m_ticked.IsTaskChecked(QStringLiteral("watermark")) && !picture.isEmpty()) {
+        if (const auto params = readImageParameters(picture))
+            m_watermarkPicture = QSize(params->width, params->height);
+    }
 
     // By default the image in hand and two prepared ahead: enough to keep two
     // cores busy while memory stays bounded to three images. A job may ask for
@@ -165,10 +179,33 @@ ProcessingRun::Outcome ProcessingRun::copyRoute(const RunImage &image, int index
     }
     QElapsedTimer timer;
     timer.start();
+    clearStaleTemporaries(plan.target);
     copyFileAtomically(image.fullPath(), plan.target);
     m_report.milliseconds = timer.elapsed();
     m_report.bytesOut = fileSize(plan.target);
     return Outcome::Ok;
+}
+
+MemoryBudget::Reservation ProcessingRun::reserveMemory(const RunImage &image) const
+{
+    const auto params = readImageParameters(image.fullPath());
+    if (!params)
+        return {};  // the decoder will say what is wrong
+    const qint64 w = params->width, h = params->height;
+    qint64 bytes = w * h * 4;
+    QString what = QStringLiteral("The image (%1 x %2 pixels)").arg(w).arg(h);
+    if (m_watermarkPicture.isValid()) {
+        // The picture, and the canvas the layers are merged on: the larger of
+        // the two sizes plus the margins at most.
+        const qint64 pw = m_watermarkPicture.width(), ph = m_watermarkPicture.height();
+        requireRasterSize(pw, ph,
+                          QStringLiteral("The watermark picture %1").arg(m_job.settings.watermark.ImagePath));
+        const qint64 mx = std::max(m_job.settings.watermark.ImageX, 0);
+        const qint64 my = std::max(m_job.settings.watermark.ImageY, 0);
+        bytes += pw * ph * 4 + (std::max(w, pw) + mx) * (std::max(h, ph) + my) * 4;
+        what += QStringLiteral(" with the watermark picture %1").arg(m_job.settings.watermark.ImagePath);
+    }
+    return m_budget->reserve(bytes, what);
 }
 
 PreparedImage ProcessingRun::prepare(const RunImage &image, const OutputPlan &plan) const
@@ -177,6 +214,9 @@ PreparedImage ProcessingRun::prepare(const RunImage &image, const OutputPlan &pl
     QElapsedTimer timer;
     timer.start();
     try {
+        // No raster made for this image may be larger than the whole budget.
+        const ScopedRasterByteLimit limit(m_budget->total());
+        const MemoryBudget::Reservation reservation = reserveMemory(image);
         // Every image starts from an empty view; an unreadable source throws.
         WorkingView view;
         QSet<QString> applied;
@@ -195,6 +235,7 @@ PreparedImage ProcessingRun::prepare(const RunImage &image, const OutputPlan &pl
             m_pipeline.process(view, m_job, remaining, plan.name);
         }
 
+        prepared.notes = view.notes();
         prepared.sizeOut = QSize(view.image().width, view.image().height);
         prepared.milliseconds = timer.elapsed();
         const QString extension = QFileInfo(plan.name).suffix();
@@ -249,10 +290,12 @@ ProcessingRun::Outcome ProcessingRun::imageRoute(const RunImage &image, const Ou
     m_report.milliseconds = prepared.milliseconds;
     if (!prepared.error.isEmpty())
         throw ImageError(prepared.error);
+    m_imageNotes = prepared.notes;
     // A format without an encoder writes nothing and is no error.
     if (write && prepared.hasEncoder) {
         if (!prepared.encodeError.isEmpty())
             throw ImageError(prepared.encodeError);
+        clearStaleTemporaries(plan.target);
         QElapsedTimer timer;
         timer.start();
         if (prepared.file)
@@ -272,6 +315,15 @@ ProcessingRun::Outcome ProcessingRun::imageRoute(const RunImage &image, const Ou
     if (m_job.keepTimestamps && sourceAge && QFileInfo::exists(plan.target))
         setFileModificationTime(plan.target, *sourceAge);
     return Outcome::Ok;
+}
+
+void ProcessingRun::clearStaleTemporaries(const QString &targetPath)
+{
+    const QString folder = QFileInfo(targetPath).absolutePath();
+    if (m_clearedFolders.contains(folder))
+        return;
+    m_clearedFolders.insert(folder);
+    AtomicWrite::removeStaleTemporaries(folder);
 }
 
 void ProcessingRun::reportProgress(int position)
