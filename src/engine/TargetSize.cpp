@@ -7,10 +7,21 @@
 #include <algorithm>
 
 namespace {
-bool isJpeg(const QString &extension)
+// The quality setting the search turns for a written format: JPEG, WebP
+// (lossy only: a lossless file has no quality to trade) and AVIF.
+int *searchedQuality(const QString &extension, EncoderOptions &options)
 {
     const Codec *codec = CodecRegistry::instance().byExtension(extension);
-    return codec && codec->canWrite() && codec->name() == QLatin1String("JPEG");
+    if (!codec || !codec->canWrite())
+        return nullptr;
+    const QString name = codec->name();
+    if (name == QLatin1String("JPEG"))
+        return &options.jpegQuality;
+    if (name == QLatin1String("WebP") && !options.webpLossless)
+        return &options.webpQuality;
+    if (name == QLatin1String("AVIF"))
+        return &options.avifQuality;
+    return nullptr;
 }
 }  // namespace
 
@@ -43,19 +54,21 @@ SizedEncoding encodeWithinSize(qint64 maxBytes, int highestQuality, const Qualit
 std::optional<QualityEncoder> qualityEncoderFor(const QString &extension, const Raster &raster,
                                                 const ImageParams &params)
 {
-    if (isJpeg(extension)) {
-        return [extension, &raster, p = ImageParams(params)](int quality) mutable {
-            p.encoder.jpegQuality = quality;
-            std::optional<QByteArray> bytes = encodeImage(extension, raster, p);
-            if (!bytes)
-                throw ImageError(QStringLiteral("No encoder for %1").arg(extension));
-            return std::move(*bytes);
-        };
-    }
-    return std::nullopt;
+    ImageParams probe = params;
+    if (!searchedQuality(extension, probe.encoder))
+        return std::nullopt;
+    return [extension, &raster, p = ImageParams(params)](int quality) mutable {
+        *searchedQuality(extension, p.encoder) = quality;
+        std::optional<QByteArray> bytes = encodeImage(extension, raster, p);
+        if (!bytes)
+            throw ImageError(QStringLiteral("No encoder for %1").arg(extension));
+        return std::move(*bytes);
+    };
 }
 
 int encoderQualityFor(const QString &extension, const EncoderOptions &options)
 {
-    return isJpeg(extension) ? options.jpegQuality : 100;
+    EncoderOptions copy = options;
+    const int *quality = searchedQuality(extension, copy);
+    return quality ? *quality : 100;
 }

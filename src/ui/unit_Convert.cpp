@@ -76,8 +76,6 @@ Tfrm_Convert::Tfrm_Convert(TaskSettings &settings, TaskListModel &tasks, Prompts
     ud_Smooth = numericField(QStringLiteral("txt_Smooth"), QStringLiteral("ud_Smooth"), 0, 100, true, jpeg);
     chk_Huffman = check(QStringLiteral("chk_Huffman"), QStringLiteral("Optimize Huffman table"), jpeg);
     chk_progressive = check(QStringLiteral("chk_progressive"), QStringLiteral("Progressive"), jpeg);
-    ud_TargetKB =
-        numericField(QStringLiteral("txt_TargetKB"), QStringLiteral("ud_TargetKB"), 0, 999999, true, jpeg);
     QGridLayout *g = panelGrid(jpeg);
     g->addWidget(label(QStringLiteral("Color space:"), cb_ColorSpace, jpeg), 0, 0);
     g->addWidget(cb_ColorSpace, 0, 1);
@@ -89,10 +87,8 @@ Tfrm_Convert::Tfrm_Convert(TaskSettings &settings, TaskListModel &tasks, Prompts
     g->addWidget(ud_Smooth, 3, 1);
     g->addWidget(chk_Huffman, 4, 0, 1, 2);
     g->addWidget(chk_progressive, 5, 0, 1, 2);
-    g->addWidget(label(translated(Texts::TargetFileSize), ud_TargetKB->edit(), jpeg), 6, 0);
-    g->addWidget(ud_TargetKB, 6, 1);
     g->setColumnStretch(2, 1);
-    g->setRowStretch(7, 1);
+    g->setRowStretch(6, 1);
 
     // PNG
     QWidget *png = panel(QStringLiteral("pnl_PNG"), page);
@@ -180,6 +176,11 @@ Tfrm_Convert::Tfrm_Convert(TaskSettings &settings, TaskListModel &tasks, Prompts
     // Colour applies to every format, so it stays below the panels.
     chk_ToSRGB = check(QStringLiteral("chk_ToSRGB"), translated(Texts::ConvertToSrgb), page);
     grid->addWidget(chk_ToSRGB, 3, 0, 1, 3);
+    // The size search serves JPEG, lossy WebP and AVIF alike.
+    ud_TargetKB =
+        numericField(QStringLiteral("txt_TargetKB"), QStringLiteral("ud_TargetKB"), 0, 999999, true, page);
+    grid->addWidget(label(translated(Texts::TargetFileSize), ud_TargetKB->edit(), page), 4, 0);
+    grid->addWidget(ud_TargetKB, 4, 1);
 
     connect(cb_Format, &QComboBox::currentIndexChanged, this, &Tfrm_Convert::cb_FormatChange);
     preset();
