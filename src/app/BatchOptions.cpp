@@ -79,10 +79,9 @@ std::optional<QString> parseBatchOptions(const QStringList &arguments, BatchOpti
     const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
 
     QCommandLineParser parser;
-    parser.addOptions({output,    contrast, keep,    noKeep,      preserve,  orient,    noOrient,
-                       overwrite, quiet,    dryRun,  logFormat,   jobs,      memoryLimit, shard,
-                       task,      set,      resize,  convert,     quality,   grayscale, strip,
-                       help});
+    parser.addOptions({output, contrast, keep,      noKeep,    preserve,    orient, noOrient, overwrite,
+                       quiet,  dryRun,   logFormat, jobs,      memoryLimit, shard,  task,     set,
+                       resize, convert,  quality,   grayscale, strip,       help});
     parser.addPositionalArgument(QStringLiteral("paths"), QString(), QStringLiteral("PATH..."));
     if (!parser.parse(args))
         return parser.errorText();

@@ -250,8 +250,9 @@ public:
         if (!TIFFReadRGBAImageOriented(tif, uint32_t(r.width), uint32_t(r.height),
                                        reinterpret_cast<uint32_t *>(r.pixels.data()), orientation, 1) ||
             file.errorCount() > errorsBefore)
-            throw ImageError(file.errorCount() > errorsBefore ? file.lastError()
-                                                              : QStringLiteral("TIFF: cannot decode the image"));
+            throw ImageError(file.errorCount() > errorsBefore
+                                 ? file.lastError()
+                                 : QStringLiteral("TIFF: cannot decode the image"));
         if (!r.hasAlpha) {
             for (size_t i = 3; i < r.pixels.size(); i += 4)
                 r.pixels[i] = 255;

@@ -151,6 +151,36 @@ TEST(PhotoBatch, TargetSizeCapsTheJpegOrSaysItCannot)
     EXPECT_TRUE(QFileInfo(dir.path() + "/tiny/noise.jpg").size() < capped);
 }
 
+TEST(PhotoBatch, TargetSizeSearchesWebPAndAvifQualityToo)
+{
+    QTemporaryDir dir;
+    const QString in = dir.path() + "/in/";
+    QDir().mkpath(in);
+    writeJpeg(in + "noise.jpg", noisyRaster(400, 300, 120, 110, 100, 60), Metadata(), 98);
+    struct Case {
+        int format;
+        const char *extension;
+        const char *quality;
+    };
+    for (const Case c : {Case{5, "webp", "WebPQuality=95"}, Case{6, "avif", "AVIFQuality=95"}}) {
+        const auto run = [&](const QString &folder, qint64 kb) {
+            const QString task =
+                taskFile({{"convert", "Convert"}}, QStringLiteral("[Convert]\nFormat=%1\n%2\nTargetKB=%3\n")
+                                                       .arg(c.format)
+                                                       .arg(QLatin1String(c.quality))
+                                                       .arg(kb));
+            EXPECT_EQ(runBatch(task, {"--output", dir.path() + folder, in}).exitCode, 0);
+            return QFileInfo(dir.path() + folder + "/noise." + c.extension).size();
+        };
+        const qint64 free = run(QStringLiteral("/free") + c.extension, 0);
+        ASSERT_GT(free, 4000) << c.extension;
+        const qint64 targetKb = free / 2000;  // half the size at the top quality
+        const qint64 capped = run(QStringLiteral("/capped") + c.extension, targetKb);
+        EXPECT_GT(capped, 0) << c.extension;
+        EXPECT_LE(capped, targetKb * 1000) << c.extension;
+    }
+}
+
 TEST(PhotoBatch, RemoveLocationKeepsTheOtherMetadata)
 {
     QTemporaryDir dir;
