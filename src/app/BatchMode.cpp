@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "collection/ImageIntake.h"
+#include "engine/run/OutputFolderCheck.h"
 #include "engine/run/ProcessingRun.h"
 #include "engine/run/StandardPipeline.h"
 #include "model/TaskListModel.h"
@@ -119,10 +120,10 @@ int runBatchMode(int argc, char *argv[])
         return usageError(QStringLiteral("the task file '%1' holds no tasks").arg(taskFile));
     settings.effects.Contrast2 = contrastValue;
 
-    // The output folder is created when missing.
+    // The output folder is created when missing, and must take files.
     const QString outputFolder = QDir(parser.value(output)).absolutePath();
-    if (!QDir().mkpath(outputFolder))
-        return usageError(QStringLiteral("cannot create the output folder '%1'").arg(outputFolder));
+    if (const QString problem = outputFolderProblem(outputFolder); !problem.isEmpty())
+        return usageError(problem);
 
     ImageListModel images;  // sorted by name, ascending
     ImageIntake intake(images);

@@ -13,7 +13,8 @@ const QStringList &recognisedExtensions()
         QStringLiteral("crw"),  QStringLiteral("cr2"),  QStringLiteral("nef"), QStringLiteral("raw"),
         QStringLiteral("pef"),  QStringLiteral("raf"),  QStringLiteral("x3f"), QStringLiteral("bay"),
         QStringLiteral("orf"),  QStringLiteral("srf"),  QStringLiteral("mrw"), QStringLiteral("dcr"),
-        QStringLiteral("sr2")};
+        QStringLiteral("sr2"),  QStringLiteral("ppm"),  QStringLiteral("pgm"), QStringLiteral("pbm"),
+        QStringLiteral("pnm")};
     return list;
 }
 

@@ -14,6 +14,7 @@ QColor logColorValue(LogColor color);
 struct LogLine {
     QString text;
     LogColor color = LogColor::Black;
+    QString link;  // a URL the line opens when clicked; empty for most lines
     bool operator==(const LogLine &) const = default;
 };
 
@@ -27,6 +28,8 @@ public:
 
     // Appends one line; an empty text appends an empty line.
     void AddLogLine(const QString &text, LogColor color);
+    // A blue line that opens `url` when clicked.
+    void addLink(const QString &text, const QString &url);
     void clear();
 
     const QList<LogLine> &lines() const { return m_lines; }

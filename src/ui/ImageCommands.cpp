@@ -2,6 +2,7 @@
 // properties, open, preview.
 #include "support/FileTimes.h"
 #include "support/Prompts.h"
+#include "ui/DesktopOpen.h"
 #include "ui/FilesView.h"
 #include "ui/ImagePropertiesWindow.h"
 #include "ui/ThumbnailGrid.h"
@@ -102,7 +103,7 @@ void Tfrm_Main::OpenImage()
             path = m_images.row(rows.first()).fullPath();
     }
     if (!path.isEmpty())
-        m_prompts->shellOpen(this, path);
+        openWithDesktop(*m_prompts, this, path);
 }
 
 void Tfrm_Main::btn_PreviewClick()

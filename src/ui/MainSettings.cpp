@@ -132,6 +132,16 @@ bool Tfrm_Main::saveSettings()
     return true;
 }
 
+void Tfrm_Main::saveSettingsSilently() const
+{
+    try {
+        ensureSettingsFolder();
+        saveSettingsFile(collectSettings());
+    } catch (const FileError &e) {
+        qWarning("%s", qPrintable(e.message()));
+    }
+}
+
 void Tfrm_Main::RestoreDefaultSettings1Click()
 {
     applySettings(restoreDefaultSettings());

@@ -1,7 +1,9 @@
 // "Process images": the start checks, the log header and the processing
 // window.
+#include "engine/run/OutputFolderCheck.h"
 #include "engine/run/RunJob.h"
 #include "support/Prompts.h"
+#include "support/TranslationKeys.h"
 #include "ui/ImageDialogFilter.h"
 #include "ui/unit_Main.h"
 #include "ui/unit_Process.h"
@@ -36,6 +38,12 @@ void Tfrm_Main::btn_StartClick()
         m_prompts->chooseFolder(this, QStringLiteral("Please specify output directory."), QString());
     if (folder.isEmpty())
         return;
+    // Found out now, not by every image failing on its own.
+    if (const QString problem = outputFolderProblem(folder); !problem.isEmpty()) {
+        m_prompts->messageBox(this, warning, translated(Texts::OutputFolderUnusable) + QStringLiteral("\n\n") + problem,
+                              Prompts::Icon::Warning, Prompts::Button::Ok);
+        return;
+    }
 
     // A snapshot of everything the worker reads: nothing changes under it.
     RunJob job;

@@ -1,6 +1,7 @@
 #include "ui/unit_About.h"
 
 #include "support/Prompts.h"
+#include "ui/DesktopOpen.h"
 #include "ui/UiResources.h"
 #include "update/UpdateCheck.h"
 
@@ -76,7 +77,7 @@ bool Tfrm_About::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         if (watched == lbl_Link)
-            m_prompts.shellOpen(this, m_site.toString());
+            openWithDesktop(m_prompts, this, m_site.toString());
         else
             accept();
         return true;

@@ -40,6 +40,10 @@ class ThumbnailGrid;
 class Tfrm_Main : public QMainWindow {
     Q_OBJECT
 public:
+    // Stores the settings without asking anything (session end, SIGTERM):
+    // a failure is written to the terminal.
+    void saveSettingsSilently() const;
+
     explicit Tfrm_Main(QWidget *parent = nullptr);
     Tfrm_Main(Prompts &prompts, MainWindowServices services, QWidget *parent = nullptr);
     ~Tfrm_Main() override;

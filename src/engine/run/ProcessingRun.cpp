@@ -4,10 +4,12 @@
 #include "engine/ImageIO.h"
 #include "engine/OutputNaming.h"
 #include "engine/run/PreparationQueue.h"
+#include "engine/run/RunSummary.h"
 #include "support/FileCopy.h"
 #include "support/FileTimes.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 
@@ -27,8 +29,13 @@ ProcessingRun::ProcessingRun(RunJob job, RunHost &host, Pipeline pipeline)
 
 void ProcessingRun::execute()
 {
+    QElapsedTimer clock;
+    clock.start();
     m_overwriteAll = false;
     m_errorCount = 0;
+    m_writtenCount = 0;
+    m_skippedCount = 0;
+    m_handledCount = 0;
     m_host.runStarted(int(m_job.images.size()));
     m_host.addLogLine(QStringLiteral("Process started..."), LogColor::Green);
 
@@ -37,10 +44,14 @@ void ProcessingRun::execute()
     else
         runImageRoute();
 
-    if (m_errorCount == 0)
-        m_host.addLogLine(QStringLiteral("Done. No errors."), LogColor::Blue);
-    else
-        m_host.addLogLine(QStringLiteral("Done. %1 errors.").arg(m_errorCount), LogColor::Red);
+    const int count = int(m_job.images.size());
+    if (m_handledCount < count)
+        m_host.addLogLine(QStringLiteral("Cancelled after %1 of %2 images.").arg(m_handledCount).arg(count),
+                          LogColor::Red);
+    RunCounts counts{m_writtenCount, m_skippedCount, m_errorCount};
+    m_host.addLogLine(runSummaryLine(counts, int(clock.elapsed() / 1000)),
+                      m_errorCount == 0 ? LogColor::Blue : LogColor::Red);
+    m_host.runFinished(m_job.outputFolder);
 }
 
 void ProcessingRun::handleImage(int index, const std::function<Outcome()> &route)
@@ -50,15 +61,23 @@ void ProcessingRun::handleImage(int index, const std::function<Outcome()> &route
     const QString prefix = QStringLiteral("Processing ") + image.name;
     try {
         const Outcome outcome = route();
-        m_host.addLogLine(
-            prefix + (outcome == Outcome::Ok ? QStringLiteral("... OK") : QStringLiteral("... Skipped")),
-            LogColor::Green);
+        if (outcome.written) {
+            ++m_writtenCount;
+            m_host.addLogLine(prefix + QStringLiteral("... OK"), LogColor::Green);
+        } else {
+            ++m_skippedCount;
+            m_host.addLogLine(prefix + QStringLiteral("... Skipped"), LogColor::Green);
+            if (!outcome.reason.isEmpty())
+                m_host.addLogLine(QStringLiteral("  ") + outcome.reason, LogColor::Black);
+        }
     } catch (const std::exception &e) {
         ++m_errorCount;
         m_host.addLogLine(prefix + QStringLiteral("... Error"), LogColor::Red);
         // The reason, as a detail line under the error.
-        m_host.addLogLine(QStringLiteral("  ") + QString::fromStdString(e.what()), LogColor::Black);
+        m_host.addLogLine(QStringLiteral("  ") + plainReason(QString::fromStdString(e.what())),
+                          LogColor::Black);
     }
+    ++m_handledCount;
     reportProgress(index + 1);
 }
 
@@ -146,9 +165,9 @@ ProcessingRun::Outcome ProcessingRun::copyRoute(const RunImage &image, int index
     const QString target = outputPathFor(m_job.outputFolder, relative, name);
     m_host.setOutputLabel(m_job.texts.output + QLatin1Char(' ') + name);
     if (QFileInfo::exists(target) && !mayReplace(name))
-        return Outcome::Skipped;
+        return Outcome::skipped();
     copyFileAtomically(image.fullPath(), target);
-    return Outcome::Ok;
+    return Outcome::wrote();
 }
 
 ProcessingRun::OutputPlan ProcessingRun::imagePlan(const RunImage &image, int index) const
@@ -217,19 +236,22 @@ ProcessingRun::Outcome ProcessingRun::imageRoute(const RunImage &image, const Ou
     const PreparedImage prepared = takePrepared();
     if (!prepared.error.isEmpty())
         throw ImageError(prepared.error);
+    // A file the user chose to keep stays untouched, its time included.
+    if (!write)
+        return Outcome::skipped();
     // A format without an encoder writes nothing and is no error.
-    if (write && prepared.hasEncoder) {
-        if (!prepared.encodeError.isEmpty())
-            throw ImageError(prepared.encodeError);
-        if (prepared.file)
-            writeEncodedImage(plan.target, *prepared.file);
-        else if (prepared.image)
-            saveImage(plan.target, prepared.image->raster, prepared.image->params);
-    }
+    if (!prepared.hasEncoder)
+        return Outcome::skipped(QStringLiteral("This format cannot be written; tick Convert to write it in another."));
+    if (!prepared.encodeError.isEmpty())
+        throw ImageError(prepared.encodeError);
+    if (prepared.file)
+        writeEncodedImage(plan.target, *prepared.file);
+    else if (prepared.image)
+        saveImage(plan.target, prepared.image->raster, prepared.image->params);
 
-    if (m_job.keepTimestamps && sourceAge && QFileInfo::exists(plan.target))
+    if (m_job.keepTimestamps && sourceAge)
         setFileModificationTime(plan.target, *sourceAge);
-    return Outcome::Ok;
+    return Outcome::wrote();
 }
 
 void ProcessingRun::reportProgress(int position)

@@ -54,7 +54,13 @@ public:
     int errorCount() const { return m_errorCount; }
 
 private:
-    enum class Outcome { Ok, Skipped };
+    // Written, or skipped with an optional reason for the log.
+    struct Outcome {
+        bool written = false;
+        QString reason;
+        static Outcome wrote() { return {true, {}}; }
+        static Outcome skipped(QString why = {}) { return {false, std::move(why)}; }
+    };
     struct OutputPlan {
         QString relative;  // sub-folder kept from the source, with preserved folders
         QString name;      // output file name
@@ -83,4 +89,7 @@ private:
     std::atomic<bool> m_cancelRequested{false};
     bool m_overwriteAll = false;
     int m_errorCount = 0;
+    int m_writtenCount = 0;
+    int m_skippedCount = 0;
+    int m_handledCount = 0;
 };
