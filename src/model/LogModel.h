@@ -12,8 +12,12 @@ enum class LogColor { Black, Green, Red, Blue };
 QColor logColorValue(LogColor color);
 
 struct LogLine {
+    LogLine(QString text = {}, LogColor color = LogColor::Black, QString link = {})
+        : text(std::move(text)), color(color), link(std::move(link))
+    {
+    }
     QString text;
-    LogColor color = LogColor::Black;
+    LogColor color;
     QString link;  // a URL the line opens when clicked; empty for most lines
     bool operator==(const LogLine &) const = default;
 };

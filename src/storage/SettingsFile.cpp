@@ -45,6 +45,8 @@ AppSettings readSettingsFile(const QString &path)
     s.Maximized = ini.readFlag(kForm, QStringLiteral("Maximized"), d.Maximized);
     s.Height = ini.tryReadInteger(kForm, QStringLiteral("Height"));
     s.Width = ini.tryReadInteger(kForm, QStringLiteral("Width"));
+    s.Left = ini.tryReadInteger(kForm, QStringLiteral("Left"));
+    s.Top = ini.tryReadInteger(kForm, QStringLiteral("Top"));
     s.TaskWidth = ini.tryReadInteger(kForm, QStringLiteral("TaskWidth"));
     s.LogHeight = ini.readInteger(kForm, QStringLiteral("LogHeight"), d.LogHeight);
     s.Col0Width = ini.tryReadInteger(kForm, QStringLiteral("Col0Width"));
@@ -66,6 +68,7 @@ AppSettings readSettingsFile(const QString &path)
         ini.readFlag(kSettings, QStringLiteral("RememberTaskSettings"), d.RememberTaskSettings);
     s.MultipleTaskSelection =
         ini.readFlag(kSettings, QStringLiteral("MultipleTaskSelection"), d.MultipleTaskSelection);
+    s.OutputFolder = ini.readString(kSettings, QStringLiteral("OutputFolder"), d.OutputFolder);
 
     s.tasks.effects.Contrast2 =
         ini.readInteger(kContrast, QStringLiteral("Value"), d.tasks.effects.Contrast2);
@@ -87,11 +90,15 @@ void saveSettingsFile(const AppSettings &s, const QString &path)
     ini.writeFlag(kSettings, QStringLiteral("PreserveFolderStructure"), s.PreserveFolderStructure);
     ini.writeFlag(kSettings, QStringLiteral("RememberTaskSettings"), s.RememberTaskSettings);
     ini.writeFlag(kSettings, QStringLiteral("MultipleTaskSelection"), s.MultipleTaskSelection);
+    if (!s.OutputFolder.isEmpty())
+        ini.writeString(kSettings, QStringLiteral("OutputFolder"), s.OutputFolder);
 
     ini.writeFlag(kForm, QStringLiteral("Maximized"), s.Maximized);
     if (!s.Maximized) {
         writeOptionalInteger(ini, kForm, QStringLiteral("Height"), s.Height);
         writeOptionalInteger(ini, kForm, QStringLiteral("Width"), s.Width);
+        writeOptionalInteger(ini, kForm, QStringLiteral("Left"), s.Left);
+        writeOptionalInteger(ini, kForm, QStringLiteral("Top"), s.Top);
     }
 
     ini.writeInteger(kContrast, QStringLiteral("Value"), s.tasks.effects.Contrast2);

@@ -35,7 +35,7 @@ void Tfrm_Main::btn_StartClick()
         return;
     }
     const QString folder =
-        m_prompts->chooseFolder(this, QStringLiteral("Please specify output directory."), QString());
+        m_prompts->chooseFolder(this, QStringLiteral("Please specify output directory."), m_lastOutputFolder);
     if (folder.isEmpty())
         return;
     // Found out now, not by every image failing on its own.
@@ -44,6 +44,7 @@ void Tfrm_Main::btn_StartClick()
                               Prompts::Icon::Warning, Prompts::Button::Ok);
         return;
     }
+    m_lastOutputFolder = folder;
 
     // A snapshot of everything the worker reads: nothing changes under it.
     RunJob job;

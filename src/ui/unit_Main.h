@@ -235,6 +235,9 @@ private:
     int taskPaneWidth() const;
     void setTaskPaneWidth(int width);
     int logSplitterTop() const;
+    // Moves the window to left/top (when given) and fits it into the
+    // available area of the screen it lands on.
+    void placeOnScreen(std::optional<int> left, std::optional<int> top);
     void setOuterSize(int width, int height);
 
     void showSortArrow();
@@ -254,6 +257,7 @@ private:
     StatusWords m_statusWords;
     QActionGroup *m_viewGroup = nullptr;
     QSize m_initialSize;
+    QString m_lastOutputFolder;  // where the folder dialog starts
     int m_iconSize = 24;
     bool m_shown = false;
     bool m_thumbsShown = false;
