@@ -207,7 +207,8 @@ void ImageListModel::resort()
 
 QIcon unreadableIcon()
 {
-    return QIcon::fromTheme(QStringLiteral("dialog-warning"), QIcon(QStringLiteral(":/icons/unreadable.svg")));
+    return QIcon::fromTheme(QStringLiteral("dialog-warning"),
+                            QIcon(QStringLiteral(":/icons/unreadable.svg")));
 }
 
 int ImageListModel::indexOfPath(const QString &fullPath) const

@@ -16,9 +16,9 @@ struct AppSettings {
 
     // [Form]
     bool Maximized = false;
-    std::optional<int> Height;     // outer height; default: the window's initial height
-    std::optional<int> Width;      // outer width; default: the window's initial width
-    std::optional<int> Left;       // outer position; default: where the desktop puts it
+    std::optional<int> Height;  // outer height; default: the window's initial height
+    std::optional<int> Width;   // outer width; default: the window's initial width
+    std::optional<int> Left;    // outer position; default: where the desktop puts it
     std::optional<int> Top;
     std::optional<int> TaskWidth;  // default: a quarter of the window's width
     int LogHeight = 130;

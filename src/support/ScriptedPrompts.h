@@ -11,7 +11,16 @@
 // shell requests), so nothing ever blocks.
 class ScriptedPrompts : public Prompts {
 public:
-    enum class Kind { MessageBox, OpenFiles, SaveFile, ChooseFolder, ChooseFont, ShellOpen, ShellProperties, ShowManual };
+    enum class Kind {
+        MessageBox,
+        OpenFiles,
+        SaveFile,
+        ChooseFolder,
+        ChooseFont,
+        ShellOpen,
+        ShellProperties,
+        ShowManual
+    };
 
     struct Request {
         Kind kind = Kind::MessageBox;

@@ -50,10 +50,11 @@ inline constexpr TranslatedText StopQuestion{"1902", "Stop processing after the 
 inline constexpr TranslatedText OutputFolderUnusable{"1903", "The output folder cannot be used."};
 // Opening a file or folder with the desktop
 inline constexpr TranslatedText NoProgramToOpen{
-    "1904", "The desktop found no program to open \"%1\". Install one (for example xdg-utils) or open it by hand."};
+    "1904",
+    "The desktop found no program to open \"%1\". Install one (for example xdg-utils) or open it by hand."};
 // Rotate left/right
-inline constexpr TranslatedText NotRotated{
-    "1905", "\"%1\" was not rotated. Only JPEG files can be turned here, and the file and its folder must be writable."};
+inline constexpr TranslatedText NotRotated{"1905", "\"%1\" was not rotated. Only JPEG files can be turned "
+                                                   "here, and the file and its folder must be writable."};
 // Status bar of the main window
 inline constexpr TranslatedText Image{"92", "image"};
 inline constexpr TranslatedText Images{"93", "images"};
@@ -61,12 +62,39 @@ inline constexpr TranslatedText Selected{"88", "selected"};
 
 // All of them, for listing and tests.
 inline constexpr std::array<TranslatedText, 33> All{{
-    Positions[0], Positions[1], Positions[2], Positions[3],     Positions[4],  Positions[5],
-    Positions[6], Positions[7], Positions[8], HelpFileNotFound, Abort,         SearchingForImages,
-    Found,        AddingImages, Of,           ApplyingEffects,  AlreadyExists, Processing,
-    Processed,    Errors,       Source,       Output,           TimeElapsed,   Cancel,
-    Total,        Image,        Images,       Selected,      TimeRemaining, StopQuestion,
-    OutputFolderUnusable, NoProgramToOpen, NotRotated,
+    Positions[0],
+    Positions[1],
+    Positions[2],
+    Positions[3],
+    Positions[4],
+    Positions[5],
+    Positions[6],
+    Positions[7],
+    Positions[8],
+    HelpFileNotFound,
+    Abort,
+    SearchingForImages,
+    Found,
+    AddingImages,
+    Of,
+    ApplyingEffects,
+    AlreadyExists,
+    Processing,
+    Processed,
+    Errors,
+    Source,
+    Output,
+    TimeElapsed,
+    Cancel,
+    Total,
+    Image,
+    Images,
+    Selected,
+    TimeRemaining,
+    StopQuestion,
+    OutputFolderUnusable,
+    NoProgramToOpen,
+    NotRotated,
 }};
 }  // namespace Texts
 

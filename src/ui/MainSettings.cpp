@@ -11,9 +11,9 @@
 
 #include <QAction>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QHeaderView>
 #include <QLayout>
+#include <QScreen>
 #include <QSplitter>
 #include <QSplitterHandle>
 

@@ -40,7 +40,8 @@ void Tfrm_Main::btn_StartClick()
         return;
     // Found out now, not by every image failing on its own.
     if (const QString problem = outputFolderProblem(folder); !problem.isEmpty()) {
-        m_prompts->messageBox(this, warning, translated(Texts::OutputFolderUnusable) + QStringLiteral("\n\n") + problem,
+        m_prompts->messageBox(this, warning,
+                              translated(Texts::OutputFolderUnusable) + QStringLiteral("\n\n") + problem,
                               Prompts::Icon::Warning, Prompts::Button::Ok);
         return;
     }

@@ -21,8 +21,9 @@ void onTerminate(int)
 
 void saveOnSessionEnd(QObject *context, std::function<void()> save)
 {
-    QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, context,
-                     [save](QSessionManager &) { save(); }, Qt::DirectConnection);
+    QObject::connect(
+        qGuiApp, &QGuiApplication::commitDataRequest, context, [save](QSessionManager &) { save(); },
+        Qt::DirectConnection);
 
     if (g_signalPipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
         return;

@@ -189,7 +189,8 @@ void Tfrm_Process::updateRemainingLabel()
         return;
     }
     const qint64 left = qint64(m_elapsedSeconds) * (m_imageCount - m_position) / m_position;
-    lbl_Remaining->setText(m_remainingText + QLatin1Char(' ') + formatDuration(int(qMin<qint64>(left, 359999))));
+    lbl_Remaining->setText(m_remainingText + QLatin1Char(' ') +
+                           formatDuration(int(qMin<qint64>(left, 359999))));
 }
 
 // --- RunHost: from the worker to the UI thread, in order ---

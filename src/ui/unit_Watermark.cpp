@@ -25,7 +25,8 @@ constexpr ImageFilter kImageFilters[] = {
     {"Common Graphic Files",
      "*.tif;*.tiff;*.gif;*.jpg;*.jpeg;*.jpe;*.pcx;*.bmp;*.ico;*.cur;*.png;*.dcm;*.wmf;*.emf;*.tga;*.pxm;*."
      "wbmp;"
-     "*.jp2;*.j2k;*.dcx;*.crw;*.cr2;*.nef;*.raw;*.pef;*.raf;*.x3f;*.bay;*.orf;*.srf;*.mrw;*.dcr;*.sr2;*.ppm;*."
+     "*.jp2;*.j2k;*.dcx;*.crw;*.cr2;*.nef;*.raw;*.pef;*.raf;*.x3f;*.bay;*.orf;*.srf;*.mrw;*.dcr;*.sr2;*.ppm;*"
+     "."
      "pgm;*.pbm;*.pnm"},
     {"All Files", "*.*"},
     {"TIFF Bitmap", "*.tif;*.tiff;*.fax;*.g3n;*.g3f;*.xif"},

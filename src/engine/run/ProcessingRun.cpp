@@ -241,7 +241,8 @@ ProcessingRun::Outcome ProcessingRun::imageRoute(const RunImage &image, const Ou
         return Outcome::skipped();
     // A format without an encoder writes nothing and is no error.
     if (!prepared.hasEncoder)
-        return Outcome::skipped(QStringLiteral("This format cannot be written; tick Convert to write it in another."));
+        return Outcome::skipped(
+            QStringLiteral("This format cannot be written; tick Convert to write it in another."));
     if (!prepared.encodeError.isEmpty())
         throw ImageError(prepared.encodeError);
     if (prepared.file)

@@ -95,9 +95,9 @@ TEST_F(CopyRunFixture, CancelAnswerStopsAndYesToAllStopsAsking)
     host.answers = {OverwriteAnswer::Cancel};
     run();
     EXPECT_EQ(host.questions.size(), 1);
-    EXPECT_EQ(host.logTexts(),
-              (QStringList{"Process started...", "Processing a.jpg... Skipped", "Cancelled after 1 of 3 images.",
-                           "Done: 0 written, 1 skipped, 0 errors in mm:ss"}));
+    EXPECT_EQ(host.logTexts(), (QStringList{"Process started...", "Processing a.jpg... Skipped",
+                                            "Cancelled after 1 of 3 images.",
+                                            "Done: 0 written, 1 skipped, 0 errors in mm:ss"}));
     EXPECT_EQ(readAll(out + "/Image_1.jpg"), QByteArray("old"));
 
     RecordingHost second;

@@ -1,6 +1,7 @@
+#include "engine/run/RunSummary.h"
+
 #include "TestPrinters.h"
 #include "engine/run/OutputFolderCheck.h"
-#include "engine/run/RunSummary.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,7 +32,8 @@ TEST(RunSummary, KnownDecoderMessagesBecomePlainSentences)
     for (const Case &c : cases) {
         const QString reason = plainReason(QString::fromLatin1(c.message));
         if (*c.sentence)
-            EXPECT_EQ(reason, QStringLiteral("%1 (%2)").arg(QLatin1String(c.sentence), QLatin1String(c.message)));
+            EXPECT_EQ(reason,
+                      QStringLiteral("%1 (%2)").arg(QLatin1String(c.sentence), QLatin1String(c.message)));
         else
             EXPECT_EQ(reason, QLatin1String(c.message));
     }
@@ -57,6 +59,7 @@ TEST(OutputFolderCheck, CreatesMissingFoldersAndNamesWhatCannotBeWritten)
         QDir().mkpath(locked);
         QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         EXPECT_TRUE(outputFolderProblem(locked).contains("cannot be written"));
-        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(locked,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 }

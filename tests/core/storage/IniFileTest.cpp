@@ -181,8 +181,8 @@ TEST(IniFile, MultiLineValuesTypedByHandOrWrittenBefore)
         {"\\\\server\\share\\new", "\\\\server\\share\\new"},
         {"ends in \\", "ends in \\"},
         {"a\\rb", "a\\rb"},
-        {"line 1\\r\\nline 2", "line 1\nline 2"},                // written now
-        {"C:\\\\path\\nline 2", "C:\\path\nline 2"},           // written before
+        {"line 1\\r\\nline 2", "line 1\nline 2"},     // written now
+        {"C:\\\\path\\nline 2", "C:\\path\nline 2"},  // written before
         {"C:\\\\path\\r\\nline 2", "C:\\path\nline 2"},
     };
     QTemporaryDir dir;
