@@ -675,7 +675,9 @@ private slots:
         QCOMPARE(texts.mid(0, 8),
                  (QStringList{"", "Output directory: ", "  " + out, "Selected tasks: ", "  Rename (Image_)",
                               "Settings: ", "  Keep image timestamps", "Process started..."}));
-        QCOMPARE(texts.last(), QStringLiteral("Done. No errors."));
+        QVERIFY(texts.at(texts.size() - 2)
+                    .startsWith(QStringLiteral("Done: 2 written, 0 skipped, 0 errors in ")));
+        QCOMPARE(texts.last(), "Output folder: " + out);  // a link that opens it
         QCOMPARE(w->mem_Log->lineTexts(), texts);
         QCOMPARE(QDir(out).entryList(QDir::Files).size(), 2);
     }

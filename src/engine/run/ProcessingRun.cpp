@@ -18,8 +18,11 @@
 #include <thread>
 
 namespace {
-const QString kRename = QStringLiteral("rename");
-const QString kConvert = QStringLiteral("convert");
+qint64 fileSize(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() ? info.size() : 0;
+}
 }  // namespace
 
 ProcessingRun::ProcessingRun(RunJob job, RunHost &host, Pipeline pipeline)
@@ -39,7 +42,7 @@ void ProcessingRun::execute()
     m_host.runStarted(int(m_job.images.size()));
     m_host.addLogLine(QStringLiteral("Process started..."), LogColor::Green);
 
-    if (m_ticked.IsTaskChecked(kRename) && m_job.checkedTaskCount == 1)
+    if (usesCopyRoute(m_job))
         runCopyRoute();
     else
         runImageRoute();
@@ -48,7 +51,7 @@ void ProcessingRun::execute()
     if (m_handledCount < count)
         m_host.addLogLine(QStringLiteral("Cancelled after %1 of %2 images.").arg(m_handledCount).arg(count),
                           LogColor::Red);
-    RunCounts counts{m_writtenCount, m_skippedCount, m_errorCount};
+    const RunCounts counts{m_writtenCount, m_skippedCount, m_errorCount};
     m_host.addLogLine(runSummaryLine(counts, int(clock.elapsed() / 1000)),
                       m_errorCount == 0 ? LogColor::Blue : LogColor::Red);
     m_host.runFinished(m_job.outputFolder);
@@ -59,6 +62,10 @@ void ProcessingRun::handleImage(int index, const std::function<Outcome()> &route
     const RunImage &image = m_job.images[size_t(index)];
     m_host.setSourceLabel(m_job.texts.source + QLatin1Char(' ') + image.name);
     const QString prefix = QStringLiteral("Processing ") + image.name;
+    m_report = ImageReport{};
+    m_report.source = image.fullPath();
+    m_report.output = planRunOutput(m_job, index).target;
+    m_report.bytesIn = fileSize(m_report.source);
     try {
         const Outcome outcome = route();
         if (outcome.written) {
@@ -66,18 +73,22 @@ void ProcessingRun::handleImage(int index, const std::function<Outcome()> &route
             m_host.addLogLine(prefix + QStringLiteral("... OK"), LogColor::Green);
         } else {
             ++m_skippedCount;
+            m_report.status = ImageReport::Status::Skipped;
             m_host.addLogLine(prefix + QStringLiteral("... Skipped"), LogColor::Green);
             if (!outcome.reason.isEmpty())
                 m_host.addLogLine(QStringLiteral("  ") + outcome.reason, LogColor::Black);
         }
     } catch (const std::exception &e) {
         ++m_errorCount;
+        m_report.status = ImageReport::Status::Error;
+        m_report.reason = QString::fromStdString(e.what());
+        m_report.bytesOut = 0;
         m_host.addLogLine(prefix + QStringLiteral("... Error"), LogColor::Red);
         // The reason, as a detail line under the error.
-        m_host.addLogLine(QStringLiteral("  ") + plainReason(QString::fromStdString(e.what())),
-                          LogColor::Black);
+        m_host.addLogLine(QStringLiteral("  ") + plainReason(m_report.reason), LogColor::Black);
     }
     ++m_handledCount;
+    m_host.imageFinished(m_report);
     reportProgress(index + 1);
 }
 
@@ -111,14 +122,15 @@ void ProcessingRun::runImageRoute()
     std::vector<OutputPlan> plans;
     plans.reserve(size_t(count));
     for (int index = 0; index < count; ++index)
-        plans.push_back(imagePlan(m_job.images[size_t(index)], index));
+        plans.push_back(planRunOutput(m_job, index));
 
-    // The image in hand and two prepared ahead: enough to keep two cores busy
-    // while memory stays bounded to three images.
-    constexpr int kImagesInHand = 3;
-    const int workers = std::clamp(int(std::thread::hardware_concurrency()), 1, kImagesInHand - 1);
+    // By default the image in hand and two prepared ahead: enough to keep two
+    // cores busy while memory stays bounded to three images. A job may ask for
+    // more workers; each adds one image in hand.
+    const int workers =
+        m_job.workers > 0 ? m_job.workers : std::clamp(int(std::thread::hardware_concurrency()), 1, 2);
     PreparationQueue<PreparedImage> queue(
-        count, workers, kImagesInHand,
+        count, workers, workers + 1,
         [&](int index) { return prepare(m_job.images[size_t(index)], plans[size_t(index)]); },
         sourcesWrittenEarlier(plans));
     for (int index = 0; index < count && !m_cancelRequested.load(); ++index) {
@@ -130,11 +142,6 @@ void ProcessingRun::runImageRoute()
     }
     // Work prepared ahead of a cancel is dropped here.
     queue.stop();
-}
-
-QString ProcessingRun::renamedName(const RunImage &image, int index) const
-{
-    return newBaseName(image.name, image.path, m_job.settings.rename, index, int(m_job.images.size()));
 }
 
 bool ProcessingRun::mayReplace(const QString &outputName)
@@ -158,39 +165,34 @@ bool ProcessingRun::mayReplace(const QString &outputName)
 
 ProcessingRun::Outcome ProcessingRun::copyRoute(const RunImage &image, int index)
 {
-    const QString relative = relativeFolderFor(image.path, m_job.preserveFolders);
+    const OutputPlan plan = planRunOutput(m_job, index);
     if (m_job.preserveFolders)
-        QDir().mkpath(outputPathFor(m_job.outputFolder, relative, QString()));
-    const QString name = withExtensionCase(renamedName(image, index), m_job.settings.rename.Extension);
-    const QString target = outputPathFor(m_job.outputFolder, relative, name);
-    m_host.setOutputLabel(m_job.texts.output + QLatin1Char(' ') + name);
-    if (QFileInfo::exists(target) && !mayReplace(name))
+        QDir().mkpath(outputPathFor(m_job.outputFolder, plan.relative, QString()));
+    m_host.setOutputLabel(m_job.texts.output + QLatin1Char(' ') + plan.name);
+    if (QFileInfo::exists(plan.target) && !mayReplace(plan.name)) {
+        m_report.reason = QStringLiteral("output exists");
         return Outcome::skipped();
-    copyFileAtomically(image.fullPath(), target);
+    }
+    QElapsedTimer timer;
+    timer.start();
+    copyFileAtomically(image.fullPath(), plan.target);
+    m_report.milliseconds = timer.elapsed();
+    m_report.bytesOut = fileSize(plan.target);
     return Outcome::wrote();
-}
-
-ProcessingRun::OutputPlan ProcessingRun::imagePlan(const RunImage &image, int index) const
-{
-    OutputPlan plan;
-    plan.relative = relativeFolderFor(image.path, m_job.preserveFolders);
-    plan.name = m_ticked.IsTaskChecked(kRename) ? renamedName(image, index) : image.name;
-    if (m_ticked.IsTaskChecked(kConvert))
-        plan.name = withConvertExtension(plan.name, m_job.settings.convert.Format);
-    plan.name = withExtensionCase(plan.name, m_job.settings.rename.Extension);
-    plan.target = outputPathFor(m_job.outputFolder, plan.relative, plan.name);
-    return plan;
 }
 
 PreparedImage ProcessingRun::prepare(const RunImage &image, const OutputPlan &plan) const
 {
     PreparedImage prepared;
+    QElapsedTimer timer;
+    timer.start();
     try {
         // Every image starts from an empty view; an unreadable source throws.
         WorkingView view;
         QSet<QString> applied;
         LoadedImage loaded = m_pipeline.load ? m_pipeline.load(image.fullPath(), m_job, m_ticked, applied)
                                              : loadImage(image.fullPath());
+        prepared.sizeIn = QSize(loaded.params.width, loaded.params.height);
         view.image() = std::move(loaded.raster);
         view.params() = std::move(loaded.params);
         view.params().encoder = encoderOptionsFrom(m_job.settings.convert, view.params().encoder);
@@ -202,6 +204,8 @@ PreparedImage ProcessingRun::prepare(const RunImage &image, const OutputPlan &pl
             m_pipeline.process(view, m_job, remaining, plan.name);
         }
 
+        prepared.sizeOut = QSize(view.image().width, view.image().height);
+        prepared.milliseconds = timer.elapsed();
         const QString extension = QFileInfo(plan.name).suffix();
         prepared.hasEncoder = hasEncoderFor(extension);
         if (!prepared.hasEncoder)
@@ -217,6 +221,7 @@ PreparedImage ProcessingRun::prepare(const RunImage &image, const OutputPlan &pl
     } catch (const std::exception &e) {
         prepared.error = QString::fromStdString(e.what());
     }
+    prepared.milliseconds = timer.elapsed();
     return prepared;
 }
 
@@ -234,21 +239,32 @@ ProcessingRun::Outcome ProcessingRun::imageRoute(const RunImage &image, const Ou
 
     // The question comes first; the image may still be in preparation.
     const PreparedImage prepared = takePrepared();
+    m_report.sizeIn = prepared.sizeIn;
+    m_report.sizeOut = prepared.sizeOut;
+    m_report.milliseconds = prepared.milliseconds;
     if (!prepared.error.isEmpty())
         throw ImageError(prepared.error);
     // A file the user chose to keep stays untouched, its time included.
-    if (!write)
+    if (!write) {
+        m_report.reason = QStringLiteral("output exists");
         return Outcome::skipped();
+    }
     // A format without an encoder writes nothing and is no error.
-    if (!prepared.hasEncoder)
+    if (!prepared.hasEncoder) {
+        m_report.reason = QStringLiteral("no encoder for the output format");
         return Outcome::skipped(
             QStringLiteral("This format cannot be written; tick Convert to write it in another."));
+    }
     if (!prepared.encodeError.isEmpty())
         throw ImageError(prepared.encodeError);
+    QElapsedTimer timer;
+    timer.start();
     if (prepared.file)
         writeEncodedImage(plan.target, *prepared.file);
     else if (prepared.image)
         saveImage(plan.target, prepared.image->raster, prepared.image->params);
+    m_report.milliseconds += timer.elapsed();
+    m_report.bytesOut = fileSize(plan.target);
 
     if (m_job.keepTimestamps && sourceAge)
         setFileModificationTime(plan.target, *sourceAge);

@@ -11,8 +11,9 @@
 #include <vector>
 
 struct RunImage {
-    QString name;  // file name
-    QString path;  // folder, ending in '/'
+    QString name;        // file name
+    QString path;        // folder, ending in '/'
+    int listIndex = -1;  // place in the whole list when the job holds a share of it
     QString fullPath() const { return path + name; }
 };
 
@@ -37,6 +38,8 @@ struct RunJob {
     bool preserveFolders = false;
     QColor background = QColor(240, 240, 240);  // fills the flattened watermark canvas
     RunTexts texts;
+    int listCount = 0;  // rows of the whole list when the job holds a share of it
+    int workers = 0;    // threads preparing images ahead; 0: up to two
 };
 
 // The log header of a run, written before it starts: the output folder, the
