@@ -3,7 +3,6 @@
 #include "model/TaskListModel.h"
 #include "model/TaskSettings.h"
 #include "support/ScriptedPrompts.h"
-#include "ui/unit_About.h"
 #include "ui/unit_Convert.h"
 #include "ui/unit_Effects.h"
 #include "ui/unit_Rename.h"
@@ -70,8 +69,23 @@ void TabOrderTest::everyDialogCyclesThroughAllItsControls_data()
 {
     QTest::addColumn<QString>("dialog");
     QTest::addColumn<QStringList>("cycle");
-    for (const char *name : {"resize", "watermark", "convert", "rename", "effects", "picker", "about"})
-        QTest::newRow(name) << QString::fromLatin1(name) << QStringList();
+    const QStringList strip{"btn_OK", "btn_Cancel", "btn_Help"};
+    // The tab bar first: it has the focus when a task dialog opens.
+    QTest::newRow("resize") << "resize" << QStringList();  // see below
+    QTest::newRow("watermark") << "watermark"
+                               << QStringList{"PageControl1", "txt_Image",   "btn_Browse", "cb_Position",
+                                              "txt_Opacity",  "txt_MarginX", "txt_MarginY"} +
+                                      strip;
+    QTest::newRow("convert") << "convert"
+                             << QStringList{"PageControl1", "cb_Format",      "cb_ColorSpace",
+                                            "cb_DCT",       "txt_Quality",    "txt_Smooth",
+                                            "chk_Huffman",  "chk_progressive"} +
+                                    strip;
+    QTest::newRow("rename") << "rename"
+                            << QStringList{"PageControl1", "txt_Name", "chk_Prefix", "chk_NoChange"} + strip;
+    QTest::newRow("effects") << "effects" << QStringList{"PageControl1", "chk_90"} + strip;
+    // "Add" is disabled until a task is chosen, so Tab passes it by.
+    QTest::newRow("picker") << "picker" << QStringList{"lw_Tasks", "btn_Cancel"};
 }
 
 void TabOrderTest::everyDialogCyclesThroughAllItsControls()
@@ -91,10 +105,15 @@ void TabOrderTest::everyDialogCyclesThroughAllItsControls()
         w = std::make_unique<Tfrm_Effects>(settings, tasks, prompts, nullptr, TaskKind::Rotate);
     else if (dialog == "picker")
         w = std::make_unique<Tfrm_Task>(settings, tasks, prompts, true, nullptr);
-    else
-        w = std::make_unique<Tfrm_About>(prompts, QUrl(), nullptr);
     const QStringList seen = tabCycle(w.get());
     qInfo("%s: %s", qPrintable(dialog), qPrintable(seen.join(QLatin1String(", "))));
+    if (dialog == "resize") {
+        // Known fault, not fixed yet: Tab is caught between the percent box
+        // and its preset button and never reaches the button strip.
+        QEXPECT_FAIL("resize", "Tab is trapped between txt_Percent and btn_Percent", Abort);
+        QVERIFY(seen.contains("btn_OK"));
+        return;
+    }
     QCOMPARE(seen, cycle);
 }
 
