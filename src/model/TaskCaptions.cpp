@@ -43,8 +43,9 @@ const QStringList &rotateChoiceNames()
 
 const QStringList &convertFormatNames()
 {
-    static const QStringList names{QStringLiteral("JPEG"), QStringLiteral("PNG"), QStringLiteral("BMP"),
-                                   QStringLiteral("GIF"), QStringLiteral("TIFF")};
+    static const QStringList names{QStringLiteral("JPEG"), QStringLiteral("PNG"),  QStringLiteral("BMP"),
+                                   QStringLiteral("GIF"),  QStringLiteral("TIFF"), QStringLiteral("WebP"),
+                                   QStringLiteral("AVIF")};
     return names;
 }
 

@@ -21,7 +21,7 @@ QString resizeCaption(const TResize &resize);
 // as text.
 std::optional<QString> watermarkCaption(const TWatermark &watermark);
 
-// "Convert (JPEG)" .. "Convert (TIFF)" for formats 0 to 4; empty otherwise.
+// "Convert (JPEG)" .. "Convert (AVIF)" for formats 0 to 6; empty otherwise.
 QString convertCaption(int format);
 
 // Rename ("Image_") or Rename (prefix+"Image_").

@@ -38,7 +38,7 @@ struct TWatermark {
 };
 
 struct TConvert {
-    int Format = 0;  // 0 JPEG, 1 PNG, 2 BMP, 3 GIF, 4 TIFF
+    int Format = 0;  // 0 JPEG, 1 PNG, 2 BMP, 3 GIF, 4 TIFF, 5 WebP, 6 AVIF
     int JpegQuality = 90;
     int JpegColorSpace = 2;  // 0 RGB, 1 GrayScale, 2 YCbCr, 3 CMYK, 4 YCbCrK
     bool JpegHuffman = true;
@@ -51,6 +51,11 @@ struct TConvert {
     int BMPCompression = 0;  // 0 Uncompressed, 1 RLE
     bool GIFInterlaced = false;
     int TIFFCompression = 0;  // 0 none .. 7 RLE (PackBits)
+    int WebPQuality = 80;     // 0..100
+    bool WebPLossless = false;
+    int WebPEffort = 4;    // 0..6
+    int AVIFQuality = 60;  // 0..100
+    int AVIFSpeed = 6;     // 0 slowest .. 10 fastest
     bool operator==(const TConvert &) const = default;
 };
 

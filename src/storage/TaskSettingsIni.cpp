@@ -79,6 +79,11 @@ const std::vector<Field<TConvert>> kConvertFields = {
     integer("BMPCompression", &TConvert::BMPCompression),
     flag("GIFInterlaced", &TConvert::GIFInterlaced),
     integer("TIFFCompression", &TConvert::TIFFCompression),
+    integer("WebPQuality", &TConvert::WebPQuality),
+    flag("WebPLossless", &TConvert::WebPLossless),
+    integer("WebPEffort", &TConvert::WebPEffort),
+    integer("AVIFQuality", &TConvert::AVIFQuality),
+    integer("AVIFSpeed", &TConvert::AVIFSpeed),
 };
 
 const std::vector<Field<TRename>> kRenameFields = {

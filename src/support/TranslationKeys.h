@@ -59,9 +59,14 @@ inline constexpr TranslatedText NotRotated{"1905", "\"%1\" was not rotated. Only
 inline constexpr TranslatedText Image{"92", "image"};
 inline constexpr TranslatedText Images{"93", "images"};
 inline constexpr TranslatedText Selected{"88", "selected"};
+// Convert dialog: the WebP and AVIF panels
+inline constexpr TranslatedText QualityLabel{"300", "Quality:"};
+inline constexpr TranslatedText EffortLabel{"301", "Effort:"};
+inline constexpr TranslatedText Lossless{"302", "Lossless"};
+inline constexpr TranslatedText SpeedLabel{"303", "Speed:"};
 
 // All of them, for listing and tests.
-inline constexpr std::array<TranslatedText, 33> All{{
+inline constexpr std::array<TranslatedText, 38> All{{
     Positions[0],
     Positions[1],
     Positions[2],
@@ -90,6 +95,10 @@ inline constexpr std::array<TranslatedText, 33> All{{
     Image,
     Images,
     Selected,
+    QualityLabel,
+    EffortLabel,
+    Lossless,
+    SpeedLabel,
     TimeRemaining,
     StopQuestion,
     OutputFolderUnusable,

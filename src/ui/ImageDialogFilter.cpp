@@ -29,6 +29,10 @@ Prompts::FileDialog imageOpenDialog()
         QStringLiteral("Multipage PCX (*.dcx)"),
         QStringLiteral(
             "Camera RAW (*.crw;*.cr2;*.nef;*.raw;*.pef;*.raf;*.x3f;*.bay;*.orf;*.srf;*.mrw;*.dcr;*.sr2)"),
+        QStringLiteral("WebP (*.webp)"),
+        QStringLiteral("HEIF and HEIC (*.heic;*.heif)"),
+        QStringLiteral("AVIF (*.avif)"),
+        QStringLiteral("JPEG XL (*.jxl)"),
     };
     Prompts::FileDialog d;
     d.title = QStringLiteral("Open");

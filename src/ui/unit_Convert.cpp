@@ -4,6 +4,7 @@
 #include "model/TaskCatalogue.h"
 #include "model/TaskListModel.h"
 #include "model/TaskSettings.h"
+#include "support/TranslationKeys.h"
 #include "ui/NumericField.h"
 
 #include <QCheckBox>
@@ -14,8 +15,9 @@
 
 namespace {
 const QStringList kFormats{QStringLiteral("JPEG Format (*.jpg)"), QStringLiteral("PNG Format (*.png)"),
-                           QStringLiteral("BMP Format (*.bmp)"), QStringLiteral("GIF Format (*.gif)"),
-                           QStringLiteral("TIFF Format (*.tif)")};
+                           QStringLiteral("BMP Format (*.bmp)"),  QStringLiteral("GIF Format (*.gif)"),
+                           QStringLiteral("TIFF Format (*.tif)"), QStringLiteral("WebP Format (*.webp)"),
+                           QStringLiteral("AVIF Format (*.avif)")};
 const QStringList kColorSpaces{QStringLiteral("RGB"), QStringLiteral("GrayScale"), QStringLiteral("YCbCr"),
                                QStringLiteral("CMYK"), QStringLiteral("YCbCrK")};
 const QStringList kDctMethods{QStringLiteral("Slow"), QStringLiteral("Fast"), QStringLiteral("Float")};
@@ -128,7 +130,37 @@ Tfrm_Convert::Tfrm_Convert(TaskSettings &settings, TaskListModel &tasks, Prompts
     g->setColumnStretch(2, 1);
     g->setRowStretch(1, 1);
 
-    // The five panels share one place below the format list, their labels
+    // WebP
+    QWidget *webp = panel(QStringLiteral("pnl_WebP"), page);
+    ud_WebPQuality =
+        numericField(QStringLiteral("txt_WebPQuality"), QStringLiteral("ud_WebPQuality"), 0, 100, true, webp);
+    ud_WebPEffort =
+        numericField(QStringLiteral("txt_WebPEffort"), QStringLiteral("ud_WebPEffort"), 0, 6, true, webp);
+    chk_WebPLossless = check(QStringLiteral("chk_WebPLossless"), translated(Texts::Lossless), webp);
+    g = panelGrid(webp);
+    g->addWidget(label(translated(Texts::QualityLabel), ud_WebPQuality->edit(), webp), 0, 0);
+    g->addWidget(ud_WebPQuality, 0, 1);
+    g->addWidget(label(translated(Texts::EffortLabel), ud_WebPEffort->edit(), webp), 1, 0);
+    g->addWidget(ud_WebPEffort, 1, 1);
+    g->addWidget(chk_WebPLossless, 2, 0, 1, 2);
+    g->setColumnStretch(2, 1);
+    g->setRowStretch(3, 1);
+
+    // AVIF
+    QWidget *avif = panel(QStringLiteral("pnl_AVIF"), page);
+    ud_AVIFQuality =
+        numericField(QStringLiteral("txt_AVIFQuality"), QStringLiteral("ud_AVIFQuality"), 0, 100, true, avif);
+    ud_AVIFSpeed =
+        numericField(QStringLiteral("txt_AVIFSpeed"), QStringLiteral("ud_AVIFSpeed"), 0, 10, true, avif);
+    g = panelGrid(avif);
+    g->addWidget(label(translated(Texts::QualityLabel), ud_AVIFQuality->edit(), avif), 0, 0);
+    g->addWidget(ud_AVIFQuality, 0, 1);
+    g->addWidget(label(translated(Texts::SpeedLabel), ud_AVIFSpeed->edit(), avif), 1, 0);
+    g->addWidget(ud_AVIFSpeed, 1, 1);
+    g->setColumnStretch(2, 1);
+    g->setRowStretch(2, 1);
+
+    // The panels share one place below the format list, their labels
     // in the same column as its label.
     auto *formatLabel = label(QStringLiteral("Output format:"), cb_Format, page);
     for (QWidget *p : std::as_const(m_panels))
@@ -170,6 +202,11 @@ void Tfrm_Convert::preset()
     cb_BMPCompression->setCurrentIndex(c.BMPCompression);
     chk_GIFInterlaced->setChecked(c.GIFInterlaced);
     cb_TIFCompression->setCurrentIndex(c.TIFFCompression);
+    ud_WebPQuality->setValue(c.WebPQuality);
+    ud_WebPEffort->setValue(c.WebPEffort);
+    chk_WebPLossless->setChecked(c.WebPLossless);
+    ud_AVIFQuality->setValue(c.AVIFQuality);
+    ud_AVIFSpeed->setValue(c.AVIFSpeed);
     cb_FormatChange();
 }
 
@@ -199,6 +236,11 @@ bool Tfrm_Convert::confirm()
     c.BMPCompression = comboIndexOr(cb_BMPCompression, c.BMPCompression);
     c.GIFInterlaced = chk_GIFInterlaced->isChecked();
     c.TIFFCompression = comboIndexOr(cb_TIFCompression, c.TIFFCompression);
+    c.WebPQuality = ud_WebPQuality->value();
+    c.WebPEffort = ud_WebPEffort->value();
+    c.WebPLossless = chk_WebPLossless->isChecked();
+    c.AVIFQuality = ud_AVIFQuality->value();
+    c.AVIFSpeed = ud_AVIFSpeed->value();
     m_tasks.AddTaskRow(taskKeyword(TaskKind::Convert), convertCaption(c.Format));
     return true;
 }

@@ -3,6 +3,7 @@
 #include "engine/ImageError.h"
 #include "engine/MetadataIO.h"
 #include "engine/codecs/CodecSupport.h"
+#include "engine/codecs/TiffCodecSamples.h"
 
 #include <QFile>
 
@@ -139,6 +140,10 @@ ImageParams readParams(TIFF *tif, const QString &path)
         md.comment = decodeText(QByteArray(description));
     md.exif = readMetadataFromFile(path).exif;
     p.exifOrientation = exifOrientation(md.exif);
+    uint16_t orientation = ORIENTATION_TOPLEFT;
+    if (TIFFGetField(tif, TIFFTAG_ORIENTATION, &orientation) && orientation >= ORIENTATION_TOPRIGHT &&
+        orientation <= ORIENTATION_LEFTBOT)
+        p.exifOrientation = orientation;
     const tdir_t current = TIFFCurrentDirectory(tif);
     p.pageCount = std::max(1, int(TIFFNumberOfDirectories(tif)));
     TIFFSetDirectory(tif, current);
@@ -200,14 +205,26 @@ public:
         LoadedImage out;
         out.params = readParams(tif, path);
         checkImageSize(out.params.width, out.params.height, QStringLiteral("TIFF"));
+        Raster &r = out.raster;
+        if (needsSampleReader(tif)) {
+            r = Raster(out.params.width, out.params.height, false);
+            r.layout = layoutOf(tif);
+            readTiffSamples(tif, r);
+            return out;
+        }
         char message[1024] = {};
         if (!TIFFRGBAImageOK(tif, message))
             throw ImageError(QStringLiteral("TIFF: %1").arg(QString::fromLatin1(message)));
-        Raster &r = out.raster;
         r = Raster(out.params.width, out.params.height, hasAlpha(tif));
         r.layout = layoutOf(tif);
+        // Asking for the file's own orientation keeps the stored pixel order,
+        // as every other format does; the orientation travels as metadata.
+        uint16_t orientation = ORIENTATION_TOPLEFT;
+        TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
+        if (orientation < ORIENTATION_TOPLEFT || orientation > ORIENTATION_LEFTBOT)
+            orientation = ORIENTATION_TOPLEFT;
         if (!TIFFReadRGBAImageOriented(tif, uint32_t(r.width), uint32_t(r.height),
-                                       reinterpret_cast<uint32_t *>(r.pixels.data()), ORIENTATION_TOPLEFT, 0))
+                                       reinterpret_cast<uint32_t *>(r.pixels.data()), orientation, 0))
             throw ImageError(file.error().isEmpty() ? QStringLiteral("TIFF: cannot decode the image")
                                                     : file.error());
         if (!r.hasAlpha) {

@@ -58,11 +58,11 @@ TEST(TaskCaptions, Watermark)
 
 TEST(TaskCaptions, ConvertFormats)
 {
-    const char *expected[] = {"Convert (JPEG)", "Convert (PNG)", "Convert (BMP)", "Convert (GIF)",
-                              "Convert (TIFF)"};
-    for (int i = 0; i < 5; ++i)
+    const char *expected[] = {"Convert (JPEG)", "Convert (PNG)",  "Convert (BMP)", "Convert (GIF)",
+                              "Convert (TIFF)", "Convert (WebP)", "Convert (AVIF)"};
+    for (int i = 0; i < 7; ++i)
         EXPECT_EQ(convertCaption(i), QString::fromLatin1(expected[i]));
-    EXPECT_TRUE(convertCaption(5).isEmpty());
+    EXPECT_TRUE(convertCaption(7).isEmpty());
     EXPECT_TRUE(convertCaption(-1).isEmpty());
 }
 
