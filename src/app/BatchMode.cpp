@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/DryRun.h"
 #include "collection/ImageIntake.h"
+#include "engine/run/OutputFolderCheck.h"
 #include "engine/run/ProcessingRun.h"
 #include "engine/run/StandardPipeline.h"
 #include "model/TaskCatalogue.h"
@@ -67,10 +68,13 @@ int runBatchMode(int argc, char *argv[])
         return usageError(QStringLiteral("the task file '%1' holds no tasks").arg(taskFile));
     settings.effects.Contrast2 = options.contrast.value_or(0);
 
-    // A dry run creates nothing; a run creates the output folder when missing.
+    // A dry run creates nothing; a run creates the output folder when missing
+    // and finds out now whether it takes files.
     const QString outputFolder = QDir(options.outputFolder).absolutePath();
-    if (!options.dryRun && !QDir().mkpath(outputFolder))
-        return usageError(QStringLiteral("cannot create the output folder '%1'").arg(outputFolder));
+    if (!options.dryRun) {
+        if (const QString problem = outputFolderProblem(outputFolder); !problem.isEmpty())
+            return usageError(problem);
+    }
 
     ImageListModel images;  // sorted by name, ascending
     ImageIntake intake(images);

@@ -14,7 +14,8 @@ const QStringList &recognisedExtensions()
         QStringLiteral("pef"),  QStringLiteral("raf"),  QStringLiteral("x3f"),  QStringLiteral("bay"),
         QStringLiteral("orf"),  QStringLiteral("srf"),  QStringLiteral("mrw"),  QStringLiteral("dcr"),
         QStringLiteral("sr2"),  QStringLiteral("webp"), QStringLiteral("heic"), QStringLiteral("heif"),
-        QStringLiteral("avif"), QStringLiteral("jxl")};
+        QStringLiteral("avif"), QStringLiteral("jxl"),  QStringLiteral("ppm"),  QStringLiteral("pgm"),
+        QStringLiteral("pbm"),  QStringLiteral("pnm")};
     return list;
 }
 

@@ -50,6 +50,12 @@ void LogModel::AddLogLine(const QString &text, LogColor color)
     emit lineAdded(m_lines.last());
 }
 
+void LogModel::addLink(const QString &text, const QString &url)
+{
+    m_lines.append(LogLine{text, LogColor::Blue, url});
+    emit lineAdded(m_lines.last());
+}
+
 void LogModel::clear()
 {
     m_lines.clear();

@@ -18,8 +18,13 @@ QColor logColorValue(LogColor color);
 QString escapeControlCharacters(const QString &text);
 
 struct LogLine {
+    LogLine(QString text = {}, LogColor color = LogColor::Black, QString link = {})
+        : text(std::move(text)), color(color), link(std::move(link))
+    {
+    }
     QString text;
-    LogColor color = LogColor::Black;
+    LogColor color;
+    QString link;  // a URL the line opens when clicked; empty for most lines
     bool operator==(const LogLine &) const = default;
 };
 
@@ -33,6 +38,8 @@ public:
 
     // Appends one line; an empty text appends an empty line.
     void AddLogLine(const QString &text, LogColor color);
+    // A blue line that opens `url` when clicked.
+    void addLink(const QString &text, const QString &url);
     void clear();
 
     const QList<LogLine> &lines() const { return m_lines; }

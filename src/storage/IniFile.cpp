@@ -268,38 +268,74 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     setRawValue(section, key, stored);
 }
 
+namespace {
+// True when every backslash starts "\\", "\n" or "\r" and the value holds a
+// "\r\n" or "\\" pair: only an escaped text looks like that.
+bool looksEscaped(const QString &value)
+{
+    bool evidence = false;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] != u'\\')
+            continue;
+        if (i + 1 >= value.size())
+            return false;
+        const QChar n = value[i + 1];
+        if (n == u'\\')
+            evidence = true;
+        else if (n == u'r')
+            evidence = evidence || value.mid(i + 2, 2) == QLatin1String("\\n");
+        else if (n != u'n')
+            return false;
+        ++i;
+    }
+    return evidence;
+}
+}  // namespace
+
 QString IniFile::escapeLineBreaks(const QString &text)
 {
+    const bool hasBreaks = text.contains(u'\n') || text.contains(u'\r');
+    if (!hasBreaks && !looksEscaped(text))
+        return text;
     QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == u'\\')
+    out.reserve(text.size() + 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\\') {
             out += QLatin1String("\\\\");
-        else if (c == u'\n')
-            out += QLatin1String("\\n");
-        else if (c == u'\r')
-            out += QLatin1String("\\r");
-        else
+        } else if (c == u'\r' || c == u'\n') {
+            // CR LF, a lone CR and a lone LF are each one line break.
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            out += QLatin1String("\\r\\n");
+        } else {
             out += c;
+        }
     }
     return out;
 }
 
 QString IniFile::unescapeLineBreaks(const QString &text)
 {
+    if (!looksEscaped(text))
+        return text;
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (c == u'\\' && i + 1 < text.size()) {
-            const QChar n = text[i + 1];
-            if (n == u'\\' || n == u'n' || n == u'r') {
-                out += n == u'\\' ? u'\\' : (n == u'n' ? u'\n' : u'\r');
-                ++i;
-                continue;
-            }
+        if (c != u'\\') {
+            out += c;
+            continue;
         }
-        out += c;
+        const QChar n = text[++i];
+        if (n == u'\\') {
+            out += u'\\';
+        } else {
+            // "\r\n", "\n" and "\r" are each one line break.
+            if (n == u'r' && text.mid(i + 1, 2) == QLatin1String("\\n"))
+                i += 2;
+            out += u'\n';
+        }
     }
     return out;
 }

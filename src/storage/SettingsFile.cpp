@@ -57,6 +57,8 @@ AppSettings readSettingsFile(const QString &path)
     s.Maximized = ini.readFlag(kForm, QStringLiteral("Maximized"), d.Maximized);
     s.Height = readOptionalSize(ini, QStringLiteral("Height"));
     s.Width = readOptionalSize(ini, QStringLiteral("Width"));
+    s.Left = ini.tryReadInteger(kForm, QStringLiteral("Left"));
+    s.Top = ini.tryReadInteger(kForm, QStringLiteral("Top"));
     s.TaskWidth = readOptionalSize(ini, QStringLiteral("TaskWidth"));
     s.LogHeight =
         readClampedInteger(ini, kForm, QStringLiteral("LogHeight"), d.LogHeight, kPixelRange, nullptr);
@@ -80,6 +82,7 @@ AppSettings readSettingsFile(const QString &path)
     s.MultipleTaskSelection =
         ini.readFlag(kSettings, QStringLiteral("MultipleTaskSelection"), d.MultipleTaskSelection);
     s.AutoOrient = ini.readFlag(kSettings, QStringLiteral("AutoOrient"), d.AutoOrient);
+    s.OutputFolder = ini.readString(kSettings, QStringLiteral("OutputFolder"), d.OutputFolder);
 
     s.tasks.effects.Contrast2 = readClampedInteger(ini, kContrast, QStringLiteral("Value"),
                                                    d.tasks.effects.Contrast2, IntRange{0, 10}, nullptr);
@@ -102,11 +105,15 @@ void saveSettingsFile(const AppSettings &s, const QString &path)
     ini.writeFlag(kSettings, QStringLiteral("RememberTaskSettings"), s.RememberTaskSettings);
     ini.writeFlag(kSettings, QStringLiteral("MultipleTaskSelection"), s.MultipleTaskSelection);
     ini.writeFlag(kSettings, QStringLiteral("AutoOrient"), s.AutoOrient);
+    if (!s.OutputFolder.isEmpty())
+        ini.writeString(kSettings, QStringLiteral("OutputFolder"), s.OutputFolder);
 
     ini.writeFlag(kForm, QStringLiteral("Maximized"), s.Maximized);
     if (!s.Maximized) {
         writeOptionalInteger(ini, kForm, QStringLiteral("Height"), s.Height);
         writeOptionalInteger(ini, kForm, QStringLiteral("Width"), s.Width);
+        writeOptionalInteger(ini, kForm, QStringLiteral("Left"), s.Left);
+        writeOptionalInteger(ini, kForm, QStringLiteral("Top"), s.Top);
     }
 
     ini.writeInteger(kContrast, QStringLiteral("Value"), s.tasks.effects.Contrast2);

@@ -16,8 +16,10 @@ struct AppSettings {
 
     // [Form]
     bool Maximized = false;
-    std::optional<int> Height;     // outer height; default: the window's initial height
-    std::optional<int> Width;      // outer width; default: the window's initial width
+    std::optional<int> Height;  // outer height; default: the window's initial height
+    std::optional<int> Width;   // outer width; default: the window's initial width
+    std::optional<int> Left;    // outer position; default: where the desktop puts it
+    std::optional<int> Top;
     std::optional<int> TaskWidth;  // default: a quarter of the window's width
     int LogHeight = 130;
     std::optional<int> Col0Width;  // default: a third of the image list's width
@@ -34,6 +36,7 @@ struct AppSettings {
     bool RememberTaskSettings = false;
     bool MultipleTaskSelection = true;
     bool AutoOrient = true;  // turn images upright by their EXIF orientation
+    QString OutputFolder;    // the last one a run wrote to; the folder dialog starts there
 
     // [Contrast] Value is tasks.effects.Contrast2; the task sections are the
     // rest of tasks. tasks.watermarkFont is never stored and stays default.

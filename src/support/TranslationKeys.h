@@ -44,6 +44,17 @@ inline constexpr TranslatedText Output{"126", "Output:"};
 inline constexpr TranslatedText TimeElapsed{"163", "Time elapsed:"};
 inline constexpr TranslatedText Cancel{"70", "Cancel"};
 inline constexpr TranslatedText Total{"131", "Total:"};
+inline constexpr TranslatedText TimeRemaining{"1901", "Time remaining:"};
+inline constexpr TranslatedText StopQuestion{"1902", "Stop processing after the image in hand?"};
+// Start of a run
+inline constexpr TranslatedText OutputFolderUnusable{"1903", "The output folder cannot be used."};
+// Opening a file or folder with the desktop
+inline constexpr TranslatedText NoProgramToOpen{
+    "1904",
+    "The desktop found no program to open \"%1\". Install one (for example xdg-utils) or open it by hand."};
+// Rotate left/right
+inline constexpr TranslatedText NotRotated{"1905", "\"%1\" was not rotated. Only JPEG files can be turned "
+                                                   "here, and the file and its folder must be writable."};
 // Status bar of the main window
 inline constexpr TranslatedText Image{"92", "image"};
 inline constexpr TranslatedText Images{"93", "images"};
@@ -64,14 +75,15 @@ inline constexpr TranslatedText TargetFileSize{"TargetFileSize", "Target file si
 inline constexpr TranslatedText InsertToken{"InsertToken", "Insert token"};
 
 // All of them, for listing and tests.
-inline constexpr std::array<TranslatedText, 39> All{{
-    Positions[0], Positions[1], Positions[2], Positions[3],     Positions[4],  Positions[5],
-    Positions[6], Positions[7], Positions[8], HelpFileNotFound, Abort,         SearchingForImages,
-    Found,        AddingImages, Of,           ApplyingEffects,  AlreadyExists, Processing,
-    Processed,    Errors,       Source,       Output,           TimeElapsed,   Cancel,
-    Total,        Image,        Images,       Selected,         QualityLabel,  EffortLabel,
-    Lossless,     SpeedLabel, TurnUpright, ResizeByLongEdge, LongEdgePixels, ShrinkOnly, ConvertToSrgb,
-    TargetFileSize, InsertToken,
+inline constexpr std::array<TranslatedText, 44> All{{
+    Positions[0],    Positions[1],   Positions[2], Positions[3],     Positions[4],   Positions[5],
+    Positions[6],    Positions[7],   Positions[8], HelpFileNotFound, Abort,          SearchingForImages,
+    Found,           AddingImages,   Of,           ApplyingEffects,  AlreadyExists,  Processing,
+    Processed,       Errors,         Source,       Output,           TimeElapsed,    Cancel,
+    Total,           Image,          Images,       Selected,         QualityLabel,   EffortLabel,
+    Lossless,        SpeedLabel,     TurnUpright,  ResizeByLongEdge, LongEdgePixels, ShrinkOnly,
+    ConvertToSrgb,   TargetFileSize, InsertToken,  TimeRemaining,    StopQuestion,   OutputFolderUnusable,
+    NoProgramToOpen, NotRotated,
 }};
 }  // namespace Texts
 

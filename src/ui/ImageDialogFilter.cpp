@@ -22,7 +22,7 @@ Prompts::FileDialog imageOpenDialog()
         QStringLiteral("Windows Metafile (*.wmf)"),
         QStringLiteral("Enhanced Windows Metafile (*.emf)"),
         QStringLiteral("Targa Bitmap (*.tga;*.targa;*.vda;*.icb;*.vst;*.pix)"),
-        QStringLiteral("Portable Pixmap, GrayMap, BitMap (*.pxm;*.ppm;*.pgm;*.pbm)"),
+        QStringLiteral("Portable Pixmap, GrayMap, BitMap (*.pxm;*.ppm;*.pgm;*.pbm;*.pnm)"),
         QStringLiteral("Wireless Bitmap (*.wbmp)"),
         QStringLiteral("JPEG2000 (*.jp2)"),
         QStringLiteral("JPEG2000 Code Stream (*.j2k;*.jpc;*.j2c)"),

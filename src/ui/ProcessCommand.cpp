@@ -1,8 +1,10 @@
 // "Process images": the start checks, the log header and the processing
 // window.
+#include "engine/run/OutputFolderCheck.h"
 #include "engine/run/RunJob.h"
 #include "storage/SettingsFile.h"
 #include "support/Prompts.h"
+#include "support/TranslationKeys.h"
 #include "ui/ImageDialogFilter.h"
 #include "ui/unit_Main.h"
 #include "ui/unit_Process.h"
@@ -34,9 +36,17 @@ void Tfrm_Main::btn_StartClick()
         return;
     }
     const QString folder =
-        m_prompts->chooseFolder(this, QStringLiteral("Please specify output directory."), QString());
+        m_prompts->chooseFolder(this, QStringLiteral("Please specify output directory."), m_lastOutputFolder);
     if (folder.isEmpty())
         return;
+    // Found out now, not by every image failing on its own.
+    if (const QString problem = outputFolderProblem(folder); !problem.isEmpty()) {
+        m_prompts->messageBox(this, warning,
+                              translated(Texts::OutputFolderUnusable) + QStringLiteral("\n\n") + problem,
+                              Prompts::Icon::Warning, Prompts::Button::Ok);
+        return;
+    }
+    m_lastOutputFolder = folder;
 
     // A snapshot of everything the worker reads: nothing changes under it.
     RunJob job;

@@ -4,6 +4,7 @@
 #include "ui/ZoomImageView.h"
 #include "ui/unit_LoadFull.h"
 
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -41,6 +42,8 @@ void Tfrm_Preview::showEvent(QShowEvent *event)
 
 void Tfrm_Preview::tmr_StartTimer()
 {
+    // The title names the image shown, which changes as the user steps.
+    setWindowTitle(QStringLiteral("Preview - %1").arg(QFileInfo(m_source.currentImagePath()).fileName()));
     Tfrm_LoadFull loading(*img_Main, m_source.currentImagePath(), m_settings, m_ticked, m_fitOption,
                           m_background, this, m_autoOrient);
     loading.exec();

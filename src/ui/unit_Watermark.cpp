@@ -26,7 +26,9 @@ constexpr ImageFilter kImageFilters[] = {
     {"Common Graphic Files",
      "*.tif;*.tiff;*.gif;*.jpg;*.jpeg;*.jpe;*.pcx;*.bmp;*.ico;*.cur;*.png;*.dcm;*.wmf;*.emf;*.tga;*.pxm;*."
      "wbmp;"
-     "*.jp2;*.j2k;*.dcx;*.crw;*.cr2;*.nef;*.raw;*.pef;*.raf;*.x3f;*.bay;*.orf;*.srf;*.mrw;*.dcr;*.sr2"},
+     "*.jp2;*.j2k;*.dcx;*.crw;*.cr2;*.nef;*.raw;*.pef;*.raf;*.x3f;*.bay;*.orf;*.srf;*.mrw;*.dcr;*.sr2;*.ppm;*"
+     "."
+     "pgm;*.pbm;*.pnm"},
     {"All Files", "*.*"},
     {"TIFF Bitmap", "*.tif;*.tiff;*.fax;*.g3n;*.g3f;*.xif"},
     {"CompuServe Bitmap", "*.gif"},
@@ -40,7 +42,7 @@ constexpr ImageFilter kImageFilters[] = {
     {"Windows Metafile", "*.wmf"},
     {"Enhanced Windows Metafile", "*.emf"},
     {"Targa Bitmap", "*.tga;*.targa;*.vda;*.icb;*.vst;*.pix"},
-    {"Portable Pixmap, GrayMap, BitMap", "*.pxm;*.ppm;*.pgm;*.pbm"},
+    {"Portable Pixmap, GrayMap, BitMap", "*.pxm;*.ppm;*.pgm;*.pbm;*.pnm"},
     {"Wireless Bitmap", "*.wbmp"},
     {"JPEG2000", "*.jp2"},
     {"JPEG2000 Code Stream", "*.j2k;*.jpc;*.j2c"},

@@ -52,7 +52,7 @@ std::optional<QString> newerVersion(const QByteArray &body, int major, int minor
 QString updateQuestionText(const QString &version)
 {
     return QStringLiteral("A new version is available: ") + version +
-           QStringLiteral("\r\rDo you want to visit the download page now?");
+           QStringLiteral("\n\nDo you want to visit the download page now?");
 }
 
 UpdateCheck::UpdateCheck(QUrl site, QObject *parent)

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -433,6 +434,31 @@ private slots:
         QCOMPARE(QFileInfo(file).lastModified().toSecsSinceEpoch(), old.toSecsSinceEpoch());
     }
 
+    // The list shows the rotated size; a rotation that fails says so.
+    void rotationRefreshesTheRowOrReportsTheFailure()
+    {
+        const QString file = files->filePath("wide.png");
+        QVERIFY(QImage(30, 10, QImage::Format_RGB32).save(file));
+        bool succeed = true;
+        MainWindowServices services = testServices();
+        services.rotateImage = [&](const QString &path, bool) {
+            if (succeed)
+                QImage(10, 30, QImage::Format_RGB32).save(path, "PNG");
+            return succeed;
+        };
+        TestMain w(prompts, services);
+        w.show();
+        w.imageList().AddImageRow(readImageRow(file));
+        w.lw_Files->setCurrentIndex(w.lw_Files->model()->index(0, 0));
+        w.btn_RotateRight->click();
+        QCOMPARE(w.imageList().row(0).resolution, QStringLiteral("10x30"));
+        QVERIFY(prompts.requests().isEmpty());
+        succeed = false;
+        w.btn_RotateLeft->click();
+        QCOMPARE(prompts.requests().size(), 1);
+        QVERIFY(prompts.requests().last().text.contains("was not rotated"));
+    }
+
     void droppedFolderSkipsHiddenAndUnrecognisedFiles()
     {
         const QString folder = files->filePath("drop");
@@ -649,7 +675,9 @@ private slots:
         QCOMPARE(texts.mid(0, 8),
                  (QStringList{"", "Output directory: ", "  " + out, "Selected tasks: ", "  Rename (Image_)",
                               "Settings: ", "  Keep image timestamps", "Process started..."}));
-        QCOMPARE(texts.last(), QStringLiteral("Done. No errors."));
+        QVERIFY(texts.at(texts.size() - 2)
+                    .startsWith(QStringLiteral("Done: 2 written, 0 skipped, 0 errors in ")));
+        QCOMPARE(texts.last(), "Output folder: " + out);  // a link that opens it
         QCOMPARE(w->mem_Log->lineTexts(), texts);
         QCOMPARE(QDir(out).entryList(QDir::Files).size(), 2);
     }

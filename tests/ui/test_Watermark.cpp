@@ -150,7 +150,7 @@ void WatermarkTest::browseFillsThePathAndCancelKeepsIt()
     const QStringList filters = ask.fileDialog.filter.split(";;");
     QCOMPARE(filters.size(), 20);
     QVERIFY(filters.first().startsWith("Common Graphic Files (*.tif *.tiff *.gif"));
-    QCOMPARE(filters.first().count('*'), 33);
+    QCOMPARE(filters.first().count(QLatin1Char('*')), 37);
     QCOMPARE(filters.at(1), QStringLiteral("All Files (*.*)"));
     QCOMPARE(filters.last(),
              QStringLiteral("Camera RAW (*.crw *.cr2 *.nef *.raw *.pef *.raf *.x3f *.bay *.orf "

@@ -7,6 +7,7 @@
 #include "engine/TextTokens.h"
 #include "engine/Upright.h"
 #include "engine/run/PreparationQueue.h"
+#include "engine/run/RunSummary.h"
 #include "engine/steps/StepMath.h"
 #include "support/AtomicWrite.h"
 #include "support/FileCopy.h"
@@ -36,8 +37,13 @@ ProcessingRun::ProcessingRun(RunJob job, RunHost &host, Pipeline pipeline)
 
 void ProcessingRun::execute()
 {
+    QElapsedTimer clock;
+    clock.start();
     m_overwriteAll = false;
     m_errorCount = 0;
+    m_writtenCount = 0;
+    m_skippedCount = 0;
+    m_handledCount = 0;
     m_host.runStarted(int(m_job.images.size()));
     m_host.addLogLine(QStringLiteral("Process started..."), LogColor::Green);
 
@@ -46,10 +52,14 @@ void ProcessingRun::execute()
     else
         runImageRoute();
 
-    if (m_errorCount == 0)
-        m_host.addLogLine(QStringLiteral("Done. No errors."), LogColor::Blue);
-    else
-        m_host.addLogLine(QStringLiteral("Done. %1 errors.").arg(m_errorCount), LogColor::Red);
+    const int count = int(m_job.images.size());
+    if (m_handledCount < count)
+        m_host.addLogLine(QStringLiteral("Cancelled after %1 of %2 images.").arg(m_handledCount).arg(count),
+                          LogColor::Red);
+    const RunCounts counts{m_writtenCount, m_skippedCount, m_errorCount};
+    m_host.addLogLine(runSummaryLine(counts, int(clock.elapsed() / 1000)),
+                      m_errorCount == 0 ? LogColor::Blue : LogColor::Red);
+    m_host.runFinished(m_job.outputFolder);
 }
 
 void ProcessingRun::handleImage(int index, const std::function<Outcome()> &route)
@@ -65,11 +75,16 @@ void ProcessingRun::handleImage(int index, const std::function<Outcome()> &route
     try {
         m_imageNotes.clear();
         const Outcome outcome = route();
-        if (outcome == Outcome::Skipped)
+        if (outcome.written) {
+            ++m_writtenCount;
+            m_host.addLogLine(prefix + QStringLiteral("... OK"), LogColor::Green);
+        } else {
+            ++m_skippedCount;
             m_report.status = ImageReport::Status::Skipped;
-        m_host.addLogLine(
-            prefix + (outcome == Outcome::Ok ? QStringLiteral("... OK") : QStringLiteral("... Skipped")),
-            LogColor::Green);
+            m_host.addLogLine(prefix + QStringLiteral("... Skipped"), LogColor::Green);
+            if (!outcome.reason.isEmpty())
+                m_host.addLogLine(QStringLiteral("  ") + outcome.reason, LogColor::Black);
+        }
         if (!m_detail.isEmpty())
             m_host.addLogLine(QStringLiteral("  ") + m_detail, LogColor::Black);
         for (const QString &note : std::as_const(m_imageNotes))
@@ -81,8 +96,9 @@ void ProcessingRun::handleImage(int index, const std::function<Outcome()> &route
         m_report.bytesOut = 0;
         m_host.addLogLine(prefix + QStringLiteral("... Error"), LogColor::Red);
         // The reason, as a detail line under the error.
-        m_host.addLogLine(QStringLiteral("  ") + m_report.reason, LogColor::Black);
+        m_host.addLogLine(QStringLiteral("  ") + plainReason(m_report.reason), LogColor::Black);
     }
+    ++m_handledCount;
     m_host.imageFinished(m_report);
     reportProgress(index + 1);
 }
@@ -175,7 +191,7 @@ ProcessingRun::Outcome ProcessingRun::copyRoute(const RunImage &image, int index
     m_host.setOutputLabel(m_job.texts.output + QLatin1Char(' ') + plan.name);
     if (QFileInfo::exists(plan.target) && !mayReplace(plan.name)) {
         m_report.reason = QStringLiteral("output exists");
-        return Outcome::Skipped;
+        return Outcome::skipped();
     }
     QElapsedTimer timer;
     timer.start();
@@ -183,7 +199,7 @@ ProcessingRun::Outcome ProcessingRun::copyRoute(const RunImage &image, int index
     copyFileAtomically(image.fullPath(), plan.target);
     m_report.milliseconds = timer.elapsed();
     m_report.bytesOut = fileSize(plan.target);
-    return Outcome::Ok;
+    return Outcome::wrote();
 }
 
 MemoryBudget::Reservation ProcessingRun::reserveMemory(const RunImage &image) const
@@ -291,30 +307,33 @@ ProcessingRun::Outcome ProcessingRun::imageRoute(const RunImage &image, const Ou
     if (!prepared.error.isEmpty())
         throw ImageError(prepared.error);
     m_imageNotes = prepared.notes;
-    // A format without an encoder writes nothing and is no error.
-    if (write && prepared.hasEncoder) {
-        if (!prepared.encodeError.isEmpty())
-            throw ImageError(prepared.encodeError);
-        clearStaleTemporaries(plan.target);
-        QElapsedTimer timer;
-        timer.start();
-        if (prepared.file)
-            writeEncodedImage(plan.target, *prepared.file);
-        else if (prepared.image)
-            saveImage(plan.target, prepared.image->raster, prepared.image->params);
-        m_detail = prepared.detail;
-        m_report.milliseconds += timer.elapsed();
-        m_report.bytesOut = fileSize(plan.target);
-    } else {
-        // Logged "OK" as the desktop program does; the report says why nothing was written.
-        m_report.status = ImageReport::Status::Skipped;
-        m_report.reason = prepared.hasEncoder ? QStringLiteral("output exists")
-                                              : QStringLiteral("no encoder for the output format");
+    // A file the user chose to keep stays untouched, its time included.
+    if (!write) {
+        m_report.reason = QStringLiteral("output exists");
+        return Outcome::skipped();
     }
+    // A format without an encoder writes nothing and is no error.
+    if (!prepared.hasEncoder) {
+        m_report.reason = QStringLiteral("no encoder for the output format");
+        return Outcome::skipped(
+            QStringLiteral("This format cannot be written; tick Convert to write it in another."));
+    }
+    if (!prepared.encodeError.isEmpty())
+        throw ImageError(prepared.encodeError);
+    clearStaleTemporaries(plan.target);
+    QElapsedTimer timer;
+    timer.start();
+    if (prepared.file)
+        writeEncodedImage(plan.target, *prepared.file);
+    else if (prepared.image)
+        saveImage(plan.target, prepared.image->raster, prepared.image->params);
+    m_detail = prepared.detail;
+    m_report.milliseconds += timer.elapsed();
+    m_report.bytesOut = fileSize(plan.target);
 
-    if (m_job.keepTimestamps && sourceAge && QFileInfo::exists(plan.target))
+    if (m_job.keepTimestamps && sourceAge)
         setFileModificationTime(plan.target, *sourceAge);
-    return Outcome::Ok;
+    return Outcome::wrote();
 }
 
 void ProcessingRun::clearStaleTemporaries(const QString &targetPath)

@@ -57,7 +57,13 @@ public:
     int errorCount() const { return m_errorCount; }
 
 private:
-    enum class Outcome { Ok, Skipped };
+    // Written, or skipped with an optional reason for the log.
+    struct Outcome {
+        bool written = false;
+        QString reason;
+        static Outcome wrote() { return {true, {}}; }
+        static Outcome skipped(QString why = {}) { return {false, std::move(why)}; }
+    };
     using OutputPlan = RunOutputPlan;
     // Runs one image through a route, logging the outcome and progress.
     void handleImage(int index, const std::function<Outcome()> &route);
@@ -88,6 +94,9 @@ private:
     QSize m_watermarkPicture;  // size of the watermark picture, when one is placed
     QStringList m_imageNotes;  // detail lines of the image in hand
     int m_errorCount = 0;
-    QString m_detail;      // a note on the image in hand, logged under its line
+    QString m_detail;  // a note on the image in hand, logged under its line
+    int m_writtenCount = 0;
+    int m_skippedCount = 0;
+    int m_handledCount = 0;
     ImageReport m_report;  // of the image in hand
 };

@@ -33,6 +33,7 @@ TEST(BatchMode, BadUsageExitsWithTwoAndSaysWhy)
         {{tasks, "--output", dir.path() + "/o"}, "no image files"},
         {{tasks, "--output", dir.path() + "/o", dir.path() + "/nothing-here"}, "no images found"},
         {{tasks, "--output", dir.path() + "/o", "--frobnicate", dir.path()}, "frobnicate"},
+        {{tasks, "--output", tasks, dir.path()}, "is a file, not a folder"},
     };
     for (const Case &c : cases) {
         const Result r = runBatch(c.args);
@@ -61,7 +62,7 @@ TEST(BatchMode, ProcessesFoldersWithTheTaskFileAndReportsFailures)
     // Name order: a.jpg, b.png, c.png.
     EXPECT_TRUE(r.out.contains("Processing a.jpg... OK\nProcessing b.png... OK\nProcessing c.png... OK\n"))
         << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains("Done. No errors."));
+    EXPECT_TRUE(r.out.contains("Done: 3 written, 0 skipped, 0 errors in 00:0")) << r.out.toStdString();
     const auto params = readImageParameters(out + "/Shot_3.png");
     ASSERT_TRUE(params.has_value());
     EXPECT_EQ(QSize(params->width, params->height), QSize(30, 20));
@@ -83,7 +84,7 @@ TEST(BatchMode, ProcessesFoldersWithTheTaskFileAndReportsFailures)
     r = runBatch({dir.path() + "/tasks.ztf", "--output", dir.path() + "/out2", in});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.out.contains("Processing broken.jpg... Error"));
-    EXPECT_TRUE(r.out.contains("Done. 1 errors."));
+    EXPECT_TRUE(r.out.contains(", 1 error in ")) << r.out.toStdString();
 }
 
 TEST(BatchMode, HeicPhotosBecomeWebpAndAvifWithTheMetadataTheTasksLeave)

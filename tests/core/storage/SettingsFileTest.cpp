@@ -99,6 +99,20 @@ TEST_F(SettingsFileTest, SavesInOrderAndReadsBack)
     EXPECT_EQ(readSettingsFile(), expected);
 }
 
+TEST_F(SettingsFileTest, PositionAndLastOutputFolderAreAddedKeys)
+{
+    AppSettings s;
+    s.Left = -8;
+    s.Top = 40;
+    s.OutputFolder = "/home/u/out put";
+    saveSettingsFile(s);
+    const QString text = QString::fromUtf8(readBytes(path()));
+    EXPECT_TRUE(text.contains("MultipleTaskSelection=1\nOutputFolder=/home/u/out put\n"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("Width=") == false && text.contains("Left=-8\nTop=40\n")) << text.toStdString();
+    EXPECT_EQ(readSettingsFile(), s);
+}
+
 TEST_F(SettingsFileTest, ForgetfulAndMaximizedSavesKeepOldValues)
 {
     AppSettings first;

@@ -23,7 +23,7 @@ TEST(UpdateCheck, OnlyANewerMajorDotMinorCounts)
 TEST(UpdateCheck, QuestionText)
 {
     EXPECT_EQ(updateQuestionText("8.1"),
-              "A new version is available: 8.1\r\rDo you want to visit the download page now?");
+              "A new version is available: 8.1\n\nDo you want to visit the download page now?");
     EXPECT_EQ(updateInfoUrl(QUrl("http://127.0.0.1:8080/some/page?x=1")).toString(),
               "http://127.0.0.1:8080/upd_zephrane.ini");
 }
