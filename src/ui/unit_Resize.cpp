@@ -172,21 +172,6 @@ void Tfrm_Resize::buildResizeTab()
     grid->setRowStretch(row, 1);
 
     connect(cb_Inches, &QComboBox::currentIndexChanged, this, &Tfrm_Resize::cb_InchesChange);
-
-    setTabOrder(chk_percent, ud_Percent->edit());
-    setTabOrder(ud_Percent->edit(), btn_Percent);
-    setTabOrder(btn_Percent, chk_Pixels);
-    setTabOrder(chk_Pixels, ud_Width->edit());
-    setTabOrder(ud_Width->edit(), ud_Height->edit());
-    setTabOrder(ud_Height->edit(), btn_Size);
-    setTabOrder(btn_Size, chk_Inches);
-    setTabOrder(chk_Inches, ud_WidthInches->edit());
-    setTabOrder(ud_WidthInches->edit(), cb_Inches);
-    setTabOrder(cb_Inches, ud_HeightInches->edit());
-    setTabOrder(ud_HeightInches->edit(), ud_DPI->edit());
-    setTabOrder(ud_DPI->edit(), chk_LongEdge);
-    setTabOrder(chk_LongEdge, ud_LongEdge->edit());
-    setTabOrder(ud_LongEdge->edit(), chk_ShrinkOnly);
 }
 
 void Tfrm_Resize::buildSettingsTab()

@@ -71,18 +71,24 @@ void TabOrderTest::everyDialogCyclesThroughAllItsControls_data()
     QTest::addColumn<QStringList>("cycle");
     const QStringList strip{"btn_OK", "btn_Cancel", "btn_Help"};
     // The tab bar first: it has the focus when a task dialog opens.
-    QTest::newRow("resize") << "resize" << QStringList();  // see below
+    // Radio buttons of the unchosen modes and their disabled fields are passed by.
+    QTest::newRow("resize") << "resize"
+                            << QStringList{"PageControl1", "chk_percent", "txt_Percent", "btn_Percent",
+                                           "chk_ShrinkOnly"} +
+                                   strip;
     QTest::newRow("watermark") << "watermark"
                                << QStringList{"PageControl1", "txt_Image",   "btn_Browse", "cb_Position",
                                               "txt_Opacity",  "txt_MarginX", "txt_MarginY"} +
                                       strip;
     QTest::newRow("convert") << "convert"
-                             << QStringList{"PageControl1", "cb_Format",      "cb_ColorSpace",
-                                            "cb_DCT",       "txt_Quality",    "txt_Smooth",
-                                            "chk_Huffman",  "chk_progressive"} +
+                             << QStringList{"PageControl1", "cb_Format",   "cb_ColorSpace", "cb_DCT",
+                                            "txt_Quality",  "txt_Smooth",  "chk_Huffman",   "chk_progressive",
+                                            "chk_ToSRGB",   "txt_TargetKB"} +
                                     strip;
     QTest::newRow("rename") << "rename"
-                            << QStringList{"PageControl1", "txt_Name", "chk_Prefix", "chk_NoChange"} + strip;
+                            << QStringList{"PageControl1", "txt_Name", "chk_Prefix", "chk_NoChange",
+                                           "btn_NameTokens"} +
+                                   strip;
     QTest::newRow("effects") << "effects" << QStringList{"PageControl1", "chk_90"} + strip;
     // "Add" is disabled until a task is chosen, so Tab passes it by.
     QTest::newRow("picker") << "picker" << QStringList{"lw_Tasks", "btn_Cancel"};
@@ -107,13 +113,6 @@ void TabOrderTest::everyDialogCyclesThroughAllItsControls()
         w = std::make_unique<Tfrm_Task>(settings, tasks, prompts, true, nullptr);
     const QStringList seen = tabCycle(w.get());
     qInfo("%s: %s", qPrintable(dialog), qPrintable(seen.join(QLatin1String(", "))));
-    if (dialog == "resize") {
-        // Known fault, not fixed yet: Tab is caught between the percent box
-        // and its preset button and never reaches the button strip.
-        QEXPECT_FAIL("resize", "Tab is trapped between txt_Percent and btn_Percent", Abort);
-        QVERIFY(seen.contains("btn_OK"));
-        return;
-    }
     QCOMPARE(seen, cycle);
 }
 

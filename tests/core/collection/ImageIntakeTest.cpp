@@ -34,7 +34,7 @@ TEST(RecognisedExtensions, ExactlyTheFortyTwo)
     EXPECT_EQ(recognisedExtensions().size(), 42);
     EXPECT_TRUE(recognisedMaskLiteral().startsWith(QStringLiteral("*.tif;*.tiff;*.gif;")));
     EXPECT_TRUE(recognisedMaskLiteral().endsWith(
-        QStringLiteral(";*.sr2;*.webp;*.heic;*.heif;*.jxl;*.ppm;*.pgm;*.pbm;*.pnm")));
+        QStringLiteral(";*.sr2;*.webp;*.heic;*.heif;*.avif;*.jxl;*.ppm;*.pgm;*.pbm;*.pnm")));
     for (const char *yes : {"a.JPG", "b.dcx", "/x/y.Sr2", "c.pxm", "IMG_0001.HEIC", "e.webp", "f.avif",
                             "g.jxl", "h.PPM", "i.pgm", "j.pbm", "k.pnm"})
         EXPECT_TRUE(hasRecognisedExtension(QString::fromLatin1(yes))) << yes;

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -157,7 +158,9 @@ TEST(BatchBombs, NamesAndKeywordsCannotForgeLogLines)
     const MeasuredBatchResult r = runMeasuredBatch({tasks, "--output", b.out, b.in});
     EXPECT_EQ(r.exitCode, 0);
     const QStringList lines = r.out.split('\n');
-    EXPECT_EQ(lines.count("Done. No errors."), 1) << r.out.toStdString();
+    EXPECT_EQ(lines.count("Done. No errors."), 0) << r.out.toStdString();
+    EXPECT_TRUE(lines.last().isEmpty() || lines.last().startsWith("Done: 1 written"));
+    EXPECT_EQ(lines.filter(QRegularExpression("^Done")).size(), 1) << r.out.toStdString();
     EXPECT_EQ(lines.count("  "), 0) << "no blank task caption";
     EXPECT_TRUE(lines.contains("  Unknown task \"frobnicate\": ignored")) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains("Processing evil\\nDone. No errors.\\nx.jpg... OK\n"

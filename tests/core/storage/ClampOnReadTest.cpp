@@ -25,7 +25,8 @@ struct Key {
 #define FIELD(record, name) [](const TaskSettings &s) { return s.record.name; }
 
 const std::vector<Key> kKeys = {
-    {"Resize", "ResizeType", 0, 3, FIELD(resize, ResizeType)},
+    {"Resize", "ResizeType", 0, 4, FIELD(resize, ResizeType)},
+    {"Resize", "LongEdge", 1, 9999, FIELD(resize, LongEdge)},
     {"Resize", "Percent", 1, 1000, FIELD(resize, Percent)},
     {"Resize", "WidthPixels", 1, 9999, FIELD(resize, WidthPixels)},
     {"Resize", "HeightPixels", 1, 9999, FIELD(resize, HeightPixels)},
@@ -41,7 +42,7 @@ const std::vector<Key> kKeys = {
     {"Watermark", "TextX", 0, 9999, FIELD(watermark, TextX)},
     {"Watermark", "TextY", 0, 9999, FIELD(watermark, TextY)},
     {"Watermark", "TextRotate", 0, 360, FIELD(watermark, TextRotate)},
-    {"Convert", "Format", 0, 4, FIELD(convert, Format)},
+    {"Convert", "Format", 0, 6, FIELD(convert, Format)},
     {"Convert", "JpegQuality", 0, 100, FIELD(convert, JpegQuality)},
     {"Convert", "JpegColorSpace", 0, 4, FIELD(convert, JpegColorSpace)},
     {"Convert", "JpegSmooth", 0, 100, FIELD(convert, JpegSmooth)},
@@ -50,6 +51,11 @@ const std::vector<Key> kKeys = {
     {"Convert", "PNGCompression", 0, 9, FIELD(convert, PNGCompression)},
     {"Convert", "BMPCompression", 0, 1, FIELD(convert, BMPCompression)},
     {"Convert", "TIFFCompression", 0, 7, FIELD(convert, TIFFCompression)},
+    {"Convert", "WebPQuality", 0, 100, FIELD(convert, WebPQuality)},
+    {"Convert", "WebPEffort", 0, 6, FIELD(convert, WebPEffort)},
+    {"Convert", "AVIFQuality", 0, 100, FIELD(convert, AVIFQuality)},
+    {"Convert", "AVIFSpeed", 0, 10, FIELD(convert, AVIFSpeed)},
+    {"Convert", "TargetKB", 0, 999999, FIELD(convert, TargetKB)},
     {"Rename", "Extension", 0, 2, FIELD(rename, Extension)},
     {"Effects", "Rotate", 0, 2, FIELD(effects, Rotate)},
     {"Effects", "Hue", 0, 359, FIELD(effects, Hue)},

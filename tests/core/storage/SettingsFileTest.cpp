@@ -107,7 +107,7 @@ TEST_F(SettingsFileTest, PositionAndLastOutputFolderAreAddedKeys)
     s.OutputFolder = "/home/u/out put";
     saveSettingsFile(s);
     const QString text = QString::fromUtf8(readBytes(path()));
-    EXPECT_TRUE(text.contains("MultipleTaskSelection=1\nOutputFolder=/home/u/out put\n"))
+    EXPECT_TRUE(text.contains("AutoOrient=1\nOutputFolder=/home/u/out put\n"))
         << text.toStdString();
     EXPECT_TRUE(text.contains("Width=") == false && text.contains("Left=-8\nTop=40\n")) << text.toStdString();
     EXPECT_EQ(readSettingsFile(), s);
