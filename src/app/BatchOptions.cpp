@@ -38,14 +38,6 @@ QStringList withoutTaskFile(const QStringList &arguments, QString &taskFile)
     return rest;
 }
 
-std::optional<int> wholeNumber(const QString &text, int minimum, int maximum)
-{
-    bool ok = false;
-    const int n = text.toInt(&ok, 10);
-    if (!ok || n < minimum || n > maximum)
-        return std::nullopt;
-    return n;
-}
 }  // namespace
 
 std::optional<QString> parseBatchOptions(const QStringList &arguments, BatchOptions &o)

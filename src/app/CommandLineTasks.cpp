@@ -58,15 +58,6 @@ bool convertFormatSupported(const FormatName &f)
            hasEncoderFor(QLatin1String(f.extension));
 }
 
-std::optional<int> wholeNumber(const QString &text, int minimum, int maximum)
-{
-    bool ok = false;
-    const int n = text.toInt(&ok, 10);
-    if (!ok || n < minimum || n > maximum)
-        return std::nullopt;
-    return n;
-}
-
 QString knownKeywords()
 {
     QStringList names;
@@ -229,4 +220,13 @@ QString commandLineTaskCaption(const QString &keyword, const TaskSettings &setti
         break;
     }
     return caption.isEmpty() ? QLatin1String(info.pickerEntry) : caption;
+}
+
+std::optional<int> wholeNumber(const QString &text, int minimum, int maximum)
+{
+    bool ok = false;
+    const int n = text.toInt(&ok, 10);
+    if (!ok || n < minimum || n > maximum)
+        return std::nullopt;
+    return n;
 }
