@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -179,8 +180,12 @@ Tfrm_Convert::Tfrm_Convert(TaskSettings &settings, TaskListModel &tasks, Prompts
     // The size search serves JPEG, lossy WebP and AVIF alike.
     ud_TargetKB =
         numericField(QStringLiteral("txt_TargetKB"), QStringLiteral("ud_TargetKB"), 0, 999999, true, page);
-    grid->addWidget(label(translated(Texts::TargetFileSize), ud_TargetKB->edit(), page), 4, 0);
-    grid->addWidget(ud_TargetKB, 4, 1);
+    // A row of its own, so its long label does not widen the format column.
+    auto *targetRow = new QHBoxLayout;
+    targetRow->addWidget(label(translated(Texts::TargetFileSize), ud_TargetKB->edit(), page));
+    targetRow->addWidget(ud_TargetKB);
+    targetRow->addStretch(1);
+    grid->addLayout(targetRow, 4, 0, 1, 3);
 
     connect(cb_Format, &QComboBox::currentIndexChanged, this, &Tfrm_Convert::cb_FormatChange);
     preset();
