@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "ui/MainController.h"
 #include "ui/MainWindow.h"
+#include "ui/SessionEnd.h"
 #include "ui/UiResources.h"
 
 #include <QApplication>
@@ -40,6 +41,7 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/zephrane.svg")));
     MainWindow window;
     window.controller()->setPendingPaths(cl.paths);
+    saveOnSessionEnd(&window, [&window] { window.saveSettingsSilently(); });
     window.show();
     return app.exec();
 }

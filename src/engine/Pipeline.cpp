@@ -24,6 +24,8 @@ void applyStep(const QString &keyword, WorkingView &view, const PipelineInput &i
         removeExifStep(params);
     else if (keyword == QLatin1String("removeinfo"))
         removeInfoStep(params);
+    else if (keyword == QLatin1String("removegps"))
+        removeGpsStep(params);
     else if (keyword == QLatin1String("resize"))
         resizeStep(image, in.settings.resize, QSize(params.width, params.height));
     else if (keyword == QLatin1String("grayscale"))
@@ -50,9 +52,12 @@ void applyStep(const QString &keyword, WorkingView &view, const PipelineInput &i
         roundCornersStep(image, e.RoundWidth, e.RoundHeight);
     else if (keyword == QLatin1String("shadow"))
         softShadowStep(image);
-    else if (keyword == QLatin1String("watermark"))
-        applyWatermark(view, in.settings.watermark, in.settings.watermarkFont, in.fileNameText, in.background,
+    else if (keyword == QLatin1String("watermark")) {
+        TWatermark watermark = in.settings.watermark;
+        watermark.Text = expandTextTokens(watermark.Text, view.textTokens(), false);
+        applyWatermark(view, watermark, in.settings.watermarkFont, in.fileNameText, in.background,
                        in.loadPicture);
+    }
 }
 
 void runSteps(const QStringList &order, WorkingView &view, const PipelineInput &in)
@@ -68,12 +73,12 @@ void runSteps(const QStringList &order, WorkingView &view, const PipelineInput &
 const QStringList &pipelineOrder()
 {
     static const QStringList order = {
-        QStringLiteral("removeexif"),     QStringLiteral("removeinfo"), QStringLiteral("resize"),
-        QStringLiteral("grayscale"),      QStringLiteral("sepia"),      QStringLiteral("flipvertical"),
-        QStringLiteral("fliphorizontal"), QStringLiteral("rotate"),     QStringLiteral("contrast"),
-        QStringLiteral("colorize"),       QStringLiteral("adjustment"), QStringLiteral("crop"),
-        QStringLiteral("filter"),         QStringLiteral("round"),      QStringLiteral("shadow"),
-        QStringLiteral("watermark"),
+        QStringLiteral("removeexif"),   QStringLiteral("removeinfo"),     QStringLiteral("removegps"),
+        QStringLiteral("resize"),       QStringLiteral("grayscale"),      QStringLiteral("sepia"),
+        QStringLiteral("flipvertical"), QStringLiteral("fliphorizontal"), QStringLiteral("rotate"),
+        QStringLiteral("contrast"),     QStringLiteral("colorize"),       QStringLiteral("adjustment"),
+        QStringLiteral("crop"),         QStringLiteral("filter"),         QStringLiteral("round"),
+        QStringLiteral("shadow"),       QStringLiteral("watermark"),
     };
     return order;
 }
@@ -84,6 +89,7 @@ const QStringList &previewOrder()
         QStringList o = pipelineOrder();
         o.removeAll(QStringLiteral("removeexif"));
         o.removeAll(QStringLiteral("removeinfo"));
+        o.removeAll(QStringLiteral("removegps"));
         return o;
     }();
     return order;

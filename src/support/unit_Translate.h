@@ -21,7 +21,8 @@ QString translationFilePath();
 // next lookup on.
 QString TranslateText(const QString &section, const QString &key, const QString &defaultText);
 
-// Opens the help file (program folder + "Zephrane.html") with the desktop, or
-// shows the "not found" warning over `owner`.
+// Opens the help file (program folder + "Zephrane.html") with the desktop,
+// in the program's own viewer when the desktop cannot, or shows the "not
+// found" warning over `owner`.
 void OpenHelpFile(Prompts &prompts, QObject *owner);
 QString helpFilePath();

@@ -1,6 +1,7 @@
 #include "ui/AboutDialog.h"
 
 #include "support/Prompts.h"
+#include "ui/DesktopOpen.h"
 #include "ui/UiResources.h"
 #include "update/UpdateCheck.h"
 
@@ -9,12 +10,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
 AboutDialog::AboutDialog(Prompts &prompts, QUrl makerSite, QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_prompts(prompts),
-      m_site(std::move(makerSite))
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                         Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_prompts(prompts), m_site(std::move(makerSite))
 {
     ensureUiResources();
     setWindowTitle(QStringLiteral("About"));
@@ -56,11 +59,21 @@ AboutDialog::AboutDialog(Prompts &prompts, QUrl makerSite, QWidget *owner)
     for (QWidget *w : std::initializer_list<QWidget *>{picture, m_nameLabel, m_versionLabel, m_linkLabel})
         w->installEventFilter(this);
 
+    m_licenceLabel =
+        new QLabel(QStringLiteral("Free software under the GNU General Public License, version 3."), this);
+    m_licenceLabel->setWordWrap(true);
+    m_closeButton = new QPushButton(QStringLiteral("Close"), this);
+    m_closeButton->setObjectName(QStringLiteral("closeButton"));
+    m_closeButton->setDefault(true);
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::accept);
+
     auto *text = new QVBoxLayout;
     text->addWidget(m_nameLabel);
     text->addWidget(m_versionLabel);
+    text->addWidget(m_licenceLabel);
     text->addStretch(1);
     text->addWidget(m_linkLabel);
+    text->addWidget(m_closeButton, 0, Qt::AlignRight);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 16, 24, 16);
     layout->setSpacing(16);
@@ -76,7 +89,7 @@ bool AboutDialog::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         if (watched == m_linkLabel)
-            m_prompts.shellOpen(this, m_site.toString());
+            openWithDesktop(m_prompts, this, m_site.toString());
         else
             accept();
         return true;

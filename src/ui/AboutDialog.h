@@ -5,6 +5,7 @@
 
 class Prompts;
 class QLabel;
+class QPushButton;
 
 // The about box: the program's name and version and the maker's web address.
 // Any typed key or a click anywhere but on the link closes it.
@@ -16,6 +17,7 @@ public:
     QLabel *nameLabel() const { return m_nameLabel; }
     QLabel *versionLabel() const { return m_versionLabel; }
     QLabel *linkLabel() const { return m_linkLabel; }
+    QPushButton *closeButton() const { return m_closeButton; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -26,6 +28,8 @@ private:
     QLabel *m_nameLabel = nullptr;
     QLabel *m_versionLabel = nullptr;
     QLabel *m_linkLabel = nullptr;
+    QLabel *m_licenceLabel = nullptr;
+    QPushButton *m_closeButton = nullptr;
     Prompts &m_prompts;
     QUrl m_site;
 };

@@ -4,19 +4,22 @@
 #include "model/TaskCatalogue.h"
 #include "model/TaskListModel.h"
 #include "model/TaskSettings.h"
+#include "support/TranslationKeys.h"
 #include "ui/DialogWidgets.h"
 #include "ui/NumericField.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 
 namespace {
 const QStringList kFormats{QStringLiteral("JPEG Format (*.jpg)"), QStringLiteral("PNG Format (*.png)"),
-                           QStringLiteral("BMP Format (*.bmp)"), QStringLiteral("GIF Format (*.gif)"),
-                           QStringLiteral("TIFF Format (*.tif)")};
+                           QStringLiteral("BMP Format (*.bmp)"),  QStringLiteral("GIF Format (*.gif)"),
+                           QStringLiteral("TIFF Format (*.tif)"), QStringLiteral("WebP Format (*.webp)"),
+                           QStringLiteral("AVIF Format (*.avif)")};
 const QStringList kColorSpaces{QStringLiteral("RGB"), QStringLiteral("GrayScale"), QStringLiteral("YCbCr"),
                                QStringLiteral("CMYK"), QStringLiteral("YCbCrK")};
 const QStringList kDctMethods{QStringLiteral("Slow"), QStringLiteral("Fast"), QStringLiteral("Float")};
@@ -112,7 +115,38 @@ ConvertDialog::ConvertDialog(TaskSettings &settings, TaskListModel &tasks, Promp
     g->setColumnStretch(2, 1);
     g->setRowStretch(1, 1);
 
-    // The five panels share one place below the format list, their labels
+    // WebP
+    QWidget *webp = panel(QStringLiteral("webpOptions"), page);
+    m_webpQualityField = numericField(QStringLiteral("webpQualityEdit"), QStringLiteral("webpQualityField"),
+                                      0, 100, true, webp);
+    m_webpEffortField =
+        numericField(QStringLiteral("webpEffortEdit"), QStringLiteral("webpEffortField"), 0, 6, true, webp);
+    m_webpLosslessCheck =
+        namedWidget<QCheckBox>(QStringLiteral("webpLosslessCheck"), translated(Texts::Lossless), webp);
+    g = panelGrid(webp);
+    g->addWidget(buddyLabel(translated(Texts::QualityLabel), m_webpQualityField->edit(), webp), 0, 0);
+    g->addWidget(m_webpQualityField, 0, 1);
+    g->addWidget(buddyLabel(translated(Texts::EffortLabel), m_webpEffortField->edit(), webp), 1, 0);
+    g->addWidget(m_webpEffortField, 1, 1);
+    g->addWidget(m_webpLosslessCheck, 2, 0, 1, 2);
+    g->setColumnStretch(2, 1);
+    g->setRowStretch(3, 1);
+
+    // AVIF
+    QWidget *avif = panel(QStringLiteral("avifOptions"), page);
+    m_avifQualityField = numericField(QStringLiteral("avifQualityEdit"), QStringLiteral("avifQualityField"),
+                                      0, 100, true, avif);
+    m_avifSpeedField =
+        numericField(QStringLiteral("avifSpeedEdit"), QStringLiteral("avifSpeedField"), 0, 10, true, avif);
+    g = panelGrid(avif);
+    g->addWidget(buddyLabel(translated(Texts::QualityLabel), m_avifQualityField->edit(), avif), 0, 0);
+    g->addWidget(m_avifQualityField, 0, 1);
+    g->addWidget(buddyLabel(translated(Texts::SpeedLabel), m_avifSpeedField->edit(), avif), 1, 0);
+    g->addWidget(m_avifSpeedField, 1, 1);
+    g->setColumnStretch(2, 1);
+    g->setRowStretch(2, 1);
+
+    // The panels share one place below the format list, their labels
     // in the same column as its label.
     auto *formatLabel = buddyLabel(QStringLiteral("Output format:"), m_formatCombo, page);
     for (QWidget *p : std::as_const(m_panels))
@@ -125,6 +159,19 @@ ConvertDialog::ConvertDialog(TaskSettings &settings, TaskListModel &tasks, Promp
     for (QWidget *p : std::as_const(m_panels))
         grid->addWidget(p, 2, 0, 1, 3);
     grid->setRowStretch(2, 1);
+    // Colour applies to every format, so it stays below the panels.
+    m_toSrgbCheck =
+        namedWidget<QCheckBox>(QStringLiteral("toSrgbCheck"), translated(Texts::ConvertToSrgb), page);
+    grid->addWidget(m_toSrgbCheck, 3, 0, 1, 3);
+    // The size search serves JPEG, lossy WebP and AVIF alike.
+    m_targetSizeField = numericField(QStringLiteral("targetSizeEdit"), QStringLiteral("targetSizeField"), 0,
+                                     999999, true, page);
+    // A row of its own, so its long label does not widen the format column.
+    auto *targetRow = new QHBoxLayout;
+    targetRow->addWidget(buddyLabel(translated(Texts::TargetFileSize), m_targetSizeField->edit(), page));
+    targetRow->addWidget(m_targetSizeField);
+    targetRow->addStretch(1);
+    grid->addLayout(targetRow, 4, 0, 1, 3);
 
     connect(m_formatCombo, &QComboBox::currentIndexChanged, this, &ConvertDialog::showFormatOptions);
     showSettings();
@@ -154,6 +201,13 @@ void ConvertDialog::showSettings()
     m_bmpCompressionCombo->setCurrentIndex(c.BMPCompression);
     m_gifInterlacedCheck->setChecked(c.GIFInterlaced);
     m_tiffCompressionCombo->setCurrentIndex(c.TIFFCompression);
+    m_webpQualityField->setValue(c.WebPQuality);
+    m_webpEffortField->setValue(c.WebPEffort);
+    m_webpLosslessCheck->setChecked(c.WebPLossless);
+    m_avifQualityField->setValue(c.AVIFQuality);
+    m_avifSpeedField->setValue(c.AVIFSpeed);
+    m_toSrgbCheck->setChecked(c.ToSRGB);
+    m_targetSizeField->setValue(c.TargetKB);
     showFormatOptions();
 }
 
@@ -183,6 +237,13 @@ bool ConvertDialog::confirm()
     c.BMPCompression = comboIndexOr(m_bmpCompressionCombo, c.BMPCompression);
     c.GIFInterlaced = m_gifInterlacedCheck->isChecked();
     c.TIFFCompression = comboIndexOr(m_tiffCompressionCombo, c.TIFFCompression);
+    c.WebPQuality = m_webpQualityField->value();
+    c.WebPEffort = m_webpEffortField->value();
+    c.WebPLossless = m_webpLosslessCheck->isChecked();
+    c.AVIFQuality = m_avifQualityField->value();
+    c.AVIFSpeed = m_avifSpeedField->value();
+    c.ToSRGB = m_toSrgbCheck->isChecked();
+    c.TargetKB = m_targetSizeField->value();
     m_tasks.AddTaskRow(taskKeyword(TaskKind::Convert), convertCaption(c.Format));
     return true;
 }

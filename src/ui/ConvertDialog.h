@@ -7,8 +7,8 @@ class TaskListModel;
 class QCheckBox;
 class QComboBox;
 
-// The convert dialog: the output format and the options of all five
-// formats, one option panel shown at a time. OK stores all thirteen fields.
+// The convert dialog: the output format and the options of every written
+// format, one option panel shown at a time. OK stores all fields.
 class ConvertDialog : public TaskDialog {
     Q_OBJECT
 public:
@@ -39,4 +39,11 @@ private:
     QComboBox *m_bmpCompressionCombo;
     QCheckBox *m_gifInterlacedCheck;
     QComboBox *m_tiffCompressionCombo;
+    NumericField *m_webpQualityField;
+    NumericField *m_webpEffortField;
+    QCheckBox *m_webpLosslessCheck;
+    NumericField *m_avifQualityField;
+    NumericField *m_avifSpeedField;
+    NumericField *m_targetSizeField;
+    QCheckBox *m_toSrgbCheck;
 };

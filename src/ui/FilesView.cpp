@@ -17,7 +17,8 @@ FilesView::FilesView(QWidget *parent) : QTreeView(parent)
     setDropIndicatorShown(false);
     header()->setSectionsClickable(true);
     header()->setSortIndicatorShown(true);
-    header()->setStretchLastSection(false);
+    // The last column fills the width, also when the window is maximised.
+    header()->setStretchLastSection(true);
     header()->setSectionsMovable(false);
     auto *input = new ImageViewInput(this);
     connect(input, &ImageViewInput::openRequested, this, &FilesView::openRequested);

@@ -1,6 +1,7 @@
 #include "ui/MainActions.h"
 
 #include "storage/SettingsFile.h"
+#include "support/TranslationKeys.h"
 #include "ui/ToolbarIcons.h"
 
 #include <QAction>
@@ -46,6 +47,8 @@ constexpr ActionSpec kActions[] = {
     {MainAction::KeepImageTimestamps, "actionKeepImageTimestamps", "Keep image timestamps", "", "", "", true},
     {MainAction::PreserveFolderStructure, "actionPreserveFolderStructure", "Preserve folder structure", "",
      "", "", true},
+    // Its text comes from the translation table.
+    {MainAction::AutoOrient, "actionAutoOrient", "", "", "", "", true},
     {MainAction::RememberTaskSettings, "actionRememberTaskSettings", "Remember task settings", "", "", "",
      true},
     {MainAction::MultipleTaskSelection, "actionMultipleTaskSelection", "Multiple task selection", "", "", "",
@@ -79,6 +82,7 @@ MainActions::MainActions(QObject *parent, int iconSize)
         a->setCheckable(spec.checkable);
         m_actions[size_t(spec.id)] = a;
     }
+    (*this)[MainAction::AutoOrient]->setText(translated(Texts::TurnUpright));
     // The "Process" button is captioned shorter than the menu item.
     (*this)[MainAction::ProcessImages]->setIconText(QStringLiteral("Process"));
     // Del is the key of both "Remove" commands: the list with the focus
@@ -107,6 +111,7 @@ void MainActions::showOptions(const AppSettings &s)
     tick(MainAction::LoadExifThumbnails, s.LoadEXIFThumbnails);
     tick(MainAction::KeepImageTimestamps, s.KeepImageTimestamps);
     tick(MainAction::PreserveFolderStructure, s.PreserveFolderStructure);
+    tick(MainAction::AutoOrient, s.AutoOrient);
     tick(MainAction::RememberTaskSettings, s.RememberTaskSettings);
     tick(MainAction::MultipleTaskSelection, s.MultipleTaskSelection);
     tick(MainAction::CheckForUpdateOnStartup, s.CheckforUpdateonStartup);
@@ -120,6 +125,7 @@ void MainActions::storeOptions(AppSettings &s) const
     s.LoadEXIFThumbnails = ticked(MainAction::LoadExifThumbnails);
     s.KeepImageTimestamps = ticked(MainAction::KeepImageTimestamps);
     s.PreserveFolderStructure = ticked(MainAction::PreserveFolderStructure);
+    s.AutoOrient = ticked(MainAction::AutoOrient);
     s.RememberTaskSettings = ticked(MainAction::RememberTaskSettings);
     s.MultipleTaskSelection = ticked(MainAction::MultipleTaskSelection);
     s.CheckforUpdateonStartup = ticked(MainAction::CheckForUpdateOnStartup);

@@ -44,6 +44,9 @@ public:
     // Imports the task files and opens the project files among the pending
     // paths; the rest stay pending. Errors are shown.
     void takeStartupFiles();
+    // Where the output folder dialog starts; the settings file keeps it.
+    const QString &lastOutputFolder() const { return m_lastOutputFolder; }
+    void setLastOutputFolder(const QString &folder) { m_lastOutputFolder = folder; }
 
 public slots:
     void newProject();
@@ -68,6 +71,7 @@ private:
     Parts m_parts;
     QWidget *m_owner;
     QStringList m_pendingPaths;
+    QString m_lastOutputFolder;
 };
 
 // Keywords of the ticked task rows.

@@ -3,6 +3,7 @@
 #include "collection/ClipboardFiles.h"
 #include "support/Prompts.h"
 #include "support/TranslationKeys.h"
+#include "ui/DesktopOpen.h"
 #include "ui/ImagePane.h"
 #include "ui/LogPane.h"
 #include "ui/MainController.h"
@@ -119,7 +120,8 @@ void MainWindow::createMenus()
     QMenu *settings = bar->addMenu(QStringLiteral("&Settings"));
     add(settings, {MainAction::FitImageInPreview, MainAction::LoadExifThumbnails});
     settings->addSeparator();
-    add(settings, {MainAction::KeepImageTimestamps, MainAction::PreserveFolderStructure});
+    add(settings,
+        {MainAction::KeepImageTimestamps, MainAction::PreserveFolderStructure, MainAction::AutoOrient});
     settings->addSeparator();
     add(settings, {MainAction::RememberTaskSettings, MainAction::MultipleTaskSelection});
     settings->addSeparator();
@@ -148,13 +150,13 @@ void MainWindow::createMenus()
     add(m_imageContextMenu, {MainAction::RotateLeft, MainAction::RotateRight});
 
     // The task menu: one item per kind in picker order, a separator after
-    // "Remove EXIF".
+    // the metadata kinds.
     m_taskMenu = new QMenu(this);
     for (const TaskKindInfo &info : taskCatalogue()) {
         QAction *a = m_taskMenu->addAction(QString::fromUtf8(info.menuItem));
         const TaskKind kind = info.kind;
         connect(a, &QAction::triggered, this, [this, kind] { addTaskOfKind(kind); });
-        if (kind == TaskKind::RemoveExif)
+        if (kind == TaskKind::RemoveGps)
             m_taskMenu->addSeparator();
     }
 }
@@ -183,6 +185,8 @@ void MainWindow::createPanes()
 
     m_logPane = new LogPane(m_log);
     m_logPane->setObjectName(QStringLiteral("logPane"));
+    connect(m_logPane, &LogPane::linkActivated, this,
+            [this](const QString &url) { openWithDesktop(*m_prompts, this, url); });
     m_logPane->setFont(QApplication::font());
     m_logPane->setMinimumHeight(kSmallestPane);
 

@@ -57,6 +57,10 @@ public:
     int taskPaneWidth() const;
     QString statusText() const;
 
+    // Stores the settings without asking anything (session end, SIGTERM):
+    // a failure is written to the terminal.
+    void saveSettingsSilently() const;
+
     // Toolbar image size by the screen's logical resolution.
     static int toolbarIconSizeForDpi(double dpi);
 
@@ -104,6 +108,9 @@ private:
     bool saveSettings();
     void setTaskPaneWidth(int width);
     int logSplitterTop() const;
+    // Moves the window to left/top (when given) and fits it into the
+    // available area of the screen it lands on.
+    void placeOnScreen(std::optional<int> left, std::optional<int> top);
     void setOuterSize(int width, int height);
     void showFileError(const QString &message);
 

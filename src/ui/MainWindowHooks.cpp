@@ -4,6 +4,7 @@
 #include "model/TaskCatalogue.h"
 #include "support/Prompts.h"
 #include "ui/AboutDialog.h"
+#include "ui/DesktopOpen.h"
 #include "ui/ImagePane.h"
 #include "ui/MainController.h"
 #include "ui/MainWindow.h"
@@ -43,7 +44,7 @@ void MainWindow::startUpdateCheck()
             m_prompts->messageBox(this, QStringLiteral("Update"), updateQuestionText(version),
                                   Prompts::Icon::Information, Prompts::Button::Yes | Prompts::Button::No);
         if (answer == Prompts::Button::Yes)
-            m_prompts->shellOpen(this, site.toString());
+            openWithDesktop(*m_prompts, this, site.toString());
     });
     connect(check, &UpdateCheck::finished, check, &QObject::deleteLater);
     check->start();
@@ -69,7 +70,8 @@ void MainWindow::openPreview()
     MainPreviewSource source(*m_imagePane);
     PreviewDialog preview(source, m_taskSettings, tickedKeywords(m_tasks),
                           m_actions[MainAction::FitImageInPreview]->isChecked(),
-                          palette().color(QPalette::Button), this);
+                          palette().color(QPalette::Button), this,
+                          m_actions[MainAction::AutoOrient]->isChecked());
     preview.exec();
 }
 

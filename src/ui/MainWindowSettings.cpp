@@ -6,11 +6,15 @@
 #include "ui/FilesView.h"
 #include "ui/ImagePane.h"
 #include "ui/LogPane.h"
+#include "ui/MainController.h"
 #include "ui/MainWindow.h"
+#include "ui/WindowPlacement.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLayout>
+#include <QScreen>
 #include <QSplitter>
 #include <QSplitterHandle>
 
@@ -29,6 +33,21 @@ void MainWindow::setOuterSize(int width, int height)
 int MainWindow::taskPaneWidth() const
 {
     return m_taskSplitter->sizes().value(1);
+}
+
+void MainWindow::placeOnScreen(std::optional<int> left, std::optional<int> top)
+{
+    QRect frame = frameGeometry();
+    if (left && top)
+        frame.moveTo(*left, *top);
+    const QScreen *screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect fitted = fitIntoArea(frame, screen->availableGeometry());
+    setOuterSize(fitted.width(), fitted.height());
+    move(fitted.topLeft());
 }
 
 void MainWindow::setTaskPaneWidth(int width)
@@ -60,6 +79,8 @@ void MainWindow::applySettings(const AppSettings &s)
     setOuterSize(width, height);
     if (QLayout *l = layout())
         l->activate();
+    if (s.Height || s.Width || (s.Left && s.Top))
+        placeOnScreen(s.Left, s.Top);
     setTaskPaneWidth(s.TaskWidth.value_or(frameGeometry().width() / 4));
     // LogHeight places the splitter above the log pane; the log pane keeps
     // its own height, which is not stored.
@@ -75,6 +96,7 @@ void MainWindow::applySettings(const AppSettings &s)
         m_imagePane->listView()->header()->resizeSection(i, widths[i].value_or(listWidth / fractions[i]));
 
     // The watermark font is stored in neither file: it stays as it is.
+    m_controller->setLastOutputFolder(s.OutputFolder);
     const WatermarkFont font = m_taskSettings.watermarkFont;
     m_taskSettings = s.tasks;
     m_taskSettings.watermarkFont = font;
@@ -89,6 +111,8 @@ AppSettings MainWindow::collectSettings() const
     if (!s.Maximized) {
         s.Height = frameGeometry().height();
         s.Width = frameGeometry().width();
+        s.Left = frameGeometry().x();
+        s.Top = frameGeometry().y();
     }
     s.TaskWidth = taskPaneWidth();
     s.LogHeight = logSplitterTop();
@@ -96,6 +120,7 @@ AppSettings MainWindow::collectSettings() const
     s.Col1Width = m_imagePane->listView()->header()->sectionSize(1);
     s.Col2Width = m_imagePane->listView()->header()->sectionSize(2);
     s.Col3Width = m_imagePane->listView()->header()->sectionSize(3);
+    s.OutputFolder = m_controller->lastOutputFolder();
     s.tasks = m_taskSettings;
     return s;
 }
@@ -110,6 +135,16 @@ bool MainWindow::saveSettings()
         return false;
     }
     return true;
+}
+
+void MainWindow::saveSettingsSilently() const
+{
+    try {
+        ensureSettingsFolder();
+        saveSettingsFile(collectSettings());
+    } catch (const FileError &e) {
+        qWarning("%s", qPrintable(e.message()));
+    }
 }
 
 void MainWindow::restoreDefaultSettings()

@@ -4,16 +4,17 @@
 #include "ui/PreviewSource.h"
 #include "ui/ZoomImageView.h"
 
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
 PreviewDialog::PreviewDialog(PreviewSource &source, TaskSettings settings, QSet<QString> tickedKeywords,
-                             bool fitOption, QColor background, QWidget *owner)
+                             bool fitOption, QColor background, QWidget *owner, bool autoOrient)
     : QDialog(owner,
               Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint),
       m_source(source), m_settings(std::move(settings)), m_ticked(std::move(tickedKeywords)),
-      m_fitOption(fitOption), m_background(background)
+      m_fitOption(fitOption), m_background(background), m_autoOrient(autoOrient)
 {
     setModal(true);
     setWindowTitle(QStringLiteral("Preview"));
@@ -41,8 +42,10 @@ void PreviewDialog::showEvent(QShowEvent *event)
 
 void PreviewDialog::renderCurrentImage()
 {
+    // The title names the image shown, which changes as the user steps.
+    setWindowTitle(QStringLiteral("Preview - %1").arg(QFileInfo(m_source.currentImagePath()).fileName()));
     PreviewRenderingDialog loading(*m_imageView, m_source.currentImagePath(), m_settings, m_ticked,
-                                   m_fitOption, m_background, this);
+                                   m_fitOption, m_background, this, m_autoOrient);
     loading.exec();
 }
 

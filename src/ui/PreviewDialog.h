@@ -16,7 +16,7 @@ class PreviewDialog : public QDialog {
     Q_OBJECT
 public:
     PreviewDialog(PreviewSource &source, TaskSettings settings, QSet<QString> tickedKeywords, bool fitOption,
-                  QColor background, QWidget *owner);
+                  QColor background, QWidget *owner, bool autoOrient = true);
 
     ZoomImageView *imageView() const { return m_imageView; }
 
@@ -36,5 +36,6 @@ private:
     QSet<QString> m_ticked;
     bool m_fitOption;
     QColor m_background;
+    bool m_autoOrient;
     QTimer *m_startTimer = nullptr;
 };

@@ -14,10 +14,10 @@
 
 PreviewRenderingDialog::PreviewRenderingDialog(ZoomImageView &target, QString path, TaskSettings settings,
                                                QSet<QString> tickedKeywords, bool fitOption,
-                                               QColor background, QWidget *owner)
+                                               QColor background, QWidget *owner, bool autoOrient)
     : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_target(target),
       m_path(std::move(path)), m_settings(std::move(settings)), m_ticked(std::move(tickedKeywords)),
-      m_fitOption(fitOption), m_background(background)
+      m_fitOption(fitOption), m_background(background), m_autoOrient(autoOrient)
 {
     setModal(true);
     setWindowTitle(QStringLiteral("Loading..."));
@@ -65,17 +65,17 @@ void PreviewRenderingDialog::startRendering()
                 previewFitsView(m_target.viewport()->size(), QSize(params->width, params->height)));
     }
     m_messageLabel->setText(translated(Texts::ApplyingEffects));
-    m_watcher.setFuture(QtConcurrent::run(
-        [path = m_path, settings = m_settings, ticked = m_ticked, background = m_background]() -> Result {
-            try {
-                return {renderPreview(
-                            path, settings, [&ticked](const QString &k) { return ticked.contains(k); },
-                            background),
-                        {}};
-            } catch (const std::exception &e) {
-                return {{}, QString::fromStdString(e.what())};
-            }
-        }));
+    m_watcher.setFuture(QtConcurrent::run([path = m_path, settings = m_settings, ticked = m_ticked,
+                                           background = m_background, autoOrient = m_autoOrient]() -> Result {
+        try {
+            return {renderPreview(
+                        path, settings, [&ticked](const QString &k) { return ticked.contains(k); },
+                        background, autoOrient),
+                    {}};
+        } catch (const std::exception &e) {
+            return {{}, QString::fromStdString(e.what())};
+        }
+    }));
 }
 
 void PreviewRenderingDialog::renderingFinished()

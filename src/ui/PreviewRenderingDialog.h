@@ -19,7 +19,8 @@ class PreviewRenderingDialog : public QDialog {
     Q_OBJECT
 public:
     PreviewRenderingDialog(ZoomImageView &target, QString path, TaskSettings settings,
-                           QSet<QString> tickedKeywords, bool fitOption, QColor background, QWidget *owner);
+                           QSet<QString> tickedKeywords, bool fitOption, QColor background, QWidget *owner,
+                           bool autoOrient = true);
     ~PreviewRenderingDialog() override;
 
     QLabel *messageLabel() const { return m_messageLabel; }
@@ -46,6 +47,7 @@ private:
     QSet<QString> m_ticked;
     bool m_fitOption;
     QColor m_background;
+    bool m_autoOrient;
     QTimer *m_startTimer = nullptr;
     QFutureWatcher<Result> m_watcher;
     bool m_done = false;

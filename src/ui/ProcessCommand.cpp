@@ -1,10 +1,13 @@
 // "Process images": the start checks, the log header and the processing
 // window.
 #include "collection/ImageListModel.h"
+#include "engine/run/OutputFolderCheck.h"
 #include "engine/run/RunJob.h"
 #include "model/LogModel.h"
 #include "model/TaskListModel.h"
+#include "storage/SettingsFile.h"
 #include "support/Prompts.h"
+#include "support/TranslationKeys.h"
 #include "ui/ImageDialogFilter.h"
 #include "ui/MainActions.h"
 #include "ui/MainController.h"
@@ -36,10 +39,18 @@ void MainController::processImages()
                                    Prompts::Icon::Warning, Prompts::Button::Ok);
         return;
     }
-    const QString folder =
-        m_parts.prompts.chooseFolder(m_owner, QStringLiteral("Please specify output directory."), QString());
+    const QString folder = m_parts.prompts.chooseFolder(
+        m_owner, QStringLiteral("Please specify output directory."), m_lastOutputFolder);
     if (folder.isEmpty())
         return;
+    // Found out now, not by every image failing on its own.
+    if (const QString problem = outputFolderProblem(folder); !problem.isEmpty()) {
+        m_parts.prompts.messageBox(m_owner, warning,
+                                   translated(Texts::OutputFolderUnusable) + QStringLiteral("\n\n") + problem,
+                                   Prompts::Icon::Warning, Prompts::Button::Ok);
+        return;
+    }
+    m_lastOutputFolder = folder;
 
     // A snapshot of everything the worker reads: nothing changes under it.
     RunJob job;
@@ -57,7 +68,9 @@ void MainController::processImages()
     job.outputFolder = folder;
     job.keepTimestamps = m_parts.actions[MainAction::KeepImageTimestamps]->isChecked();
     job.preserveFolders = m_parts.actions[MainAction::PreserveFolderStructure]->isChecked();
+    job.autoOrient = m_parts.actions[MainAction::AutoOrient]->isChecked();
     job.background = QApplication::palette().color(QPalette::Button);
+    job.memoryLimitBytes = readMemoryLimitSetting();
 
     for (const LogLine &line :
          runHeaderLines(folder, tickedCaptions, job.keepTimestamps, job.preserveFolders))

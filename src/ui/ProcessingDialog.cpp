@@ -1,10 +1,12 @@
 #include "ui/ProcessingDialog.h"
 
+#include "engine/run/RunSummary.h"
 #include "model/LogModel.h"
 #include "support/Prompts.h"
 #include "support/TranslationKeys.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMutexLocker>
@@ -12,6 +14,7 @@
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -37,12 +40,14 @@ ProcessingDialog::ProcessingDialog(RunJob job, ProcessingRun::Pipeline pipeline,
     const RunTexts texts = job.texts;
     const int imageCount = int(job.images.size());
     m_elapsedText = translated(Texts::TimeElapsed);
+    m_remainingText = translated(Texts::TimeRemaining);
+    m_imageCount = imageCount;
     m_alreadyExistsText = translated(Texts::AlreadyExists);
     m_run =
         std::make_unique<ProcessingRun>(std::move(job), static_cast<RunHost &>(*this), std::move(pipeline));
 
     setWindowTitle(translated(Texts::Processing));
-    setFixedSize(432, 236);
+    setFixedSize(432, 256);
 
     m_sourceLabel = new QLabel(texts.source + QStringLiteral(" ..."), this);
     m_outputLabel = new QLabel(texts.output + QStringLiteral(" ..."), this);
@@ -59,6 +64,8 @@ ProcessingDialog::ProcessingDialog(RunJob job, ProcessingRun::Pipeline pipeline,
     m_percentLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_percentLabel->setMinimumWidth(m_percentLabel->fontMetrics().horizontalAdvance(QStringLiteral("100%")));
     m_elapsedLabel = new QLabel(this);
+    // Empty until a few images tell how long one takes.
+    m_remainingLabel = new QLabel(this);
     m_cancelButton = new QPushButton(translated(Texts::Cancel), this);
     m_cancelButton->setDefault(true);
     m_cancelButton->setAutoDefault(true);
@@ -77,6 +84,7 @@ ProcessingDialog::ProcessingDialog(RunJob job, ProcessingRun::Pipeline pipeline,
     bar->addWidget(m_percentLabel);
     layout->addLayout(bar);
     layout->addWidget(m_elapsedLabel);
+    layout->addWidget(m_remainingLabel);
     layout->addStretch(1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -150,9 +158,14 @@ void ProcessingDialog::cancelRun()
 
 void ProcessingDialog::reject()
 {
-    if (m_finished)
+    if (m_finished) {
         QDialog::reject();
-    else
+        return;
+    }
+    const Prompts::Button answer =
+        m_prompts.messageBox(this, translated(Texts::Processing), translated(Texts::StopQuestion),
+                             Prompts::Icon::Question, Prompts::Button::Yes | Prompts::Button::No);
+    if (answer == Prompts::Button::Yes && !m_finished)
         cancelRun();
 }
 
@@ -160,6 +173,7 @@ void ProcessingDialog::countSecond()
 {
     ++m_elapsedSeconds;
     updateElapsedLabel();
+    updateRemainingLabel();
 }
 
 QString formatElapsed(int seconds)
@@ -172,6 +186,19 @@ QString formatElapsed(int seconds)
 void ProcessingDialog::updateElapsedLabel()
 {
     m_elapsedLabel->setText(m_elapsedText + QLatin1Char(' ') + formatElapsed(m_elapsedSeconds));
+}
+
+void ProcessingDialog::updateRemainingLabel()
+{
+    // A guess from the pace so far; the first images say too little.
+    constexpr int kImagesBeforeGuessing = 3;
+    if (m_position < kImagesBeforeGuessing || m_position >= m_imageCount || m_elapsedSeconds == 0) {
+        m_remainingLabel->clear();
+        return;
+    }
+    const qint64 left = qint64(m_elapsedSeconds) * (m_imageCount - m_position) / m_position;
+    m_remainingLabel->setText(m_remainingText + QLatin1Char(' ') +
+                              formatDuration(int(qMin<qint64>(left, 359999))));
 }
 
 // --- RunHost: from the worker to the UI thread, in order ---
@@ -205,6 +232,8 @@ void ProcessingDialog::setProgress(int position, int, const QString &countText, 
         this,
         [this, position, countText, percentText] {
             m_countLabel->setText(countText);
+            m_position = position;
+            updateRemainingLabel();
             m_progressBar->setValue(position);
             m_percentLabel->setText(percentText);
             m_taskbar.setValue(position);
@@ -216,6 +245,17 @@ void ProcessingDialog::addLogLine(const QString &text, LogColor color)
 {
     QMetaObject::invokeMethod(
         this, [this, text, color] { m_log.AddLogLine(text, color); }, Qt::QueuedConnection);
+}
+
+void ProcessingDialog::runFinished(const QString &outputFolder)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, outputFolder] {
+            m_log.addLink(QStringLiteral("Output folder: ") + QDir::toNativeSeparators(outputFolder),
+                          QUrl::fromLocalFile(outputFolder).toString());
+        },
+        Qt::QueuedConnection);
 }
 
 OverwriteAnswer ProcessingDialog::askOverwrite(const QString &outputName)

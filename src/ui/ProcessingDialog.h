@@ -23,8 +23,8 @@ QString formatElapsed(int seconds);
 
 // The processing window: shows the run's progress while its worker handles
 // the images, asks the overwrite question, and closes itself when the worker
-// is done. It has no close box; Cancel (Enter or Esc) asks the run to stop
-// after the image in hand.
+// is done. It has no close box; Cancel asks the run to stop after the image
+// in hand, Esc first asks whether to (it is easily pressed to close a menu).
 class ProcessingDialog : public QDialog, private RunHost {
     Q_OBJECT
 public:
@@ -41,6 +41,7 @@ public:
     QProgressBar *progressBar() const { return m_progressBar; }
     QLabel *percentLabel() const { return m_percentLabel; }
     QLabel *elapsedLabel() const { return m_elapsedLabel; }
+    QLabel *remainingLabel() const { return m_remainingLabel; }
     QPushButton *cancelButton() const { return m_cancelButton; }
 
 public slots:
@@ -65,9 +66,11 @@ private:
     void setProgress(int position, int maximum, const QString &countText,
                      const QString &percentText) override;
     void addLogLine(const QString &text, LogColor color) override;
+    void runFinished(const QString &outputFolder) override;
     OverwriteAnswer askOverwrite(const QString &outputName) override;
     OverwriteAnswer askOverwriteOnUiThread(const QString &outputName);
     void updateElapsedLabel();
+    void updateRemainingLabel();
 
     LogModel &m_log;
     Prompts &m_prompts;
@@ -87,12 +90,16 @@ private:
     QProgressBar *m_progressBar = nullptr;
     QLabel *m_percentLabel = nullptr;
     QLabel *m_elapsedLabel = nullptr;
+    QLabel *m_remainingLabel = nullptr;
     QPushButton *m_cancelButton = nullptr;
     QTimer *m_startTimer = nullptr;
     QTimer *m_elapsedTimer = nullptr;
     TaskbarProgress m_taskbar;
     int m_elapsedSeconds = 0;
+    int m_position = 0;
+    int m_imageCount = 0;
     bool m_finished = false;
     QString m_elapsedText;
+    QString m_remainingText;
     QString m_alreadyExistsText;
 };

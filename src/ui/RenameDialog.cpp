@@ -5,12 +5,14 @@
 #include "model/TaskListModel.h"
 #include "model/TaskSettings.h"
 #include "ui/DialogWidgets.h"
+#include "ui/TokenMenuButton.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 RenameDialog::RenameDialog(TaskSettings &settings, TaskListModel &tasks, Prompts &prompts, QWidget *owner)
@@ -39,6 +41,9 @@ RenameDialog::RenameDialog(TaskSettings &settings, TaskListModel &tasks, Prompts
     grid->setColumnMinimumWidth(0, 16);
     grid->addWidget(nameLabel, 0, 0, 1, 2);
     grid->addWidget(m_nameEdit, 1, 0, 1, 3);
+    auto *tokens = tokenMenuButton(QStringLiteral("nameTokensButton"), page,
+                                   [this](const QString &token) { m_nameEdit->insert(token); });
+    grid->addWidget(tokens, 1, 3);
     grid->addWidget(m_prefixCheck, 2, 0, 1, 3);
     grid->setRowMinimumHeight(3, 8);
     grid->addWidget(new QLabel(QStringLiteral("Extension case:"), page), 4, 0, 1, 3);

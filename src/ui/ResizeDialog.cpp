@@ -4,6 +4,7 @@
 #include "model/TaskCatalogue.h"
 #include "model/TaskListModel.h"
 #include "model/TaskSettings.h"
+#include "support/TranslationKeys.h"
 #include "ui/DialogWidgets.h"
 #include "ui/NumericField.h"
 
@@ -66,8 +67,10 @@ void ResizeDialog::buildResizeTab()
     m_pixelsRadio->setObjectName(QStringLiteral("pixelsRadio"));
     m_printSizeRadio = new QRadioButton(QStringLiteral("Resize by inches / cm"), page);
     m_printSizeRadio->setObjectName(QStringLiteral("printSizeRadio"));
+    m_longEdgeRadio = new QRadioButton(translated(Texts::ResizeByLongEdge), page);
+    m_longEdgeRadio->setObjectName(QStringLiteral("longEdgeRadio"));
     auto *modes = new QButtonGroup(this);
-    for (QRadioButton *r : {m_percentRadio, m_pixelsRadio, m_printSizeRadio}) {
+    for (QRadioButton *r : {m_percentRadio, m_pixelsRadio, m_printSizeRadio, m_longEdgeRadio}) {
         modes->addButton(r);
         connect(r, &QRadioButton::toggled, this, [this](bool on) {
             if (on)
@@ -108,6 +111,12 @@ void ResizeDialog::buildResizeTab()
                                       1, 9999, true, page);
     m_dpiLabel = namedWidget<QLabel>(QStringLiteral("dpiLabel"), QStringLiteral("DPI"), page);
     m_dpiField = numericField(QStringLiteral("dpiEdit"), QStringLiteral("dpiField"), 1, 9999, true, page);
+    m_longEdgeLabel =
+        namedWidget<QLabel>(QStringLiteral("longEdgeLabel"), translated(Texts::LongEdgePixels), page);
+    m_longEdgeField =
+        numericField(QStringLiteral("longEdgeEdit"), QStringLiteral("longEdgeField"), 1, 9999, true, page);
+    m_shrinkOnlyCheck =
+        namedWidget<QCheckBox>(QStringLiteral("shrinkOnlyCheck"), translated(Texts::ShrinkOnly), page);
 
     // Preset menus hang below their buttons; a click on the button while the
     // menu is open just closes it.
@@ -131,7 +140,7 @@ void ResizeDialog::buildResizeTab()
     }
     m_sizePresetButton->setMenu(m_sizeMenu);
 
-    // Three mode rows, each with its group indented below it.
+    // Four mode rows, each with its group indented below it.
     auto *grid = new QGridLayout(page);
     grid->setColumnMinimumWidth(0, 16);
     grid->setColumnStretch(4, 1);
@@ -157,21 +166,15 @@ void ResizeDialog::buildResizeTab()
     grid->addWidget(m_printHeightField, row++, 2);
     grid->addWidget(m_dpiLabel, row, 1);
     grid->addWidget(m_dpiField, row++, 2);
+    grid->setRowMinimumHeight(row++, 6);
+    grid->addWidget(m_longEdgeRadio, row++, 0, 1, 5);
+    grid->addWidget(m_longEdgeLabel, row, 1);
+    grid->addWidget(m_longEdgeField, row++, 2);
+    grid->setRowMinimumHeight(row++, 6);
+    grid->addWidget(m_shrinkOnlyCheck, row++, 0, 1, 5);
     grid->setRowStretch(row, 1);
 
     connect(m_unitCombo, &QComboBox::currentIndexChanged, this, &ResizeDialog::updateUnitLabels);
-
-    setTabOrder(m_percentRadio, m_percentField->edit());
-    setTabOrder(m_percentField->edit(), m_percentPresetButton);
-    setTabOrder(m_percentPresetButton, m_pixelsRadio);
-    setTabOrder(m_pixelsRadio, m_widthField->edit());
-    setTabOrder(m_widthField->edit(), m_heightField->edit());
-    setTabOrder(m_heightField->edit(), m_sizePresetButton);
-    setTabOrder(m_sizePresetButton, m_printSizeRadio);
-    setTabOrder(m_printSizeRadio, m_printWidthField->edit());
-    setTabOrder(m_printWidthField->edit(), m_unitCombo);
-    setTabOrder(m_unitCombo, m_printHeightField->edit());
-    setTabOrder(m_printHeightField->edit(), m_dpiField->edit());
 }
 
 void ResizeDialog::buildSettingsTab()
@@ -206,10 +209,13 @@ void ResizeDialog::showSettings()
     m_filterCombo->setCurrentIndex(r.Filter);
     m_keepAspectCheck->setChecked(r.Proportions);
     m_unitCombo->setCurrentIndex(r.IsInInches ? 0 : 1);
+    m_longEdgeField->setValue(r.LongEdge);
+    m_shrinkOnlyCheck->setChecked(r.ShrinkOnly);
 
     // A mode never chosen shows the first mode.
     QRadioButton *mode = r.ResizeType == 2   ? m_pixelsRadio
                          : r.ResizeType == 3 ? m_printSizeRadio
+                         : r.ResizeType == 4 ? m_longEdgeRadio
                                              : m_percentRadio;
     mode->setChecked(true);
     updateModeGroups();
@@ -227,6 +233,7 @@ void ResizeDialog::updateModeGroups()
     enable({m_printWidthLabel, m_printWidthField, m_unitCombo, m_printHeightLabel, m_printHeightField,
             m_dpiLabel, m_dpiField},
            m_printSizeRadio->isChecked());
+    enable({m_longEdgeLabel, m_longEdgeField}, m_longEdgeRadio->isChecked());
 }
 
 void ResizeDialog::updateUnitLabels()
@@ -241,7 +248,10 @@ void ResizeDialog::updateUnitLabels()
 bool ResizeDialog::confirm()
 {
     TResize &r = m_settings.resize;
-    r.ResizeType = m_percentRadio->isChecked() ? 1 : m_pixelsRadio->isChecked() ? 2 : 3;
+    r.ResizeType = m_percentRadio->isChecked()     ? 1
+                   : m_pixelsRadio->isChecked()    ? 2
+                   : m_printSizeRadio->isChecked() ? 3
+                                                   : 4;
     r.Percent = m_percentField->value();
     r.WidthPixels = m_widthField->value();
     r.HeightPixels = m_heightField->value();
@@ -251,6 +261,8 @@ bool ResizeDialog::confirm()
     r.Filter = comboIndexOr(m_filterCombo, r.Filter);
     r.Proportions = m_keepAspectCheck->isChecked();
     r.IsInInches = m_unitCombo->currentIndex() == 0;
+    r.LongEdge = m_longEdgeField->value();
+    r.ShrinkOnly = m_shrinkOnlyCheck->isChecked();
     m_tasks.AddTaskRow(taskKeyword(TaskKind::Resize), resizeCaption(r));
     return true;
 }

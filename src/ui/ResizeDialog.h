@@ -39,6 +39,10 @@ private:
     QRadioButton *m_percentRadio;
     QRadioButton *m_pixelsRadio;
     QRadioButton *m_printSizeRadio;
+    QRadioButton *m_longEdgeRadio;
+    QLabel *m_longEdgeLabel;
+    NumericField *m_longEdgeField;
+    QCheckBox *m_shrinkOnlyCheck;
     QLabel *m_percentLabel;
     NumericField *m_percentField;
     QPushButton *m_percentPresetButton;

@@ -40,6 +40,8 @@ private:
     void confirmAndClose();
     void showHelp();
 
+    // The controls of a page that Tab stops at, in the page's order.
+    static QList<QWidget *> tabStopsOf(QWidget *page);
     Prompts &m_prompts;
     bool m_tabOrderDone = false;
     QTabWidget *m_pages;

@@ -6,7 +6,9 @@
 #include "support/Prompts.h"
 #include "support/TranslationKeys.h"
 #include "ui/DialogWidgets.h"
+#include "ui/ImageDialogFilter.h"
 #include "ui/NumericField.h"
+#include "ui/TokenMenuButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,36 +20,6 @@
 #include <QPushButton>
 
 namespace {
-struct ImageFilter {
-    const char *name;
-    const char *patterns;  // separated by ';'
-};
-constexpr ImageFilter kImageFilters[] = {
-    {"Common Graphic Files",
-     "*.tif;*.tiff;*.gif;*.jpg;*.jpeg;*.jpe;*.pcx;*.bmp;*.ico;*.cur;*.png;*.dcm;*.wmf;*.emf;*.tga;*.pxm;*."
-     "wbmp;"
-     "*.jp2;*.j2k;*.dcx;*.crw;*.cr2;*.nef;*.raw;*.pef;*.raf;*.x3f;*.bay;*.orf;*.srf;*.mrw;*.dcr;*.sr2"},
-    {"All Files", "*.*"},
-    {"TIFF Bitmap", "*.tif;*.tiff;*.fax;*.g3n;*.g3f;*.xif"},
-    {"CompuServe Bitmap", "*.gif"},
-    {"JPEG Bitmap", "*.jpg;*.jpeg;*.jpe;*.jif"},
-    {"PaintBrush", "*.pcx"},
-    {"Windows Bitmap", "*.bmp;*.dib;*.rle"},
-    {"Windows Icon", "*.ico"},
-    {"Windows Cursor", "*.cur"},
-    {"Portable Network Graphics", "*.png"},
-    {"DICOM Bitmap", "*.dcm;*.dic;*.dicom"},
-    {"Windows Metafile", "*.wmf"},
-    {"Enhanced Windows Metafile", "*.emf"},
-    {"Targa Bitmap", "*.tga;*.targa;*.vda;*.icb;*.vst;*.pix"},
-    {"Portable Pixmap, GrayMap, BitMap", "*.pxm;*.ppm;*.pgm;*.pbm"},
-    {"Wireless Bitmap", "*.wbmp"},
-    {"JPEG2000", "*.jp2"},
-    {"JPEG2000 Code Stream", "*.j2k;*.jpc;*.j2c"},
-    {"Multipage PCX", "*.dcx"},
-    {"Camera RAW", "*.crw;*.cr2;*.nef;*.raw;*.pef;*.raf;*.x3f;*.bay;*.orf;*.srf;*.mrw;*.dcr;*.sr2"},
-};
-
 const QString kNoImageOrText = QStringLiteral("Please specify watermark image or text.");
 
 QStringList positionTexts()
@@ -57,19 +29,12 @@ QStringList positionTexts()
         texts << translated(t);
     return texts;
 }
-
 }  // namespace
 
 QString WatermarkDialog::imageFilter()
 {
-    // Qt file dialogs separate patterns by blanks.
-    QStringList filters;
-    for (const ImageFilter &f : kImageFilters) {
-        QString patterns = QString::fromLatin1(f.patterns);
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        filters << QStringLiteral("%1 (%2)").arg(QString::fromLatin1(f.name), patterns);
-    }
-    return filters.join(QStringLiteral(";;"));
+    // The picture is read like any image, so the choice is that of Add images.
+    return imageOpenDialog().filter;
 }
 
 WatermarkDialog::WatermarkDialog(TaskSettings &settings, TaskListModel &tasks, Prompts &prompts,
@@ -149,6 +114,9 @@ void WatermarkDialog::buildTextTab()
     grid->addWidget(m_textEdit, 1, 0, 1, 4);
     auto *fontRow = new QHBoxLayout;
     fontRow->addWidget(m_fontButton);
+    auto *tokens = tokenMenuButton(QStringLiteral("textTokensButton"), page,
+                                   [this](const QString &token) { m_textEdit->insertPlainText(token); });
+    fontRow->addWidget(tokens);
     fontRow->addSpacing(12);
     fontRow->addWidget(m_fileNameCheck);
     fontRow->addStretch(1);
@@ -164,7 +132,8 @@ void WatermarkDialog::buildTextTab()
     grid->setRowStretch(1, 1);
 
     setTabOrder(m_textEdit, m_fontButton);
-    setTabOrder(m_fontButton, m_fileNameCheck);
+    setTabOrder(m_fontButton, tokens);
+    setTabOrder(tokens, m_fileNameCheck);
     setTabOrder(m_fileNameCheck, m_textPositionCombo);
     setTabOrder(m_textPositionCombo, m_textAngleField->edit());
     setTabOrder(m_textAngleField->edit(), m_textMarginXField->edit());

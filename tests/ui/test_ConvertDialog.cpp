@@ -15,7 +15,7 @@ private slots:
     void panelAndCaptionFollowTheFormat();
     void switchingFormatKeepsTheOtherOptions();
     void fieldsClampOnLeave();
-    void storesAllThirteenFields();
+    void storesAllFields();
     void cancelChangesNothing();
 
 private:
@@ -23,7 +23,8 @@ private:
 };
 
 namespace {
-const char *kPanels[] = {"jpegOptions", "pngOptions", "bmpOptions", "gifOptions", "tiffOptions"};
+const char *kPanels[] = {"jpegOptions", "pngOptions",  "bmpOptions", "gifOptions",
+                         "tiffOptions", "webpOptions", "avifOptions"};
 }
 
 void TestConvertDialog::panelAndCaptionFollowTheFormat_data()
@@ -35,6 +36,8 @@ void TestConvertDialog::panelAndCaptionFollowTheFormat_data()
     QTest::newRow("bmp") << 2 << "Convert (BMP)";
     QTest::newRow("gif") << 3 << "Convert (GIF)";
     QTest::newRow("tiff") << 4 << "Convert (TIFF)";
+    QTest::newRow("webp") << 5 << "Convert (WebP)";
+    QTest::newRow("avif") << 6 << "Convert (AVIF)";
     QTest::newRow("unknown") << 7 << "";  // no entry, no panel, the value kept
 }
 
@@ -47,7 +50,7 @@ void TestConvertDialog::panelAndCaptionFollowTheFormat()
     TaskListModel tasks;
     ConvertDialog d(s, tasks, prompts, nullptr);
     d.show();
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 7; ++i)
         QCOMPARE(child<QWidget>(&d, kPanels[i])->isVisible(), i == format);
     clickButton(&d, "okButton");
     QCOMPARE(captionOf(tasks, "convert"), caption);
@@ -84,6 +87,10 @@ void TestConvertDialog::fieldsClampOnLeave()
     QCOMPARE(field(&d, "qualityField")->edit()->text(), QStringLiteral("100"));
     typeAndLeave(field(&d, "pngCompressionField"), "12");
     QCOMPARE(field(&d, "pngCompressionField")->edit()->text(), QStringLiteral("9"));
+    typeAndLeave(field(&d, "webpEffortField"), "9");
+    QCOMPARE(field(&d, "webpEffortField")->edit()->text(), QStringLiteral("6"));
+    typeAndLeave(field(&d, "avifSpeedField"), "12");
+    QCOMPARE(field(&d, "avifSpeedField")->edit()->text(), QStringLiteral("10"));
     typeAndLeave(field(&d, "smoothingField"), "");  // not a number: the previous value stays
     QCOMPARE(prompts.count(ScriptedPrompts::Kind::MessageBox), 1);
     clickButton(&d, "okButton");
@@ -92,10 +99,10 @@ void TestConvertDialog::fieldsClampOnLeave()
     QCOMPARE(s.convert.JpegSmooth, 0);
 }
 
-void TestConvertDialog::storesAllThirteenFields()
+void TestConvertDialog::storesAllFields()
 {
     TaskSettings s;
-    const TConvert chosen{3, 55, 4, false, true, 12, 2, 5, 3, true, 1, true, 7};
+    const TConvert chosen{3, 55, 4, false, true, 12, 2, 5, 3, true, 1, true, 7, 35, true, 2, 25, 9};
     TaskListModel tasks;
     ConvertDialog d(s, tasks, prompts, nullptr);
     child<QComboBox>(&d, "formatCombo")->setCurrentIndex(chosen.Format);
@@ -111,6 +118,11 @@ void TestConvertDialog::storesAllThirteenFields()
     child<QComboBox>(&d, "bmpCompressionCombo")->setCurrentIndex(chosen.BMPCompression);
     child<QCheckBox>(&d, "gifInterlacedCheck")->setChecked(chosen.GIFInterlaced);
     child<QComboBox>(&d, "tiffCompressionCombo")->setCurrentIndex(chosen.TIFFCompression);
+    field(&d, "webpQualityField")->setValue(chosen.WebPQuality);
+    child<QCheckBox>(&d, "webpLosslessCheck")->setChecked(chosen.WebPLossless);
+    field(&d, "webpEffortField")->setValue(chosen.WebPEffort);
+    field(&d, "avifQualityField")->setValue(chosen.AVIFQuality);
+    field(&d, "avifSpeedField")->setValue(chosen.AVIFSpeed);
     clickButton(&d, "okButton");
     QCOMPARE(s.convert, chosen);
     QCOMPARE(captionOf(tasks, "convert"), QStringLiteral("Convert (GIF)"));

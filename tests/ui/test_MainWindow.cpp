@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -322,7 +323,7 @@ private slots:
             w->action(MainAction::KeepImageTimestamps)->trigger();
             w->action(MainAction::RememberTaskSettings)->trigger();
             w->taskSettings().resize.Percent = 25;
-            w->taskSettings().effects.Contrast2 = 12;
+            w->taskSettings().effects.Contrast2 = 7;  // a value the file may hold: 0 to 10
             w->imagePane()->listView()->header()->resizeSection(2, 77);
             QVERIFY(w->close());
         }
@@ -331,7 +332,7 @@ private slots:
         QVERIFY(!w->action(MainAction::ShowLog)->isChecked() && !w->logPane()->isVisible());
         QVERIFY(!w->action(MainAction::KeepImageTimestamps)->isChecked());
         QCOMPARE(w->taskSettings().resize.Percent, 25);
-        QCOMPARE(w->taskSettings().effects.Contrast2, 12);
+        QCOMPARE(w->taskSettings().effects.Contrast2, 7);
         QCOMPARE(w->imagePane()->listView()->header()->sectionSize(2), 77);
     }
 
@@ -513,6 +514,32 @@ private slots:
         QCOMPARE(QFileInfo(file).lastModified().toSecsSinceEpoch(), old.toSecsSinceEpoch());
     }
 
+    // The list shows the rotated size; a rotation that fails says so.
+    void rotationRefreshesTheRowOrReportsTheFailure()
+    {
+        const QString file = files->filePath("wide.png");
+        QVERIFY(QImage(30, 10, QImage::Format_RGB32).save(file));
+        bool succeed = true;
+        MainWindowServices services = testServices();
+        services.rotateImage = [&](const QString &path, bool) {
+            if (succeed)
+                QImage(10, 30, QImage::Format_RGB32).save(path, "PNG");
+            return succeed;
+        };
+        RecordingMainWindow w(prompts, services);
+        w.show();
+        w.imageList().AddImageRow(readImageRow(file));
+        QTreeView *list = w.imagePane()->listView();
+        list->setCurrentIndex(list->model()->index(0, 0));
+        w.action(MainAction::RotateRight)->trigger();
+        QCOMPARE(w.imageList().row(0).resolution, QStringLiteral("10x30"));
+        QVERIFY(prompts.requests().isEmpty());
+        succeed = false;
+        w.action(MainAction::RotateLeft)->trigger();
+        QCOMPARE(prompts.requests().size(), 1);
+        QVERIFY(prompts.requests().last().text.contains("was not rotated"));
+    }
+
     void droppedFolderSkipsHiddenAndUnrecognisedFiles()
     {
         const QString folder = files->filePath("drop");
@@ -620,8 +647,8 @@ private slots:
     {
         auto w = openWindow();
         const QList<QAction *> items = taskMenuItems(*w);
-        QCOMPARE(items.size(), 18);
-        QCOMPARE(w->taskMenu()->actions().at(6)->isSeparator(), true);
+        QCOMPARE(items.size(), TaskKindCount);
+        QCOMPARE(w->taskMenu()->actions().at(7)->isSeparator(), true);
         QCOMPARE(toolButtonOf(w->taskPane(), w->action(MainAction::AddTasks))->menu(), w->taskMenu());
         for (const char *key : {"removeexif", "sepia", "flipvertical", "grayscale", "grayscale"})
             w->addTaskOfKind(*taskKindFromKeyword(key));
@@ -728,7 +755,9 @@ private slots:
         QCOMPARE(texts.mid(0, 8),
                  (QStringList{"", "Output directory: ", "  " + out, "Selected tasks: ", "  Rename (Image_)",
                               "Settings: ", "  Keep image timestamps", "Process started..."}));
-        QCOMPARE(texts.last(), QStringLiteral("Done. No errors."));
+        QVERIFY(texts.at(texts.size() - 2)
+                    .startsWith(QStringLiteral("Done: 2 written, 0 skipped, 0 errors in ")));
+        QCOMPARE(texts.last(), "Output folder: " + out);  // a link that opens it
         QCOMPARE(w->logPane()->lineTexts(), texts);
         QCOMPARE(QDir(out).entryList(QDir::Files).size(), 2);
     }

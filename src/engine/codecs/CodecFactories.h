@@ -1,11 +1,15 @@
 #pragma once
 
+#include "engine/codecs/AvifCodec.h"
 #include "engine/codecs/BmpCodec.h"
 #include "engine/codecs/Codec.h"
 #include "engine/codecs/GifCodec.h"
+#include "engine/codecs/HeifCodec.h"
 #include "engine/codecs/JpegCodec.h"
+#include "engine/codecs/JxlCodec.h"
 #include "engine/codecs/PngCodec.h"
 #include "engine/codecs/TiffCodec.h"
+#include "engine/codecs/WebpCodec.h"
 
 #include <vector>
 
@@ -29,8 +33,9 @@ std::unique_ptr<Codec> makeEmfCodec();
 inline std::vector<CodecFactory> allCodecFactories()
 {
     return {
-        makeDicomCodec,    makeJpegCodec, makePngCodec,  makeGifCodec, makeBmpCodec,
-        makeJpeg2000Codec, makeRawCodec,  makeTiffCodec, makePcxCodec, makePnmCodec,
-        makeIcoCodec,      makeWmfCodec,  makeEmfCodec,  makeTgaCodec, makeWbmpCodec,
+        makeDicomCodec, makeJpegCodec, makePngCodec,  makeGifCodec,  makeBmpCodec,
+        makeWebpCodec,  makeHeifCodec, makeAvifCodec, makeJxlCodec,  makeJpeg2000Codec,
+        makeRawCodec,   makeTiffCodec, makePcxCodec,  makePnmCodec,  makeIcoCodec,
+        makeWmfCodec,   makeEmfCodec,  makeTgaCodec,  makeWbmpCodec,
     };
 }

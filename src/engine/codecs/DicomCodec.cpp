@@ -23,7 +23,8 @@ namespace {
 const DicomDecoderApi *openDecoderModule()
 {
     const QString name = QStringLiteral("zephrane-dicom.so");
-    const QString programDir = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+    const QString programDir =
+        QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
     for (const QString &dir : {programDir, QStringLiteral(ZEPHRANE_MODULE_BUILD_DIR)}) {
         const QByteArray path = QFile::encodeName(QDir(dir).filePath(name));
         void *handle = ::dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
@@ -58,8 +59,14 @@ bool looksLikeDicom(const QByteArray &head)
 }
 
 // GDCM runs in a child process of its own; content that is plainly not
-// DICOM never gets that far, and a stuck decode is stopped.
-constexpr int kDicomTimeoutSeconds = 30;
+// DICOM never gets that far, and a stuck or swelling decode is stopped. The
+// time allowed grows with the file: a small file cannot need long.
+constexpr int kDicomMaxSeconds = 30;
+
+IsolationLimits dicomLimits(const QString &path)
+{
+    return {isolationSecondsFor(QFileInfo(path).size(), kDicomMaxSeconds), kIsolatedMemoryBytes};
+}
 
 void requireDicomContent(const QString &path)
 {
@@ -126,7 +133,7 @@ Raster rasterOf(const DicomFrame &frame)
     std::memcpy(r.pixels.data(), frame.rgba.constData(), r.pixels.size());
     r.layout = frame.kind == DicomFrame::Kind::Grey      ? PixelLayout::Grey
                : frame.kind == DicomFrame::Kind::Palette ? PixelLayout::Palette
-                                                          : PixelLayout::Rgb;
+                                                         : PixelLayout::Rgb;
     return r;
 }
 
@@ -145,7 +152,7 @@ LoadedImage loadDicom(const QString &path)
                 throw ImageError(error);
             return serialise(decoded);
         },
-        QStringLiteral("DICOM"), kDicomTimeoutSeconds));
+        QStringLiteral("DICOM"), dicomLimits(path)));
     return LoadedImage{rasterOf(frame), paramsOf(frame)};
 }
 
@@ -161,7 +168,7 @@ std::optional<ImageParams> probeDicom(const QString &path)
                     throw ImageError(QStringLiteral("DICOM: no image"));
                 return serialise(header);
             },
-            QStringLiteral("DICOM"), kDicomTimeoutSeconds));
+            QStringLiteral("DICOM"), dicomLimits(path)));
         return paramsOf(frame);
     } catch (const ImageError &) {
         return std::nullopt;

@@ -36,7 +36,9 @@ struct RunJob {
     QString outputFolder;
     bool keepTimestamps = true;
     bool preserveFolders = false;
+    bool autoOrient = true;                     // turn images upright by their EXIF orientation first
     QColor background = QColor(240, 240, 240);  // fills the flattened watermark canvas
+    qint64 memoryLimitBytes = 0;  // decoded images held at once; 0: MemoryBudget::defaultBytes()
     RunTexts texts;
     int listCount = 0;  // rows of the whole list when the job holds a share of it
     int workers = 0;    // threads preparing images ahead; 0: up to two

@@ -2,6 +2,16 @@
 
 #include "engine/Pipeline.h"
 #include "engine/ResizingLoad.h"
+#include "engine/SrgbConversion.h"
+#include "engine/Upright.h"
+
+void prepareSource(LoadedImage &image, const TaskSettings &settings, bool convertTicked, bool autoOrient)
+{
+    if (autoOrient)
+        turnLoadedImageUpright(image);
+    if (convertTicked && settings.convert.ToSRGB)
+        convertToSrgb(image.raster, image.params.metadata);
+}
 
 ProcessingRun::Pipeline standardPipeline()
 {
@@ -17,13 +27,16 @@ ProcessingRun::Pipeline standardPipeline()
     auto load = [](const QString &path, const RunJob &job, const TaskSelection &ticked,
                    QSet<QString> &applied) {
         const QString resize = QStringLiteral("resize");
+        std::optional<LoadedImage> loaded;
         if (ticked.IsTaskChecked(resize)) {
-            if (auto resized = loadResizedJpeg(path, job.settings.resize)) {
+            loaded = loadResizedJpeg(path, job.settings.resize, reducedJpegDecodeEnabled(), job.autoOrient);
+            if (loaded)
                 applied.insert(resize);
-                return std::move(*resized);
-            }
         }
-        return loadImage(path);
+        if (!loaded)
+            loaded = loadImage(path);
+        prepareSource(*loaded, job.settings, ticked.IsTaskChecked(QStringLiteral("convert")), job.autoOrient);
+        return std::move(*loaded);
     };
     return {process, load};
 }

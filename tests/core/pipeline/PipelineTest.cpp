@@ -18,13 +18,14 @@ TaskTicked ticked(QSet<QString> keywords)
 
 TEST(Pipeline, AsksForEveryStepOnceInTheFixedOrder)
 {
-    const QStringList run = {"removeexif", "removeinfo",   "resize",         "grayscale",
-                             "sepia",      "flipvertical", "fliphorizontal", "rotate",
-                             "contrast",   "colorize",     "adjustment",     "crop",
-                             "filter",     "round",        "shadow",         "watermark"};
+    const QStringList run = {"removeexif", "removeinfo",   "removegps",      "resize", "grayscale",
+                             "sepia",      "flipvertical", "fliphorizontal", "rotate", "contrast",
+                             "colorize",   "adjustment",   "crop",           "filter", "round",
+                             "shadow",     "watermark"};
     QStringList preview = run;
     preview.removeAll("removeexif");
     preview.removeAll("removeinfo");
+    preview.removeAll("removegps");
     const TaskSettings settings;
     for (const auto &[runner, expected] :
          {std::pair{&runPipeline, run}, std::pair{&runPreviewPipeline, preview}}) {
