@@ -31,12 +31,30 @@ const QStringList kTiffCompressions{QStringLiteral("Uncompressed"), QStringLiter
                                     QStringLiteral("G4FAX"),        QStringLiteral("LZW"),
                                     QStringLiteral("JPEG"),         QStringLiteral("RLE")};
 
-// Rows of a panel's grid: label and control, then a stretch below.
-QGridLayout *panelGrid(QWidget *panel)
+// One row of an option panel: a label and its control, or a control that
+// spans the row when there is no label.
+struct PanelRow {
+    QString label;
+    QWidget *control;
+    QWidget *buddy = nullptr;  // what the label's mnemonic focuses; the control when null
+};
+
+// Lays the rows out on a grid with a stretch below and to the right.
+void layOutPanel(QWidget *panel, std::initializer_list<PanelRow> rows)
 {
     auto *grid = new QGridLayout(panel);
     grid->setContentsMargins(0, 0, 0, 0);
-    return grid;
+    int row = 0;
+    for (const PanelRow &r : rows) {
+        if (r.label.isEmpty()) {
+            grid->addWidget(r.control, row++, 0, 1, 2);
+            continue;
+        }
+        grid->addWidget(buddyLabel(r.label, r.buddy ? r.buddy : r.control, panel), row, 0);
+        grid->addWidget(r.control, row++, 1);
+    }
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(row, 1);
 }
 }  // namespace
 
@@ -59,19 +77,12 @@ ConvertDialog::ConvertDialog(TaskSettings &settings, TaskListModel &tasks, Promp
                                                    QStringLiteral("Optimize Huffman table"), jpeg);
     m_progressiveCheck =
         namedWidget<QCheckBox>(QStringLiteral("progressiveCheck"), QStringLiteral("Progressive"), jpeg);
-    QGridLayout *g = panelGrid(jpeg);
-    g->addWidget(buddyLabel(QStringLiteral("Color space:"), m_colorSpaceCombo, jpeg), 0, 0);
-    g->addWidget(m_colorSpaceCombo, 0, 1);
-    g->addWidget(buddyLabel(QStringLiteral("DCT Method:"), m_dctCombo, jpeg), 1, 0);
-    g->addWidget(m_dctCombo, 1, 1);
-    g->addWidget(buddyLabel(QStringLiteral("Quality:"), m_qualityField->edit(), jpeg), 2, 0);
-    g->addWidget(m_qualityField, 2, 1);
-    g->addWidget(buddyLabel(QStringLiteral("Smooth:"), m_smoothingField->edit(), jpeg), 3, 0);
-    g->addWidget(m_smoothingField, 3, 1);
-    g->addWidget(m_optimizeCodingCheck, 4, 0, 1, 2);
-    g->addWidget(m_progressiveCheck, 5, 0, 1, 2);
-    g->setColumnStretch(2, 1);
-    g->setRowStretch(6, 1);
+    layOutPanel(jpeg, {{QStringLiteral("Color space:"), m_colorSpaceCombo},
+                       {QStringLiteral("DCT Method:"), m_dctCombo},
+                       {QStringLiteral("Quality:"), m_qualityField, m_qualityField->edit()},
+                       {QStringLiteral("Smooth:"), m_smoothingField, m_smoothingField->edit()},
+                       {{}, m_optimizeCodingCheck},
+                       {{}, m_progressiveCheck}});
 
     // PNG
     QWidget *png = panel(QStringLiteral("pngOptions"), page);
@@ -80,40 +91,25 @@ ConvertDialog::ConvertDialog(TaskSettings &settings, TaskListModel &tasks, Promp
                                          QStringLiteral("pngCompressionField"), 0, 9, true, png);
     m_pngInterlacedCheck =
         namedWidget<QCheckBox>(QStringLiteral("pngInterlacedCheck"), QStringLiteral("Interlaced"), png);
-    g = panelGrid(png);
-    g->addWidget(buddyLabel(QStringLiteral("Filter:"), m_pngFilterCombo, png), 0, 0);
-    g->addWidget(m_pngFilterCombo, 0, 1);
-    g->addWidget(buddyLabel(QStringLiteral("Compression:"), m_pngCompressionField->edit(), png), 1, 0);
-    g->addWidget(m_pngCompressionField, 1, 1);
-    g->addWidget(m_pngInterlacedCheck, 2, 0, 1, 2);
-    g->setColumnStretch(2, 1);
-    g->setRowStretch(3, 1);
+    layOutPanel(png, {{QStringLiteral("Filter:"), m_pngFilterCombo},
+                      {QStringLiteral("Compression:"), m_pngCompressionField, m_pngCompressionField->edit()},
+                      {{}, m_pngInterlacedCheck}});
 
     // BMP
     QWidget *bmp = panel(QStringLiteral("bmpOptions"), page);
     m_bmpCompressionCombo = namedComboBox(QStringLiteral("bmpCompressionCombo"), kBmpCompressions, bmp);
-    g = panelGrid(bmp);
-    g->addWidget(buddyLabel(QStringLiteral("Compression:"), m_bmpCompressionCombo, bmp), 0, 0);
-    g->addWidget(m_bmpCompressionCombo, 0, 1);
-    g->setColumnStretch(2, 1);
-    g->setRowStretch(1, 1);
+    layOutPanel(bmp, {{QStringLiteral("Compression:"), m_bmpCompressionCombo}});
 
     // GIF
     QWidget *gif = panel(QStringLiteral("gifOptions"), page);
     m_gifInterlacedCheck =
         namedWidget<QCheckBox>(QStringLiteral("gifInterlacedCheck"), QStringLiteral("Interlaced"), gif);
-    g = panelGrid(gif);
-    g->addWidget(m_gifInterlacedCheck, 0, 0);
-    g->setRowStretch(1, 1);
+    layOutPanel(gif, {{{}, m_gifInterlacedCheck}});
 
     // TIFF
     QWidget *tif = panel(QStringLiteral("tiffOptions"), page);
     m_tiffCompressionCombo = namedComboBox(QStringLiteral("tiffCompressionCombo"), kTiffCompressions, tif);
-    g = panelGrid(tif);
-    g->addWidget(buddyLabel(QStringLiteral("Compression:"), m_tiffCompressionCombo, tif), 0, 0);
-    g->addWidget(m_tiffCompressionCombo, 0, 1);
-    g->setColumnStretch(2, 1);
-    g->setRowStretch(1, 1);
+    layOutPanel(tif, {{QStringLiteral("Compression:"), m_tiffCompressionCombo}});
 
     // WebP
     QWidget *webp = panel(QStringLiteral("webpOptions"), page);
@@ -123,14 +119,9 @@ ConvertDialog::ConvertDialog(TaskSettings &settings, TaskListModel &tasks, Promp
         numericField(QStringLiteral("webpEffortEdit"), QStringLiteral("webpEffortField"), 0, 6, true, webp);
     m_webpLosslessCheck =
         namedWidget<QCheckBox>(QStringLiteral("webpLosslessCheck"), translated(Texts::Lossless), webp);
-    g = panelGrid(webp);
-    g->addWidget(buddyLabel(translated(Texts::QualityLabel), m_webpQualityField->edit(), webp), 0, 0);
-    g->addWidget(m_webpQualityField, 0, 1);
-    g->addWidget(buddyLabel(translated(Texts::EffortLabel), m_webpEffortField->edit(), webp), 1, 0);
-    g->addWidget(m_webpEffortField, 1, 1);
-    g->addWidget(m_webpLosslessCheck, 2, 0, 1, 2);
-    g->setColumnStretch(2, 1);
-    g->setRowStretch(3, 1);
+    layOutPanel(webp, {{translated(Texts::QualityLabel), m_webpQualityField, m_webpQualityField->edit()},
+                       {translated(Texts::EffortLabel), m_webpEffortField, m_webpEffortField->edit()},
+                       {{}, m_webpLosslessCheck}});
 
     // AVIF
     QWidget *avif = panel(QStringLiteral("avifOptions"), page);
@@ -138,13 +129,8 @@ ConvertDialog::ConvertDialog(TaskSettings &settings, TaskListModel &tasks, Promp
                                       0, 100, true, avif);
     m_avifSpeedField =
         numericField(QStringLiteral("avifSpeedEdit"), QStringLiteral("avifSpeedField"), 0, 10, true, avif);
-    g = panelGrid(avif);
-    g->addWidget(buddyLabel(translated(Texts::QualityLabel), m_avifQualityField->edit(), avif), 0, 0);
-    g->addWidget(m_avifQualityField, 0, 1);
-    g->addWidget(buddyLabel(translated(Texts::SpeedLabel), m_avifSpeedField->edit(), avif), 1, 0);
-    g->addWidget(m_avifSpeedField, 1, 1);
-    g->setColumnStretch(2, 1);
-    g->setRowStretch(2, 1);
+    layOutPanel(avif, {{translated(Texts::QualityLabel), m_avifQualityField, m_avifQualityField->edit()},
+                       {translated(Texts::SpeedLabel), m_avifSpeedField, m_avifSpeedField->edit()}});
 
     // The panels share one place below the format list, their labels
     // in the same column as its label.

@@ -13,8 +13,8 @@ PreviewDialog::PreviewDialog(PreviewSource &source, TaskSettings settings, QSet<
                              bool fitOption, QColor background, QWidget *owner, bool autoOrient)
     : QDialog(owner,
               Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint),
-      m_source(source), m_settings(std::move(settings)), m_ticked(std::move(tickedKeywords)),
-      m_fitOption(fitOption), m_background(background), m_autoOrient(autoOrient)
+      m_source(source), m_recipe{std::move(settings), std::move(tickedKeywords), fitOption, background,
+                                 autoOrient}
 {
     setModal(true);
     setWindowTitle(QStringLiteral("Preview"));
@@ -36,7 +36,7 @@ PreviewDialog::PreviewDialog(PreviewSource &source, TaskSettings settings, QSet<
 void PreviewDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    m_imageView->setFit(m_fitOption);
+    m_imageView->setFit(m_recipe.fitOption);
     m_startTimer->start();
 }
 
@@ -44,8 +44,7 @@ void PreviewDialog::renderCurrentImage()
 {
     // The title names the image shown, which changes as the user steps.
     setWindowTitle(QStringLiteral("Preview - %1").arg(QFileInfo(m_source.currentImagePath()).fileName()));
-    PreviewRenderingDialog loading(*m_imageView, m_source.currentImagePath(), m_settings, m_ticked,
-                                   m_fitOption, m_background, this, m_autoOrient);
+    PreviewRenderingDialog loading(*m_imageView, m_source.currentImagePath(), m_recipe, this);
     loading.exec();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/TaskSettings.h"
+#include "ui/PreviewRenderingDialog.h"
 
 #include <QColor>
 #include <QDialog>
@@ -32,10 +33,6 @@ private slots:
 private:
     ZoomImageView *m_imageView = nullptr;
     PreviewSource &m_source;
-    TaskSettings m_settings;
-    QSet<QString> m_ticked;
-    bool m_fitOption;
-    QColor m_background;
-    bool m_autoOrient;
+    PreviewRecipe m_recipe;
     QTimer *m_startTimer = nullptr;
 };

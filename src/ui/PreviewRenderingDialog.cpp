@@ -12,12 +12,10 @@
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
-PreviewRenderingDialog::PreviewRenderingDialog(ZoomImageView &target, QString path, TaskSettings settings,
-                                               QSet<QString> tickedKeywords, bool fitOption,
-                                               QColor background, QWidget *owner, bool autoOrient)
+PreviewRenderingDialog::PreviewRenderingDialog(ZoomImageView &target, QString path, PreviewRecipe recipe,
+                                               QWidget *owner)
     : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_target(target),
-      m_path(std::move(path)), m_settings(std::move(settings)), m_ticked(std::move(tickedKeywords)),
-      m_fitOption(fitOption), m_background(background), m_autoOrient(autoOrient)
+      m_path(std::move(path)), m_recipe(std::move(recipe))
 {
     setModal(true);
     setWindowTitle(QStringLiteral("Loading..."));
@@ -58,19 +56,18 @@ void PreviewRenderingDialog::closeEvent(QCloseEvent *event)
 
 void PreviewRenderingDialog::startRendering()
 {
-    if (m_fitOption) {
+    if (m_recipe.fitOption) {
         const auto params = readImageParameters(m_path);
         if (params)
             m_target.setFit(
                 previewFitsView(m_target.viewport()->size(), QSize(params->width, params->height)));
     }
     m_messageLabel->setText(translated(Texts::ApplyingEffects));
-    m_watcher.setFuture(QtConcurrent::run([path = m_path, settings = m_settings, ticked = m_ticked,
-                                           background = m_background, autoOrient = m_autoOrient]() -> Result {
+    m_watcher.setFuture(QtConcurrent::run([path = m_path, r = m_recipe]() -> Result {
         try {
             return {renderPreview(
-                        path, settings, [&ticked](const QString &k) { return ticked.contains(k); },
-                        background, autoOrient),
+                        path, r.settings, [&r](const QString &k) { return r.tickedKeywords.contains(k); },
+                        r.background, r.autoOrient),
                     {}};
         } catch (const std::exception &e) {
             return {{}, QString::fromStdString(e.what())};

@@ -12,15 +12,23 @@ class QLabel;
 class QTimer;
 class ZoomImageView;
 
+// How a preview image is made: the settings and ticked tasks of a run, and
+// how it is shown.
+struct PreviewRecipe {
+    TaskSettings settings;
+    QSet<QString> tickedKeywords;
+    bool fitOption = false;
+    QColor background;
+    bool autoOrient = true;
+};
+
 // The small window shown while one preview image is loaded and the ticked
 // tasks are applied to it. The work runs off the UI thread; the result goes
 // into the preview's view only when complete, and the window closes itself.
 class PreviewRenderingDialog : public QDialog {
     Q_OBJECT
 public:
-    PreviewRenderingDialog(ZoomImageView &target, QString path, TaskSettings settings,
-                           QSet<QString> tickedKeywords, bool fitOption, QColor background, QWidget *owner,
-                           bool autoOrient = true);
+    PreviewRenderingDialog(ZoomImageView &target, QString path, PreviewRecipe recipe, QWidget *owner);
     ~PreviewRenderingDialog() override;
 
     QLabel *messageLabel() const { return m_messageLabel; }
@@ -43,11 +51,7 @@ private:
 
     ZoomImageView &m_target;
     QString m_path;
-    TaskSettings m_settings;
-    QSet<QString> m_ticked;
-    bool m_fitOption;
-    QColor m_background;
-    bool m_autoOrient;
+    PreviewRecipe m_recipe;
     QTimer *m_startTimer = nullptr;
     QFutureWatcher<Result> m_watcher;
     bool m_done = false;
