@@ -141,7 +141,7 @@ void EffectsDialog::buildTabs()
     m_filterCombo->addItems(effectsFilterNames());
     {
         TabGrid g(filter);
-        g.add(QStringLiteral("Filter showSettings:"), m_filterCombo);
+        g.add(QStringLiteral("Filter preset:"), m_filterCombo);
     }
 
     QWidget *round = page("roundPage", "Round", TaskKind::Round);

@@ -19,7 +19,7 @@ class ResizeDialog : public TaskDialog {
 public:
     ResizeDialog(TaskSettings &settings, TaskListModel &tasks, Prompts &prompts, QWidget *owner);
 
-    // The showSettings menus, in entry order; the tenth size entry is "1920 x 1080".
+    // The preset menus, in entry order; the tenth size entry is "1920 x 1080".
     QMenu *percentMenu() const { return m_percentMenu; }
     QMenu *sizeMenu() const { return m_sizeMenu; }
 
