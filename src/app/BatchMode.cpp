@@ -131,25 +131,15 @@ int runBatchMode(int argc, char *argv[])
     if (images.count() == 0)
         return usageError(QStringLiteral("no images found in the given paths"));
 
-    RunJob job;
-    for (const ImageRow &row : images.rows())
-        job.images.push_back({row.name, row.path});
-    QStringList captions;
-    for (const TaskRow &row : tasks.taskRows()) {
-        job.tickedKeywords.insert(row.keyword);
-        captions << row.caption;
-    }
-    job.checkedTaskCount = tasks.count();
-    job.settings = settings;
-    job.outputFolder = outputFolder;
-    job.keepTimestamps = !parser.isSet(noKeep);
-    job.preserveFolders = parser.isSet(preserve);
-    job.background = QGuiApplication::palette().color(QPalette::Button);
+    for (int row = 0; row < tasks.count(); ++row)
+        tasks.setChecked(row, true);
+    RunJob job = makeRunJob(images.rows(), tasks, settings,
+                            {outputFolder, !parser.isSet(noKeep), parser.isSet(preserve),
+                             QGuiApplication::palette().color(QPalette::Button)});
 
     TerminalHost host(overwriteMode == QLatin1String("all") ? OverwriteAnswer::YesToAll
                                                             : OverwriteAnswer::No);
-    for (const LogLine &line :
-         runHeaderLines(outputFolder, captions, job.keepTimestamps, job.preserveFolders))
+    for (const LogLine &line : runHeaderLines(job))
         host.addLogLine(line.text, line.color);
     ProcessingRun run(std::move(job), host, standardPipeline());
     run.execute();

@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "Version.h"
+
 CommandLine parseCommandLine(const QStringList &arguments)
 {
     CommandLine cl;

@@ -5,7 +5,7 @@
 
 #include <QFileInfo>
 
-Raster renderPreview(const QString &path, const TaskSettings &settings, const TaskTicked &isTicked,
+Raster renderPreview(const QString &path, const TaskSettings &settings, const TaskKindSet &ticked,
                      const QColor &background)
 {
     LoadedImage loaded = loadImage(path);
@@ -13,7 +13,7 @@ Raster renderPreview(const QString &path, const TaskSettings &settings, const Ta
     view.image() = std::move(loaded.raster);
     view.params() = std::move(loaded.params);
     view.setBackground(background);
-    const PipelineInput input{settings, isTicked, QFileInfo(path).fileName(), background};
+    const PipelineInput input{settings, ticked, QFileInfo(path).fileName(), background};
     runPreviewPipeline(view, input);
     return std::move(view.image());
 }

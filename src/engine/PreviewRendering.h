@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Raster.h"
-#include "engine/TaskTicks.h"
+#include "model/TaskKindSet.h"
 #include "model/TaskSettings.h"
 
 #include <QColor>
@@ -12,7 +12,7 @@
 // steps that change pixels, in the run's order (grayscale, sepia and contrast
 // included, so the preview shows what a run writes); the watermark's file
 // name text is the source's own name. Throws ImageError.
-Raster renderPreview(const QString &path, const TaskSettings &settings, const TaskTicked &isTicked,
+Raster renderPreview(const QString &path, const TaskSettings &settings, const TaskKindSet &ticked,
                      const QColor &background);
 
 // With "Fit image in preview mode" on: scale down exactly when the image is

@@ -1,7 +1,7 @@
 #include "storage/SettingsFile.h"
 
-#include "storage/IniFile.h"
 #include "storage/TaskSettingsIni.h"
+#include "support/IniFile.h"
 
 #include <QDir>
 #include <QFile>

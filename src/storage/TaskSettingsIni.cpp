@@ -1,6 +1,6 @@
 #include "storage/TaskSettingsIni.h"
 
-#include "storage/IniFile.h"
+#include "support/IniFile.h"
 
 #include <vector>
 

@@ -38,25 +38,10 @@ void Tfrm_Main::btn_StartClick()
         return;
 
     // A snapshot of everything the worker reads: nothing changes under it.
-    RunJob job;
-    QStringList tickedCaptions;
-    for (const TaskRow &row : m_tasks.taskRows()) {
-        if (row.checked)
-            tickedCaptions << row.caption;
-    }
-    job.tickedKeywords = tickedKeywords();
-    job.checkedTaskCount = m_tasks.CountCheckedTasks();
-    job.images.reserve(size_t(m_images.count()));
-    for (const ImageRow &r : m_images.rows())
-        job.images.push_back({r.name, r.path});
-    job.settings = m_taskSettings;
-    job.outputFolder = folder;
-    job.keepTimestamps = KeepImageTimestamps1->isChecked();
-    job.preserveFolders = PreserveFolderStructure1->isChecked();
-    job.background = QApplication::palette().color(QPalette::Button);
-
-    for (const LogLine &line :
-         runHeaderLines(folder, tickedCaptions, job.keepTimestamps, job.preserveFolders))
+    RunJob job = makeRunJob(m_images.rows(), m_tasks, m_taskSettings,
+                            {folder, KeepImageTimestamps1->isChecked(), PreserveFolderStructure1->isChecked(),
+                             QApplication::palette().color(QPalette::Button)});
+    for (const LogLine &line : runHeaderLines(job))
         m_log.AddLogLine(line.text, line.color);
 
     Tfrm_Process window(std::move(job), m_services.pipeline, m_log, *m_prompts, this);

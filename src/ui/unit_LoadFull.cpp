@@ -2,7 +2,7 @@
 
 #include "engine/ImageIO.h"
 #include "engine/PreviewRendering.h"
-#include "support/TranslationKeys.h"
+#include "support/Translation.h"
 #include "ui/ZoomImageView.h"
 
 #include <QCloseEvent>
@@ -12,11 +12,11 @@
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
-Tfrm_LoadFull::Tfrm_LoadFull(ZoomImageView &target, QString path, TaskSettings settings,
-                             QSet<QString> tickedKeywords, bool fitOption, QColor background, QWidget *owner)
+Tfrm_LoadFull::Tfrm_LoadFull(ZoomImageView &target, QString path, TaskSettings settings, TaskKindSet ticked,
+                             bool fitOption, QColor background, QWidget *owner)
     : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_target(target),
-      m_path(std::move(path)), m_settings(std::move(settings)), m_ticked(std::move(tickedKeywords)),
-      m_fitOption(fitOption), m_background(background)
+      m_path(std::move(path)), m_settings(std::move(settings)), m_ticked(ticked), m_fitOption(fitOption),
+      m_background(background)
 {
     setModal(true);
     setWindowTitle(QStringLiteral("Loading..."));
@@ -67,10 +67,7 @@ void Tfrm_LoadFull::tmr_ReadTimer()
     m_watcher.setFuture(QtConcurrent::run(
         [path = m_path, settings = m_settings, ticked = m_ticked, background = m_background]() -> Result {
             try {
-                return {renderPreview(
-                            path, settings, [&ticked](const QString &k) { return ticked.contains(k); },
-                            background),
-                        {}};
+                return {renderPreview(path, settings, ticked, background), {}};
             } catch (const std::exception &e) {
                 return {{}, QString::fromStdString(e.what())};
             }

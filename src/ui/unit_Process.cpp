@@ -2,7 +2,7 @@
 
 #include "model/LogModel.h"
 #include "support/Prompts.h"
-#include "support/TranslationKeys.h"
+#include "support/Translation.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

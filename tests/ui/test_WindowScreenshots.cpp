@@ -64,7 +64,7 @@ private slots:
             writePhoto(dir.filePath(name), 64, 48);
             job.images.push_back({name, dir.path() + "/"});
         }
-        job.tickedKeywords = {"sepia"};
+        job.ticked = {TaskKind::Sepia};
         job.checkedTaskCount = 1;
         job.outputFolder = dir.filePath("out");
         QDir().mkpath(job.outputFolder);
@@ -75,7 +75,7 @@ private slots:
         // ahead, but none is written before it.
         Tfrm_Process window(
             job,
-            [&](WorkingView &, const RunJob &, const TaskSelection &, const QString &outputName) {
+            [&](WorkingView &, const RunJob &, const TaskKindSet &, const QString &outputName) {
                 if (outputName == QLatin1String("holiday_04.jpg"))
                     while (!release.load())
                         QThread::msleep(5);

@@ -1,7 +1,7 @@
 #include "engine/codecs/BmpCodec.h"
 
 #include "engine/ImageError.h"
-#include "engine/codecs/CodecSupport.h"
+#include "engine/base/FileBytes.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "engine/codecs/DicomCodec.h"
 
 #include "engine/ImageError.h"
+#include "engine/base/FileBytes.h"
 #include "engine/codecs/ByteReader.h"
 #include "engine/codecs/Codec.h"
-#include "engine/codecs/CodecFactories.h"
 #include "engine/codecs/DicomDecoderApi.h"
 #include "engine/codecs/IsolatedCall.h"
 
@@ -23,7 +23,8 @@ namespace {
 const DicomDecoderApi *openDecoderModule()
 {
     const QString name = QStringLiteral("zephrane-dicom.so");
-    const QString programDir = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+    const QString programDir =
+        QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
     for (const QString &dir : {programDir, QStringLiteral(ZEPHRANE_MODULE_BUILD_DIR)}) {
         const QByteArray path = QFile::encodeName(QDir(dir).filePath(name));
         void *handle = ::dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
@@ -126,7 +127,7 @@ Raster rasterOf(const DicomFrame &frame)
     std::memcpy(r.pixels.data(), frame.rgba.constData(), r.pixels.size());
     r.layout = frame.kind == DicomFrame::Kind::Grey      ? PixelLayout::Grey
                : frame.kind == DicomFrame::Kind::Palette ? PixelLayout::Palette
-                                                          : PixelLayout::Rgb;
+                                                         : PixelLayout::Rgb;
     return r;
 }
 

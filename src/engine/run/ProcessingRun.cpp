@@ -15,13 +15,8 @@
 #include <cmath>
 #include <thread>
 
-namespace {
-const QString kRename = QStringLiteral("rename");
-const QString kConvert = QStringLiteral("convert");
-}  // namespace
-
 ProcessingRun::ProcessingRun(RunJob job, RunHost &host, Pipeline pipeline)
-    : m_job(std::move(job)), m_host(host), m_pipeline(std::move(pipeline)), m_ticked(m_job.tickedKeywords)
+    : m_job(std::move(job)), m_host(host), m_pipeline(std::move(pipeline))
 {
 }
 
@@ -32,7 +27,7 @@ void ProcessingRun::execute()
     m_host.runStarted(int(m_job.images.size()));
     m_host.addLogLine(QStringLiteral("Process started..."), LogColor::Green);
 
-    if (m_ticked.IsTaskChecked(kRename) && m_job.checkedTaskCount == 1)
+    if (m_job.ticked.contains(TaskKind::Rename) && m_job.checkedTaskCount == 1)
         runCopyRoute();
     else
         runImageRoute();
@@ -155,8 +150,8 @@ ProcessingRun::OutputPlan ProcessingRun::imagePlan(const RunImage &image, int in
 {
     OutputPlan plan;
     plan.relative = relativeFolderFor(image.path, m_job.preserveFolders);
-    plan.name = m_ticked.IsTaskChecked(kRename) ? renamedName(image, index) : image.name;
-    if (m_ticked.IsTaskChecked(kConvert))
+    plan.name = m_job.ticked.contains(TaskKind::Rename) ? renamedName(image, index) : image.name;
+    if (m_job.ticked.contains(TaskKind::Convert))
         plan.name = withConvertExtension(plan.name, m_job.settings.convert.Format);
     plan.name = withExtensionCase(plan.name, m_job.settings.rename.Extension);
     plan.target = outputPathFor(m_job.outputFolder, plan.relative, plan.name);
@@ -169,19 +164,14 @@ PreparedImage ProcessingRun::prepare(const RunImage &image, const OutputPlan &pl
     try {
         // Every image starts from an empty view; an unreadable source throws.
         WorkingView view;
-        QSet<QString> applied;
-        LoadedImage loaded = m_pipeline.load ? m_pipeline.load(image.fullPath(), m_job, m_ticked, applied)
+        TaskKindSet applied;
+        LoadedImage loaded = m_pipeline.load ? m_pipeline.load(image.fullPath(), m_job, m_job.ticked, applied)
                                              : loadImage(image.fullPath());
         view.image() = std::move(loaded.raster);
         view.params() = std::move(loaded.params);
         view.params().encoder = encoderOptionsFrom(m_job.settings.convert, view.params().encoder);
         view.setBackground(m_job.background);
-        if (applied.isEmpty()) {
-            m_pipeline.process(view, m_job, m_ticked, plan.name);
-        } else {
-            KeywordSelection remaining(m_ticked.keywords() - applied);
-            m_pipeline.process(view, m_job, remaining, plan.name);
-        }
+        m_pipeline.process(view, m_job, m_job.ticked - applied, plan.name);
 
         const QString extension = QFileInfo(plan.name).suffix();
         prepared.hasEncoder = hasEncoderFor(extension);

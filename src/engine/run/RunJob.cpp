@@ -1,18 +1,41 @@
 #include "engine/run/RunJob.h"
 
-QList<LogLine> runHeaderLines(const QString &outputFolder, const QStringList &tickedCaptions,
-                              bool keepTimestamps, bool preserveFolders)
+#include "collection/ImageRow.h"
+#include "model/TaskListModel.h"
+
+RunJob makeRunJob(const std::vector<ImageRow> &images, const TaskListModel &tasks,
+                  const TaskSettings &settings, const RunOptions &options)
+{
+    RunJob job;
+    job.images.reserve(size_t(images.size()));
+    for (const ImageRow &row : images)
+        job.images.push_back({row.name, row.path});
+    job.ticked = tasks.tickedKinds();
+    for (const TaskRow &row : tasks.taskRows()) {
+        if (row.checked)
+            job.tickedCaptions << row.caption;
+    }
+    job.checkedTaskCount = int(job.tickedCaptions.size());
+    job.settings = settings;
+    job.outputFolder = options.outputFolder;
+    job.keepTimestamps = options.keepTimestamps;
+    job.preserveFolders = options.preserveFolders;
+    job.background = options.background;
+    return job;
+}
+
+QList<LogLine> runHeaderLines(const RunJob &job)
 {
     QList<LogLine> lines{{QString(), LogColor::Black},
                          {QStringLiteral("Output directory: "), LogColor::Green},
-                         {QStringLiteral("  ") + outputFolder, LogColor::Black},
+                         {QStringLiteral("  ") + job.outputFolder, LogColor::Black},
                          {QStringLiteral("Selected tasks: "), LogColor::Green}};
-    for (const QString &caption : tickedCaptions)
+    for (const QString &caption : job.tickedCaptions)
         lines.append({QStringLiteral("  ") + caption, LogColor::Black});
     lines.append({QStringLiteral("Settings: "), LogColor::Green});
-    if (keepTimestamps)
+    if (job.keepTimestamps)
         lines.append({QStringLiteral("  Keep image timestamps"), LogColor::Black});
-    if (preserveFolders)
+    if (job.preserveFolders)
         lines.append({QStringLiteral("  Preserve folder structure"), LogColor::Black});
     return lines;
 }

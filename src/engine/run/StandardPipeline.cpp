@@ -5,21 +5,17 @@
 
 ProcessingRun::Pipeline standardPipeline()
 {
-    auto process = [](WorkingView &view, const RunJob &job, const TaskSelection &ticked,
+    auto process = [](WorkingView &view, const RunJob &job, const TaskKindSet &ticked,
                       const QString &outputName) {
-        const PipelineInput input{job.settings,
-                                  [&ticked](const QString &keyword) { return ticked.IsTaskChecked(keyword); },
-                                  outputName, job.background};
+        const PipelineInput input{job.settings, ticked, outputName, job.background};
         runPipeline(view, input);
     };
     // Resize is the first step that touches pixels: a JPEG can be resized
     // while it is decoded, never holding the full-size image.
-    auto load = [](const QString &path, const RunJob &job, const TaskSelection &ticked,
-                   QSet<QString> &applied) {
-        const QString resize = QStringLiteral("resize");
-        if (ticked.IsTaskChecked(resize)) {
+    auto load = [](const QString &path, const RunJob &job, const TaskKindSet &ticked, TaskKindSet &applied) {
+        if (ticked.contains(TaskKind::Resize)) {
             if (auto resized = loadResizedJpeg(path, job.settings.resize)) {
-                applied.insert(resize);
+                applied.insert(TaskKind::Resize);
                 return std::move(*resized);
             }
         }
