@@ -386,7 +386,7 @@ bool resizeOutput(ByteArrayDestination *d, qsizetype size) noexcept
 void startDestination(j_compress_ptr cinfo)
 {
     auto *d = reinterpret_cast<ByteArrayDestination *>(cinfo->dest);
-    if (!resizeOutput(d, qsizetype(std::min<qint64>(d->initialSize, d->maxBytes))))
+    if (!resizeOutput(d, qsizetype(std::min<qint64>(d->initialSize, d->maxBytes + 1))))
         destinationError(cinfo, "out of memory for the output");
     d->pub.next_output_byte = reinterpret_cast<JOCTET *>(d->out->data());
     d->pub.free_in_buffer = size_t(d->out->size());
@@ -397,9 +397,11 @@ boolean growDestination(j_compress_ptr cinfo)
     // Called with the whole array full.
     auto *d = reinterpret_cast<ByteArrayDestination *>(cinfo->dest);
     const qsizetype used = d->out->size();
-    if (used >= d->maxBytes)
+    // libjpeg hands the buffer back as soon as it is full, so one byte past
+    // the limit shows a file that is really too large.
+    if (used > d->maxBytes)
         destinationError(cinfo, "the compressed image exceeds the size limit");
-    if (!resizeOutput(d, qsizetype(std::min<qint64>(qint64(used) * 2, d->maxBytes))))
+    if (!resizeOutput(d, qsizetype(std::min<qint64>(qint64(used) * 2, d->maxBytes + 1))))
         destinationError(cinfo, "out of memory for the output");
     d->pub.next_output_byte = reinterpret_cast<JOCTET *>(d->out->data()) + used;
     d->pub.free_in_buffer = size_t(d->out->size() - used);

@@ -356,7 +356,7 @@ TEST(JpegEncoder, FailureMidwayIsAnErrorAndLeavesNothingBehind)
     params.metadata.icc = QByteArray(5000, 'p');
 
     const QByteArray full = encodeJpeg(noise, params);
-    ASSERT_GT(full.size(), 100 << 10) << "noise must outgrow the first output block";
+    ASSERT_GT(full.size(), 64 << 10) << "noise must outgrow the first output block";
     for (const qint64 limit : {qint64(64) << 10, qint64(full.size() - 1)}) {
         try {
             encodeJpeg(noise, params, limit);
