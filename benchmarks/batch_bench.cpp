@@ -3,7 +3,9 @@
 //    Lanczos 3, JPEG quality 90): images per second and the process's peak
 //    memory, for 6 and for 24 photos (the peak must not grow with the count);
 //  - intake of folder trees of 5,000, 10,000 and 20,000 small files: files
-//    per second (it must stay about the same, i.e. linear).
+//    per second (it must stay about the same, i.e. linear);
+//  - a dry run of the batch mode over the 5,000-file tree on a warm cache:
+//    seconds per thousand images (it must stay well under one).
 // Prints figures; never fails on them.
 #include "collection/ImageIntake.h"
 #include "engine/ImageIO.h"
@@ -120,6 +122,16 @@ void intakeFigures(const QString &work)
                     list.count());
     }
 }
+
+void dryRunFigures(const QString &work)
+{
+    const QStringList args{"--batch",   "--resize", "50%",         "--convert",       "png",
+                           "--dry-run", "--output", work + "/dry", work + "/tree5000"};
+    runBatch(args);  // warms the cache
+    const auto [seconds, peakMb] = runBatch(args);
+    std::printf("Dry run, 5000 files: %6.2f s, %5.2f s per thousand, peak memory %6.1f MB\n", seconds,
+                seconds / 5.0, peakMb);
+}
 }  // namespace
 
 int main(int argc, char **argv)
@@ -129,5 +141,6 @@ int main(int argc, char **argv)
     QTemporaryDir work;
     batchFigures(work.path());
     intakeFigures(work.path());
+    dryRunFigures(work.path());
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "Version.h"
+#include "app/BatchOptions.h"
 
 CommandLine parseCommandLine(const QStringList &arguments)
 {
@@ -37,10 +38,7 @@ QString usageText()
     return QStringLiteral("Usage:\n"
                           "  zephrane [PATH...]\n"
                           "      Start the desktop program and add the given images and folders.\n"
-                          "  zephrane --batch TASKFILE --output DIR [--contrast N]\n"
-                          "           [--keep-timestamps | --no-keep-timestamps] [--preserve-folders]\n"
-                          "           [--overwrite no|all] PATH...\n"
-                          "      Run the tasks of TASKFILE over the images without a window.\n"
                           "  zephrane --help       Show this help.\n"
-                          "  zephrane --version    Show the version.\n");
+                          "  zephrane --version    Show the version.\n") +
+           batchUsageText();
 }

@@ -49,7 +49,11 @@ void exportTaskFile(const QString &path, const TaskListModel &tasks, const TaskS
 
 void importTaskFile(const QString &path, TaskListModel &tasks, TaskSettings &settings)
 {
-    const IniFile ini(path);
+    importTaskFile(IniFile(path), tasks, settings);
+}
+
+void importTaskFile(const IniFile &ini, TaskListModel &tasks, TaskSettings &settings)
+{
     const int count = ini.readInteger(kTasks, QStringLiteral("Count"), 1);
     if (count < 1)
         return;

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class IniFile;
 class TaskListModel;
 struct TaskSettings;
 
@@ -22,6 +23,8 @@ void exportTaskFile(const QString &path, const TaskListModel &tasks, const TaskS
 // file's value or its default, except Contrast2 and the watermark font. An
 // unreadable file behaves like an empty one.
 void importTaskFile(const QString &path, TaskListModel &tasks, TaskSettings &settings);
+// The same from a task file already in memory.
+void importTaskFile(const IniFile &ini, TaskListModel &tasks, TaskSettings &settings);
 
 // The dialogs' filter and default extension.
 inline QString taskFileFilter()

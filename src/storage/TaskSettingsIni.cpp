@@ -123,6 +123,25 @@ void readRecord(const IniFile &ini, const QString &section, const std::vector<Fi
 }
 
 template <typename R>
+std::optional<TaskKeyType> keyTypeIn(const std::vector<Field<R>> &fields, const QString &key)
+{
+    for (const Field<R> &f : fields) {
+        if (key.compare(QLatin1String(f.key), Qt::CaseInsensitive) != 0)
+            continue;
+        switch (f.kind) {
+        case Field<R>::Integer:
+            return TaskKeyType::Integer;
+        case Field<R>::Flag:
+            return TaskKeyType::Flag;
+        case Field<R>::Text:
+        case Field<R>::MultiLineText:
+            return TaskKeyType::Text;
+        }
+    }
+    return std::nullopt;
+}
+
+template <typename R>
 void writeRecord(IniFile &ini, const QString &section, const std::vector<Field<R>> &fields, const R &record)
 {
     for (const Field<R> &f : fields) {
@@ -164,4 +183,20 @@ void writeTaskSections(IniFile &ini, const TaskSettings &settings)
     writeRecord(ini, kConvert, kConvertFields, settings.convert);
     writeRecord(ini, kRename, kRenameFields, settings.rename);
     writeRecord(ini, kEffects, kEffectsFields, settings.effects);
+}
+
+std::optional<TaskKeyType> taskKeyType(const QString &section, const QString &key)
+{
+    const auto is = [&](const QString &name) { return section.compare(name, Qt::CaseInsensitive) == 0; };
+    if (is(kResize))
+        return keyTypeIn(kResizeFields, key);
+    if (is(kWatermark))
+        return keyTypeIn(kWatermarkFields, key);
+    if (is(kConvert))
+        return keyTypeIn(kConvertFields, key);
+    if (is(kRename))
+        return keyTypeIn(kRenameFields, key);
+    if (is(kEffects))
+        return keyTypeIn(kEffectsFields, key);
+    return std::nullopt;
 }

@@ -2,6 +2,10 @@
 
 #include "model/TaskSettings.h"
 
+#include <QString>
+
+#include <optional>
+
 class IniFile;
 
 // The five task sections (Resize, Watermark, Convert, Rename, Effects) that
@@ -17,3 +21,8 @@ void readTaskSections(const IniFile &ini, TaskSettings &settings);
 // "Saturation" holds Saturation2; Contrast2 and the watermark font are not
 // stored.
 void writeTaskSections(IniFile &ini, const TaskSettings &settings);
+
+// What a key of the task sections holds; nothing for a section or key they
+// do not have. Names match without regard to case, as in the files.
+enum class TaskKeyType { Integer, Flag, Text };
+std::optional<TaskKeyType> taskKeyType(const QString &section, const QString &key);

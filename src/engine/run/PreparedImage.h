@@ -3,6 +3,7 @@
 #include "engine/ImageIO.h"
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 
 #include <optional>
@@ -16,4 +17,6 @@ struct PreparedImage {
     std::optional<QByteArray> file;    // the output file's bytes
     std::optional<LoadedImage> image;  // to be saved at its turn
     QString encodeError;               // encoding failed: an error only if written
+    QSize sizeIn, sizeOut;             // as loaded and as processed
+    qint64 milliseconds = 0;           // time spent preparing
 };

@@ -8,12 +8,21 @@
 #include "support/FileTimes.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 
 #include <algorithm>
 #include <cmath>
 #include <thread>
+
+namespace {
+qint64 fileSize(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() ? info.size() : 0;
+}
+}  // namespace
 
 ProcessingRun::ProcessingRun(RunJob job, RunHost &host, Pipeline pipeline)
     : m_job(std::move(job)), m_host(host), m_pipeline(std::move(pipeline))
@@ -27,7 +36,7 @@ void ProcessingRun::execute()
     m_host.runStarted(int(m_job.images.size()));
     m_host.addLogLine(QStringLiteral("Process started..."), LogColor::Green);
 
-    if (m_job.ticked.contains(TaskKind::Rename) && m_job.checkedTaskCount == 1)
+    if (usesCopyRoute(m_job))
         runCopyRoute();
     else
         runImageRoute();
@@ -43,17 +52,27 @@ void ProcessingRun::handleImage(int index, const std::function<Outcome()> &route
     const RunImage &image = m_job.images[size_t(index)];
     m_host.setSourceLabel(m_job.texts.source + QLatin1Char(' ') + image.name);
     const QString prefix = QStringLiteral("Processing ") + image.name;
+    m_report = ImageReport{};
+    m_report.source = image.fullPath();
+    m_report.output = planRunOutput(m_job, index).target;
+    m_report.bytesIn = fileSize(m_report.source);
     try {
         const Outcome outcome = route();
+        if (outcome == Outcome::Skipped)
+            m_report.status = ImageReport::Status::Skipped;
         m_host.addLogLine(
             prefix + (outcome == Outcome::Ok ? QStringLiteral("... OK") : QStringLiteral("... Skipped")),
             LogColor::Green);
     } catch (const std::exception &e) {
         ++m_errorCount;
+        m_report.status = ImageReport::Status::Error;
+        m_report.reason = QString::fromStdString(e.what());
+        m_report.bytesOut = 0;
         m_host.addLogLine(prefix + QStringLiteral("... Error"), LogColor::Red);
         // The reason, as a detail line under the error.
-        m_host.addLogLine(QStringLiteral("  ") + QString::fromStdString(e.what()), LogColor::Black);
+        m_host.addLogLine(QStringLiteral("  ") + m_report.reason, LogColor::Black);
     }
+    m_host.imageFinished(m_report);
     reportProgress(index + 1);
 }
 
@@ -87,14 +106,15 @@ void ProcessingRun::runImageRoute()
     std::vector<OutputPlan> plans;
     plans.reserve(size_t(count));
     for (int index = 0; index < count; ++index)
-        plans.push_back(imagePlan(m_job.images[size_t(index)], index));
+        plans.push_back(planRunOutput(m_job, index));
 
-    // The image in hand and two prepared ahead: enough to keep two cores busy
-    // while memory stays bounded to three images.
-    constexpr int kImagesInHand = 3;
-    const int workers = std::clamp(int(std::thread::hardware_concurrency()), 1, kImagesInHand - 1);
+    // By default the image in hand and two prepared ahead: enough to keep two
+    // cores busy while memory stays bounded to three images. A job may ask for
+    // more workers; each adds one image in hand.
+    const int workers =
+        m_job.workers > 0 ? m_job.workers : std::clamp(int(std::thread::hardware_concurrency()), 1, 2);
     PreparationQueue<PreparedImage> queue(
-        count, workers, kImagesInHand,
+        count, workers, workers + 1,
         [&](int index) { return prepare(m_job.images[size_t(index)], plans[size_t(index)]); },
         sourcesWrittenEarlier(plans));
     for (int index = 0; index < count && !m_cancelRequested.load(); ++index) {
@@ -106,11 +126,6 @@ void ProcessingRun::runImageRoute()
     }
     // Work prepared ahead of a cancel is dropped here.
     queue.stop();
-}
-
-QString ProcessingRun::renamedName(const RunImage &image, int index) const
-{
-    return newBaseName(image.name, image.path, m_job.settings.rename, index, int(m_job.images.size()));
 }
 
 bool ProcessingRun::mayReplace(const QString &outputName)
@@ -134,45 +149,42 @@ bool ProcessingRun::mayReplace(const QString &outputName)
 
 ProcessingRun::Outcome ProcessingRun::copyRoute(const RunImage &image, int index)
 {
-    const QString relative = relativeFolderFor(image.path, m_job.preserveFolders);
+    const OutputPlan plan = planRunOutput(m_job, index);
     if (m_job.preserveFolders)
-        QDir().mkpath(outputPathFor(m_job.outputFolder, relative, QString()));
-    const QString name = withExtensionCase(renamedName(image, index), m_job.settings.rename.Extension);
-    const QString target = outputPathFor(m_job.outputFolder, relative, name);
-    m_host.setOutputLabel(m_job.texts.output + QLatin1Char(' ') + name);
-    if (QFileInfo::exists(target) && !mayReplace(name))
+        QDir().mkpath(outputPathFor(m_job.outputFolder, plan.relative, QString()));
+    m_host.setOutputLabel(m_job.texts.output + QLatin1Char(' ') + plan.name);
+    if (QFileInfo::exists(plan.target) && !mayReplace(plan.name)) {
+        m_report.reason = QStringLiteral("output exists");
         return Outcome::Skipped;
-    copyFileAtomically(image.fullPath(), target);
+    }
+    QElapsedTimer timer;
+    timer.start();
+    copyFileAtomically(image.fullPath(), plan.target);
+    m_report.milliseconds = timer.elapsed();
+    m_report.bytesOut = fileSize(plan.target);
     return Outcome::Ok;
-}
-
-ProcessingRun::OutputPlan ProcessingRun::imagePlan(const RunImage &image, int index) const
-{
-    OutputPlan plan;
-    plan.relative = relativeFolderFor(image.path, m_job.preserveFolders);
-    plan.name = m_job.ticked.contains(TaskKind::Rename) ? renamedName(image, index) : image.name;
-    if (m_job.ticked.contains(TaskKind::Convert))
-        plan.name = withConvertExtension(plan.name, m_job.settings.convert.Format);
-    plan.name = withExtensionCase(plan.name, m_job.settings.rename.Extension);
-    plan.target = outputPathFor(m_job.outputFolder, plan.relative, plan.name);
-    return plan;
 }
 
 PreparedImage ProcessingRun::prepare(const RunImage &image, const OutputPlan &plan) const
 {
     PreparedImage prepared;
+    QElapsedTimer timer;
+    timer.start();
     try {
         // Every image starts from an empty view; an unreadable source throws.
         WorkingView view;
         TaskKindSet applied;
         LoadedImage loaded = m_pipeline.load ? m_pipeline.load(image.fullPath(), m_job, m_job.ticked, applied)
                                              : loadImage(image.fullPath());
+        prepared.sizeIn = QSize(loaded.params.width, loaded.params.height);
         view.image() = std::move(loaded.raster);
         view.params() = std::move(loaded.params);
         view.params().encoder = encoderOptionsFrom(m_job.settings.convert, view.params().encoder);
         view.setBackground(m_job.background);
         m_pipeline.process(view, m_job, m_job.ticked - applied, plan.name);
 
+        prepared.sizeOut = QSize(view.image().width, view.image().height);
+        prepared.milliseconds = timer.elapsed();
         const QString extension = QFileInfo(plan.name).suffix();
         prepared.hasEncoder = hasEncoderFor(extension);
         if (!prepared.hasEncoder)
@@ -188,6 +200,7 @@ PreparedImage ProcessingRun::prepare(const RunImage &image, const OutputPlan &pl
     } catch (const std::exception &e) {
         prepared.error = QString::fromStdString(e.what());
     }
+    prepared.milliseconds = timer.elapsed();
     return prepared;
 }
 
@@ -205,16 +218,28 @@ ProcessingRun::Outcome ProcessingRun::imageRoute(const RunImage &image, const Ou
 
     // The question comes first; the image may still be in preparation.
     const PreparedImage prepared = takePrepared();
+    m_report.sizeIn = prepared.sizeIn;
+    m_report.sizeOut = prepared.sizeOut;
+    m_report.milliseconds = prepared.milliseconds;
     if (!prepared.error.isEmpty())
         throw ImageError(prepared.error);
     // A format without an encoder writes nothing and is no error.
     if (write && prepared.hasEncoder) {
         if (!prepared.encodeError.isEmpty())
             throw ImageError(prepared.encodeError);
+        QElapsedTimer timer;
+        timer.start();
         if (prepared.file)
             writeEncodedImage(plan.target, *prepared.file);
         else if (prepared.image)
             saveImage(plan.target, prepared.image->raster, prepared.image->params);
+        m_report.milliseconds += timer.elapsed();
+        m_report.bytesOut = fileSize(plan.target);
+    } else {
+        // Logged "OK" as the desktop program does; the report says why nothing was written.
+        m_report.status = ImageReport::Status::Skipped;
+        m_report.reason = prepared.hasEncoder ? QStringLiteral("output exists")
+                                              : QStringLiteral("no encoder for the output format");
     }
 
     if (m_job.keepTimestamps && sourceAge && QFileInfo::exists(plan.target))

@@ -4,6 +4,7 @@
 #include "engine/run/PreparedImage.h"
 #include "engine/run/RunHost.h"
 #include "engine/run/RunJob.h"
+#include "engine/run/RunOutputPlan.h"
 #include "model/TaskKindSet.h"
 
 #include <atomic>
@@ -54,11 +55,7 @@ public:
 
 private:
     enum class Outcome { Ok, Skipped };
-    struct OutputPlan {
-        QString relative;  // sub-folder kept from the source, with preserved folders
-        QString name;      // output file name
-        QString target;    // full output path
-    };
+    using OutputPlan = RunOutputPlan;
     // Runs one image through a route, logging the outcome and progress.
     void handleImage(int index, const std::function<Outcome()> &route);
     void runCopyRoute();
@@ -66,11 +63,9 @@ private:
     Outcome copyRoute(const RunImage &image, int index);
     Outcome imageRoute(const RunImage &image, const OutputPlan &plan,
                        const std::function<PreparedImage()> &takePrepared);
-    OutputPlan imagePlan(const RunImage &image, int index) const;
     std::vector<int> sourcesWrittenEarlier(const std::vector<OutputPlan> &plans) const;
     // Decode, pipeline and encode into memory: no side effects, any thread.
     PreparedImage prepare(const RunImage &image, const OutputPlan &plan) const;
-    QString renamedName(const RunImage &image, int index) const;
     // Asks unless "Yes to All" was given; true when the file may be replaced.
     bool mayReplace(const QString &outputName);
     void reportProgress(int position);
@@ -81,4 +76,5 @@ private:
     std::atomic<bool> m_cancelRequested{false};
     bool m_overwriteAll = false;
     int m_errorCount = 0;
+    ImageReport m_report;  // of the image in hand
 };

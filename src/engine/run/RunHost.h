@@ -2,9 +2,24 @@
 
 #include "model/LogModel.h"
 
+#include <QSize>
 #include <QString>
 
 enum class OverwriteAnswer { Yes, No, Cancel, YesToAll };
+
+// What became of one image, for hosts that keep machine-readable results.
+struct ImageReport {
+    enum class Status { Ok, Skipped, Error };
+    QString source;  // full path
+    QString output;  // full path of the planned output
+    Status status = Status::Ok;
+    QString reason;  // why it was skipped or failed
+    qint64 bytesIn = 0;
+    qint64 bytesOut = 0;  // 0 when nothing was written
+    QSize sizeIn;         // invalid when unknown (copies, unreadable sources)
+    QSize sizeOut;
+    qint64 milliseconds = 0;  // preparing and writing
+};
 
 // What a processing run tells the world and asks of it. The processing window
 // implements it with queued calls to the UI thread, the batch mode on the
@@ -23,4 +38,6 @@ public:
     virtual void addLogLine(const QString &text, LogColor color) = 0;
     // The output file exists: may it be replaced?
     virtual OverwriteAnswer askOverwrite(const QString &outputName) = 0;
+    // After each image's log line.
+    virtual void imageFinished(const ImageReport &) {}
 };

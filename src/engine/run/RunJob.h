@@ -14,8 +14,9 @@ struct ImageRow;
 class TaskListModel;
 
 struct RunImage {
-    QString name;  // file name
-    QString path;  // folder, ending in '/'
+    QString name;        // file name
+    QString path;        // folder, ending in '/'
+    int listIndex = -1;  // place in the whole list when the job holds a share of it
     QString fullPath() const { return path + name; }
 };
 
@@ -41,6 +42,8 @@ struct RunJob {
     bool preserveFolders = false;
     QColor background = QColor(240, 240, 240);  // fills the flattened watermark canvas
     RunTexts texts;
+    int listCount = 0;  // rows of the whole list when the job holds a share of it
+    int workers = 0;    // threads preparing images ahead; 0: up to two
 };
 
 // The run's choices that are not in the task list or the task settings.

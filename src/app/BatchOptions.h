@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/CommandLineTasks.h"
+#include "app/Sharding.h"
+#include "engine/run/RunHost.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Everything `zephrane --batch` is told on its command line.
+struct BatchOptions {
+    QString taskFile;  // may be empty when tasks come from the command line
+    CommandLineTasks tasks;
+    QString outputFolder;
+    std::optional<int> contrast;
+    bool keepTimestamps = true;
+    bool preserveFolders = false;
+    OverwriteAnswer overwrite = OverwriteAnswer::No;
+    bool quiet = false;
+    bool dryRun = false;
+    bool json = false;
+    int jobs = 0;  // 0: one worker per core
+    std::optional<Shard> shard;
+    QStringList paths;
+    bool help = false;
+};
+
+// Parses the program's arguments (the first is the program). TASKFILE, when
+// given, is the argument right after --batch (or --batch=TASKFILE); one that
+// starts with '-' or names a folder is not a task file. Returns the error
+// message, naming the bad argument, when the command line cannot be used.
+std::optional<QString> parseBatchOptions(const QStringList &arguments, BatchOptions &options);
+
+// The batch mode's part of --help.
+QString batchUsageText();

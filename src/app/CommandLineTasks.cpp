@@ -1,0 +1,231 @@
+#include "app/CommandLineTasks.h"
+
+#include "engine/ImageIO.h"
+#include "engine/OutputNaming.h"
+#include "engine/steps/Resize.h"
+#include "model/TaskCaptions.h"
+#include "model/TaskCatalogue.h"
+#include "model/TaskListModel.h"
+#include "storage/TaskFile.h"
+#include "storage/TaskSettingsIni.h"
+#include "support/IniFile.h"
+
+#include <QRegularExpression>
+
+namespace {
+const QString kTasks = QStringLiteral("Tasks");
+const QString kResize = QStringLiteral("Resize");
+const QString kConvert = QStringLiteral("Convert");
+
+// Convert formats by name, with the values the task files store.
+struct FormatName {
+    const char *name;
+    int format;
+    const char *extension;
+};
+constexpr FormatName kFormats[] = {
+    {"jpeg", 0, "jpg"}, {"jpg", 0, "jpg"}, {"png", 1, "png"},   {"bmp", 2, "bmp"},   {"gif", 3, "gif"},
+    {"tiff", 4, "tif"}, {"tif", 4, "tif"}, {"webp", 5, "webp"}, {"avif", 6, "avif"},
+};
+
+// Reads settings the way an import does, from a few keys.
+TaskSettings settingsFrom(const std::vector<std::pair<QString, QString>> &keys)
+{
+    IniFile ini;
+    for (const auto &[sectionKey, value] : keys)
+        ini.writeString(sectionKey.section(QLatin1Char('.'), 0, 0), sectionKey.section(QLatin1Char('.'), 1),
+                        value);
+    TaskSettings settings;
+    readTaskSections(ini, settings);
+    return settings;
+}
+
+// Resizing by the long edge arrives with its own key; until the engine reads
+// it, asking for it must fail rather than resize by something else.
+bool longEdgeSupported()
+{
+    const TaskSettings s = settingsFrom({{QStringLiteral("Resize.ResizeType"), QStringLiteral("4")},
+                                         {QStringLiteral("Resize.LongEdge"), QStringLiteral("10")}});
+    const auto target = resizeTarget(s.resize, QSize(100, 50));
+    return target &&
+           resizedSize(*target, QSize(100, 50), QSize(100, 50), s.resize.Proportions) == QSize(10, 5);
+}
+
+bool convertFormatSupported(const FormatName &f)
+{
+    return withConvertExtension(QStringLiteral("a"), f.format) ==
+               QStringLiteral("a.") + QLatin1String(f.extension) &&
+           hasEncoderFor(QLatin1String(f.extension));
+}
+
+std::optional<int> wholeNumber(const QString &text, int minimum, int maximum)
+{
+    bool ok = false;
+    const int n = text.toInt(&ok, 10);
+    if (!ok || n < minimum || n > maximum)
+        return std::nullopt;
+    return n;
+}
+
+QString knownKeywords()
+{
+    QStringList names;
+    for (const TaskKindInfo &info : taskCatalogue())
+        names << QLatin1String(info.keyword);
+    return names.join(QStringLiteral(", "));
+}
+}  // namespace
+
+void CommandLineTasks::appendKeyword(const QString &keyword)
+{
+    if (!m_keywords.contains(keyword))
+        m_keywords << keyword;
+}
+
+void CommandLineTasks::setValue(const QString &section, const QString &key, const QString &value)
+{
+    m_sectionKeys.emplace_back(section, key);
+    m_values.push_back(value);
+}
+
+std::optional<QString> CommandLineTasks::addTask(const QString &keyword)
+{
+    if (!taskKindFromKeyword(keyword))
+        return QStringLiteral("--task: unknown task '%1' (tasks: %2)").arg(keyword, knownKeywords());
+    appendKeyword(keyword);
+    return std::nullopt;
+}
+
+std::optional<QString> CommandLineTasks::set(const QString &assignment)
+{
+    static const QRegularExpression form(QStringLiteral("^([A-Za-z]+)\\.([A-Za-z0-9]+)=(.*)$"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = form.match(assignment);
+    if (!m.hasMatch())
+        return QStringLiteral("--set '%1': expected Section.Key=Value").arg(assignment);
+    const QString section = m.captured(1), key = m.captured(2), value = m.captured(3);
+    const std::optional<TaskKeyType> type = taskKeyType(section, key);
+    if (!type)
+        return QStringLiteral("--set '%1': a task file has no key %2 in [%3]").arg(assignment, key, section);
+    bool ok = true;
+    if (*type == TaskKeyType::Integer)
+        value.toInt(&ok, 10);
+    else if (*type == TaskKeyType::Flag)
+        ok = value == QLatin1String("0") || value == QLatin1String("1");
+    if (!ok)
+        return QStringLiteral("--set '%1': %2 takes %3")
+            .arg(assignment, key,
+                 *type == TaskKeyType::Flag ? QStringLiteral("0 or 1") : QStringLiteral("a whole number"));
+    setValue(section, key, value);
+    return std::nullopt;
+}
+
+std::optional<QString> CommandLineTasks::resize(const QString &value)
+{
+    static const QRegularExpression percent(QStringLiteral("^(\\d+)%$"));
+    static const QRegularExpression pixels(QStringLiteral("^(\\d+)x(\\d+)$"));
+    static const QRegularExpression longEdge(QStringLiteral("^long:(\\d+)$"));
+    const QString bad = QStringLiteral("--resize '%1': ").arg(value);
+    if (const auto m = percent.match(value); m.hasMatch()) {
+        if (!wholeNumber(m.captured(1), 1, 10000))
+            return bad + QStringLiteral("the percentage must be from 1 to 10000");
+        setValue(kResize, QStringLiteral("ResizeType"), QStringLiteral("1"));
+        setValue(kResize, QStringLiteral("Percent"), m.captured(1));
+    } else if (const auto m = pixels.match(value); m.hasMatch()) {
+        if (!wholeNumber(m.captured(1), 1, 65535) || !wholeNumber(m.captured(2), 1, 65535))
+            return bad + QStringLiteral("width and height must be from 1 to 65535");
+        setValue(kResize, QStringLiteral("ResizeType"), QStringLiteral("2"));
+        setValue(kResize, QStringLiteral("WidthPixels"), m.captured(1));
+        setValue(kResize, QStringLiteral("HeightPixels"), m.captured(2));
+    } else if (const auto m = longEdge.match(value); m.hasMatch()) {
+        if (!wholeNumber(m.captured(1), 1, 65535))
+            return bad + QStringLiteral("the long edge must be from 1 to 65535");
+        if (!longEdgeSupported())
+            return bad + QStringLiteral("resizing by the long edge is not supported yet");
+        setValue(kResize, QStringLiteral("ResizeType"), QStringLiteral("4"));
+        setValue(kResize, QStringLiteral("LongEdge"), m.captured(1));
+    } else {
+        return bad + QStringLiteral("expected PERCENT%, WIDTHxHEIGHT or long:PIXELS");
+    }
+    appendKeyword(QStringLiteral("resize"));
+    return std::nullopt;
+}
+
+std::optional<QString> CommandLineTasks::convert(const QString &value)
+{
+    for (const FormatName &f : kFormats) {
+        if (value.compare(QLatin1String(f.name), Qt::CaseInsensitive) != 0)
+            continue;
+        if (!convertFormatSupported(f))
+            return QStringLiteral("--convert '%1': writing this format is not supported yet").arg(value);
+        setValue(kConvert, QStringLiteral("Format"), QString::number(f.format));
+        appendKeyword(QStringLiteral("convert"));
+        return std::nullopt;
+    }
+    return QStringLiteral("--convert '%1': expected jpeg, png, bmp, gif, tiff, webp or avif").arg(value);
+}
+
+std::optional<QString> CommandLineTasks::quality(const QString &value)
+{
+    if (!wholeNumber(value, 1, 100))
+        return QStringLiteral("--quality '%1': expected a whole number from 1 to 100").arg(value);
+    // One quality for every lossy output format; a key the engine does not
+    // read yet is ignored like any unknown key of a task file.
+    for (const char *key : {"JpegQuality", "WebPQuality", "AVIFQuality"})
+        setValue(kConvert, QLatin1String(key), value);
+    return std::nullopt;
+}
+
+void CommandLineTasks::build(const QString &taskFilePath, TaskListModel &tasks, TaskSettings &settings) const
+{
+    IniFile ini = taskFilePath.isEmpty() ? IniFile() : IniFile(taskFilePath);
+    for (size_t i = 0; i < m_values.size(); ++i)
+        ini.writeString(m_sectionKeys[i].first, m_sectionKeys[i].second, m_values[i]);
+
+    TaskSettings unused = settings;
+    importTaskFile(ini, tasks, unused);
+    // The settings always go through the import, also when the file brings
+    // no rows of its own: one row is enough for it to read the sections.
+    IniFile withRow = ini;
+    withRow.writeInteger(kTasks, QStringLiteral("Count"), 1);
+    withRow.writeString(kTasks, QStringLiteral("1"), QStringLiteral("resize"));
+    TaskListModel scratch;
+    importTaskFile(withRow, scratch, settings);
+
+    QStringList present;
+    for (const TaskRow &row : tasks.taskRows())
+        present << row.keyword;
+    for (const QString &keyword : m_keywords)
+        if (!present.contains(keyword))
+            tasks.appendRowWithoutDelete(keyword, commandLineTaskCaption(keyword, settings));
+}
+
+QString commandLineTaskCaption(const QString &keyword, const TaskSettings &settings)
+{
+    const std::optional<TaskKind> kind = taskKindFromKeyword(keyword);
+    if (!kind)
+        return keyword;
+    const TaskKindInfo &info = taskKindInfo(*kind);
+    QString caption;
+    switch (info.adder) {
+    case TaskAdder::AtOnce:
+        caption = QLatin1String(info.fixedCaption);
+        break;
+    case TaskAdder::ResizeDialog:
+        caption = resizeCaption(settings.resize);
+        break;
+    case TaskAdder::WatermarkDialog:
+        caption = watermarkCaption(settings.watermark).value_or(QString());
+        break;
+    case TaskAdder::ConvertDialog:
+        caption = convertCaption(settings.convert.Format);
+        break;
+    case TaskAdder::RenameDialog:
+        caption = renameCaption(settings.rename);
+        break;
+    case TaskAdder::EffectsDialog:
+        caption = effectsCaption(*kind, settings.effects);
+        break;
+    }
+    return caption.isEmpty() ? QLatin1String(info.pickerEntry) : caption;
+}

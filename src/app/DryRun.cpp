@@ -1,0 +1,126 @@
+#include "app/DryRun.h"
+
+#include "app/JsonLog.h"
+#include "engine/ImageIO.h"
+#include "engine/run/RunOutputPlan.h"
+#include "engine/steps/Resize.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSet>
+
+#include <cstdio>
+
+namespace {
+void print(const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stdout);
+    std::fputc('\n', stdout);
+}
+
+QString sizeText(QSize size)
+{
+    return size.isValid() ? QStringLiteral("%1x%2").arg(size.width()).arg(size.height())
+                          : QStringLiteral("?");
+}
+
+QString describe(const ImageReport &r, bool exists)
+{
+    switch (r.status) {
+    case ImageReport::Status::Error:
+        return QStringLiteral("%1: Error: %2").arg(r.source, r.reason);
+    case ImageReport::Status::Skipped:
+        if (!exists)
+            return QStringLiteral("%1: nothing written (%2)").arg(r.source, r.reason);
+        return QStringLiteral("%1 -> %2 (%3): exists, would be skipped")
+            .arg(r.source, r.output, sizeText(r.sizeOut));
+    case ImageReport::Status::Ok:
+        break;
+    }
+    return QStringLiteral("%1 -> %2 (%3): %4")
+        .arg(r.source, r.output, sizeText(r.sizeOut),
+             exists ? QStringLiteral("exists, would be overwritten") : QStringLiteral("would be written"));
+}
+}  // namespace
+
+QSize plannedOutputSize(QSize fileSize, const RunJob &job)
+{
+    const TaskSettings &s = job.settings;
+    QSize size = fileSize;
+    // The steps that change the size, in the pipeline's order.
+    if (job.ticked.contains(TaskKind::Resize)) {
+        if (const auto target = resizeTarget(s.resize, fileSize))
+            size = resizedSize(*target, size, fileSize, s.resize.Proportions);
+    }
+    if (job.ticked.contains(TaskKind::Rotate) && (s.effects.Rotate == 0 || s.effects.Rotate == 2))
+        size.transpose();
+    if (job.ticked.contains(TaskKind::Crop)) {
+        const TEffects &e = s.effects;
+        const bool whole =
+            e.CropX1 == 0 && e.CropY1 == 0 && e.CropX2 == size.width() - 1 && e.CropY2 == size.height() - 1;
+        if (e.CropX2 >= e.CropX1 && e.CropY2 >= e.CropY1 && !whole)
+            size = QSize(e.CropX2 - e.CropX1 + 1, e.CropY2 - e.CropY1 + 1);
+    }
+    if (job.ticked.contains(TaskKind::Shadow))
+        size += QSize(28, 28);
+    return size;
+}
+
+int runDryRun(const RunJob &job, const DryRunOptions &options)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const bool copies = usesCopyRoute(job);
+    RunSummary summary;
+    // An output an earlier image of the run writes exists by this image's turn.
+    QSet<QString> planned;
+    for (int index = 0; index < int(job.images.size()); ++index) {
+        const RunOutputPlan plan = planRunOutput(job, index);
+        ImageReport r;
+        r.source = job.images[size_t(index)].fullPath();
+        r.output = plan.target;
+        const QFileInfo sourceInfo(r.source);
+        r.bytesIn = sourceInfo.size();
+        const bool exists = planned.contains(plan.target) || QFileInfo::exists(plan.target);
+        if (const std::optional<ImageParams> params = readImageParameters(r.source)) {
+            r.sizeIn = QSize(params->width, params->height);
+            r.sizeOut = copies ? r.sizeIn : plannedOutputSize(r.sizeIn, job);
+        }
+        if (!copies && !r.sizeIn.isValid()) {
+            r.status = ImageReport::Status::Error;
+            r.reason = sourceInfo.isReadable() ? QStringLiteral("not an image this program can read")
+                                               : QStringLiteral("cannot read the file");
+        } else if (!copies && !hasEncoderFor(QFileInfo(plan.name).suffix())) {
+            r.status = ImageReport::Status::Skipped;
+            r.reason = QStringLiteral("no encoder for the output format");
+        } else if (exists && options.answer != OverwriteAnswer::YesToAll) {
+            r.status = ImageReport::Status::Skipped;
+            r.reason = QStringLiteral("output exists");
+        } else {
+            if (exists)
+                r.reason = QStringLiteral("output exists, would be overwritten");
+            planned.insert(plan.target);
+        }
+        summary.add(r);
+        const bool isError = r.status == ImageReport::Status::Error;
+        if (options.quiet && !isError)
+            continue;
+        if (options.json)
+            std::fputs(imageJsonLine(r).constData(), stdout);
+        else
+            print(describe(r, exists));
+    }
+    summary.milliseconds = clock.elapsed();
+    if (options.json)
+        std::fputs(summaryJsonLine(summary, true).constData(), stdout);
+    else
+        print(QStringLiteral(
+                  "Dry run: %1 images, %2 would be written, %3 skipped, %4 errors. Nothing was written.")
+                  .arg(summary.images)
+                  .arg(summary.ok)
+                  .arg(summary.skipped)
+                  .arg(summary.errors));
+    std::fflush(stdout);
+    return summary.errors == 0 ? 0 : 1;
+}

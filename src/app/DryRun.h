@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/run/RunHost.h"
+#include "engine/run/RunJob.h"
+
+#include <QSize>
+
+// --dry-run: what a run of the job would write, from the sources' headers
+// alone. Writes nothing and creates no folder.
+
+// The size an image of fileSize leaves the job's ticked steps with.
+QSize plannedOutputSize(QSize fileSize, const RunJob &job);
+
+struct DryRunOptions {
+    OverwriteAnswer answer = OverwriteAnswer::No;  // for outputs that exist
+    bool json = false;
+    bool quiet = false;
+};
+
+// Prints one line per image (output path, size, what happens to an existing
+// file) and a summary; returns the exit status a run would have for the
+// sources it can tell about: 1 when a header cannot be read.
+int runDryRun(const RunJob &job, const DryRunOptions &options);
