@@ -8,7 +8,7 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
-wanted=(imagemagick graphicsmagick libvips-tools time)
+wanted=(imagemagick graphicsmagick libvips-tools time webp libavif-bin)
 # pyvips is packaged in newer Debian releases only; take it when the archive has it.
 optional=(python3-pyvips)
 

@@ -105,6 +105,10 @@ printf '[Tasks]\nCount=2\n1=grayscale\nType1=Effects: Grayscale\n2=convert\nType
 watermark_text="(c) Zephrane bench"
 printf '[Tasks]\nCount=2\n1=watermark\nType1=Watermark\n2=convert\nType2=Convert (JPEG)\n[Watermark]\nImagePath=\nText=%s\nTextPosition=8\nTextX=0\nTextY=0\nTextRotate=0\n%s' \
   "$watermark_text" "$convert_section" >"$tasks/W5.ztf"
+printf '[Tasks]\nCount=1\n1=convert\nType1=Convert (WebP)\n[Convert]\nFormat=5\nWebPQuality=80\nWebPEffort=4\n' >"$tasks/W6.ztf"
+printf '[Tasks]\nCount=1\n1=convert\nType1=Convert (AVIF)\n[Convert]\nFormat=6\nAVIFQuality=60\nAVIFSpeed=6\n' >"$tasks/W7.ztf"
+# AVIF quality 60 as the AV1 quantizer the program derives from it.
+avif_q=$(((100 - 60) * 63 / 100 + (((100 - 60) * 63 % 100) >= 50)))
 
 # --- peers and their command lines ----------------------------------------
 # The watermark font: what the program's default face resolves to here.
@@ -150,6 +154,10 @@ command_for() { # TOOL WORK IN OUT
       "&& x=\$(($width - \$(vipsheader -f width \$t/o.v))) && y=\$(($height - \$(vipsheader -f height \$t/o.v)))" \
       "&& for f in $in/*.jpg; do vips composite2 \$f \$t/o.v \"$out/\${f##*/}[Q=90,subsample-mode=on]\" over --x \$x --y \$y; done; rm -rf \$t"
     ;;
+  vips_per_file:W6) echo "for f in $in/*.jpg; do vips webpsave \$f \"$out/\${f##*/}.webp\" --Q 80 --effort 4; done" ;;
+  vips_per_file:W7) echo "for f in $in/*.jpg; do vips heifsave \$f \"$out/\${f##*/}.avif\" --Q 60 --compression av1 --effort 3 --subsample-mode on; done" ;;
+  library_tool:W6) if command -v cwebp >/dev/null; then echo "for f in $in/*.jpg; do cwebp -quiet -q 80 -m 4 \$f -o \"$out/\${f##*/}.webp\"; done"; fi ;;
+  library_tool:W7) if command -v avifenc >/dev/null; then echo "for f in $in/*.jpg; do avifenc -s 6 -y 420 -r full --min $avif_q --max $avif_q --minalpha $avif_q --maxalpha $avif_q -j all \$f \"$out/\${f##*/}.avif\" >/dev/null; done"; fi ;;
   vips_one_process:W1) echo "vipsthumbnail --size $((width / 2))x$((height / 2)) -o \"$out/%s.jpg[Q=90,subsample-mode=on]\" $in/*.jpg" ;;
   vips_one_process:W2) echo "vipsthumbnail --size 1280x1024 -o \"$out/%s.jpg[Q=90,subsample-mode=on]\" $in/*.jpg" ;;
   vips_one_process:W4) [ "$vips_one_python" = 0 ] || echo "/usr/bin/python3 $root/bench/vips_one_process.py grayscale $out $in/*.jpg" ;;
@@ -158,7 +166,7 @@ command_for() { # TOOL WORK IN OUT
 }
 
 # --- measuring -------------------------------------------------------------
-declare -A wall cpu rss cmds expect
+declare -A wall cpu rss cmds expect bytes
 # Each job: a name, its command, how many output files it must leave.
 jobs=()
 add_job() { # NAME EXPECTED COMMAND
@@ -168,6 +176,14 @@ add_job() { # NAME EXPECTED COMMAND
 }
 for w in "${works[@]}"; do
   for t in "${tools[@]}"; do
+    c="$(command_for "$t" "$w" "$set_small" "$work/out/$t-$w")"
+    [ -z "$c" ] || add_job "$t-$w" "$photos" "$c"
+  done
+done
+# Web formats: Zephrane, libvips and the library's own encoder at equal settings.
+for w in W6 W7; do
+  for t in zephrane vips_per_file library_tool; do
+    [ "$t" != vips_per_file ] || command -v vips >/dev/null || continue
     c="$(command_for "$t" "$w" "$set_small" "$work/out/$t-$w")"
     [ -z "$c" ] || add_job "$t-$w" "$photos" "$c"
   done
@@ -196,6 +212,7 @@ run_job() { # NAME
   wall[$name]+="$e "
   cpu[$name]+="$(awk -v u="$u" -v s="$s" 'BEGIN { printf "%.2f", u + s }') "
   rss[$name]+="$m "
+  bytes[$name]="$(du -sb "$out" | cut -f1)"
 }
 
 median() { # VALUES...: prints the median or nothing
@@ -267,6 +284,20 @@ ratio="-"
 printf '%-34s decode+half encode %.2f s (/%d cores: %s s), decode+full encode %.2f s;' \
   "libjpeg-turbo floor (1 core)" "$h" "$cores" "$per_core" "$f"
 printf ' full decode forced / (floor/cores) = %s\n' "$ratio"
+
+# Web formats: time as above, and the output's total size against the
+# library's own encoder at the same settings.
+echo
+printf '%-34s %-16s %-16s %-16s %s\n' "web formats ($photos photos)" "Zephrane" "vips per file" "cwebp/avifenc" "size Z/tool"
+declare -A web_title=([W6]="W6 JPEG to WebP q80" [W7]="W7 JPEG to AVIF q60 speed 6")
+for w in W6 W7; do
+  size="-"
+  if [ -n "${bytes[zephrane-$w]:-}" ] && [ -n "${bytes[library_tool-$w]:-}" ]; then
+    size="$(awk -v z="${bytes[zephrane-$w]}" -v t="${bytes[library_tool-$w]}" 'BEGIN { printf "%.3f", z / t }')"
+  fi
+  printf '%-34s %-16s %-16s %-16s %s\n' "${web_title[$w]}" "$(cell "zephrane-$w")" "$(cell "vips_per_file-$w")" \
+    "$(cell "library_tool-$w")" "$size"
+done
 
 # Reduced-scale JPEG decoding: its time and its difference to a full decode.
 echo

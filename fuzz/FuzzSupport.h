@@ -54,3 +54,14 @@ inline QString fuzzFile(const uint8_t *data, size_t size, const char *suffix)
         startFuzzApp();                                                                                      \
         return 0;                                                                                            \
     }
+
+// Load and probe of one codec over bytes written to a file with the given
+// suffix (the codecs read paths).
+template <typename Factory>
+void fuzzCodecFile(Factory make, const uint8_t *data, size_t size, const char *suffix)
+{
+    static const auto codec = make();
+    const QString path = fuzzFile(data, size, suffix);
+    expectResultOrImageError([&] { codec->load(path); });
+    codec->probe(path);
+}

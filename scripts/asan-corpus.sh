@@ -2,7 +2,11 @@
 # Builds the core tests with clang under AddressSanitizer and
 # UndefinedBehaviorSanitizer (build type "Asan", in build-asan/ or
 # $ASAN_BUILD_DIR) and runs the hostile-input corpus test there: every broken
-# file and cut-off sample through every decoder. Installs clang when missing.
+# file and cut-off sample through every decoder. Then the defined-pixels
+# check: every sample decoded in two children whose fresh memory holds
+# different fill bytes must give the same pixels (MemorySanitizer needs
+# libraries built for it, which Debian does not ship; this is the guard for
+# uninitialised pixels). Installs clang when missing.
 # Extra arguments go to ctest.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -37,4 +41,4 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
-ctest --output-on-failure -R 'Hostile' -j "${JOBS:-2}" "$@"
+ctest --output-on-failure -R 'Hostile|DefinedPixels|BoundedDecoders' -j "${JOBS:-2}" "$@"

@@ -32,7 +32,7 @@ void BatchHost::addLogLine(const QString &text, LogColor color)
     if (m_options.quiet && color != LogColor::Red && color != LogColor::Blue && !errorReason)
         return;
     clearProgress();
-    std::fputs(text.toLocal8Bit().constData(), stdout);
+    std::fputs(escapeControlCharacters(text).toLocal8Bit().constData(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
     drawProgress(true);

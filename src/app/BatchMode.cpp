@@ -6,8 +6,10 @@
 #include "app/CommandLine.h"
 #include "app/DryRun.h"
 #include "collection/ImageIntake.h"
+#include "engine/run/OutputFolderCheck.h"
 #include "engine/run/ProcessingRun.h"
 #include "engine/run/StandardPipeline.h"
+#include "model/TaskCatalogue.h"
 #include "model/TaskListModel.h"
 #include "storage/TaskFile.h"
 
@@ -22,6 +24,7 @@
 #include <unistd.h>
 
 namespace {
+
 int usageError(const QString &message)
 {
     std::fprintf(stderr, "zephrane: %s\nTry 'zephrane --help' for more information.\n", qPrintable(message));
@@ -59,15 +62,19 @@ int runBatchMode(int argc, char *argv[])
         return usageError(QStringLiteral("cannot read the task file '%1'").arg(taskFile));
     TaskListModel tasks;
     TaskSettings settings;
-    options.tasks.build(taskFile, tasks, settings);
+    QStringList clampNotes;
+    options.tasks.build(taskFile, tasks, settings, &clampNotes);
     if (tasks.count() == 0)
         return usageError(QStringLiteral("the task file '%1' holds no tasks").arg(taskFile));
     settings.effects.Contrast2 = options.contrast.value_or(0);
 
-    // A dry run creates nothing; a run creates the output folder when missing.
+    // A dry run creates nothing; a run creates the output folder when missing
+    // and finds out now whether it takes files.
     const QString outputFolder = QDir(options.outputFolder).absolutePath();
-    if (!options.dryRun && !QDir().mkpath(outputFolder))
-        return usageError(QStringLiteral("cannot create the output folder '%1'").arg(outputFolder));
+    if (!options.dryRun) {
+        if (const QString problem = outputFolderProblem(outputFolder); !problem.isEmpty())
+            return usageError(problem);
+    }
 
     ImageListModel images;  // sorted by name, ascending
     ImageIntake intake(images);
@@ -81,7 +88,8 @@ int runBatchMode(int argc, char *argv[])
         tasks.setChecked(row, true);
     RunJob job = makeRunJob(images.rows(), tasks, settings,
                             {outputFolder, options.keepTimestamps, options.preserveFolders,
-                             QGuiApplication::palette().color(QPalette::Button)});
+                             options.autoOrient, QGuiApplication::palette().color(QPalette::Button),
+                             qint64(options.memoryLimitMiB) << 20});
     job.images = batchImages(images.rows(), options.paths, options.shard);
     job.listCount = images.count();
     job.workers = options.jobs > 0 ? options.jobs : std::max(1, int(std::thread::hardware_concurrency()));
@@ -92,6 +100,9 @@ int runBatchMode(int argc, char *argv[])
     BatchHost host({options.json, options.quiet, ::isatty(STDERR_FILENO) == 1, options.overwrite});
     for (const LogLine &line : runHeaderLines(job))
         host.addLogLine(line.text, line.color);
+    // Values of the task file outside their ranges, and what was used instead.
+    for (const QString &note : std::as_const(clampNotes))
+        host.addLogLine(QStringLiteral("  ") + note, LogColor::Black);
     ProcessingRun run(std::move(job), host, standardPipeline());
     run.execute();
     host.finish();

@@ -38,14 +38,6 @@ QStringList withoutTaskFile(const QStringList &arguments, QString &taskFile)
     return rest;
 }
 
-std::optional<int> wholeNumber(const QString &text, int minimum, int maximum)
-{
-    bool ok = false;
-    const int n = text.toInt(&ok, 10);
-    if (!ok || n < minimum || n > maximum)
-        return std::nullopt;
-    return n;
-}
 }  // namespace
 
 std::optional<QString> parseBatchOptions(const QStringList &arguments, BatchOptions &o)
@@ -60,11 +52,14 @@ std::optional<QString> parseBatchOptions(const QStringList &arguments, BatchOpti
     const QCommandLineOption keep(QStringLiteral("keep-timestamps"));
     const QCommandLineOption noKeep(QStringLiteral("no-keep-timestamps"));
     const QCommandLineOption preserve(QStringLiteral("preserve-folders"));
+    const QCommandLineOption orient(QStringLiteral("auto-orient"));
+    const QCommandLineOption noOrient(QStringLiteral("no-auto-orient"));
     const QCommandLineOption overwrite = valued("overwrite", "no|all");
     const QCommandLineOption quiet(QStringList{QStringLiteral("quiet"), QStringLiteral("q")});
     const QCommandLineOption dryRun(QStringLiteral("dry-run"));
     const QCommandLineOption logFormat = valued("log-format", "text|json");
     const QCommandLineOption jobs = valued("jobs", "N");
+    const QCommandLineOption memoryLimit = valued("memory-limit", "MIB");
     const QCommandLineOption shard = valued("shard", "K/N");
     const QCommandLineOption task = valued("task", "KEYWORD");
     const QCommandLineOption set = valued("set", "Section.Key=Value");
@@ -76,8 +71,9 @@ std::optional<QString> parseBatchOptions(const QStringList &arguments, BatchOpti
     const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
 
     QCommandLineParser parser;
-    parser.addOptions({output, contrast, keep, noKeep, preserve, overwrite, quiet, dryRun, logFormat, jobs,
-                       shard, task, set, resize, convert, quality, grayscale, strip, help});
+    parser.addOptions({output, contrast, keep,      noKeep,    preserve,    orient, noOrient, overwrite,
+                       quiet,  dryRun,   logFormat, jobs,      memoryLimit, shard,  task,     set,
+                       resize, convert,  quality,   grayscale, strip,       help});
     parser.addPositionalArgument(QStringLiteral("paths"), QString(), QStringLiteral("PATH..."));
     if (!parser.parse(args))
         return parser.errorText();
@@ -117,6 +113,9 @@ std::optional<QString> parseBatchOptions(const QStringList &arguments, BatchOpti
         return QStringLiteral("--keep-timestamps and --no-keep-timestamps exclude each other");
     o.keepTimestamps = !parser.isSet(noKeep);
     o.preserveFolders = parser.isSet(preserve);
+    if (parser.isSet(orient) && parser.isSet(noOrient))
+        return QStringLiteral("--auto-orient and --no-auto-orient exclude each other");
+    o.autoOrient = !parser.isSet(noOrient);
     if (parser.isSet(overwrite)) {
         const QString mode = parser.value(overwrite);
         if (mode != QLatin1String("no") && mode != QLatin1String("all"))
@@ -143,6 +142,14 @@ std::optional<QString> parseBatchOptions(const QStringList &arguments, BatchOpti
             return QStringLiteral("--jobs takes a whole number from 1 to 256, not '%1'")
                 .arg(parser.value(jobs));
         o.jobs = *n;
+    }
+    if (parser.isSet(memoryLimit)) {
+        const auto n = wholeNumber(parser.value(memoryLimit), 64, 1 << 30);
+        if (!n)
+            return QStringLiteral("--memory-limit takes a whole number of MiB from 64 to %1, not '%2'")
+                .arg(1 << 30)
+                .arg(parser.value(memoryLimit));
+        o.memoryLimitMiB = *n;
     }
     if (parser.isSet(shard)) {
         o.shard = parseShard(parser.value(shard));
@@ -185,8 +192,12 @@ QString batchUsageText()
         "    --overwrite no|all   existing outputs are kept (no, the default) or replaced\n"
         "    --keep-timestamps | --no-keep-timestamps\n"
         "    --preserve-folders   keep the sources' folders below DIR\n"
+        "    --auto-orient | --no-auto-orient\n"
+        "                         turn images upright by their EXIF orientation (default) or not\n"
         "    --jobs N             worker threads (default: one per core); at most N+1\n"
         "                         images are in memory, the log keeps the list order\n"
+        "    --memory-limit MIB   memory for decoded images at once (default: a quarter\n"
+        "                         of the physical memory, at least 1024 MiB)\n"
         "    --shard K/N          process only share K (0 to N-1) of N: run N of these,\n"
         "                         on as many machines, to cover the list once\n"
         "    --dry-run            print what would be written (path, size, existing\n"

@@ -17,11 +17,13 @@ struct BatchOptions {
     std::optional<int> contrast;
     bool keepTimestamps = true;
     bool preserveFolders = false;
+    bool autoOrient = true;  // turn images upright by their EXIF orientation
     OverwriteAnswer overwrite = OverwriteAnswer::No;
     bool quiet = false;
     bool dryRun = false;
     bool json = false;
-    int jobs = 0;  // 0: one worker per core
+    int jobs = 0;            // 0: one worker per core
+    int memoryLimitMiB = 0;  // 0: the run's default
     std::optional<Shard> shard;
     QStringList paths;
     bool help = false;

@@ -58,15 +58,6 @@ bool convertFormatSupported(const FormatName &f)
            hasEncoderFor(QLatin1String(f.extension));
 }
 
-std::optional<int> wholeNumber(const QString &text, int minimum, int maximum)
-{
-    bool ok = false;
-    const int n = text.toInt(&ok, 10);
-    if (!ok || n < minimum || n > maximum)
-        return std::nullopt;
-    return n;
-}
-
 QString knownKeywords()
 {
     QStringList names;
@@ -176,7 +167,8 @@ std::optional<QString> CommandLineTasks::quality(const QString &value)
     return std::nullopt;
 }
 
-void CommandLineTasks::build(const QString &taskFilePath, TaskListModel &tasks, TaskSettings &settings) const
+void CommandLineTasks::build(const QString &taskFilePath, TaskListModel &tasks, TaskSettings &settings,
+                             QStringList *clampNotes) const
 {
     IniFile ini = taskFilePath.isEmpty() ? IniFile() : IniFile(taskFilePath);
     for (size_t i = 0; i < m_values.size(); ++i)
@@ -190,7 +182,7 @@ void CommandLineTasks::build(const QString &taskFilePath, TaskListModel &tasks, 
     withRow.writeInteger(kTasks, QStringLiteral("Count"), 1);
     withRow.writeString(kTasks, QStringLiteral("1"), QStringLiteral("resize"));
     TaskListModel scratch;
-    importTaskFile(withRow, scratch, settings);
+    importTaskFile(withRow, scratch, settings, clampNotes);
 
     QStringList present;
     for (const TaskRow &row : tasks.taskRows())
@@ -228,4 +220,13 @@ QString commandLineTaskCaption(const QString &keyword, const TaskSettings &setti
         break;
     }
     return caption.isEmpty() ? QLatin1String(info.pickerEntry) : caption;
+}
+
+std::optional<int> wholeNumber(const QString &text, int minimum, int maximum)
+{
+    bool ok = false;
+    const int n = text.toInt(&ok, 10);
+    if (!ok || n < minimum || n > maximum)
+        return std::nullopt;
+    return n;
 }

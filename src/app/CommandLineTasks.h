@@ -31,7 +31,9 @@ public:
     // The rows and settings of the task file (empty when path is empty) with
     // the command line's over them: the file's rows first, then the command
     // line's rows whose keyword the file does not have.
-    void build(const QString &taskFilePath, TaskListModel &tasks, TaskSettings &settings) const;
+    // Values outside their ranges are clamped, each adding a line to clampNotes.
+    void build(const QString &taskFilePath, TaskListModel &tasks, TaskSettings &settings,
+               QStringList *clampNotes = nullptr) const;
 
 private:
     void appendKeyword(const QString &keyword);
@@ -44,3 +46,6 @@ private:
 
 // The caption a row of this keyword gets when added from the command line.
 QString commandLineTaskCaption(const QString &keyword, const TaskSettings &settings);
+
+// A decimal whole number from minimum to maximum, as the command line takes it.
+std::optional<int> wholeNumber(const QString &text, int minimum, int maximum);

@@ -1,5 +1,6 @@
 #include "app/BatchMode.h"
 #include "app/CommandLine.h"
+#include "ui/SessionEnd.h"
 #include "ui/UiResources.h"
 #include "ui/unit_Main.h"
 
@@ -39,6 +40,7 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/zephrane.svg")));
     Tfrm_Main window;
     window.PendingPaths = cl.paths;
+    saveOnSessionEnd(&window, [&window] { window.saveSettingsSilently(); });
     window.show();
     return app.exec();
 }

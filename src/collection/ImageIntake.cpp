@@ -19,8 +19,17 @@ ImageRow readImageRow(const QString &fullPath)
     if (const auto params = readImageParameters(fullPath)) {
         row.resolution = QStringLiteral("%1x%2").arg(params->width).arg(params->height);
         row.sortKey = params->width;
+    } else {
+        // Seen before a run, not found out by it.
+        row.unreadable = true;
+        row.type = unreadableTypeText();
     }
     return row;
+}
+
+QString unreadableTypeText()
+{
+    return QStringLiteral("unreadable");
 }
 
 bool ImageIntake::search(const QStringList &pendingPaths, const std::function<bool(int)> &progress)

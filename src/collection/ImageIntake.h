@@ -10,6 +10,8 @@
 // type and folder. A file whose size cannot be read still gets a row, with an
 // empty resolution and sort key 0.
 ImageRow readImageRow(const QString &fullPath);
+// The Type column of a file no decoder can read.
+QString unreadableTypeText();
 
 // Takes pending paths into the image list in two phases, as the intake window
 // drives them: search (files taken as they are, folders searched recursively),

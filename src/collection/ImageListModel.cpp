@@ -58,7 +58,9 @@ QVariant ImageListModel::data(const QModelIndex &index, int role) const
         }
     }
     if (role == Qt::DecorationRole && index.column() == NameColumn)
-        return iconFor(r.name);
+        return r.unreadable ? unreadableIcon() : iconFor(r.name);
+    if (role == Qt::ToolTipRole && r.unreadable)
+        return QStringLiteral("This file cannot be read as an image.");
     return {};
 }
 
@@ -201,6 +203,30 @@ void ImageListModel::resort()
         after << index(newPlace[size_t(idx.row())], idx.column());
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+QIcon unreadableIcon()
+{
+    return QIcon::fromTheme(QStringLiteral("dialog-warning"),
+                            QIcon(QStringLiteral(":/icons/unreadable.svg")));
+}
+
+int ImageListModel::indexOfPath(const QString &fullPath) const
+{
+    const QString key = asciiLower(fullPath);
+    for (int i = 0; i < count(); ++i) {
+        if (asciiLower(m_rows[size_t(i)].fullPath()) == key)
+            return i;
+    }
+    return -1;
+}
+
+void ImageListModel::replaceRow(int i, const ImageRow &row)
+{
+    if (i < 0 || i >= count())
+        return;
+    m_rows[size_t(i)] = row;
+    emit dataChanged(index(i, 0), index(i, ColumnCount - 1));
 }
 
 QIcon ImageListModel::iconFor(const QString &name) const

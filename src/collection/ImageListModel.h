@@ -38,6 +38,10 @@ public:
     void clear();
     // Whether a row with this full path exists (ASCII letters folded).
     bool containsPath(const QString &fullPath) const;
+    // The first row of a file, or -1.
+    int indexOfPath(const QString &fullPath) const;
+    // Puts a freshly read row in place of row i (same file), keeping its place.
+    void replaceRow(int i, const ImageRow &row);
 
     int sortColumn() const { return m_sortColumn; }
     bool sortDescending() const { return m_sortDescending; }
@@ -66,4 +70,7 @@ struct StatusWords {
     QString images = QStringLiteral("images");
     QString selected = QStringLiteral("selected");
 };
+// The mark of a file no decoder can read, in both views.
+QIcon unreadableIcon();
+
 QString imageStatusText(int count, int selected, const StatusWords &words);

@@ -82,7 +82,12 @@ bool saveImage(const QString &path, const Raster &raster, const ImageParams &par
 
     try {
         AtomicWrite write(path);
-        codec->save(write.tempPath(), raster, params);
+        try {
+            codec->save(write.tempPath(), raster, params);
+        } catch (const std::exception &e) {
+            // The user asked for path: the hidden temporary file means nothing to them.
+            throw ImageError(QString::fromStdString(e.what()).replace(write.tempPath(), path));
+        }
         write.commit();
     } catch (const ImageError &) {
         throw;
@@ -113,7 +118,7 @@ void writeEncodedImage(const QString &path, const QByteArray &bytes)
 {
     try {
         AtomicWrite write(path);
-        writeWholeFile(write.tempPath(), bytes);
+        write.write(bytes);
         write.commit();
     } catch (const ImageError &) {
         throw;

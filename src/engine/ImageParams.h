@@ -4,7 +4,7 @@
 
 #include <QString>
 
-// Encoder settings for the five writable formats. The processing run sets
+// Encoder settings for the writable formats. The processing run sets
 // them from the convert settings for every image; values a codec does not
 // understand leave its own default.
 struct EncoderOptions {
@@ -21,6 +21,11 @@ struct EncoderOptions {
     bool gifInterlaced = false;
     int tiffCompression = 1;            // the TIFF Compression tag value (1 none, 2, 3, 4, 5, 7, 32773)
     bool tiffG3TwoDimensional = false;  // with tag value 3: 2-D coding
+    int webpQuality = 80;               // 0..100
+    bool webpLossless = false;
+    int webpEffort = 4;    // 0..6, the encoder's method
+    int avifQuality = 60;  // 0..100
+    int avifSpeed = 6;     // 0..10
     bool operator==(const EncoderOptions &) const = default;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/ImageError.h"
 #include "engine/MetadataIO.h"
 #include "engine/codecs/JpegCodec.h"
+#include "support/AtomicWrite.h"
 
 #include <QFile>
 
@@ -106,7 +107,8 @@ bool writeFile(const QString &path, const QByteArray &data)
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return false;
-    return f.write(data) == data.size() && f.flush();
+    // On the disk before the original, set aside, is removed.
+    return f.write(data) == data.size() && f.flush() && syncFileDescriptor(f.handle()) && syncFolderOf(path);
 }
 
 }  // namespace

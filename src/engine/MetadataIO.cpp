@@ -145,6 +145,112 @@ QString exifValue(const QByteArray &exif, const char *key)
     }
 }
 
+QByteArray exifWithoutGps(const QByteArray &exif)
+{
+    if (exif.isEmpty())
+        return exif;
+    try {
+        initExiv2();
+        Exiv2::ExifData data;
+        Exiv2::ByteOrder order = Exiv2::littleEndian;
+        if (!decodeExif(data, exif, &order))
+            return {};
+        bool found = false;
+        for (auto it = data.begin(); it != data.end();) {
+            if (it->groupName() == "GPSInfo" || it->key() == "Exif.Image.GPSTag") {
+                it = data.erase(it);
+                found = true;
+            } else {
+                ++it;
+            }
+        }
+        return found ? encodeExif(data, order) : exif;
+    } catch (...) {
+        return {};
+    }
+}
+
+QByteArray xmpWithoutLocation(const QByteArray &xmp)
+{
+    if (xmp.isEmpty())
+        return xmp;
+    static const char *const locationKeys[] = {
+        "Xmp.exif.GPS",          "Xmp.photoshop.City",          "Xmp.photoshop.State",
+        "Xmp.photoshop.Country", "Xmp.iptc.Location",           "Xmp.iptc.CountryCode",
+        "Xmp.iptcExt.Location",  "Xmp.iptcExt.LocationCreated", "Xmp.iptcExt.LocationShown",
+    };
+    try {
+        initExiv2();
+        Exiv2::XmpData data;
+        if (Exiv2::XmpParser::decode(data, xmp.toStdString()) != 0)
+            return {};
+        bool found = false;
+        for (auto it = data.begin(); it != data.end();) {
+            const std::string key = it->key();
+            bool location = false;
+            for (const char *prefix : locationKeys)
+                location = location || key.rfind(prefix, 0) == 0;
+            if (location) {
+                it = data.erase(it);
+                found = true;
+            } else {
+                ++it;
+            }
+        }
+        if (!found)
+            return xmp;
+        std::string packet;
+        if (Exiv2::XmpParser::encode(packet, data, Exiv2::XmpParser::useCompactFormat) != 0)
+            return {};
+        return QByteArray::fromStdString(packet);
+    } catch (...) {
+        return {};
+    }
+}
+
+QByteArray exifWithNormalOrientation(const QByteArray &exif)
+{
+    const int orientation = exifOrientation(exif);
+    if (orientation == 1)
+        return exif;
+    try {
+        initExiv2();
+        Exiv2::ExifData data;
+        Exiv2::ByteOrder order = Exiv2::littleEndian;
+        if (!decodeExif(data, exif, &order))
+            return exif;
+        data["Exif.Image.Orientation"] = uint16_t(1);
+        const auto xDim = data.findKey(Exiv2::ExifKey("Exif.Photo.PixelXDimension"));
+        const auto yDim = data.findKey(Exiv2::ExifKey("Exif.Photo.PixelYDimension"));
+        if (orientation >= 5 && xDim != data.end() && yDim != data.end()) {
+            const uint32_t w = uint32_t(xDim->toLong()), h = uint32_t(yDim->toLong());
+            data["Exif.Photo.PixelXDimension"] = h;
+            data["Exif.Photo.PixelYDimension"] = w;
+        }
+        // The embedded preview turns with the picture, or viewers show it sideways.
+        const Exiv2::DataBuf thumb = Exiv2::ExifThumbC(data).copy();
+        if (thumb.size_ > 0) {
+            const QImage stored = QImage::fromData(
+                QByteArray(reinterpret_cast<const char *>(thumb.pData_), int(thumb.size_)), "JPG");
+            Exiv2::ExifThumb(data).erase();
+            if (!stored.isNull()) {
+                QByteArray jpeg;
+                QBuffer buffer(&jpeg);
+                buffer.open(QIODevice::WriteOnly);
+                applyExifOrientation(stored, orientation)
+                    .convertToFormat(QImage::Format_RGB888)
+                    .save(&buffer, "JPG", 80);
+                if (!jpeg.isEmpty())
+                    Exiv2::ExifThumb(data).setJpegThumbnail(
+                        reinterpret_cast<const Exiv2::byte *>(jpeg.constData()), long(jpeg.size()));
+            }
+        }
+        return encodeExif(data, order);
+    } catch (...) {
+        return exif;
+    }
+}
+
 QByteArray exifThumbnail(const QByteArray &exif)
 {
     try {

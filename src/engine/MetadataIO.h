@@ -20,6 +20,20 @@ int exifOrientation(const QByteArray &exif);
 // "Exif.GPSInfo.GPSLatitude"); empty when absent.
 QString exifValue(const QByteArray &exif, const char *key);
 
+// The EXIF block without its GPS directory (and the pointer to it). Empty
+// when the block cannot be parsed: a location that cannot be removed must
+// not be kept.
+QByteArray exifWithoutGps(const QByteArray &exif);
+
+// The XMP packet without GPS coordinates and location names (city, state,
+// country, sublocation, shown/created locations). Empty when the packet
+// cannot be parsed.
+QByteArray xmpWithoutLocation(const QByteArray &xmp);
+
+// The EXIF block with the orientation tag set to 1 (normal); unchanged when
+// it holds no orientation or cannot be parsed.
+QByteArray exifWithNormalOrientation(const QByteArray &exif);
+
 // The embedded thumbnail (JPEG data) of an EXIF block; empty when there is none.
 QByteArray exifThumbnail(const QByteArray &exif);
 

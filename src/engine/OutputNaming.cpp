@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 // Position of the extension's dot in a file name, or -1.
 qsizetype extensionDot(const QString &name)
@@ -68,8 +70,8 @@ QString newBaseName(const QString &sourceName, const QString &imageFolder, const
 
 QString withConvertExtension(const QString &name, int format)
 {
-    static const char *const extensions[] = {".jpg", ".png", ".bmp", ".gif", ".tif"};
-    if (format < 0 || format > 4)
+    static const char *const extensions[] = {".jpg", ".png", ".bmp", ".gif", ".tif", ".webp", ".avif"};
+    if (format < 0 || format > 6)
         return name;
     const qsizetype dot = extensionDot(name);
     return (dot >= 0 ? name.left(dot) : name) + QLatin1String(extensions[format]);
@@ -125,5 +127,10 @@ EncoderOptions encoderOptionsFrom(const TConvert &c, EncoderOptions o)
         o.tiffCompression = tiffTags[c.TIFFCompression];
         o.tiffG3TwoDimensional = c.TIFFCompression == 3;
     }
+    o.webpQuality = std::clamp(c.WebPQuality, 0, 100);
+    o.webpLossless = c.WebPLossless;
+    o.webpEffort = std::clamp(c.WebPEffort, 0, 6);
+    o.avifQuality = std::clamp(c.AVIFQuality, 0, 100);
+    o.avifSpeed = std::clamp(c.AVIFSpeed, 0, 10);
     return o;
 }

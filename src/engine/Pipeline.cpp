@@ -34,6 +34,7 @@ const TEffects &fx(const PipelineInput &in)
 constexpr PipelineStep kSteps[] = {
     {K::RemoveExif,     false, [](WorkingView &v, const PipelineInput &) { removeExifStep(v.params()); }},
     {K::RemoveInfo,     false, [](WorkingView &v, const PipelineInput &) { removeInfoStep(v.params()); }},
+    {K::RemoveGps,      false, [](WorkingView &v, const PipelineInput &) { removeGpsStep(v.params()); }},
     {K::Resize,         true,  [](WorkingView &v, const PipelineInput &in) {
          resizeStep(v.image(), in.settings.resize, QSize(v.params().width, v.params().height)); }},
     {K::Grayscale,      true,  [](WorkingView &v, const PipelineInput &) { grayscaleStep(v.image()); }},
@@ -53,7 +54,9 @@ constexpr PipelineStep kSteps[] = {
          roundCornersStep(v.image(), fx(in).RoundWidth, fx(in).RoundHeight); }},
     {K::Shadow,         true,  [](WorkingView &v, const PipelineInput &) { softShadowStep(v.image()); }},
     {K::Watermark,      true,  [](WorkingView &v, const PipelineInput &in) {
-         applyWatermark(v, in.settings.watermark, in.settings.watermarkFont, in.fileNameText, in.background,
+         TWatermark watermark = in.settings.watermark;
+         watermark.Text = expandTextTokens(watermark.Text, v.textTokens(), false);
+         applyWatermark(v, watermark, in.settings.watermarkFont, in.fileNameText, in.background,
                         in.loadPicture); }},
 };
 // clang-format on

@@ -2,14 +2,17 @@
 
 #include "engine/ImageIO.h"
 #include "engine/Pipeline.h"
+#include "engine/run/StandardPipeline.h"
 
 #include <QFileInfo>
 
 Raster renderPreview(const QString &path, const TaskSettings &settings, const TaskKindSet &ticked,
-                     const QColor &background)
+                     const QColor &background, bool autoOrient)
 {
     LoadedImage loaded = loadImage(path);
+    prepareSource(loaded, settings, ticked.contains(TaskKind::Convert), autoOrient);
     WorkingView view;
+    view.setTextTokens(textTokensFor(path, loaded.params));
     view.image() = std::move(loaded.raster);
     view.params() = std::move(loaded.params);
     view.setBackground(background);

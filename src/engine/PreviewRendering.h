@@ -11,9 +11,10 @@
 // One image with the ticked tasks applied, as the preview shows it: the run's
 // steps that change pixels, in the run's order (grayscale, sepia and contrast
 // included, so the preview shows what a run writes); the watermark's file
-// name text is the source's own name. Throws ImageError.
+// name text is the source's own name. The source is first turned upright
+// (with autoOrient) and converted to sRGB as a run would. Throws ImageError.
 Raster renderPreview(const QString &path, const TaskSettings &settings, const TaskKindSet &ticked,
-                     const QColor &background);
+                     const QColor &background, bool autoOrient = true);
 
 // With "Fit image in preview mode" on: scale down exactly when the image is
 // larger than the view in either direction.

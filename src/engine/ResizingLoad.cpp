@@ -1,5 +1,6 @@
 #include "engine/ResizingLoad.h"
 
+#include "engine/Upright.h"
 #include "engine/base/FileBytes.h"
 #include "engine/base/ImageLimits.h"
 #include "engine/base/PixelMath.h"
@@ -17,20 +18,21 @@ qint64 eighthsOf(qint64 size, int eighths)
 
 class ResizingTarget : public JpegRowTarget {
 public:
-    ResizingTarget(const TResize &settings, const ResampleKernel &kernel, bool reducedDecode)
-        : m_settings(settings), m_kernel(kernel), m_reducedDecode(reducedDecode)
+    ResizingTarget(const TResize &settings, const ResampleKernel &kernel, bool reducedDecode, bool upright)
+        : m_settings(settings), m_kernel(kernel), m_reducedDecode(reducedDecode), m_upright(upright)
     {
     }
 
     int chooseScale(const ImageParams &params) override
     {
         const QSize stored(params.width, params.height);
-        const std::optional<QSize> target = resizeTarget(m_settings, stored);
-        if (!target)
+        // The resize is meant for the upright picture; the rows come stored.
+        const int orientation = m_upright ? params.exifOrientation : 1;
+        const QSize shown = uprightSize(stored, orientation);
+        const std::optional<QSize> size = resizeResult(m_settings, shown, shown);
+        if (!size)
             return 0;
-        m_size = resizedSize(*target, stored, stored, m_settings.Proportions);
-        if (m_size == stored)
-            return 0;
+        m_size = uprightSize(*size, orientation);
         requireRasterSize(m_size.width(), m_size.height());
         return m_reducedDecode ? reducedDecodeEighths(stored, m_size) : 8;
     }
@@ -47,6 +49,7 @@ private:
     const TResize &m_settings;
     const ResampleKernel &m_kernel;
     const bool m_reducedDecode;
+    const bool m_upright;
     QSize m_size;
     std::optional<RowResampler> m_resampler;
 };
@@ -70,7 +73,8 @@ bool reducedJpegDecodeEnabled()
     return enabled;
 }
 
-std::optional<LoadedImage> loadResizedJpeg(const QString &path, const TResize &settings, bool reducedDecode)
+std::optional<LoadedImage> loadResizedJpeg(const QString &path, const TResize &settings, bool reducedDecode,
+                                           bool upright)
 {
     // Filters that pick single pixels gain nothing from streaming.
     const ResampleKernel *kernel = resampleKernel(settings.Filter);
@@ -82,7 +86,7 @@ std::optional<LoadedImage> loadResizedJpeg(const QString &path, const TResize &s
     file.close();
 
     const QByteArray data = readWholeFile(path);
-    ResizingTarget target(settings, *kernel, reducedDecode);
+    ResizingTarget target(settings, *kernel, reducedDecode, upright);
     ImageParams params = decodeJpegRows(data, target);
     if (!target.started())
         return std::nullopt;

@@ -22,6 +22,9 @@ bool reducedJpegDecodeEnabled();
 // so the full-size image is never held, at a reduced DCT scale when the
 // resize shrinks it enough (and reducedDecode allows). Nothing when this does
 // not apply: the source is not a JPEG, the filter picks pixels instead of
-// weighing them, or the resize changes nothing. Throws ImageError.
+// weighing them, or the resize changes nothing. With `upright` the size is
+// chosen for the picture turned by its EXIF orientation; the pixels still
+// come as stored, to be turned by the caller. Throws ImageError.
 std::optional<LoadedImage> loadResizedJpeg(const QString &path, const TResize &settings,
-                                           bool reducedDecode = reducedJpegDecodeEnabled());
+                                           bool reducedDecode = reducedJpegDecodeEnabled(),
+                                           bool upright = false);

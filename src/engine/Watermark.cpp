@@ -1,6 +1,8 @@
 #include "engine/Watermark.h"
 
+#include "engine/ImageError.h"
 #include "engine/ImageIO.h"
+#include "engine/base/ImageLimits.h"
 
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -55,7 +57,18 @@ template <typename Int> std::optional<QPoint> place(int position, QSize ref, QSi
 
 Raster loadWatermarkPicture(const QString &path)
 {
-    return loadImage(path).raster;
+    // Every error names the picture: the image in hand is not what failed.
+    const QString what = QStringLiteral("The watermark picture %1").arg(path);
+    try {
+        // Its size is checked before a pixel is decoded.
+        if (const auto params = readImageParameters(path))
+            requireRasterSize(params->width, params->height, what);
+        return loadImage(path).raster;
+    } catch (const ImageError &e) {
+        if (e.message().contains(path))
+            throw;
+        throw ImageError(what + QStringLiteral(": ") + e.message());
+    }
 }
 
 std::optional<QPoint> watermarkPlacement(int position, QSize reference, QSize size, int marginX, int marginY,
@@ -90,7 +103,7 @@ void drawWatermarkText(Raster &target, const QString &text, const WatermarkFont 
     painter.setFont(f);
     painter.setPen(font.color);
     painter.translate(at);
-    painter.rotate(-degrees);  // Qt turns clockwise on a y-down canvas
+    painter.rotate(-double(degrees));  // Qt turns clockwise on a y-down canvas
     const QFontMetrics metrics(f);
     const QStringList lines = textLines(text);
     for (int i = 0; i < lines.size(); ++i)
@@ -104,6 +117,8 @@ void applyWatermark(WorkingView &view, const TWatermark &s, const WatermarkFont 
         return;
     const QSize imageSize(view.image().width, view.image().height);
 
+    if (!s.ImagePath.isEmpty() && !QFileInfo(s.ImagePath).isFile())
+        view.notes().append(QStringLiteral("Watermark picture not found: %1").arg(s.ImagePath));
     if (!s.ImagePath.isEmpty() && QFileInfo(s.ImagePath).isFile()) {
         Raster picture = loader ? loader(s.ImagePath) : loadWatermarkPicture(s.ImagePath);
         const QSize pictureSize(picture.width, picture.height);

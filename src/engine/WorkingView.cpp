@@ -1,5 +1,7 @@
 #include "engine/WorkingView.h"
 
+#include "engine/base/ImageLimits.h"
+
 #include <algorithm>
 
 WorkingView::WorkingView() : m_layers(1) {}
@@ -29,6 +31,9 @@ void WorkingView::flatten()
         right = std::max(right, l.x + l.image.width);
         bottom = std::max(bottom, l.y + l.image.height);
     }
+    // Far-off layers (a picture with wide margins) make a large canvas.
+    requireRasterSize(qint64(right) - left, qint64(bottom) - top,
+                      QStringLiteral("The merged watermark image"));
     Raster canvas(right - left, bottom - top, false);
     canvas.fill(uint8_t(m_background.red()), uint8_t(m_background.green()), uint8_t(m_background.blue()));
 
@@ -60,4 +65,6 @@ void WorkingView::clear()
     m_layers.assign(1, Layer{});
     m_current = 0;
     m_params = ImageParams();
+    m_tokens.clear();
+    m_notes.clear();
 }

@@ -2,8 +2,10 @@
 
 #include "engine/ImageParams.h"
 #include "engine/Raster.h"
+#include "engine/TextTokens.h"
 
 #include <QColor>
+#include <QStringList>
 
 #include <vector>
 
@@ -32,6 +34,11 @@ public:
     void setCurrentLayer(int i);
     Layer &current() { return m_layers.at(size_t(m_current)); }
 
+    // What {date}, {camera}, ... in a watermark text stand for: the source's
+    // values, taken before any step.
+    const TextTokens &textTokens() const { return m_tokens; }
+    void setTextTokens(TextTokens tokens) { m_tokens = std::move(tokens); }
+
     QColor background() const { return m_background; }
     void setBackground(const QColor &c) { m_background = c; }
 
@@ -40,12 +47,19 @@ public:
     // Merges every layer into layer 0 over the background colour; afterwards
     // layer 0 has no transparency left and is the only layer.
     void flatten();
-    // Only layer 0 left, emptied; parameters reset.
+    // Only layer 0 left, emptied; parameters and notes reset.
     void clear();
+
+    // What a step wants the log to say about this image beyond its outcome
+    // (a watermark picture that is missing, say); one detail line each.
+    QStringList &notes() { return m_notes; }
+    const QStringList &notes() const { return m_notes; }
 
 private:
     std::vector<Layer> m_layers;
     int m_current = 0;
     QColor m_background = Qt::white;
     ImageParams m_params;
+    TextTokens m_tokens;
+    QStringList m_notes;
 };

@@ -11,9 +11,20 @@ enum class LogColor { Black, Green, Red, Blue };
 // black (0,0,0), green (0,128,0), red (255,0,0), blue (0,0,255)
 QColor logColorValue(LogColor color);
 
+// A log line is one line: control characters (from file names, or reasons
+// that quote them) are shown escaped, "\n" for a line feed, so a name can
+// never start a line of its own. Every log, window or terminal, shows its
+// text through this.
+QString escapeControlCharacters(const QString &text);
+
 struct LogLine {
+    LogLine(QString text = {}, LogColor color = LogColor::Black, QString link = {})
+        : text(std::move(text)), color(color), link(std::move(link))
+    {
+    }
     QString text;
-    LogColor color = LogColor::Black;
+    LogColor color;
+    QString link;  // a URL the line opens when clicked; empty for most lines
     bool operator==(const LogLine &) const = default;
 };
 
@@ -27,6 +38,8 @@ public:
 
     // Appends one line; an empty text appends an empty line.
     void AddLogLine(const QString &text, LogColor color);
+    // A blue line that opens `url` when clicked.
+    void addLink(const QString &text, const QString &url);
     void clear();
 
     const QList<LogLine> &lines() const { return m_lines; }

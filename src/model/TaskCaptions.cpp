@@ -43,23 +43,33 @@ const QStringList &rotateChoiceNames()
 
 const QStringList &convertFormatNames()
 {
-    static const QStringList names{QStringLiteral("JPEG"), QStringLiteral("PNG"), QStringLiteral("BMP"),
-                                   QStringLiteral("GIF"), QStringLiteral("TIFF")};
+    static const QStringList names{QStringLiteral("JPEG"), QStringLiteral("PNG"),  QStringLiteral("BMP"),
+                                   QStringLiteral("GIF"),  QStringLiteral("TIFF"), QStringLiteral("WebP"),
+                                   QStringLiteral("AVIF")};
     return names;
 }
 
 QString resizeCaption(const TResize &r)
 {
+    QString size;
     switch (r.ResizeType) {
     case 2:
-        return QStringLiteral("Resize (%1x%2)").arg(num(r.WidthPixels), num(r.HeightPixels));
+        size = QStringLiteral("%1x%2").arg(num(r.WidthPixels), num(r.HeightPixels));
+        break;
     case 3:
-        return QStringLiteral("Resize (%1x%2 %3)")
-            .arg(num(r.WidthInches), num(r.HeightInches),
-                 r.IsInInches ? QStringLiteral("inches") : QStringLiteral("cm"));
+        size = QStringLiteral("%1x%2 %3")
+                   .arg(num(r.WidthInches), num(r.HeightInches),
+                        r.IsInInches ? QStringLiteral("inches") : QStringLiteral("cm"));
+        break;
+    case 4:
+        size = QStringLiteral("long edge %1").arg(num(r.LongEdge));
+        break;
     default:
-        return QStringLiteral("Resize (%1%)").arg(num(r.Percent));
+        size = QStringLiteral("%1%").arg(num(r.Percent));
+        break;
     }
+    return QStringLiteral("Resize (%1%2)")
+        .arg(size, r.ShrinkOnly ? QStringLiteral(", shrink only") : QString());
 }
 
 std::optional<QString> watermarkCaption(const TWatermark &w)

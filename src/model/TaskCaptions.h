@@ -11,9 +11,10 @@
 // Row captions of the dialog kinds, built from the values a dialog stores, so
 // a caption always names what a run will do.
 
-// "Resize (50%)", "Resize (1280x1024)", "Resize (6x4 inches)" or
-// "Resize (6x4 cm)", by ResizeType (2 pixels, 3 inches/cm, anything else the
-// percentage).
+// "Resize (50%)", "Resize (1280x1024)", "Resize (6x4 inches)",
+// "Resize (6x4 cm)" or "Resize (long edge 1600)", by ResizeType (2 pixels,
+// 3 inches/cm, 4 long edge, anything else the percentage); with ShrinkOnly
+// ", shrink only" follows the size: "Resize (long edge 1600, shrink only)".
 QString resizeCaption(const TResize &resize);
 
 // "Watermark (Image, Text)", "Watermark (Image)" or "Watermark (Text)";
@@ -21,7 +22,7 @@ QString resizeCaption(const TResize &resize);
 // as text.
 std::optional<QString> watermarkCaption(const TWatermark &watermark);
 
-// "Convert (JPEG)" .. "Convert (TIFF)" for formats 0 to 4; empty otherwise.
+// "Convert (JPEG)" .. "Convert (AVIF)" for formats 0 to 6; empty otherwise.
 QString convertCaption(int format);
 
 // Rename ("Image_") or Rename (prefix+"Image_").

@@ -5,7 +5,7 @@
 #include <array>
 #include <optional>
 
-// The eighteen task kinds, in picker order. The index is the kind's place in
+// The task kinds, in picker order. The index is the kind's place in
 // the task picker and the task menu.
 enum class TaskKind {
     Resize,
@@ -14,6 +14,7 @@ enum class TaskKind {
     Rename,
     RemoveInfo,
     RemoveExif,
+    RemoveGps,
     FlipVertical,
     FlipHorizontal,
     Rotate,
@@ -55,7 +56,7 @@ struct TaskKindInfo {
     bool editable() const { return adder != TaskAdder::AtOnce; }
 };
 
-constexpr int TaskKindCount = 18;
+constexpr int TaskKindCount = 19;
 
 const std::array<TaskKindInfo, TaskKindCount> &taskCatalogue();
 const TaskKindInfo &taskKindInfo(TaskKind kind);

@@ -9,7 +9,7 @@
 // Field names equal the keys of the settings and task files.
 
 struct TResize {
-    int ResizeType = 0;  // 1 percentage, 2 pixels, 3 inches/centimetres; 0 never chosen
+    int ResizeType = 0;  // 1 percentage, 2 pixels, 3 inches/centimetres, 4 long edge; 0 never chosen
     int Percent = 50;
     int WidthPixels = 1280;
     int HeightPixels = 1024;
@@ -19,6 +19,8 @@ struct TResize {
     int Filter = 7;  // index into the resize dialog's filter list (Lanczos3)
     bool Proportions = true;
     bool IsInInches = true;
+    int LongEdge = 1600;      // pixels of the longer side (ResizeType 4)
+    bool ShrinkOnly = false;  // a resize that would enlarge leaves the image as it is
     bool operator==(const TResize &) const = default;
 };
 
@@ -38,7 +40,7 @@ struct TWatermark {
 };
 
 struct TConvert {
-    int Format = 0;  // 0 JPEG, 1 PNG, 2 BMP, 3 GIF, 4 TIFF
+    int Format = 0;  // 0 JPEG, 1 PNG, 2 BMP, 3 GIF, 4 TIFF, 5 WebP, 6 AVIF
     int JpegQuality = 90;
     int JpegColorSpace = 2;  // 0 RGB, 1 GrayScale, 2 YCbCr, 3 CMYK, 4 YCbCrK
     bool JpegHuffman = true;
@@ -51,6 +53,13 @@ struct TConvert {
     int BMPCompression = 0;  // 0 Uncompressed, 1 RLE
     bool GIFInterlaced = false;
     int TIFFCompression = 0;  // 0 none .. 7 RLE (PackBits)
+    int WebPQuality = 80;     // 0..100
+    bool WebPLossless = false;
+    int WebPEffort = 4;    // 0..6
+    int AVIFQuality = 60;  // 0..100
+    int AVIFSpeed = 6;     // 0 slowest .. 10 fastest
+    bool ToSRGB = false;      // convert sources with another ICC profile to sRGB
+    int TargetKB = 0;         // 0 off, else the largest file (JPEG) in kilobytes
     bool operator==(const TConvert &) const = default;
 };
 

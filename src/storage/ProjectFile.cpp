@@ -19,11 +19,7 @@ void saveProjectFile(const QString &path, const QStringList &imagePaths)
         bytes += p.toUtf8() + "\r\n";
     try {
         AtomicWrite write(fullPath);
-        QFile file(write.tempPath());
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
-            !file.flush())
-            throw FileError(FileErrorText::cannotCreate(fullPath, file.errorString()), fullPath);
-        file.close();
+        write.write(bytes);
         write.commit();
     } catch (const FileError &) {
         throw;

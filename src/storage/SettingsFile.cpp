@@ -1,5 +1,6 @@
 #include "storage/SettingsFile.h"
 
+#include "storage/ClampedRead.h"
 #include "storage/TaskSettingsIni.h"
 #include "support/IniFile.h"
 
@@ -13,6 +14,17 @@ const QString kView = QStringLiteral("View");
 const QString kForm = QStringLiteral("Form");
 const QString kSettings = QStringLiteral("Settings");
 const QString kContrast = QStringLiteral("Contrast");
+
+// Window and column sizes have no range of their own; a size past this is
+// no size a screen can show, and a negative one none at all.
+constexpr IntRange kPixelRange{0, 32767};
+
+std::optional<int> readOptionalSize(const IniFile &ini, const QString &key)
+{
+    if (!ini.tryReadInteger(kForm, key))
+        return std::nullopt;
+    return readClampedInteger(ini, kForm, key, 0, kPixelRange, nullptr);
+}
 
 void writeOptionalInteger(IniFile &ini, const QString &section, const QString &key, std::optional<int> value)
 {
@@ -43,14 +55,17 @@ AppSettings readSettingsFile(const QString &path)
     s.Log = ini.readFlag(kView, QStringLiteral("Log"), d.Log);
 
     s.Maximized = ini.readFlag(kForm, QStringLiteral("Maximized"), d.Maximized);
-    s.Height = ini.tryReadInteger(kForm, QStringLiteral("Height"));
-    s.Width = ini.tryReadInteger(kForm, QStringLiteral("Width"));
-    s.TaskWidth = ini.tryReadInteger(kForm, QStringLiteral("TaskWidth"));
-    s.LogHeight = ini.readInteger(kForm, QStringLiteral("LogHeight"), d.LogHeight);
-    s.Col0Width = ini.tryReadInteger(kForm, QStringLiteral("Col0Width"));
-    s.Col1Width = ini.tryReadInteger(kForm, QStringLiteral("Col1Width"));
-    s.Col2Width = ini.tryReadInteger(kForm, QStringLiteral("Col2Width"));
-    s.Col3Width = ini.tryReadInteger(kForm, QStringLiteral("Col3Width"));
+    s.Height = readOptionalSize(ini, QStringLiteral("Height"));
+    s.Width = readOptionalSize(ini, QStringLiteral("Width"));
+    s.Left = ini.tryReadInteger(kForm, QStringLiteral("Left"));
+    s.Top = ini.tryReadInteger(kForm, QStringLiteral("Top"));
+    s.TaskWidth = readOptionalSize(ini, QStringLiteral("TaskWidth"));
+    s.LogHeight =
+        readClampedInteger(ini, kForm, QStringLiteral("LogHeight"), d.LogHeight, kPixelRange, nullptr);
+    s.Col0Width = readOptionalSize(ini, QStringLiteral("Col0Width"));
+    s.Col1Width = readOptionalSize(ini, QStringLiteral("Col1Width"));
+    s.Col2Width = readOptionalSize(ini, QStringLiteral("Col2Width"));
+    s.Col3Width = readOptionalSize(ini, QStringLiteral("Col3Width"));
 
     s.CheckforUpdateonStartup =
         ini.readFlag(kSettings, QStringLiteral("CheckforUpdateonStartup"), d.CheckforUpdateonStartup);
@@ -66,9 +81,11 @@ AppSettings readSettingsFile(const QString &path)
         ini.readFlag(kSettings, QStringLiteral("RememberTaskSettings"), d.RememberTaskSettings);
     s.MultipleTaskSelection =
         ini.readFlag(kSettings, QStringLiteral("MultipleTaskSelection"), d.MultipleTaskSelection);
+    s.AutoOrient = ini.readFlag(kSettings, QStringLiteral("AutoOrient"), d.AutoOrient);
+    s.OutputFolder = ini.readString(kSettings, QStringLiteral("OutputFolder"), d.OutputFolder);
 
-    s.tasks.effects.Contrast2 =
-        ini.readInteger(kContrast, QStringLiteral("Value"), d.tasks.effects.Contrast2);
+    s.tasks.effects.Contrast2 = readClampedInteger(ini, kContrast, QStringLiteral("Value"),
+                                                   d.tasks.effects.Contrast2, IntRange{0, 10}, nullptr);
     readTaskSections(ini, s.tasks);
     return s;
 }
@@ -87,11 +104,16 @@ void saveSettingsFile(const AppSettings &s, const QString &path)
     ini.writeFlag(kSettings, QStringLiteral("PreserveFolderStructure"), s.PreserveFolderStructure);
     ini.writeFlag(kSettings, QStringLiteral("RememberTaskSettings"), s.RememberTaskSettings);
     ini.writeFlag(kSettings, QStringLiteral("MultipleTaskSelection"), s.MultipleTaskSelection);
+    ini.writeFlag(kSettings, QStringLiteral("AutoOrient"), s.AutoOrient);
+    if (!s.OutputFolder.isEmpty())
+        ini.writeString(kSettings, QStringLiteral("OutputFolder"), s.OutputFolder);
 
     ini.writeFlag(kForm, QStringLiteral("Maximized"), s.Maximized);
     if (!s.Maximized) {
         writeOptionalInteger(ini, kForm, QStringLiteral("Height"), s.Height);
         writeOptionalInteger(ini, kForm, QStringLiteral("Width"), s.Width);
+        writeOptionalInteger(ini, kForm, QStringLiteral("Left"), s.Left);
+        writeOptionalInteger(ini, kForm, QStringLiteral("Top"), s.Top);
     }
 
     ini.writeInteger(kContrast, QStringLiteral("Value"), s.tasks.effects.Contrast2);
@@ -107,6 +129,15 @@ void saveSettingsFile(const AppSettings &s, const QString &path)
         writeTaskSections(ini, s.tasks);
 
     ini.save();
+}
+
+qint64 readMemoryLimitSetting(const QString &path)
+{
+    const IniFile ini(path);
+    const int mib =
+        readClampedInteger(ini, kSettings, QStringLiteral("MemoryLimit"), 0, IntRange{0, 1 << 30}, nullptr);
+    // Below 64 MiB no photo would fit: such a value means the default.
+    return mib < 64 ? 0 : qint64(mib) << 20;
 }
 
 AppSettings restoreDefaultSettings(const QString &path)

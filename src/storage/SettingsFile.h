@@ -16,8 +16,10 @@ struct AppSettings {
 
     // [Form]
     bool Maximized = false;
-    std::optional<int> Height;     // outer height; default: the window's initial height
-    std::optional<int> Width;      // outer width; default: the window's initial width
+    std::optional<int> Height;  // outer height; default: the window's initial height
+    std::optional<int> Width;   // outer width; default: the window's initial width
+    std::optional<int> Left;    // outer position; default: where the desktop puts it
+    std::optional<int> Top;
     std::optional<int> TaskWidth;  // default: a quarter of the window's width
     int LogHeight = 130;
     std::optional<int> Col0Width;  // default: a third of the image list's width
@@ -33,6 +35,8 @@ struct AppSettings {
     bool PreserveFolderStructure = false;
     bool RememberTaskSettings = false;
     bool MultipleTaskSelection = true;
+    bool AutoOrient = true;  // turn images upright by their EXIF orientation
+    QString OutputFolder;    // the last one a run wrote to; the folder dialog starts there
 
     // [Contrast] Value is tasks.effects.Contrast2; the task sections are the
     // rest of tasks. tasks.watermarkFont is never stored and stays default.
@@ -57,6 +61,12 @@ AppSettings readSettingsFile(const QString &path = settingsFilePath());
 // RememberTaskSettings is set; other keys and sections stay as they were.
 // Throws FileError ("Unable to write to <path>"); the file is then unchanged.
 void saveSettingsFile(const AppSettings &settings, const QString &path = settingsFilePath());
+
+// [Settings] MemoryLimit, in MiB: the memory a processing run may use for
+// decoded images at once. Missing or 0: the run's default (a quarter of the
+// physical memory, at least 1 GiB). Returns bytes, 0 for the default. No
+// menu sets it; it is for hand-edited files, and kept by every save.
+qint64 readMemoryLimitSetting(const QString &path = settingsFilePath());
 
 // Deletes the file (a missing file is no error) and reads the defaults.
 AppSettings restoreDefaultSettings(const QString &path = settingsFilePath());

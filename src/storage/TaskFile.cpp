@@ -47,12 +47,13 @@ void exportTaskFile(const QString &path, const TaskListModel &tasks, const TaskS
     ini.save();
 }
 
-void importTaskFile(const QString &path, TaskListModel &tasks, TaskSettings &settings)
+void importTaskFile(const QString &path, TaskListModel &tasks, TaskSettings &settings,
+                    QStringList *clampNotes)
 {
-    importTaskFile(IniFile(path), tasks, settings);
+    importTaskFile(IniFile(path), tasks, settings, clampNotes);
 }
 
-void importTaskFile(const IniFile &ini, TaskListModel &tasks, TaskSettings &settings)
+void importTaskFile(const IniFile &ini, TaskListModel &tasks, TaskSettings &settings, QStringList *clampNotes)
 {
     const int count = ini.readInteger(kTasks, QStringLiteral("Count"), 1);
     if (count < 1)
@@ -64,5 +65,5 @@ void importTaskFile(const IniFile &ini, TaskListModel &tasks, TaskSettings &sett
         tasks.appendRowWithoutDelete(keyword, ini.readString(kTasks, captionKey(n), QString()));
     }
     if (tasks.count() > 0)
-        readTaskSections(ini, settings);
+        readTaskSections(ini, settings, clampNotes);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class IniFile;
 class TaskListModel;
@@ -21,10 +22,13 @@ void exportTaskFile(const QString &path, const TaskListModel &tasks, const TaskS
 // unreadable Count counts as 1, a Count of 0 or less adds nothing. When Count
 // is at least 1 and the list then has a row, every task setting takes the
 // file's value or its default, except Contrast2 and the watermark font. An
-// unreadable file behaves like an empty one.
-void importTaskFile(const QString &path, TaskListModel &tasks, TaskSettings &settings);
+// unreadable file behaves like an empty one. Integers outside their range are
+// clamped; clampNotes, when given, receives a line for each.
+void importTaskFile(const QString &path, TaskListModel &tasks, TaskSettings &settings,
+                    QStringList *clampNotes = nullptr);
 // The same from a task file already in memory.
-void importTaskFile(const IniFile &ini, TaskListModel &tasks, TaskSettings &settings);
+void importTaskFile(const IniFile &ini, TaskListModel &tasks, TaskSettings &settings,
+                    QStringList *clampNotes = nullptr);
 
 // The dialogs' filter and default extension.
 inline QString taskFileFilter()

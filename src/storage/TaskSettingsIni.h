@@ -3,6 +3,7 @@
 #include "model/TaskSettings.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -12,10 +13,12 @@ class IniFile;
 // the settings file and task files share.
 
 // Sets every field from the file, or to its default where the file lacks the
-// key or its value is unreadable. The single key "Saturation" of [Effects]
-// sets both Saturation and Saturation2. Contrast2 and the watermark font are
-// left as they are: neither is in these sections.
-void readTaskSections(const IniFile &ini, TaskSettings &settings);
+// key or its value is unreadable; integers are clamped to the range the
+// kind's dialog allows, each clamp adding a line to clampNotes when given.
+// The single key "Saturation" of [Effects] sets both Saturation and
+// Saturation2 (the colorize one at most 99). Contrast2 and the watermark font
+// are left as they are: neither is in these sections.
+void readTaskSections(const IniFile &ini, TaskSettings &settings, QStringList *clampNotes = nullptr);
 
 // Stores every field, section by section, in the fixed key order. [Effects]
 // "Saturation" holds Saturation2; Contrast2 and the watermark font are not

@@ -56,11 +56,6 @@ std::optional<KeyLine> keyLine(QStringView line)
     return KeyLine{key, trimBlanks(t.sliced(eq + 1))};
 }
 
-bool sameName(QStringView a, QStringView b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 // Strict decimal integer with optional sign; anything else (including a
 // value out of range) is no integer.
 std::optional<int> parseInteger(QStringView text)
@@ -103,31 +98,52 @@ IniFile::IniFile(const QString &path) : m_path(QFileInfo(path).absoluteFilePath(
     m_lines = splitTextLines(text);
 }
 
+void IniFile::indexLine(QHash<QString, SectionIndex> &index, SectionIndex *&current, int line) const
+{
+    if (const auto name = sectionName(m_lines[line])) {
+        const QString folded = name->toString().toCaseFolded();
+        // The first section of a name is the one that counts.
+        if (index.contains(folded)) {
+            current = nullptr;
+            return;
+        }
+        current = &index[folded];
+        current->headerLine = line;
+        current->end = line + 1;
+        return;
+    }
+    if (!current)
+        return;
+    current->end = line + 1;
+    if (const auto kl = keyLine(m_lines[line])) {
+        const QString folded = kl->key.toString().toCaseFolded();
+        if (!current->keyLine.contains(folded))
+            current->keyLine.insert(folded, line);
+    }
+}
+
+const QHash<QString, IniFile::SectionIndex> &IniFile::index() const
+{
+    if (!m_indexValid) {
+        m_index.clear();
+        SectionIndex *current = nullptr;
+        for (int i = 0; i < m_lines.size(); ++i)
+            indexLine(m_index, current, i);
+        m_indexValid = true;
+    }
+    return m_index;
+}
+
 IniFile::Located IniFile::locate(const QString &section, const QString &key) const
 {
     Located found;
-    bool inSection = false;
-    for (int i = 0; i < m_lines.size(); ++i) {
-        if (const auto name = sectionName(m_lines[i])) {
-            if (inSection) {
-                // The first section of this name is the one that counts.
-                return found;
-            }
-            if (sameName(*name, section)) {
-                inSection = true;
-                found.sectionLine = i;
-                found.sectionEnd = i + 1;
-            }
-            continue;
-        }
-        if (!inSection)
-            continue;
-        found.sectionEnd = i + 1;
-        if (found.keyLine < 0 && !key.isEmpty()) {
-            if (const auto kl = keyLine(m_lines[i]); kl && sameName(kl->key, key))
-                found.keyLine = i;
-        }
-    }
+    const auto it = index().constFind(section.toCaseFolded());
+    if (it == m_index.constEnd())
+        return found;
+    found.sectionLine = it->headerLine;
+    found.sectionEnd = it->end;
+    if (!key.isEmpty())
+        found.keyLine = it->keyLine.value(key.toCaseFolded(), -1);
     return found;
 }
 
@@ -209,12 +225,23 @@ void IniFile::setRawValue(const QString &section, const QString &key, const QStr
         int insertAt = where.sectionEnd;
         while (insertAt > where.sectionLine + 1 && trimBlanks(m_lines[insertAt - 1]).isEmpty())
             --insertAt;
+        const bool atEnd = insertAt == m_lines.size();
         m_lines.insert(insertAt, line);
+        if (atEnd) {
+            // Nothing moved: the index only grows (exports append this way).
+            SectionIndex *current = &m_index[section.toCaseFolded()];
+            indexLine(m_index, current, insertAt);
+        } else {
+            m_indexValid = false;
+        }
         return;
     }
     if (!m_lines.isEmpty() && !trimBlanks(m_lines.last()).isEmpty())
         m_lines << QString();
     m_lines << u'[' + section + u']' << line;
+    SectionIndex *current = nullptr;
+    indexLine(m_index, current, int(m_lines.size()) - 2);
+    indexLine(m_index, current, int(m_lines.size()) - 1);
 }
 
 void IniFile::writeInteger(const QString &section, const QString &key, int value)
@@ -241,38 +268,74 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     setRawValue(section, key, stored);
 }
 
+namespace {
+// True when every backslash starts "\\", "\n" or "\r" and the value holds a
+// "\r\n" or "\\" pair: only an escaped text looks like that.
+bool looksEscaped(const QString &value)
+{
+    bool evidence = false;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] != u'\\')
+            continue;
+        if (i + 1 >= value.size())
+            return false;
+        const QChar n = value[i + 1];
+        if (n == u'\\')
+            evidence = true;
+        else if (n == u'r')
+            evidence = evidence || value.mid(i + 2, 2) == QLatin1String("\\n");
+        else if (n != u'n')
+            return false;
+        ++i;
+    }
+    return evidence;
+}
+}  // namespace
+
 QString IniFile::escapeLineBreaks(const QString &text)
 {
+    const bool hasBreaks = text.contains(u'\n') || text.contains(u'\r');
+    if (!hasBreaks && !looksEscaped(text))
+        return text;
     QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == u'\\')
+    out.reserve(text.size() + 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\\') {
             out += QLatin1String("\\\\");
-        else if (c == u'\n')
-            out += QLatin1String("\\n");
-        else if (c == u'\r')
-            out += QLatin1String("\\r");
-        else
+        } else if (c == u'\r' || c == u'\n') {
+            // CR LF, a lone CR and a lone LF are each one line break.
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            out += QLatin1String("\\r\\n");
+        } else {
             out += c;
+        }
     }
     return out;
 }
 
 QString IniFile::unescapeLineBreaks(const QString &text)
 {
+    if (!looksEscaped(text))
+        return text;
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (c == u'\\' && i + 1 < text.size()) {
-            const QChar n = text[i + 1];
-            if (n == u'\\' || n == u'n' || n == u'r') {
-                out += n == u'\\' ? u'\\' : (n == u'n' ? u'\n' : u'\r');
-                ++i;
-                continue;
-            }
+        if (c != u'\\') {
+            out += c;
+            continue;
         }
-        out += c;
+        const QChar n = text[++i];
+        if (n == u'\\') {
+            out += u'\\';
+        } else {
+            // "\r\n", "\n" and "\r" are each one line break.
+            if (n == u'r' && text.mid(i + 1, 2) == QLatin1String("\\n"))
+                i += 2;
+            out += u'\n';
+        }
     }
     return out;
 }
@@ -312,12 +375,7 @@ void IniFile::saveAs(const QString &path) const
         throw FileError(FileErrorText::unableToWrite(fullPath), fullPath);
     try {
         AtomicWrite write(fullPath);
-        QFile file(write.tempPath());
-        const QByteArray bytes = text().toUtf8();
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
-            !file.flush())
-            throw FileError(FileErrorText::unableToWrite(fullPath), fullPath);
-        file.close();
+        write.write(text().toUtf8());
         write.commit();
     } catch (const FileError &) {
         throw;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -53,10 +54,13 @@ public:
     void writeString(const QString &section, const QString &key, const QString &value);
 
     // Texts that may hold line breaks (the watermark text) are stored through
-    // these two with an escape: a backslash is written as "\\", a line feed as
-    // "\n" and a carriage return as "\r". On reading, only these three pairs
-    // are replaced; any other backslash is kept as it is. A text without line
-    // breaks and backslashes is stored unchanged.
+    // these two. A text without line breaks is stored as it is, so a value
+    // typed by hand ("C:\new") reads back as typed. A text with line breaks
+    // is escaped: each line break becomes "\r\n" and each backslash "\\".
+    // A value is read as escaped only when every backslash in it starts one
+    // of the pairs "\\", "\n", "\r" and it holds "\r\n" or "\\" (which
+    // also reads files written by earlier versions, which escaped every
+    // backslash); a text that would be mistaken for that is escaped too.
     QString readMultiLineString(const QString &section, const QString &key,
                                 const QString &defaultValue) const;
     void writeMultiLineString(const QString &section, const QString &key, const QString &value);
@@ -79,10 +83,21 @@ private:
         int sectionEnd = -1;   // one past the last line of the section
     };
     Located locate(const QString &section, const QString &key) const;
+    // Where each section and key stands, built in one pass over the lines so
+    // that a lookup does not scan the file (a task file may hold 50,000 keys).
+    struct SectionIndex {
+        int headerLine = -1;
+        int end = -1;                 // one past the section's last line
+        QHash<QString, int> keyLine;  // folded key name -> first line
+    };
+    const QHash<QString, SectionIndex> &index() const;
+    void indexLine(QHash<QString, SectionIndex> &index, SectionIndex *&current, int line) const;
     std::optional<QString> rawValue(const QString &section, const QString &key) const;
     void setRawValue(const QString &section, const QString &key, const QString &stored);
 
     QString m_path;
     QStringList m_lines;
     QString m_lineEnd = QStringLiteral("\n");
+    mutable QHash<QString, SectionIndex> m_index;  // folded section name -> first section
+    mutable bool m_indexValid = false;
 };

@@ -64,6 +64,9 @@ public:
     // Shows the file manager's properties of a file; false when no file
     // manager answered (the caller then shows its own).
     virtual bool shellProperties(QObject *owner, const QString &path) = 0;
+    // Shows an HTML manual inside the program: the last resort when the
+    // desktop cannot open it, so the manual is always reachable.
+    virtual void showManual(QObject *owner, const QString &path) = 0;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(Prompts::Buttons)

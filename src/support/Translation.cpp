@@ -59,7 +59,9 @@ void openHelpFile(Prompts &prompts, QObject *owner)
 {
     const QString path = helpFilePath();
     if (QFileInfo(path).isFile()) {
-        prompts.shellOpen(owner, path);
+        // Without a desktop to open it, the program shows the manual itself.
+        if (!prompts.shellOpen(owner, path))
+            prompts.showManual(owner, path);
         return;
     }
     prompts.messageBox(owner, QStringLiteral("Warning"), translated(Texts::HelpFileNotFound),

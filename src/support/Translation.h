@@ -23,8 +23,9 @@ QString translationFilePath();
 // next lookup on.
 QString translateText(const QString &section, const QString &key, const QString &defaultText);
 
-// Opens the help file (program folder + "Zephrane.html") with the desktop, or
-// shows the "not found" warning over `owner`.
+// Opens the help file (program folder + "Zephrane.html") with the desktop,
+// in the program's own viewer when the desktop cannot, or shows the "not
+// found" warning over `owner`.
 void openHelpFile(Prompts &prompts, QObject *owner);
 QString helpFilePath();
 
@@ -68,18 +69,46 @@ inline constexpr TranslatedText Output{"126", "Output:"};
 inline constexpr TranslatedText TimeElapsed{"163", "Time elapsed:"};
 inline constexpr TranslatedText Cancel{"70", "Cancel"};
 inline constexpr TranslatedText Total{"131", "Total:"};
+inline constexpr TranslatedText TimeRemaining{"1901", "Time remaining:"};
+inline constexpr TranslatedText StopQuestion{"1902", "Stop processing after the image in hand?"};
+// Start of a run
+inline constexpr TranslatedText OutputFolderUnusable{"1903", "The output folder cannot be used."};
+// Opening a file or folder with the desktop
+inline constexpr TranslatedText NoProgramToOpen{
+    "1904",
+    "The desktop found no program to open \"%1\". Install one (for example xdg-utils) or open it by hand."};
+// Rotate left/right
+inline constexpr TranslatedText NotRotated{"1905", "\"%1\" was not rotated. Only JPEG files can be turned "
+                                                   "here, and the file and its folder must be writable."};
 // Status bar of the main window
 inline constexpr TranslatedText Image{"92", "image"};
 inline constexpr TranslatedText Images{"93", "images"};
 inline constexpr TranslatedText Selected{"88", "selected"};
+// Convert dialog: the WebP and AVIF panels
+inline constexpr TranslatedText QualityLabel{"300", "Quality:"};
+inline constexpr TranslatedText EffortLabel{"301", "Effort:"};
+inline constexpr TranslatedText Lossless{"302", "Lossless"};
+inline constexpr TranslatedText SpeedLabel{"303", "Speed:"};
+
+// Photo tasks: menu Settings, resize, convert, rename and watermark dialogs
+inline constexpr TranslatedText TurnUpright{"TurnUpright", "Turn images upright (EXIF orientation)"};
+inline constexpr TranslatedText ResizeByLongEdge{"ResizeByLongEdge", "Resize by long edge"};
+inline constexpr TranslatedText LongEdgePixels{"LongEdgePixels", "Long edge (in pixels):"};
+inline constexpr TranslatedText ShrinkOnly{"ShrinkOnly", "Shrink only (never enlarge)"};
+inline constexpr TranslatedText ConvertToSrgb{"ConvertToSrgb", "Convert colours to sRGB"};
+inline constexpr TranslatedText TargetFileSize{"TargetFileSize", "Target file size (KB, 0 = off):"};
+inline constexpr TranslatedText InsertToken{"InsertToken", "Insert token"};
 
 // All of them, for listing and tests.
-inline constexpr std::array<TranslatedText, 28> All{{
-    Positions[0], Positions[1], Positions[2], Positions[3],     Positions[4],  Positions[5],
-    Positions[6], Positions[7], Positions[8], HelpFileNotFound, Abort,         SearchingForImages,
-    Found,        AddingImages, Of,           ApplyingEffects,  AlreadyExists, Processing,
-    Processed,    Errors,       Source,       Output,           TimeElapsed,   Cancel,
-    Total,        Image,        Images,       Selected,
+inline constexpr std::array<TranslatedText, 44> All{{
+    Positions[0],    Positions[1],   Positions[2], Positions[3],     Positions[4],   Positions[5],
+    Positions[6],    Positions[7],   Positions[8], HelpFileNotFound, Abort,          SearchingForImages,
+    Found,           AddingImages,   Of,           ApplyingEffects,  AlreadyExists,  Processing,
+    Processed,       Errors,         Source,       Output,           TimeElapsed,    Cancel,
+    Total,           Image,          Images,       Selected,         QualityLabel,   EffortLabel,
+    Lossless,        SpeedLabel,     TurnUpright,  ResizeByLongEdge, LongEdgePixels, ShrinkOnly,
+    ConvertToSrgb,   TargetFileSize, InsertToken,  TimeRemaining,    StopQuestion,   OutputFolderUnusable,
+    NoProgramToOpen, NotRotated,
 }};
 }  // namespace Texts
 

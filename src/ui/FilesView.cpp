@@ -42,7 +42,8 @@ FilesView::FilesView(QWidget *parent) : QTreeView(parent)
     setDragDropMode(QAbstractItemView::DropOnly);
     header()->setSectionsClickable(true);
     header()->setSortIndicatorShown(true);
-    header()->setStretchLastSection(false);
+    // The last column fills the width, also when the window is maximised.
+    header()->setStretchLastSection(true);
     header()->setSectionsMovable(false);
 }
 

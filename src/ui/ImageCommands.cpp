@@ -1,13 +1,17 @@
 // Commands on the images already listed: remove, select all, rotate,
 // properties, open, preview.
+#include "collection/ImageIntake.h"
 #include "support/FileTimes.h"
 #include "support/Prompts.h"
+#include "support/Translation.h"
+#include "ui/DesktopOpen.h"
 #include "ui/FilesView.h"
 #include "ui/ImagePropertiesWindow.h"
 #include "ui/ThumbnailGrid.h"
 #include "ui/unit_Main.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 
 void Tfrm_Main::btn_RemoveImagesClick()
@@ -67,12 +71,20 @@ void Tfrm_Main::RotateImage(bool clockwise)
     if (path.isEmpty())
         return;
     const std::optional<timespec> age = fileModificationTime(path);
-    // A file that is not JPEG data, or that the transform refuses, comes
-    // back unchanged and nothing is said.
-    if (m_services.rotateImage)
-        m_services.rotateImage(path, clockwise);
+    // A file that is not JPEG data, or that the transform or the write
+    // refuses (a read-only folder), comes back unchanged: say so.
+    if (!m_services.rotateImage)
+        return;
+    if (!m_services.rotateImage(path, clockwise)) {
+        m_prompts->messageBox(this, QStringLiteral("Zephrane"),
+                              translated(Texts::NotRotated).arg(QDir::toNativeSeparators(path)),
+                              Prompts::Icon::Warning, Prompts::Button::Ok);
+        return;
+    }
     if (KeepImageTimestamps1->isChecked() && age)
         setFileModificationTime(path, *age);
+    // The list shows the new resolution.
+    m_images.replaceRow(m_images.indexOfPath(path), readImageRow(path));
     if (m_thumbsShown)
         lw_Thumbs->thumbnails()->remake(lw_Thumbs->currentImage());
 }
@@ -102,7 +114,7 @@ void Tfrm_Main::OpenImage()
             path = m_images.row(rows.first()).fullPath();
     }
     if (!path.isEmpty())
-        m_prompts->shellOpen(this, path);
+        openWithDesktop(*m_prompts, this, path);
 }
 
 void Tfrm_Main::btn_PreviewClick()

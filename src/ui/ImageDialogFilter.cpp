@@ -22,13 +22,17 @@ Prompts::FileDialog imageOpenDialog()
         QStringLiteral("Windows Metafile (*.wmf)"),
         QStringLiteral("Enhanced Windows Metafile (*.emf)"),
         QStringLiteral("Targa Bitmap (*.tga;*.targa;*.vda;*.icb;*.vst;*.pix)"),
-        QStringLiteral("Portable Pixmap, GrayMap, BitMap (*.pxm;*.ppm;*.pgm;*.pbm)"),
+        QStringLiteral("Portable Pixmap, GrayMap, BitMap (*.pxm;*.ppm;*.pgm;*.pbm;*.pnm)"),
         QStringLiteral("Wireless Bitmap (*.wbmp)"),
         QStringLiteral("JPEG2000 (*.jp2)"),
         QStringLiteral("JPEG2000 Code Stream (*.j2k;*.jpc;*.j2c)"),
         QStringLiteral("Multipage PCX (*.dcx)"),
         QStringLiteral(
             "Camera RAW (*.crw;*.cr2;*.nef;*.raw;*.pef;*.raf;*.x3f;*.bay;*.orf;*.srf;*.mrw;*.dcr;*.sr2)"),
+        QStringLiteral("WebP (*.webp)"),
+        QStringLiteral("HEIF and HEIC (*.heic;*.heif)"),
+        QStringLiteral("AVIF (*.avif)"),
+        QStringLiteral("JPEG XL (*.jxl)"),
     };
     Prompts::FileDialog d;
     d.title = QStringLiteral("Open");

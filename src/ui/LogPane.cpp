@@ -1,5 +1,6 @@
 #include "ui/LogPane.h"
 
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -26,12 +27,32 @@ void LogPane::appendLine(const LogLine &line)
     cursor.movePosition(QTextCursor::End);
     QTextCharFormat format;
     format.setForeground(logColorValue(line.color));
+    if (!line.link.isEmpty()) {
+        format.setAnchor(true);
+        format.setAnchorHref(line.link);
+        format.setFontUnderline(true);
+    }
     if (!m_empty)
         cursor.insertBlock();
     cursor.setBlockCharFormat(format);
     cursor.insertText(line.text, format);
     m_empty = false;
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+void LogPane::mouseMoveEvent(QMouseEvent *event)
+{
+    QPlainTextEdit::mouseMoveEvent(event);
+    const bool overLink = !anchorAt(event->position().toPoint()).isEmpty();
+    viewport()->setCursor(overLink ? Qt::PointingHandCursor : Qt::IBeamCursor);
+}
+
+void LogPane::mouseReleaseEvent(QMouseEvent *event)
+{
+    QPlainTextEdit::mouseReleaseEvent(event);
+    const QString link = anchorAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && !link.isEmpty() && !textCursor().hasSelection())
+        emit linkActivated(link);
 }
 
 QStringList LogPane::lineTexts() const

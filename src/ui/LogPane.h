@@ -15,6 +15,14 @@ public:
     // The pane's lines as plain text, for tests.
     QStringList lineTexts() const;
 
+signals:
+    // A line with a link was clicked.
+    void linkActivated(const QString &url);
+
+protected:
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
 private:
     void appendLine(const LogLine &line);
 

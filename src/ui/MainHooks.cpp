@@ -3,6 +3,7 @@
 // the about box.
 #include "model/TaskCatalogue.h"
 #include "support/Prompts.h"
+#include "ui/DesktopOpen.h"
 #include "ui/FilesView.h"
 #include "ui/PreviewSource.h"
 #include "ui/TaskCommands.h"
@@ -42,7 +43,7 @@ void Tfrm_Main::startUpdateCheck()
             m_prompts->messageBox(this, QStringLiteral("Update"), updateQuestionText(version),
                                   Prompts::Icon::Information, Prompts::Button::Yes | Prompts::Button::No);
         if (answer == Prompts::Button::Yes)
-            m_prompts->shellOpen(this, site.toString());
+            openWithDesktop(*m_prompts, this, site.toString());
     });
     connect(check, &UpdateCheck::finished, check, &QObject::deleteLater);
     check->start();
@@ -87,7 +88,7 @@ void Tfrm_Main::openPreview()
         return;
     MainPreviewSource source(*this);
     Tfrm_Preview preview(source, m_taskSettings, m_tasks.tickedKinds(), FitImageinFullPreview1->isChecked(),
-                         palette().color(QPalette::Button), this);
+                         palette().color(QPalette::Button), this, AutoOrient1->isChecked());
     preview.exec();
 }
 

@@ -1,3 +1,4 @@
+#include "support/Translation.h"
 #include "ui/FilesView.h"
 #include "ui/ThumbnailGrid.h"
 #include "ui/unit_Main.h"
@@ -85,6 +86,7 @@ void Tfrm_Main::createMenus()
         addCheck(Settings1, "KeepImageTimestamps1", QStringLiteral("Keep image timestamps"), true);
     PreserveFolderStructure1 =
         addCheck(Settings1, "PreserveFolderStructure1", QStringLiteral("Preserve folder structure"), false);
+    AutoOrient1 = addCheck(Settings1, "AutoOrient1", translated(Texts::TurnUpright), true);
     Settings1->addSeparator();
     RememberTaskSettings1 =
         addCheck(Settings1, "RememberTaskSettings1", QStringLiteral("Remember task settings"), false);
@@ -129,7 +131,7 @@ void Tfrm_Main::createMenus()
     RotateImageRight2 = addItem(mnu_List, "RotateImageRight2", QStringLiteral("Rotate right"));
 
     // The task menu: one item per kind in picker order, a separator after
-    // "Remove EXIF".
+    // the metadata kinds.
     mnu_Tasks = new QMenu(this);
     mnu_Tasks->setObjectName(QStringLiteral("mnu_Tasks"));
     for (const TaskKindInfo &info : taskCatalogue()) {
@@ -138,7 +140,7 @@ void Tfrm_Main::createMenus()
         const TaskKind kind = info.kind;
         connect(a, &QAction::triggered, this, [this, kind] { TaskMenuItemClick(kind); });
         taskMenuItems << a;
-        if (kind == TaskKind::RemoveExif)
+        if (kind == TaskKind::RemoveGps)
             mnu_Tasks->addSeparator();
     }
 

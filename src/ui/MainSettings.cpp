@@ -6,11 +6,14 @@
 #include "ui/FilesView.h"
 #include "ui/LogPane.h"
 #include "ui/ThumbnailGrid.h"
+#include "ui/WindowPlacement.h"
 #include "ui/unit_Main.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLayout>
+#include <QScreen>
 #include <QSplitter>
 #include <QSplitterHandle>
 
@@ -29,6 +32,21 @@ void Tfrm_Main::setOuterSize(int width, int height)
 int Tfrm_Main::taskPaneWidth() const
 {
     return spl_Tasks->sizes().value(1);
+}
+
+void Tfrm_Main::placeOnScreen(std::optional<int> left, std::optional<int> top)
+{
+    QRect frame = frameGeometry();
+    if (left && top)
+        frame.moveTo(*left, *top);
+    const QScreen *screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect fitted = fitIntoArea(frame, screen->availableGeometry());
+    setOuterSize(fitted.width(), fitted.height());
+    move(fitted.topLeft());
 }
 
 void Tfrm_Main::setTaskPaneWidth(int width)
@@ -66,6 +84,8 @@ void Tfrm_Main::applySettings(const AppSettings &s)
     setOuterSize(width, height);
     if (QLayout *l = layout())
         l->activate();
+    if (s.Height || s.Width || (s.Left && s.Top))
+        placeOnScreen(s.Left, s.Top);
     setTaskPaneWidth(s.TaskWidth.value_or(frameGeometry().width() / 4));
     // LogHeight places the splitter above the log pane; the log pane keeps
     // its own height, which is not stored.
@@ -77,6 +97,7 @@ void Tfrm_Main::applySettings(const AppSettings &s)
     lw_Thumbs->thumbnails()->setUseExifThumbnails(s.LoadEXIFThumbnails);
     KeepImageTimestamps1->setChecked(s.KeepImageTimestamps);
     PreserveFolderStructure1->setChecked(s.PreserveFolderStructure);
+    AutoOrient1->setChecked(s.AutoOrient);
     RememberTaskSettings1->setChecked(s.RememberTaskSettings);
     MultipleTaskSelection1->setChecked(s.MultipleTaskSelection);
     CheckforUpdateonStartup1->setChecked(s.CheckforUpdateonStartup);
@@ -88,6 +109,7 @@ void Tfrm_Main::applySettings(const AppSettings &s)
         lw_Files->header()->resizeSection(i, widths[i].value_or(listWidth / fractions[i]));
 
     // The watermark font is stored in neither file: it stays as it is.
+    m_lastOutputFolder = s.OutputFolder;
     const WatermarkFont font = m_taskSettings.watermarkFont;
     m_taskSettings = s.tasks;
     m_taskSettings.watermarkFont = font;
@@ -102,6 +124,8 @@ AppSettings Tfrm_Main::collectSettings() const
     if (!s.Maximized) {
         s.Height = frameGeometry().height();
         s.Width = frameGeometry().width();
+        s.Left = frameGeometry().x();
+        s.Top = frameGeometry().y();
     }
     s.TaskWidth = taskPaneWidth();
     s.LogHeight = logSplitterTop();
@@ -114,8 +138,10 @@ AppSettings Tfrm_Main::collectSettings() const
     s.LoadEXIFThumbnails = LoadEXIFThumbnails1->isChecked();
     s.KeepImageTimestamps = KeepImageTimestamps1->isChecked();
     s.PreserveFolderStructure = PreserveFolderStructure1->isChecked();
+    s.AutoOrient = AutoOrient1->isChecked();
     s.RememberTaskSettings = RememberTaskSettings1->isChecked();
     s.MultipleTaskSelection = MultipleTaskSelection1->isChecked();
+    s.OutputFolder = m_lastOutputFolder;
     s.tasks = m_taskSettings;
     return s;
 }
@@ -130,6 +156,16 @@ bool Tfrm_Main::saveSettings()
         return false;
     }
     return true;
+}
+
+void Tfrm_Main::saveSettingsSilently() const
+{
+    try {
+        ensureSettingsFolder();
+        saveSettingsFile(collectSettings());
+    } catch (const FileError &e) {
+        qWarning("%s", qPrintable(e.message()));
+    }
 }
 
 void Tfrm_Main::RestoreDefaultSettings1Click()

@@ -1,7 +1,10 @@
 // "Process images": the start checks, the log header and the processing
 // window.
+#include "engine/run/OutputFolderCheck.h"
 #include "engine/run/RunJob.h"
+#include "storage/SettingsFile.h"
 #include "support/Prompts.h"
+#include "support/Translation.h"
 #include "ui/ImageDialogFilter.h"
 #include "ui/unit_Main.h"
 #include "ui/unit_Process.h"
@@ -33,14 +36,23 @@ void Tfrm_Main::btn_StartClick()
         return;
     }
     const QString folder =
-        m_prompts->chooseFolder(this, QStringLiteral("Please specify output directory."), QString());
+        m_prompts->chooseFolder(this, QStringLiteral("Please specify output directory."), m_lastOutputFolder);
     if (folder.isEmpty())
         return;
+    // Found out now, not by every image failing on its own.
+    if (const QString problem = outputFolderProblem(folder); !problem.isEmpty()) {
+        m_prompts->messageBox(this, warning,
+                              translated(Texts::OutputFolderUnusable) + QStringLiteral("\n\n") + problem,
+                              Prompts::Icon::Warning, Prompts::Button::Ok);
+        return;
+    }
+    m_lastOutputFolder = folder;
 
     // A snapshot of everything the worker reads: nothing changes under it.
     RunJob job = makeRunJob(m_images.rows(), m_tasks, m_taskSettings,
                             {folder, KeepImageTimestamps1->isChecked(), PreserveFolderStructure1->isChecked(),
-                             QApplication::palette().color(QPalette::Button)});
+                             AutoOrient1->isChecked(), QApplication::palette().color(QPalette::Button),
+                             readMemoryLimitSetting()});
     for (const LogLine &line : runHeaderLines(job))
         m_log.AddLogLine(line.text, line.color);
 

@@ -13,4 +13,5 @@ public:
     std::optional<FontChoice> chooseFont(QObject *owner, const QFont &font, const QColor &color) override;
     bool shellOpen(QObject *owner, const QString &pathOrUrl) override;
     bool shellProperties(QObject *owner, const QString &path) override;
+    void showManual(QObject *owner, const QString &path) override;
 };

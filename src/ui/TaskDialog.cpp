@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -33,7 +34,8 @@ TaskDialog::TaskDialog(const QString &caption, Prompts &prompts, QWidget *owner)
 {
     setWindowTitle(caption);
     setModal(true);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    // A dialog: no minimise or maximise buttons.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("PageControl1"));
@@ -78,19 +80,46 @@ NumericField *TaskDialog::numericField(const QString &editName, const QString &u
 
 void TaskDialog::showEvent(QShowEvent *event)
 {
-    // The bottom strip's buttons come after the pages' controls.
+    // One chain through every page's controls, then the button strip, then
+    // the tab bar, so Tab reaches everything and comes back round.
     if (!m_tabOrderDone) {
         m_tabOrderDone = true;
-        QWidget *last = m_pages;
-        for (QWidget *w = m_pages->nextInFocusChain(); w && w != m_pages; w = w->nextInFocusChain()) {
-            if (m_pages->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus))
-                last = w;
-        }
-        setTabOrder(last, m_ok);
-        setTabOrder(m_ok, m_cancel);
-        setTabOrder(m_cancel, m_help);
+        QList<QWidget *> order;
+        for (int i = 0; i < m_pages->count(); ++i)
+            order << tabStopsOf(m_pages->widget(i));
+        order << m_ok << m_cancel << m_help << m_pages->tabBar();
+        for (qsizetype i = 0; i + 1 < order.size(); ++i)
+            setTabOrder(order[i], order[i + 1]);
     }
     QDialog::showEvent(event);
+}
+
+QList<QWidget *> TaskDialog::tabStopsOf(QWidget *page)
+{
+    // Controls that take Tab themselves: a part of a compound control (the
+    // box of a combo) goes with its owner; a widget that hands its focus on
+    // counts through the one it hands it to.
+    const auto isStop = [page](QWidget *w) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || w->focusProxy())
+            return false;
+        for (QWidget *p = w->parentWidget(); p && p != page; p = p->parentWidget()) {
+            if ((p->focusPolicy() & Qt::TabFocus) && !p->focusProxy())
+                return false;
+        }
+        return true;
+    };
+    // The order the page set up, as far as its chain goes; then any others.
+    QList<QWidget *> stops;
+    QWidget *w = page->nextInFocusChain();
+    for (int guard = 0; w && w != page && guard < 1000; ++guard, w = w->nextInFocusChain()) {
+        if (page->isAncestorOf(w) && isStop(w) && !stops.contains(w))
+            stops << w;
+    }
+    for (QWidget *child : page->findChildren<QWidget *>()) {
+        if (isStop(child) && !stops.contains(child))
+            stops << child;
+    }
+    return stops;
 }
 
 void TaskDialog::btn_OKClick()

@@ -38,6 +38,8 @@ private:
     void btn_OKClick();
     void btn_HelpClick();
 
+    // The controls of a page that Tab stops at, in the page's order.
+    static QList<QWidget *> tabStopsOf(QWidget *page);
     Prompts &m_prompts;
     bool m_tabOrderDone = false;
     QTabWidget *m_pages;

@@ -102,6 +102,19 @@ void draw(QPainter &p, TaskKind kind)
             p.drawLine(QPointF(8, 10 + i * 8), QPointF(34, 10 + i * 8));
         cross(p, QPointF(36, 36));
         break;
+    case TaskKind::RemoveGps: {
+        // A map pin, crossed out.
+        QPainterPath pin;
+        pin.moveTo(22, 40);
+        pin.cubicTo(QPointF(10, 24), QPointF(8, 18), QPointF(10, 13));
+        pin.arcTo(QRectF(10, 4, 24, 22), 200, -220);
+        pin.cubicTo(QPointF(36, 18), QPointF(34, 24), QPointF(22, 40));
+        p.setBrush(QColor(220, 232, 248));
+        p.drawPath(pin);
+        p.drawEllipse(QRectF(17, 10, 10, 10));
+        cross(p, QPointF(36, 36));
+        break;
+    }
     case TaskKind::FlipVertical: {
         QPainterPath top, bottom;
         top.addPolygon(QPolygonF({QPointF(10, 20), QPointF(38, 20), QPointF(24, 6)}));

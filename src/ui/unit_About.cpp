@@ -1,6 +1,7 @@
 #include "ui/unit_About.h"
 
 #include "support/Prompts.h"
+#include "ui/DesktopOpen.h"
 #include "ui/UiResources.h"
 #include "update/UpdateCheck.h"
 
@@ -9,12 +10,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
 Tfrm_About::Tfrm_About(Prompts &prompts, QUrl makerSite, QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_prompts(prompts),
-      m_site(std::move(makerSite))
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                         Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_prompts(prompts), m_site(std::move(makerSite))
 {
     ensureUiResources();
     setWindowTitle(QStringLiteral("About"));
@@ -56,11 +59,21 @@ Tfrm_About::Tfrm_About(Prompts &prompts, QUrl makerSite, QWidget *owner)
     for (QWidget *w : std::initializer_list<QWidget *>{picture, lbl_Name, lbl_Version, lbl_Link})
         w->installEventFilter(this);
 
+    lbl_Licence =
+        new QLabel(QStringLiteral("Free software under the GNU General Public License, version 3."), this);
+    lbl_Licence->setWordWrap(true);
+    btn_Close = new QPushButton(QStringLiteral("Close"), this);
+    btn_Close->setObjectName(QStringLiteral("btn_Close"));
+    btn_Close->setDefault(true);
+    connect(btn_Close, &QPushButton::clicked, this, &QDialog::accept);
+
     auto *text = new QVBoxLayout;
     text->addWidget(lbl_Name);
     text->addWidget(lbl_Version);
+    text->addWidget(lbl_Licence);
     text->addStretch(1);
     text->addWidget(lbl_Link);
+    text->addWidget(btn_Close, 0, Qt::AlignRight);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 16, 24, 16);
     layout->setSpacing(16);
@@ -76,7 +89,7 @@ bool Tfrm_About::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         if (watched == lbl_Link)
-            m_prompts.shellOpen(this, m_site.toString());
+            openWithDesktop(m_prompts, this, m_site.toString());
         else
             accept();
         return true;

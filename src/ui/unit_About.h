@@ -5,6 +5,7 @@
 
 class Prompts;
 class QLabel;
+class QPushButton;
 
 // The about box: the program's name and version and the maker's web address.
 // Any typed key or a click anywhere but on the link closes it.
@@ -16,6 +17,8 @@ public:
     QLabel *lbl_Name = nullptr;
     QLabel *lbl_Version = nullptr;
     QLabel *lbl_Link = nullptr;
+    QLabel *lbl_Licence = nullptr;
+    QPushButton *btn_Close = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

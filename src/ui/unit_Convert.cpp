@@ -4,18 +4,21 @@
 #include "model/TaskCatalogue.h"
 #include "model/TaskListModel.h"
 #include "model/TaskSettings.h"
+#include "support/Translation.h"
 #include "ui/NumericField.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 
 namespace {
 const QStringList kFormats{QStringLiteral("JPEG Format (*.jpg)"), QStringLiteral("PNG Format (*.png)"),
-                           QStringLiteral("BMP Format (*.bmp)"), QStringLiteral("GIF Format (*.gif)"),
-                           QStringLiteral("TIFF Format (*.tif)")};
+                           QStringLiteral("BMP Format (*.bmp)"),  QStringLiteral("GIF Format (*.gif)"),
+                           QStringLiteral("TIFF Format (*.tif)"), QStringLiteral("WebP Format (*.webp)"),
+                           QStringLiteral("AVIF Format (*.avif)")};
 const QStringList kColorSpaces{QStringLiteral("RGB"), QStringLiteral("GrayScale"), QStringLiteral("YCbCr"),
                                QStringLiteral("CMYK"), QStringLiteral("YCbCrK")};
 const QStringList kDctMethods{QStringLiteral("Slow"), QStringLiteral("Fast"), QStringLiteral("Float")};
@@ -128,7 +131,37 @@ Tfrm_Convert::Tfrm_Convert(TaskSettings &settings, TaskListModel &tasks, Prompts
     g->setColumnStretch(2, 1);
     g->setRowStretch(1, 1);
 
-    // The five panels share one place below the format list, their labels
+    // WebP
+    QWidget *webp = panel(QStringLiteral("pnl_WebP"), page);
+    ud_WebPQuality =
+        numericField(QStringLiteral("txt_WebPQuality"), QStringLiteral("ud_WebPQuality"), 0, 100, true, webp);
+    ud_WebPEffort =
+        numericField(QStringLiteral("txt_WebPEffort"), QStringLiteral("ud_WebPEffort"), 0, 6, true, webp);
+    chk_WebPLossless = check(QStringLiteral("chk_WebPLossless"), translated(Texts::Lossless), webp);
+    g = panelGrid(webp);
+    g->addWidget(label(translated(Texts::QualityLabel), ud_WebPQuality->edit(), webp), 0, 0);
+    g->addWidget(ud_WebPQuality, 0, 1);
+    g->addWidget(label(translated(Texts::EffortLabel), ud_WebPEffort->edit(), webp), 1, 0);
+    g->addWidget(ud_WebPEffort, 1, 1);
+    g->addWidget(chk_WebPLossless, 2, 0, 1, 2);
+    g->setColumnStretch(2, 1);
+    g->setRowStretch(3, 1);
+
+    // AVIF
+    QWidget *avif = panel(QStringLiteral("pnl_AVIF"), page);
+    ud_AVIFQuality =
+        numericField(QStringLiteral("txt_AVIFQuality"), QStringLiteral("ud_AVIFQuality"), 0, 100, true, avif);
+    ud_AVIFSpeed =
+        numericField(QStringLiteral("txt_AVIFSpeed"), QStringLiteral("ud_AVIFSpeed"), 0, 10, true, avif);
+    g = panelGrid(avif);
+    g->addWidget(label(translated(Texts::QualityLabel), ud_AVIFQuality->edit(), avif), 0, 0);
+    g->addWidget(ud_AVIFQuality, 0, 1);
+    g->addWidget(label(translated(Texts::SpeedLabel), ud_AVIFSpeed->edit(), avif), 1, 0);
+    g->addWidget(ud_AVIFSpeed, 1, 1);
+    g->setColumnStretch(2, 1);
+    g->setRowStretch(2, 1);
+
+    // The panels share one place below the format list, their labels
     // in the same column as its label.
     auto *formatLabel = label(QStringLiteral("Output format:"), cb_Format, page);
     for (QWidget *p : std::as_const(m_panels))
@@ -141,6 +174,18 @@ Tfrm_Convert::Tfrm_Convert(TaskSettings &settings, TaskListModel &tasks, Prompts
     for (QWidget *p : std::as_const(m_panels))
         grid->addWidget(p, 2, 0, 1, 3);
     grid->setRowStretch(2, 1);
+    // Colour applies to every format, so it stays below the panels.
+    chk_ToSRGB = check(QStringLiteral("chk_ToSRGB"), translated(Texts::ConvertToSrgb), page);
+    grid->addWidget(chk_ToSRGB, 3, 0, 1, 3);
+    // The size search serves JPEG, lossy WebP and AVIF alike.
+    ud_TargetKB =
+        numericField(QStringLiteral("txt_TargetKB"), QStringLiteral("ud_TargetKB"), 0, 999999, true, page);
+    // A row of its own, so its long label does not widen the format column.
+    auto *targetRow = new QHBoxLayout;
+    targetRow->addWidget(label(translated(Texts::TargetFileSize), ud_TargetKB->edit(), page));
+    targetRow->addWidget(ud_TargetKB);
+    targetRow->addStretch(1);
+    grid->addLayout(targetRow, 4, 0, 1, 3);
 
     connect(cb_Format, &QComboBox::currentIndexChanged, this, &Tfrm_Convert::cb_FormatChange);
     preset();
@@ -170,6 +215,13 @@ void Tfrm_Convert::preset()
     cb_BMPCompression->setCurrentIndex(c.BMPCompression);
     chk_GIFInterlaced->setChecked(c.GIFInterlaced);
     cb_TIFCompression->setCurrentIndex(c.TIFFCompression);
+    ud_WebPQuality->setValue(c.WebPQuality);
+    ud_WebPEffort->setValue(c.WebPEffort);
+    chk_WebPLossless->setChecked(c.WebPLossless);
+    ud_AVIFQuality->setValue(c.AVIFQuality);
+    ud_AVIFSpeed->setValue(c.AVIFSpeed);
+    chk_ToSRGB->setChecked(c.ToSRGB);
+    ud_TargetKB->setValue(c.TargetKB);
     cb_FormatChange();
 }
 
@@ -199,6 +251,13 @@ bool Tfrm_Convert::confirm()
     c.BMPCompression = comboIndexOr(cb_BMPCompression, c.BMPCompression);
     c.GIFInterlaced = chk_GIFInterlaced->isChecked();
     c.TIFFCompression = comboIndexOr(cb_TIFCompression, c.TIFFCompression);
+    c.WebPQuality = ud_WebPQuality->value();
+    c.WebPEffort = ud_WebPEffort->value();
+    c.WebPLossless = chk_WebPLossless->isChecked();
+    c.AVIFQuality = ud_AVIFQuality->value();
+    c.AVIFSpeed = ud_AVIFSpeed->value();
+    c.ToSRGB = chk_ToSRGB->isChecked();
+    c.TargetKB = ud_TargetKB->value();
     m_tasks.AddTaskRow(taskKeyword(TaskKind::Convert), convertCaption(c.Format));
     return true;
 }

@@ -7,8 +7,8 @@ class TaskListModel;
 class QCheckBox;
 class QComboBox;
 
-// The convert dialog: the output format and the options of all five
-// formats, one option panel shown at a time. OK stores all thirteen fields.
+// The convert dialog: the output format and the options of every written
+// format, one option panel shown at a time. OK stores all fields.
 class Tfrm_Convert : public TaskDialog {
     Q_OBJECT
 public:
@@ -39,4 +39,11 @@ private:
     QComboBox *cb_BMPCompression;
     QCheckBox *chk_GIFInterlaced;
     QComboBox *cb_TIFCompression;
+    NumericField *ud_WebPQuality;
+    NumericField *ud_WebPEffort;
+    QCheckBox *chk_WebPLossless;
+    NumericField *ud_AVIFQuality;
+    NumericField *ud_AVIFSpeed;
+    NumericField *ud_TargetKB;
+    QCheckBox *chk_ToSRGB;
 };

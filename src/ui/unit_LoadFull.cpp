@@ -13,10 +13,10 @@
 #include <QtConcurrent>
 
 Tfrm_LoadFull::Tfrm_LoadFull(ZoomImageView &target, QString path, TaskSettings settings, TaskKindSet ticked,
-                             bool fitOption, QColor background, QWidget *owner)
+                             bool fitOption, QColor background, QWidget *owner, bool autoOrient)
     : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_target(target),
       m_path(std::move(path)), m_settings(std::move(settings)), m_ticked(ticked), m_fitOption(fitOption),
-      m_background(background)
+      m_background(background), m_autoOrient(autoOrient)
 {
     setModal(true);
     setWindowTitle(QStringLiteral("Loading..."));
@@ -64,14 +64,14 @@ void Tfrm_LoadFull::tmr_ReadTimer()
                 previewFitsView(m_target.viewport()->size(), QSize(params->width, params->height)));
     }
     pnl_Read->setText(translated(Texts::ApplyingEffects));
-    m_watcher.setFuture(QtConcurrent::run(
-        [path = m_path, settings = m_settings, ticked = m_ticked, background = m_background]() -> Result {
-            try {
-                return {renderPreview(path, settings, ticked, background), {}};
-            } catch (const std::exception &e) {
-                return {{}, QString::fromStdString(e.what())};
-            }
-        }));
+    m_watcher.setFuture(QtConcurrent::run([path = m_path, settings = m_settings, ticked = m_ticked,
+                                           background = m_background, autoOrient = m_autoOrient]() -> Result {
+        try {
+            return {renderPreview(path, settings, ticked, background, autoOrient), {}};
+        } catch (const std::exception &e) {
+            return {{}, QString::fromStdString(e.what())};
+        }
+    }));
 }
 
 void Tfrm_LoadFull::renderingFinished()

@@ -19,7 +19,7 @@ class Tfrm_LoadFull : public QDialog {
     Q_OBJECT
 public:
     Tfrm_LoadFull(ZoomImageView &target, QString path, TaskSettings settings, TaskKindSet ticked,
-                  bool fitOption, QColor background, QWidget *owner);
+                  bool fitOption, QColor background, QWidget *owner, bool autoOrient = true);
     ~Tfrm_LoadFull() override;
 
     QLabel *pnl_Read = nullptr;
@@ -45,6 +45,7 @@ private:
     TaskKindSet m_ticked;
     bool m_fitOption;
     QColor m_background;
+    bool m_autoOrient;
     QTimer *tmr_Read = nullptr;
     QFutureWatcher<Result> m_watcher;
     bool m_done = false;

@@ -5,6 +5,7 @@
 #include "support/FileError.h"
 #include "support/Prompts.h"
 #include "support/Translation.h"
+#include "ui/DesktopOpen.h"
 #include "ui/FilesView.h"
 #include "ui/LogPane.h"
 #include "ui/QtPrompts.h"
@@ -136,6 +137,8 @@ void Tfrm_Main::createWidgets()
     spl_Tasks->setSizes({872 - kTaskPaneWidth - kSplitterWidth, kTaskPaneWidth});
 
     LogPane *logPane = new LogPane(m_log);
+    connect(logPane, &LogPane::linkActivated, this,
+            [this](const QString &url) { openWithDesktop(*m_prompts, this, url); });
     mem_Log = logPane;
     mem_Log->setObjectName(QStringLiteral("mem_Log"));
     mem_Log->setFont(QApplication::font());

@@ -40,6 +40,10 @@ class ThumbnailGrid;
 class Tfrm_Main : public QMainWindow {
     Q_OBJECT
 public:
+    // Stores the settings without asking anything (session end, SIGTERM):
+    // a failure is written to the terminal.
+    void saveSettingsSilently() const;
+
     explicit Tfrm_Main(QWidget *parent = nullptr);
     Tfrm_Main(Prompts &prompts, MainWindowServices services, QWidget *parent = nullptr);
     ~Tfrm_Main() override;
@@ -126,6 +130,7 @@ public:
     QAction *RemoveTasks1 = nullptr;
     QAction *FitImageinFullPreview1 = nullptr;
     QAction *LoadEXIFThumbnails1 = nullptr;
+    QAction *AutoOrient1 = nullptr;
     QAction *KeepImageTimestamps1 = nullptr;
     QAction *PreserveFolderStructure1 = nullptr;
     QAction *RememberTaskSettings1 = nullptr;
@@ -230,6 +235,9 @@ private:
     int taskPaneWidth() const;
     void setTaskPaneWidth(int width);
     int logSplitterTop() const;
+    // Moves the window to left/top (when given) and fits it into the
+    // available area of the screen it lands on.
+    void placeOnScreen(std::optional<int> left, std::optional<int> top);
     void setOuterSize(int width, int height);
 
     void showSortArrow();
@@ -249,6 +257,7 @@ private:
     StatusWords m_statusWords;
     QActionGroup *m_viewGroup = nullptr;
     QSize m_initialSize;
+    QString m_lastOutputFolder;  // where the folder dialog starts
     int m_iconSize = 24;
     bool m_shown = false;
     bool m_thumbsShown = false;

@@ -4,16 +4,17 @@
 #include "ui/ZoomImageView.h"
 #include "ui/unit_LoadFull.h"
 
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
 Tfrm_Preview::Tfrm_Preview(PreviewSource &source, TaskSettings settings, TaskKindSet ticked, bool fitOption,
-                           QColor background, QWidget *owner)
+                           QColor background, QWidget *owner, bool autoOrient)
     : QDialog(owner,
               Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint),
       m_source(source), m_settings(std::move(settings)), m_ticked(ticked), m_fitOption(fitOption),
-      m_background(background)
+      m_background(background), m_autoOrient(autoOrient)
 {
     setModal(true);
     setWindowTitle(QStringLiteral("Preview"));
@@ -41,8 +42,10 @@ void Tfrm_Preview::showEvent(QShowEvent *event)
 
 void Tfrm_Preview::tmr_StartTimer()
 {
+    // The title names the image shown, which changes as the user steps.
+    setWindowTitle(QStringLiteral("Preview - %1").arg(QFileInfo(m_source.currentImagePath()).fileName()));
     Tfrm_LoadFull loading(*img_Main, m_source.currentImagePath(), m_settings, m_ticked, m_fitOption,
-                          m_background, this);
+                          m_background, this, m_autoOrient);
     loading.exec();
 }
 

@@ -16,7 +16,7 @@ class Tfrm_Preview : public QDialog {
     Q_OBJECT
 public:
     Tfrm_Preview(PreviewSource &source, TaskSettings settings, TaskKindSet ticked, bool fitOption,
-                 QColor background, QWidget *owner);
+                 QColor background, QWidget *owner, bool autoOrient = true);
 
     ZoomImageView *img_Main = nullptr;
 
@@ -35,5 +35,6 @@ private:
     TaskKindSet m_ticked;
     bool m_fitOption;
     QColor m_background;
+    bool m_autoOrient;
     QTimer *tmr_Start = nullptr;
 };

@@ -1,16 +1,19 @@
 #include "ui/unit_Process.h"
 
+#include "engine/run/RunSummary.h"
 #include "model/LogModel.h"
 #include "support/Prompts.h"
 #include "support/Translation.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,12 +39,14 @@ Tfrm_Process::Tfrm_Process(RunJob job, ProcessingRun::Pipeline pipeline, LogMode
     const RunTexts texts = job.texts;
     const int imageCount = int(job.images.size());
     m_elapsedText = translated(Texts::TimeElapsed);
+    m_remainingText = translated(Texts::TimeRemaining);
+    m_imageCount = imageCount;
     m_alreadyExistsText = translated(Texts::AlreadyExists);
     m_run =
         std::make_unique<ProcessingRun>(std::move(job), static_cast<RunHost &>(*this), std::move(pipeline));
 
     setWindowTitle(translated(Texts::Processing));
-    setFixedSize(432, 236);
+    setFixedSize(432, 256);
 
     lbl_Source = new QLabel(texts.source + QStringLiteral(" ..."), this);
     lbl_Dest = new QLabel(texts.output + QStringLiteral(" ..."), this);
@@ -58,6 +63,8 @@ Tfrm_Process::Tfrm_Process(RunJob job, ProcessingRun::Pipeline pipeline, LogMode
     lbl_Percent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lbl_Percent->setMinimumWidth(lbl_Percent->fontMetrics().horizontalAdvance(QStringLiteral("100%")));
     lbl_Elapsed = new QLabel(this);
+    // Empty until a few images tell how long one takes.
+    lbl_Remaining = new QLabel(this);
     btn_Cancel = new QPushButton(translated(Texts::Cancel), this);
     btn_Cancel->setDefault(true);
     btn_Cancel->setAutoDefault(true);
@@ -76,6 +83,7 @@ Tfrm_Process::Tfrm_Process(RunJob job, ProcessingRun::Pipeline pipeline, LogMode
     bar->addWidget(lbl_Percent);
     layout->addLayout(bar);
     layout->addWidget(lbl_Elapsed);
+    layout->addWidget(lbl_Remaining);
     layout->addStretch(1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -142,9 +150,14 @@ void Tfrm_Process::btn_CancelClick()
 
 void Tfrm_Process::reject()
 {
-    if (m_finished)
+    if (m_finished) {
         QDialog::reject();
-    else
+        return;
+    }
+    const Prompts::Button answer =
+        m_prompts.messageBox(this, translated(Texts::Processing), translated(Texts::StopQuestion),
+                             Prompts::Icon::Question, Prompts::Button::Yes | Prompts::Button::No);
+    if (answer == Prompts::Button::Yes && !m_finished)
         btn_CancelClick();
 }
 
@@ -152,6 +165,7 @@ void Tfrm_Process::tmr_ElapsedTimer()
 {
     ++m_elapsedSeconds;
     updateElapsedLabel();
+    updateRemainingLabel();
 }
 
 QString formatElapsed(int seconds)
@@ -164,6 +178,19 @@ QString formatElapsed(int seconds)
 void Tfrm_Process::updateElapsedLabel()
 {
     lbl_Elapsed->setText(m_elapsedText + QLatin1Char(' ') + formatElapsed(m_elapsedSeconds));
+}
+
+void Tfrm_Process::updateRemainingLabel()
+{
+    // A guess from the pace so far; the first images say too little.
+    constexpr int kImagesBeforeGuessing = 3;
+    if (m_position < kImagesBeforeGuessing || m_position >= m_imageCount || m_elapsedSeconds == 0) {
+        lbl_Remaining->clear();
+        return;
+    }
+    const qint64 left = qint64(m_elapsedSeconds) * (m_imageCount - m_position) / m_position;
+    lbl_Remaining->setText(m_remainingText + QLatin1Char(' ') +
+                           formatDuration(int(qMin<qint64>(left, 359999))));
 }
 
 // --- RunHost: from the worker to the UI thread, in order ---
@@ -197,6 +224,8 @@ void Tfrm_Process::setProgress(int position, int, const QString &countText, cons
         this,
         [this, position, countText, percentText] {
             lbl_Of->setText(countText);
+            m_position = position;
+            updateRemainingLabel();
             prg_Total->setValue(position);
             lbl_Percent->setText(percentText);
             m_taskbar.setValue(position);
@@ -208,6 +237,17 @@ void Tfrm_Process::addLogLine(const QString &text, LogColor color)
 {
     QMetaObject::invokeMethod(
         this, [this, text, color] { m_log.AddLogLine(text, color); }, Qt::QueuedConnection);
+}
+
+void Tfrm_Process::runFinished(const QString &outputFolder)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, outputFolder] {
+            m_log.addLink(QStringLiteral("Output folder: ") + QDir::toNativeSeparators(outputFolder),
+                          QUrl::fromLocalFile(outputFolder).toString());
+        },
+        Qt::QueuedConnection);
 }
 
 OverwriteAnswer Tfrm_Process::askOverwrite(const QString &outputName)

@@ -20,8 +20,8 @@ QString formatElapsed(int seconds);
 
 // The processing window: shows the run's progress while its worker handles
 // the images, asks the overwrite question, and closes itself when the worker
-// is done. It has no close box; Cancel (Enter or Esc) asks the run to stop
-// after the image in hand.
+// is done. It has no close box; Cancel asks the run to stop after the image
+// in hand, Esc first asks whether to (it is easily pressed to close a menu).
 class Tfrm_Process : public QDialog, private RunHost {
     Q_OBJECT
 public:
@@ -39,6 +39,7 @@ public:
     QProgressBar *prg_Total = nullptr;
     QLabel *lbl_Percent = nullptr;
     QLabel *lbl_Elapsed = nullptr;
+    QLabel *lbl_Remaining = nullptr;
     QPushButton *btn_Cancel = nullptr;
 
 public slots:
@@ -63,9 +64,11 @@ private:
     void setProgress(int position, int maximum, const QString &countText,
                      const QString &percentText) override;
     void addLogLine(const QString &text, LogColor color) override;
+    void runFinished(const QString &outputFolder) override;
     OverwriteAnswer askOverwrite(const QString &outputName) override;
     OverwriteAnswer askOverwriteOnUiThread(const QString &outputName);
     void updateElapsedLabel();
+    void updateRemainingLabel();
 
     LogModel &m_log;
     Prompts &m_prompts;
@@ -75,7 +78,10 @@ private:
     QTimer *tmr_Elapsed = nullptr;
     TaskbarProgress m_taskbar;
     int m_elapsedSeconds = 0;
+    int m_position = 0;
+    int m_imageCount = 0;
     bool m_finished = false;
     QString m_elapsedText;
+    QString m_remainingText;
     QString m_alreadyExistsText;
 };

@@ -4,12 +4,14 @@
 #include "model/TaskCatalogue.h"
 #include "model/TaskListModel.h"
 #include "model/TaskSettings.h"
+#include "ui/TokenMenuButton.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 namespace {
@@ -44,6 +46,9 @@ Tfrm_Rename::Tfrm_Rename(TaskSettings &settings, TaskListModel &tasks, Prompts &
     grid->setColumnMinimumWidth(0, 16);
     grid->addWidget(nameLabel, 0, 0, 1, 2);
     grid->addWidget(txt_Name, 1, 0, 1, 3);
+    auto *tokens = tokenMenuButton(QStringLiteral("btn_NameTokens"), page,
+                                   [this](const QString &token) { txt_Name->insert(token); });
+    grid->addWidget(tokens, 1, 3);
     grid->addWidget(chk_Prefix, 2, 0, 1, 3);
     grid->setRowMinimumHeight(3, 8);
     grid->addWidget(new QLabel(QStringLiteral("Extension case:"), page), 4, 0, 1, 3);

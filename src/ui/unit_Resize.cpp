@@ -4,6 +4,7 @@
 #include "model/TaskCatalogue.h"
 #include "model/TaskListModel.h"
 #include "model/TaskSettings.h"
+#include "support/Translation.h"
 #include "ui/NumericField.h"
 
 #include <QButtonGroup>
@@ -71,8 +72,10 @@ void Tfrm_Resize::buildResizeTab()
     chk_Pixels->setObjectName(QStringLiteral("chk_Pixels"));
     chk_Inches = new QRadioButton(QStringLiteral("Resize by inches / cm"), page);
     chk_Inches->setObjectName(QStringLiteral("chk_Inches"));
+    chk_LongEdge = new QRadioButton(translated(Texts::ResizeByLongEdge), page);
+    chk_LongEdge->setObjectName(QStringLiteral("chk_LongEdge"));
     auto *modes = new QButtonGroup(this);
-    for (QRadioButton *r : {chk_percent, chk_Pixels, chk_Inches}) {
+    for (QRadioButton *r : {chk_percent, chk_Pixels, chk_Inches, chk_LongEdge}) {
         modes->addButton(r);
         connect(r, &QRadioButton::toggled, this, [this](bool on) {
             if (on)
@@ -106,6 +109,11 @@ void Tfrm_Resize::buildResizeTab()
                                    9999, true, page);
     lbl_DPI = label(QStringLiteral("lbl_DPI"), QStringLiteral("DPI"), page);
     ud_DPI = numericField(QStringLiteral("txt_DPI"), QStringLiteral("ud_DPI"), 1, 9999, true, page);
+    lbl_LongEdge = label(QStringLiteral("lbl_LongEdge"), translated(Texts::LongEdgePixels), page);
+    ud_LongEdge =
+        numericField(QStringLiteral("txt_LongEdge"), QStringLiteral("ud_LongEdge"), 1, 9999, true, page);
+    chk_ShrinkOnly = new QCheckBox(translated(Texts::ShrinkOnly), page);
+    chk_ShrinkOnly->setObjectName(QStringLiteral("chk_ShrinkOnly"));
 
     // Preset menus hang below their buttons; a click on the button while the
     // menu is open just closes it.
@@ -155,21 +163,15 @@ void Tfrm_Resize::buildResizeTab()
     grid->addWidget(ud_HeightInches, row++, 2);
     grid->addWidget(lbl_DPI, row, 1);
     grid->addWidget(ud_DPI, row++, 2);
+    grid->setRowMinimumHeight(row++, 6);
+    grid->addWidget(chk_LongEdge, row++, 0, 1, 5);
+    grid->addWidget(lbl_LongEdge, row, 1);
+    grid->addWidget(ud_LongEdge, row++, 2);
+    grid->setRowMinimumHeight(row++, 6);
+    grid->addWidget(chk_ShrinkOnly, row++, 0, 1, 5);
     grid->setRowStretch(row, 1);
 
     connect(cb_Inches, &QComboBox::currentIndexChanged, this, &Tfrm_Resize::cb_InchesChange);
-
-    setTabOrder(chk_percent, ud_Percent->edit());
-    setTabOrder(ud_Percent->edit(), btn_Percent);
-    setTabOrder(btn_Percent, chk_Pixels);
-    setTabOrder(chk_Pixels, ud_Width->edit());
-    setTabOrder(ud_Width->edit(), ud_Height->edit());
-    setTabOrder(ud_Height->edit(), btn_Size);
-    setTabOrder(btn_Size, chk_Inches);
-    setTabOrder(chk_Inches, ud_WidthInches->edit());
-    setTabOrder(ud_WidthInches->edit(), cb_Inches);
-    setTabOrder(cb_Inches, ud_HeightInches->edit());
-    setTabOrder(ud_HeightInches->edit(), ud_DPI->edit());
 }
 
 void Tfrm_Resize::buildSettingsTab()
@@ -203,9 +205,14 @@ void Tfrm_Resize::preset()
     cb_Filter->setCurrentIndex(r.Filter);
     chk_Proportions->setChecked(r.Proportions);
     cb_Inches->setCurrentIndex(r.IsInInches ? 0 : 1);
+    ud_LongEdge->setValue(r.LongEdge);
+    chk_ShrinkOnly->setChecked(r.ShrinkOnly);
 
     // A mode never chosen shows the first mode.
-    QRadioButton *mode = r.ResizeType == 2 ? chk_Pixels : r.ResizeType == 3 ? chk_Inches : chk_percent;
+    QRadioButton *mode = r.ResizeType == 2   ? chk_Pixels
+                         : r.ResizeType == 3 ? chk_Inches
+                         : r.ResizeType == 4 ? chk_LongEdge
+                                             : chk_percent;
     mode->setChecked(true);
     modeChanged();
 }
@@ -220,6 +227,7 @@ void Tfrm_Resize::modeChanged()
     enable({lbl_Width, ud_Width, lbl_Height, ud_Height, btn_Size}, chk_Pixels->isChecked());
     enable({lbl_WidthInches, ud_WidthInches, cb_Inches, lbl_HeightInches, ud_HeightInches, lbl_DPI, ud_DPI},
            chk_Inches->isChecked());
+    enable({lbl_LongEdge, ud_LongEdge}, chk_LongEdge->isChecked());
 }
 
 void Tfrm_Resize::cb_InchesChange()
@@ -233,7 +241,10 @@ void Tfrm_Resize::cb_InchesChange()
 bool Tfrm_Resize::confirm()
 {
     TResize &r = m_settings.resize;
-    r.ResizeType = chk_percent->isChecked() ? 1 : chk_Pixels->isChecked() ? 2 : 3;
+    r.ResizeType = chk_percent->isChecked()  ? 1
+                   : chk_Pixels->isChecked() ? 2
+                   : chk_Inches->isChecked() ? 3
+                                             : 4;
     r.Percent = ud_Percent->value();
     r.WidthPixels = ud_Width->value();
     r.HeightPixels = ud_Height->value();
@@ -243,6 +254,8 @@ bool Tfrm_Resize::confirm()
     r.Filter = comboIndexOr(cb_Filter, r.Filter);
     r.Proportions = chk_Proportions->isChecked();
     r.IsInInches = cb_Inches->currentIndex() == 0;
+    r.LongEdge = ud_LongEdge->value();
+    r.ShrinkOnly = chk_ShrinkOnly->isChecked();
     m_tasks.AddTaskRow(taskKeyword(TaskKind::Resize), resizeCaption(r));
     return true;
 }

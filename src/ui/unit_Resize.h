@@ -39,6 +39,10 @@ private:
     QRadioButton *chk_percent;
     QRadioButton *chk_Pixels;
     QRadioButton *chk_Inches;
+    QRadioButton *chk_LongEdge;
+    QLabel *lbl_LongEdge;
+    NumericField *ud_LongEdge;
+    QCheckBox *chk_ShrinkOnly;
     QLabel *lbl_Percent;
     NumericField *ud_Percent;
     QPushButton *btn_Percent;

@@ -5,7 +5,9 @@
 #include "model/TaskListModel.h"
 #include "support/Prompts.h"
 #include "support/Translation.h"
+#include "ui/ImageDialogFilter.h"
 #include "ui/NumericField.h"
+#include "ui/TokenMenuButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,36 +19,6 @@
 #include <QPushButton>
 
 namespace {
-struct ImageFilter {
-    const char *name;
-    const char *patterns;  // separated by ';'
-};
-constexpr ImageFilter kImageFilters[] = {
-    {"Common Graphic Files",
-     "*.tif;*.tiff;*.gif;*.jpg;*.jpeg;*.jpe;*.pcx;*.bmp;*.ico;*.cur;*.png;*.dcm;*.wmf;*.emf;*.tga;*.pxm;*."
-     "wbmp;"
-     "*.jp2;*.j2k;*.dcx;*.crw;*.cr2;*.nef;*.raw;*.pef;*.raf;*.x3f;*.bay;*.orf;*.srf;*.mrw;*.dcr;*.sr2"},
-    {"All Files", "*.*"},
-    {"TIFF Bitmap", "*.tif;*.tiff;*.fax;*.g3n;*.g3f;*.xif"},
-    {"CompuServe Bitmap", "*.gif"},
-    {"JPEG Bitmap", "*.jpg;*.jpeg;*.jpe;*.jif"},
-    {"PaintBrush", "*.pcx"},
-    {"Windows Bitmap", "*.bmp;*.dib;*.rle"},
-    {"Windows Icon", "*.ico"},
-    {"Windows Cursor", "*.cur"},
-    {"Portable Network Graphics", "*.png"},
-    {"DICOM Bitmap", "*.dcm;*.dic;*.dicom"},
-    {"Windows Metafile", "*.wmf"},
-    {"Enhanced Windows Metafile", "*.emf"},
-    {"Targa Bitmap", "*.tga;*.targa;*.vda;*.icb;*.vst;*.pix"},
-    {"Portable Pixmap, GrayMap, BitMap", "*.pxm;*.ppm;*.pgm;*.pbm"},
-    {"Wireless Bitmap", "*.wbmp"},
-    {"JPEG2000", "*.jp2"},
-    {"JPEG2000 Code Stream", "*.j2k;*.jpc;*.j2c"},
-    {"Multipage PCX", "*.dcx"},
-    {"Camera RAW", "*.crw;*.cr2;*.nef;*.raw;*.pef;*.raf;*.x3f;*.bay;*.orf;*.srf;*.mrw;*.dcr;*.sr2"},
-};
-
 const QString kNoImageOrText = QStringLiteral("Please specify watermark image or text.");
 
 QStringList positionTexts()
@@ -67,14 +39,8 @@ QLabel *label(const QString &text, QWidget *buddy, QWidget *parent)
 
 QString Tfrm_Watermark::imageFilter()
 {
-    // Qt file dialogs separate patterns by blanks.
-    QStringList filters;
-    for (const ImageFilter &f : kImageFilters) {
-        QString patterns = QString::fromLatin1(f.patterns);
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        filters << QStringLiteral("%1 (%2)").arg(QString::fromLatin1(f.name), patterns);
-    }
-    return filters.join(QStringLiteral(";;"));
+    // The picture is read like any image, so the choice is that of Add images.
+    return imageOpenDialog().filter;
 }
 
 Tfrm_Watermark::Tfrm_Watermark(TaskSettings &settings, TaskListModel &tasks, Prompts &prompts, QWidget *owner)
@@ -151,6 +117,9 @@ void Tfrm_Watermark::buildTextTab()
     grid->addWidget(mem_Text, 1, 0, 1, 4);
     auto *fontRow = new QHBoxLayout;
     fontRow->addWidget(btn_Font);
+    auto *tokens = tokenMenuButton(QStringLiteral("btn_TextTokens"), page,
+                                   [this](const QString &token) { mem_Text->insertPlainText(token); });
+    fontRow->addWidget(tokens);
     fontRow->addSpacing(12);
     fontRow->addWidget(chk_Filename);
     fontRow->addStretch(1);
@@ -166,7 +135,8 @@ void Tfrm_Watermark::buildTextTab()
     grid->setRowStretch(1, 1);
 
     setTabOrder(mem_Text, btn_Font);
-    setTabOrder(btn_Font, chk_Filename);
+    setTabOrder(btn_Font, tokens);
+    setTabOrder(tokens, chk_Filename);
     setTabOrder(chk_Filename, cb_Position1);
     setTabOrder(cb_Position1, ud_Rotate->edit());
     setTabOrder(ud_Rotate->edit(), ud_MarginX1->edit());

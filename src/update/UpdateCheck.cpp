@@ -8,6 +8,8 @@
 #include <QNetworkRequest>
 #include <QRegularExpression>
 
+#include <memory>
+
 QUrl defaultMakerSite()
 {
     return QUrl(QStringLiteral("https://www.orvendale.com/"));
@@ -50,7 +52,7 @@ std::optional<QString> newerVersion(const QByteArray &body, int major, int minor
 QString updateQuestionText(const QString &version)
 {
     return QStringLiteral("A new version is available: ") + version +
-           QStringLiteral("\r\rDo you want to visit the download page now?");
+           QStringLiteral("\n\nDo you want to visit the download page now?");
 }
 
 UpdateCheck::UpdateCheck(QUrl site, QObject *parent)
@@ -66,12 +68,27 @@ void UpdateCheck::start()
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setTransferTimeout(15000);
     QNetworkReply *reply = m_network->get(request);
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+    // A server that never ends its reply must not make the program grow:
+    // at most 64 KB are taken, and once the body is longer than a version
+    // can be, the answer is known and the transfer stops.
+    constexpr qint64 kMaxReplyBytes = 64 * 1024;
+    constexpr qsizetype kMaxVersionBytes = 5;
+    reply->setReadBufferSize(kMaxReplyBytes);
+    auto body = std::make_shared<QByteArray>();
+    const auto take = [reply, body] {
+        if (reply->isOpen())
+            body->append(reply->read(kMaxReplyBytes - body->size()));
+        return body->size() > kMaxVersionBytes || body->size() >= kMaxReplyBytes;
+    };
+    connect(reply, &QNetworkReply::readyRead, this, [reply, take] {
+        if (take() && reply->isRunning())
+            reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, body, take] {
         reply->deleteLater();
-        // Only the first few bytes matter; a longer body is not an update info.
-        const QByteArray body = reply->read(6);
+        take();
         if (reply->error() == QNetworkReply::NoError) {
-            if (const auto version = newerVersion(body))
+            if (const auto version = newerVersion(*body))
                 emit updateAvailable(*version);
         }
         emit finished();

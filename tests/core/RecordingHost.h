@@ -3,6 +3,7 @@
 #include "engine/run/RunHost.h"
 
 #include <QList>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <deque>
@@ -35,11 +36,17 @@ public:
         return a;
     }
 
+    QString finishedFolder;
+    void runFinished(const QString &outputFolder) override { finishedFolder = outputFolder; }
+
+    // The log's texts, with the run time of the summary as "mm:ss" so that
+    // expectations do not depend on the machine's speed.
     QStringList logTexts() const
     {
+        static const QRegularExpression runTime(QStringLiteral(" in \\d+:\\d\\d$"));
         QStringList out;
         for (const LogLine &l : log)
-            out << l.text;
+            out << QString(l.text).replace(runTime, QStringLiteral(" in mm:ss"));
         return out;
     }
 };

@@ -78,6 +78,11 @@ bool ScriptedPrompts::shellOpen(QObject *owner, const QString &pathOrUrl)
     return !m_shell.isEmpty() && m_shell.dequeue();
 }
 
+void ScriptedPrompts::showManual(QObject *owner, const QString &path)
+{
+    m_requests << request(Kind::ShowManual, owner, QString(), path);
+}
+
 bool ScriptedPrompts::shellProperties(QObject *owner, const QString &path)
 {
     m_requests << request(Kind::ShellProperties, owner, QString(), path);

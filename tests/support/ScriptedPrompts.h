@@ -11,7 +11,16 @@
 // shell requests), so nothing ever blocks.
 class ScriptedPrompts : public Prompts {
 public:
-    enum class Kind { MessageBox, OpenFiles, SaveFile, ChooseFolder, ChooseFont, ShellOpen, ShellProperties };
+    enum class Kind {
+        MessageBox,
+        OpenFiles,
+        SaveFile,
+        ChooseFolder,
+        ChooseFont,
+        ShellOpen,
+        ShellProperties,
+        ShowManual
+    };
 
     struct Request {
         Kind kind = Kind::MessageBox;
@@ -46,6 +55,7 @@ public:
     std::optional<FontChoice> chooseFont(QObject *owner, const QFont &font, const QColor &color) override;
     bool shellOpen(QObject *owner, const QString &pathOrUrl) override;
     bool shellProperties(QObject *owner, const QString &path) override;
+    void showManual(QObject *owner, const QString &path) override;
 
 private:
     QList<Request> m_requests;

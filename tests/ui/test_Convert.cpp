@@ -15,7 +15,7 @@ private slots:
     void panelAndCaptionFollowTheFormat();
     void switchingFormatKeepsTheOtherOptions();
     void fieldsClampOnLeave();
-    void storesAllThirteenFields();
+    void storesAllFields();
     void cancelChangesNothing();
 
 private:
@@ -23,7 +23,7 @@ private:
 };
 
 namespace {
-const char *kPanels[] = {"pnl_JPEG", "pnl_PNG", "pnl_BMP", "pnl_Gif", "pnl_TIF"};
+const char *kPanels[] = {"pnl_JPEG", "pnl_PNG", "pnl_BMP", "pnl_Gif", "pnl_TIF", "pnl_WebP", "pnl_AVIF"};
 }
 
 void ConvertTest::panelAndCaptionFollowTheFormat_data()
@@ -35,6 +35,8 @@ void ConvertTest::panelAndCaptionFollowTheFormat_data()
     QTest::newRow("bmp") << 2 << "Convert (BMP)";
     QTest::newRow("gif") << 3 << "Convert (GIF)";
     QTest::newRow("tiff") << 4 << "Convert (TIFF)";
+    QTest::newRow("webp") << 5 << "Convert (WebP)";
+    QTest::newRow("avif") << 6 << "Convert (AVIF)";
     QTest::newRow("unknown") << 7 << "";  // no entry, no panel, the value kept
 }
 
@@ -47,7 +49,7 @@ void ConvertTest::panelAndCaptionFollowTheFormat()
     TaskListModel tasks;
     Tfrm_Convert d(s, tasks, prompts, nullptr);
     d.show();
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 7; ++i)
         QCOMPARE(child<QWidget>(&d, kPanels[i])->isVisible(), i == format);
     clickButton(&d, "btn_OK");
     QCOMPARE(captionOf(tasks, "convert"), caption);
@@ -84,6 +86,10 @@ void ConvertTest::fieldsClampOnLeave()
     QCOMPARE(field(&d, "ud_Quality")->edit()->text(), QStringLiteral("100"));
     typeAndLeave(field(&d, "ud_PNGCompression"), "12");
     QCOMPARE(field(&d, "ud_PNGCompression")->edit()->text(), QStringLiteral("9"));
+    typeAndLeave(field(&d, "ud_WebPEffort"), "9");
+    QCOMPARE(field(&d, "ud_WebPEffort")->edit()->text(), QStringLiteral("6"));
+    typeAndLeave(field(&d, "ud_AVIFSpeed"), "12");
+    QCOMPARE(field(&d, "ud_AVIFSpeed")->edit()->text(), QStringLiteral("10"));
     typeAndLeave(field(&d, "ud_Smooth"), "");  // not a number: the previous value stays
     QCOMPARE(prompts.count(ScriptedPrompts::Kind::MessageBox), 1);
     clickButton(&d, "btn_OK");
@@ -92,10 +98,10 @@ void ConvertTest::fieldsClampOnLeave()
     QCOMPARE(s.convert.JpegSmooth, 0);
 }
 
-void ConvertTest::storesAllThirteenFields()
+void ConvertTest::storesAllFields()
 {
     TaskSettings s;
-    const TConvert chosen{3, 55, 4, false, true, 12, 2, 5, 3, true, 1, true, 7};
+    const TConvert chosen{3, 55, 4, false, true, 12, 2, 5, 3, true, 1, true, 7, 35, true, 2, 25, 9};
     TaskListModel tasks;
     Tfrm_Convert d(s, tasks, prompts, nullptr);
     child<QComboBox>(&d, "cb_Format")->setCurrentIndex(chosen.Format);
@@ -111,6 +117,11 @@ void ConvertTest::storesAllThirteenFields()
     child<QComboBox>(&d, "cb_BMPCompression")->setCurrentIndex(chosen.BMPCompression);
     child<QCheckBox>(&d, "chk_GIFInterlaced")->setChecked(chosen.GIFInterlaced);
     child<QComboBox>(&d, "cb_TIFCompression")->setCurrentIndex(chosen.TIFFCompression);
+    field(&d, "ud_WebPQuality")->setValue(chosen.WebPQuality);
+    child<QCheckBox>(&d, "chk_WebPLossless")->setChecked(chosen.WebPLossless);
+    field(&d, "ud_WebPEffort")->setValue(chosen.WebPEffort);
+    field(&d, "ud_AVIFQuality")->setValue(chosen.AVIFQuality);
+    field(&d, "ud_AVIFSpeed")->setValue(chosen.AVIFSpeed);
     clickButton(&d, "btn_OK");
     QCOMPARE(s.convert, chosen);
     QCOMPARE(captionOf(tasks, "convert"), QStringLiteral("Convert (GIF)"));

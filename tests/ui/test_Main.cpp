@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -239,7 +240,7 @@ private slots:
             w->KeepImageTimestamps1->trigger();
             w->RememberTaskSettings1->trigger();
             w->taskSettings().resize.Percent = 25;
-            w->taskSettings().effects.Contrast2 = 12;
+            w->taskSettings().effects.Contrast2 = 7;  // a value the file may hold: 0 to 10
             w->lw_Files->header()->resizeSection(2, 77);
             QVERIFY(w->close());
         }
@@ -248,7 +249,7 @@ private slots:
         QVERIFY(!w->LogTab1->isChecked() && !w->mem_Log->isVisible());
         QVERIFY(!w->KeepImageTimestamps1->isChecked());
         QCOMPARE(w->taskSettings().resize.Percent, 25);
-        QCOMPARE(w->taskSettings().effects.Contrast2, 12);
+        QCOMPARE(w->taskSettings().effects.Contrast2, 7);
         QCOMPARE(w->lw_Files->header()->sectionSize(2), 77);
     }
 
@@ -433,6 +434,31 @@ private slots:
         QCOMPARE(QFileInfo(file).lastModified().toSecsSinceEpoch(), old.toSecsSinceEpoch());
     }
 
+    // The list shows the rotated size; a rotation that fails says so.
+    void rotationRefreshesTheRowOrReportsTheFailure()
+    {
+        const QString file = files->filePath("wide.png");
+        QVERIFY(QImage(30, 10, QImage::Format_RGB32).save(file));
+        bool succeed = true;
+        MainWindowServices services = testServices();
+        services.rotateImage = [&](const QString &path, bool) {
+            if (succeed)
+                QImage(10, 30, QImage::Format_RGB32).save(path, "PNG");
+            return succeed;
+        };
+        TestMain w(prompts, services);
+        w.show();
+        w.imageList().AddImageRow(readImageRow(file));
+        w.lw_Files->setCurrentIndex(w.lw_Files->model()->index(0, 0));
+        w.btn_RotateRight->click();
+        QCOMPARE(w.imageList().row(0).resolution, QStringLiteral("10x30"));
+        QVERIFY(prompts.requests().isEmpty());
+        succeed = false;
+        w.btn_RotateLeft->click();
+        QCOMPARE(prompts.requests().size(), 1);
+        QVERIFY(prompts.requests().last().text.contains("was not rotated"));
+    }
+
     void droppedFolderSkipsHiddenAndUnrecognisedFiles()
     {
         const QString folder = files->filePath("drop");
@@ -539,8 +565,8 @@ private slots:
     void taskPaneCommands()
     {
         auto w = openWindow();
-        QCOMPARE(w->taskMenuItems.size(), 18);
-        QCOMPARE(w->mnu_Tasks->actions().at(6)->isSeparator(), true);
+        QCOMPARE(w->taskMenuItems.size(), TaskKindCount);
+        QCOMPARE(w->mnu_Tasks->actions().at(7)->isSeparator(), true);
         QCOMPARE(w->btn_AddTasks->menu(), w->mnu_Tasks);
         for (const char *key : {"removeexif", "sepia", "flipvertical", "grayscale", "grayscale"})
             w->TaskMenuItemClick(*taskKindFromKeyword(key));
@@ -649,7 +675,9 @@ private slots:
         QCOMPARE(texts.mid(0, 8),
                  (QStringList{"", "Output directory: ", "  " + out, "Selected tasks: ", "  Rename (Image_)",
                               "Settings: ", "  Keep image timestamps", "Process started..."}));
-        QCOMPARE(texts.last(), QStringLiteral("Done. No errors."));
+        QVERIFY(texts.at(texts.size() - 2)
+                    .startsWith(QStringLiteral("Done: 2 written, 0 skipped, 0 errors in ")));
+        QCOMPARE(texts.last(), "Output folder: " + out);  // a link that opens it
         QCOMPARE(w->mem_Log->lineTexts(), texts);
         QCOMPARE(QDir(out).entryList(QDir::Files).size(), 2);
     }

@@ -9,8 +9,22 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
+
+namespace {
+// The log's texts, the run time of the summary as "mm:ss".
+QStringList logTexts(const LogModel &log)
+{
+    static const QRegularExpression runTime(QStringLiteral(" in \\d+:\\d\\d$"));
+    QStringList texts;
+    for (const LogLine &l : log.lines())
+        texts << QString(l.text).replace(runTime, QStringLiteral(" in mm:ss"));
+    return texts;
+}
+}  // namespace
 
 class TestProcess : public QObject {
     Q_OBJECT
@@ -69,8 +83,11 @@ private slots:
         connect(&log, &LogModel::lineAdded, this, [&] { percents << window.lbl_Percent->text(); });
         window.show();
         QTRY_VERIFY_WITH_TIMEOUT(window.isHidden(), 20000);
-        QCOMPARE(log.lines().last().text, QStringLiteral("Done. No errors."));
-        QCOMPARE(log.lines().last().color, LogColor::Blue);
+        QCOMPARE(logTexts(log).at(log.lines().size() - 2),
+                 QStringLiteral("Done: 3 written, 0 skipped, 0 errors in mm:ss"));
+        QCOMPARE(log.lines().at(log.lines().size() - 2).color, LogColor::Blue);
+        // The output folder as a link that opens it.
+        QCOMPARE(log.lines().last().link, QUrl::fromLocalFile(job.outputFolder).toString());
         QCOMPARE(window.lbl_Source->text(), QStringLiteral("Source: r2.png"));
         QCOMPARE(window.lbl_Dest->text(), QStringLiteral("Output: r2.png"));
         QCOMPARE(window.lbl_Percent->text(), QStringLiteral("100%"));
@@ -95,8 +112,9 @@ private slots:
         QCOMPARE(window.lbl_Percent->text(), QStringLiteral("100%"));
         QCOMPARE(window.prg_Total->value(), 3);
         QCOMPARE(log.lines().first().text, QStringLiteral("Process started..."));
-        QCOMPARE(log.lines().last().text, QStringLiteral("Done. No errors."));
-        QCOMPARE(log.lines().size(), 5);
+        QCOMPARE(logTexts(log).mid(4),
+                 (QStringList{"Done: 3 written, 0 skipped, 0 errors in mm:ss",
+                              "Output folder: " + QDir::toNativeSeparators(dir.path() + "/out")}));
     }
 
     void asksTheOverwriteQuestionOnTheUiThread()
@@ -146,16 +164,41 @@ private slots:
         prompts.window = &window;
         window.show();
         QTRY_VERIFY_WITH_TIMEOUT(window.isHidden(), 10000);
-        QStringList texts;
-        for (const LogLine &l : log.lines())
-            texts << l.text;
-        QCOMPARE(texts,
+        QCOMPARE(logTexts(log).mid(0, 6),
                  (QStringList{"Process started...", "Processing p0.jpg... OK", "Processing p1.jpg... OK",
-                              "Processing p2.jpg... OK", "Done. No errors."}));
+                              "Processing p2.jpg... OK", "Cancelled after 3 of 10 images.",
+                              "Done: 3 written, 0 skipped, 0 errors in mm:ss"}));
         QCOMPARE(QFileInfo(existing).size(), qint64(1));
     }
 
-    void escapeIsCancelAndTheWindowWillNotCloseEarly()
+    // Esc is easily pressed to close a menu: it asks before it cancels.
+    void escapeAsksBeforeItCancels()
+    {
+        for (const bool stop : {false, true}) {
+            LogModel log;
+            ScriptedPrompts prompts;
+            prompts.answerButton(stop ? Prompts::Button::Yes : Prompts::Button::No);
+            RunJob job = renameJob(20);
+            job.outputFolder = dir.path() + (stop ? "/esc-stop" : "/esc-go");
+            QDir().mkpath(job.outputFolder);
+            Tfrm_Process window(job, {}, log, prompts, nullptr);
+            window.show();
+            QTest::keyClick(&window, Qt::Key_Escape);  // before the worker starts
+            QCOMPARE(prompts.count(ScriptedPrompts::Kind::MessageBox), 1);
+            QCOMPARE(prompts.requests().first().text,
+                     QStringLiteral("Stop processing after the image in hand?"));
+            QTRY_VERIFY_WITH_TIMEOUT(window.isHidden(), 10000);
+            const QStringList texts = logTexts(log);
+            if (stop) {
+                QCOMPARE(texts.mid(1, 2), (QStringList{"Cancelled after 0 of 20 images.",
+                                                       "Done: 0 written, 0 skipped, 0 errors in mm:ss"}));
+            } else {
+                QCOMPARE(texts.at(21), QStringLiteral("Done: 20 written, 0 skipped, 0 errors in mm:ss"));
+            }
+        }
+    }
+
+    void theWindowWillNotCloseEarly()
     {
         LogModel log;
         ScriptedPrompts prompts;

@@ -22,7 +22,7 @@ private slots:
     void initTestCase() { setProgramFolderOverride(noHelp.path()); }
     void cleanupTestCase() { setProgramFolderOverride(QString()); }
 
-    void listsEighteenEntriesInTwoGroups();
+    void listsNineteenEntriesInTwoGroups();
     void addIsEnabledByASelectedEntry();
     void addingAtOnceWithMultipleSelection();
     void cancelledDialogClosesThePickerWithoutMultipleSelection();
@@ -40,7 +40,7 @@ private:
     QTemporaryDir noHelp;
 };
 
-void TaskPickerTest::listsEighteenEntriesInTwoGroups()
+void TaskPickerTest::listsNineteenEntriesInTwoGroups()
 {
     TaskSettings s;
     TaskListModel tasks;
@@ -55,10 +55,11 @@ void TaskPickerTest::listsEighteenEntriesInTwoGroups()
         shown << (entry ? item->text() : "[" + item->text() + "]");
     }
     QCOMPARE(shown,
-             (QStringList{"[General]",   "Resize",      "Watermark",  "Convert",       "Rename",
-                          "Remove Info", "Remove EXIF", "[Effects]",  "Flip Vertical", "Flip Horizontal",
-                          "Rotate",      "Colorize",    "Adjustment", "Crop",          "Filter",
-                          "Round",       "Shadow",      "Grayscale",  "Sepia",         "Contrast"}));
+             (QStringList{"[General]",       "Resize",      "Watermark",       "Convert",    "Rename",
+                          "Remove Info",     "Remove EXIF", "Remove location", "[Effects]",  "Flip Vertical",
+                          "Flip Horizontal", "Rotate",      "Colorize",        "Adjustment", "Crop",
+                          "Filter",          "Round",       "Shadow",          "Grayscale",  "Sepia",
+                          "Contrast"}));
     for (const TaskKindInfo &info : taskCatalogue())
         QVERIFY(!picker.entryItem(info.kind)->icon().isNull());
     QCOMPARE(child<QPushButton>(&picker, "btn_OK")->text(), QStringLiteral("Add"));
@@ -206,9 +207,9 @@ void TaskPickerTest::menuCommandsOfKindsAddedAtOnce()
         captions << row.caption;
     QCOMPARE(captions,
              (QStringList{"Effects: Flip Horizontal", "Effects: Flip Vertical", "Effects: Grayscale",
-                          "Effects: Sepia", "Effects: Shadow", "Remove EXIF", "Remove Info"}));
+                          "Effects: Sepia", "Effects: Shadow", "Remove EXIF", "Remove GPS", "Remove Info"}));
     runTaskCommand(TaskKind::Sepia, s, tasks, prompts, nullptr);
-    QCOMPARE(tasks.count(), 7);
+    QCOMPARE(tasks.count(), 8);
     QCOMPARE(s, TaskSettings{});
 }
 

@@ -148,13 +148,14 @@ void WatermarkTest::browseFillsThePathAndCancelKeepsIt()
     QVERIFY(!ask.multiple);
     QCOMPARE(ask.owner, &d);
     const QStringList filters = ask.fileDialog.filter.split(";;");
-    QCOMPARE(filters.size(), 20);
+    QCOMPARE(filters.size(), 24);
     QVERIFY(filters.first().startsWith("Common Graphic Files (*.tif *.tiff *.gif"));
-    QCOMPARE(filters.first().count('*'), 33);
+    QCOMPARE(filters.first().count(QLatin1Char('*')), 42);
     QCOMPARE(filters.at(1), QStringLiteral("All Files (*.*)"));
-    QCOMPARE(filters.last(),
-             QStringLiteral("Camera RAW (*.crw *.cr2 *.nef *.raw *.pef *.raf *.x3f *.bay *.orf "
-                            "*.srf *.mrw *.dcr *.sr2)"));
+    QVERIFY(
+        filters.contains(QStringLiteral("Camera RAW (*.crw *.cr2 *.nef *.raw *.pef *.raf *.x3f *.bay *.orf "
+                                        "*.srf *.mrw *.dcr *.sr2)")));
+    QCOMPARE(filters.last(), QStringLiteral("JPEG XL (*.jxl)"));
     QCOMPARE(s.watermark.ImagePath, QStringLiteral("/kept.png"));  // not before OK
 }
 

@@ -101,7 +101,8 @@ private slots:
         settings.watermark.Text = QStringLiteral("© Ann Example 2026");
         settings.watermark.TextX = 16;
         settings.watermark.TextY = 12;
-        Tfrm_Preview preview(source, settings, {"resize", "watermark"}, true, Qt::white, nullptr);
+        Tfrm_Preview preview(source, settings, {TaskKind::Resize, TaskKind::Watermark}, true, Qt::white,
+                             nullptr);
         preview.show();
         QTRY_COMPARE(preview.img_Main->imageSize(), QSize(600, 400));
         QTest::qWait(100);

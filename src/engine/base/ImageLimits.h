@@ -16,6 +16,20 @@ constexpr qint64 kMaxImageFileBytes = qint64(1) << 31;
 void checkImageSize(qint64 width, qint64 height, const QString &what);
 
 // Throws ImageError when a step would create a raster larger than the engine
-// accepts anywhere (the decoders' limit), so a stray setting cannot exhaust
-// memory.
-void requireRasterSize(qint64 width, qint64 height);
+// accepts anywhere (the decoders' limit), or larger than the memory limit of
+// the run working on this thread, so a stray setting cannot exhaust memory.
+// what names the image in the message (empty: "The result").
+void requireRasterSize(qint64 width, qint64 height, const QString &what = QString());
+
+// While alive, rasters made on this thread may take at most bytes each
+// (0: no limit beyond the decoders' own).
+class ScopedRasterByteLimit {
+public:
+    explicit ScopedRasterByteLimit(qint64 bytes);
+    ~ScopedRasterByteLimit();
+    ScopedRasterByteLimit(const ScopedRasterByteLimit &) = delete;
+    ScopedRasterByteLimit &operator=(const ScopedRasterByteLimit &) = delete;
+
+private:
+    qint64 m_previous;
+};

@@ -2,13 +2,11 @@
 
 #include "engine/ImageError.h"
 #include "engine/base/FileBytes.h"
+#include "engine/codecs/BmpDecoder.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QImageReader>
 
 #include <map>
-#include <mutex>
 
 namespace {
 
@@ -176,19 +174,6 @@ QByteArray encodeRle8(const Raster &r, const ImageParams &p, const std::vector<u
     return b;
 }
 
-PixelLayout layoutOf(const QImage &image)
-{
-    switch (image.format()) {
-    case QImage::Format_Mono:
-    case QImage::Format_MonoLSB:
-        return PixelLayout::OneBit;
-    case QImage::Format_Indexed8:
-        return image.isGrayscale() ? PixelLayout::Grey : PixelLayout::Palette;
-    default:
-        return PixelLayout::Rgb;
-    }
-}
-
 class BmpCodec : public Codec {
 public:
     QString name() const override { return QStringLiteral("BMP"); }
@@ -210,34 +195,7 @@ public:
         p.bitsPerPixel = bitsPerPixel(head);
         return p;
     }
-    LoadedImage load(const QString &path) const override
-    {
-        static std::once_flag once;
-        std::call_once(once, [] { QImageReader::setAllocationLimit(int((kMaxImagePixels * 4) >> 20) + 64); });
-        const QByteArray data = readWholeFile(path);
-        QBuffer buffer;
-        buffer.setData(data);
-        buffer.open(QIODevice::ReadOnly);
-        const QSize size = storedSize(data);
-        checkImageSize(size.width(), size.height(), QStringLiteral("BMP"));
-        QImageReader reader(&buffer, "bmp");
-        const QImage image = reader.read();
-        if (image.isNull())
-            throw ImageError(QStringLiteral("BMP: %1").arg(reader.errorString()));
-        LoadedImage out;
-        out.raster = Raster::fromQImage(image);
-        out.raster.layout = layoutOf(image);
-        ImageParams &p = out.params;
-        p.format = name();
-        p.width = image.width();
-        p.height = image.height();
-        p.bitsPerPixel = bitsPerPixel(data);
-        if (image.dotsPerMeterX() > 0 && image.dotsPerMeterY() > 0) {
-            p.dpiX = image.dotsPerMeterX() * 0.0254;
-            p.dpiY = image.dotsPerMeterY() * 0.0254;
-        }
-        return out;
-    }
+    LoadedImage load(const QString &path) const override { return decodeBmp(readWholeFile(path)); }
     bool canWrite() const override { return true; }
     std::optional<QByteArray> encode(const Raster &raster, const ImageParams &params) const override
     {

@@ -1,11 +1,14 @@
 #include "engine/codecs/CodecRegistry.h"
 
+#include "engine/codecs/AvifCodec.h"
 #include "engine/codecs/BmpCodec.h"
 #include "engine/codecs/DicomCodec.h"
 #include "engine/codecs/GifCodec.h"
+#include "engine/codecs/HeifCodec.h"
 #include "engine/codecs/IcoCodec.h"
 #include "engine/codecs/Jpeg2000Codec.h"
 #include "engine/codecs/JpegCodec.h"
+#include "engine/codecs/JxlCodec.h"
 #include "engine/codecs/MetafileCodec.h"
 #include "engine/codecs/PcxCodec.h"
 #include "engine/codecs/PngCodec.h"
@@ -14,6 +17,7 @@
 #include "engine/codecs/TgaCodec.h"
 #include "engine/codecs/TiffCodec.h"
 #include "engine/codecs/WbmpCodec.h"
+#include "engine/codecs/WebpCodec.h"
 
 #include <algorithm>
 
@@ -31,6 +35,10 @@ const Registration kRegistrations[] = {
     {makePngCodec,      kPngCodecPriority},
     {makeGifCodec,      kGifCodecPriority},
     {makeBmpCodec,      kBmpCodecPriority},
+    {makeWebpCodec,     kWebpCodecPriority},
+    {makeHeifCodec,     kHeifCodecPriority},
+    {makeAvifCodec,     kAvifCodecPriority},
+    {makeJxlCodec,      kJxlCodecPriority},
     {makeJpeg2000Codec, kJpeg2000CodecPriority},
     {makeRawCodec,      kRawCodecPriority},
     {makeTiffCodec,     kTiffCodecPriority},

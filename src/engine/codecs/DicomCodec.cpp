@@ -59,8 +59,14 @@ bool looksLikeDicom(const QByteArray &head)
 }
 
 // GDCM runs in a child process of its own; content that is plainly not
-// DICOM never gets that far, and a stuck decode is stopped.
-constexpr int kDicomTimeoutSeconds = 30;
+// DICOM never gets that far, and a stuck or swelling decode is stopped. The
+// time allowed grows with the file: a small file cannot need long.
+constexpr int kDicomMaxSeconds = 30;
+
+IsolationLimits dicomLimits(const QString &path)
+{
+    return {isolationSecondsFor(QFileInfo(path).size(), kDicomMaxSeconds), kIsolatedMemoryBytes};
+}
 
 void requireDicomContent(const QString &path)
 {
@@ -146,7 +152,7 @@ LoadedImage loadDicom(const QString &path)
                 throw ImageError(error);
             return serialise(decoded);
         },
-        QStringLiteral("DICOM"), kDicomTimeoutSeconds));
+        QStringLiteral("DICOM"), dicomLimits(path)));
     return LoadedImage{rasterOf(frame), paramsOf(frame)};
 }
 
@@ -162,7 +168,7 @@ std::optional<ImageParams> probeDicom(const QString &path)
                     throw ImageError(QStringLiteral("DICOM: no image"));
                 return serialise(header);
             },
-            QStringLiteral("DICOM"), kDicomTimeoutSeconds));
+            QStringLiteral("DICOM"), dicomLimits(path)));
         return paramsOf(frame);
     } catch (const ImageError &) {
         return std::nullopt;

@@ -136,6 +136,14 @@ LoadedImage decode(const QByteArray &data, bool headerOnly)
         }
         checkImageSize(canvasW, canvasH, QStringLiteral("GIF"));
         checkImageSize(d.Width, d.Height, QStringLiteral("GIF frame"));
+        // An LZW code takes at least two bits and stands for at most 4096
+        // pixels: a frame larger than the rest of the file can describe is
+        // cut off, and is refused before its memory is taken.
+        if (qint64(d.Width) * d.Height > (data.size() - reader.pos + 1) * 4 * 4096)
+            throw ImageError(
+                QStringLiteral("GIF: the file is truncated (too little image data for %1x%2 pixels)")
+                    .arg(d.Width)
+                    .arg(d.Height));
         const ColorMapObject *map = d.ColorMap ? d.ColorMap : gif->SColorMap;
         std::vector<GifByteType> line(size_t(d.Width));
         std::vector<GifByteType> indices(size_t(d.Width) * size_t(d.Height));

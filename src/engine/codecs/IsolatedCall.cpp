@@ -2,11 +2,15 @@
 
 #include "engine/ImageError.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
+#include <new>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,10 +30,39 @@ bool writeAll(int fd, const char *data, qint64 size)
     return true;
 }
 
+// The child's address space: what it inherited plus its allowance. The
+// inherited part (libraries, other threads' stacks and arenas) is not the
+// child's to spend, so the limit sits on top of it.
+void limitAddressSpace(qint64 extraBytes)
+{
+    long pages = 0;
+    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld", &pages) != 1)
+            pages = 0;
+        std::fclose(statm);
+    }
+    if (pages <= 0)
+        return;
+    const rlim_t limit = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + rlim_t(extraBytes);
+    rlimit current{};
+    if (::getrlimit(RLIMIT_AS, &current) == 0 && current.rlim_max != RLIM_INFINITY &&
+        current.rlim_max < limit)
+        return;
+    const rlimit wanted{limit, current.rlim_max};
+    ::setrlimit(RLIMIT_AS, &wanted);
+}
+
 }  // namespace
 
-QByteArray runIsolated(const std::function<QByteArray()> &work, const QString &what, int timeoutSeconds)
+int isolationSecondsFor(qint64 fileBytes, int maxSeconds)
 {
+    const qint64 seconds = 2 + std::max<qint64>(fileBytes, 0) / (qint64(512) << 10);
+    return int(std::min<qint64>(seconds, maxSeconds));
+}
+
+QByteArray runIsolated(const std::function<QByteArray()> &work, const QString &what, IsolationLimits limits)
+{
+    const int timeoutSeconds = limits.seconds;
     int fds[2];
     if (::pipe(fds) != 0)
         throw ImageError(QStringLiteral("%1: cannot start the decoder").arg(what));
@@ -46,11 +79,16 @@ QByteArray runIsolated(const std::function<QByteArray()> &work, const QString &w
         const int devNull = ::open("/dev/null", O_WRONLY);
         if (devNull >= 0)
             ::dup2(devNull, STDERR_FILENO);
+        if (limits.memoryBytes > 0)
+            limitAddressSpace(limits.memoryBytes);
         QByteArray out;
         try {
             out = '0' + work();
         } catch (const ImageError &e) {
             out = '1' + e.message().toUtf8();
+        } catch (const std::bad_alloc &) {
+            out = "1" +
+                  QStringLiteral("%1: the file needs more memory than a decoder may use").arg(what).toUtf8();
         } catch (...) {
             out = "1" + QStringLiteral("%1: cannot read the file").arg(what).toUtf8();
         }

@@ -34,7 +34,39 @@ void onError(j_common_ptr cinfo)
     longjmp(err->jump, 1);
 }
 
-void onMessage(j_common_ptr, int) {}
+// Warnings that data is missing end the decode while pixels are still to
+// come: the rest of the picture would be made up (flat grey). The Huffman
+// decoder reports running out of data inside a scan (the end of the file
+// alone is no proof: it reads ahead, so a lost end marker shows up the same
+// way); the arithmetic decoder does not, so for it the end of the file
+// inside a scan counts.
+void onMessage(j_common_ptr cinfo, int level)
+{
+    if (level != -1 || !cinfo->is_decompressor)
+        return;
+    auto *d = reinterpret_cast<j_decompress_ptr>(cinfo);
+    const int code = cinfo->err->msg_code;
+    const bool outputDone = d->output_height > 0 && d->output_scanline >= d->output_height;
+    const bool insideScan = d->input_iMCU_row < d->total_iMCU_rows;
+    if (outputDone || !(code == JWRN_HIT_MARKER || (code == JWRN_JPEG_EOF && d->arith_code && insideScan)))
+        return;
+    auto *err = reinterpret_cast<ErrorManager *>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, err->message);
+    std::snprintf(err->message + std::strlen(err->message), sizeof err->message - std::strlen(err->message),
+                  " (the file is truncated or damaged)");
+    longjmp(err->jump, 1);
+}
+
+// Huffman coding spends at least one bit on every block of the first
+// component; a file smaller than that cannot hold the picture it declares
+// (arithmetic coding can go below a bit a block, so it is not judged).
+bool tooShortForItsSize(const jpeg_decompress_struct &cinfo, qint64 fileBytes)
+{
+    if (cinfo.arith_code || cinfo.num_components < 1 || !cinfo.comp_info)
+        return false;
+    const jpeg_component_info &c = cinfo.comp_info[0];
+    return qint64(c.width_in_blocks) * qint64(c.height_in_blocks) > fileBytes * 8;
+}
 void onOutput(j_common_ptr) {}
 
 void limitScans(j_common_ptr cinfo)
@@ -238,6 +270,11 @@ bool runDecode(DecodeContext &ctx, jpeg_decompress_struct &cinfo, ErrorManager &
         return true;
 
     checkImageSize(cinfo.image_width, cinfo.image_height, QStringLiteral("JPEG"));
+    if (tooShortForItsSize(cinfo, ctx.data->size()))
+        throw ImageError(
+            QStringLiteral("JPEG: the file is truncated (too little image data for %1x%2 pixels)")
+                .arg(cinfo.image_width)
+                .arg(cinfo.image_height));
     cinfo.scale_num = 1;
     cinfo.scale_denom = unsigned(ctx.scaleDenominator);
     if (ctx.rows) {

@@ -10,9 +10,15 @@
 
 namespace {
 
-// A hostile file may send a library into a very long loop; past this the
-// conversion is stopped and the file reported as damaged.
-constexpr int kConversionTimeoutSeconds = 20;
+// A hostile file may send a library into a very long loop or swell it;
+// past its time (growing with the file) or memory the conversion is
+// stopped and the file reported as damaged.
+constexpr int kConversionMaxSeconds = 20;
+
+IsolationLimits conversionLimits(const QByteArray &data)
+{
+    return {isolationSecondsFor(data.size(), kConversionMaxSeconds), kIsolatedMemoryBytes};
+}
 constexpr qint64 kMaxMetafileBytes = qint64(256) << 20;
 constexpr int kPlaceableHeaderBytes = 22;
 constexpr int kEmfHeaderBytes = 88;
@@ -50,7 +56,7 @@ QSize takeSize(QByteArray &reply, const QString &what)
 QSize scannedWmfSize(const QByteArray &data)
 {
     QByteArray reply = runIsolated([&] { return withSize(wmfDisplaySize(data), {}); }, QStringLiteral("WMF"),
-                                   kConversionTimeoutSeconds);
+                                   conversionLimits(data));
     return takeSize(reply, QStringLiteral("WMF"));
 }
 
@@ -135,7 +141,7 @@ LoadedImage decodeWmf(const QByteArray &data)
             const QByteArray svg = wmfToSvg(data, drawn);
             return withSize(drawn, svg);
         },
-        QStringLiteral("WMF"), kConversionTimeoutSeconds);
+        QStringLiteral("WMF"), conversionLimits(data));
     size = takeSize(reply, QStringLiteral("WMF"));
     LoadedImage result;
     result.raster = renderSvg(reply, size, QStringLiteral("WMF"));
@@ -149,7 +155,7 @@ LoadedImage decodeEmf(const QByteArray &data)
     const QSize size(header.width, header.height);
     checkImageSize(size.width(), size.height(), QStringLiteral("EMF"));
     const QByteArray svg =
-        runIsolated([&] { return emfToSvg(data, size); }, QStringLiteral("EMF"), kConversionTimeoutSeconds);
+        runIsolated([&] { return emfToSvg(data, size); }, QStringLiteral("EMF"), conversionLimits(data));
     LoadedImage result;
     result.raster = renderSvg(svg, size, QStringLiteral("EMF"));
     result.params = header;

@@ -116,6 +116,34 @@ PixelLayout layoutOf(int colorType, int bitDepth)
     return PixelLayout::Rgb;
 }
 
+// Bytes of pixel data the file holds (IDAT chunks, as far as the file goes).
+qint64 pixelDataBytes(const QByteArray &data)
+{
+    qint64 total = 0;
+    for (qsizetype pos = 8; pos + 8 <= data.size();) {
+        const auto *p = reinterpret_cast<const uchar *>(data.constData() + pos);
+        const qint64 length = qint64(p[0]) << 24 | qint64(p[1]) << 16 | qint64(p[2]) << 8 | p[3];
+        if (data.mid(pos + 4, 4) == "IDAT")
+            total += std::min<qint64>(length, data.size() - pos - 8);
+        pos += qsizetype(std::min<qint64>(length + 12, data.size()));
+    }
+    return total;
+}
+
+// Deflate turns one byte into at most 1032; pixel data smaller than that
+// share of the declared rows cannot fill the picture, so it is refused
+// before the picture's memory is taken.
+void requireEnoughPixelData(const QByteArray &data, png_structp png, png_infop info)
+{
+    const qint64 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+    const qint64 bits = qint64(png_get_channels(png, info)) * png_get_bit_depth(png, info);
+    const qint64 rawBytes = h * (1 + (w * bits + 7) / 8);
+    if (rawBytes > pixelDataBytes(data) * 1032 + 1024)
+        throw ImageError(QStringLiteral("PNG: the file is truncated (too little image data for %1x%2 pixels)")
+                             .arg(w)
+                             .arg(h));
+}
+
 png_structp createReader(PngState &state)
 {
     return png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, onError, onWarning);
@@ -139,6 +167,7 @@ bool runDecode(DecodeContext &ctx, png_structp png, png_infop info)
     const png_uint_32 w = png_get_image_width(png, info);
     const png_uint_32 h = png_get_image_height(png, info);
     checkImageSize(w, h, QStringLiteral("PNG"));
+    requireEnoughPixelData(*ctx.state.data, png, info);
     const int colorType = png_get_color_type(png, info);
     const int bitDepth = png_get_bit_depth(png, info);
     const bool alpha = (colorType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);

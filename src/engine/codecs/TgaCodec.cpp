@@ -83,7 +83,9 @@ std::array<uint8_t, 4> colourOf(const uint8_t *p, int bits)
 }
 
 // The alpha attribute of the TGA 2.0 extension area: false when the file
-// says its extra bits are not alpha, true otherwise.
+// says its extra bits hold undefined data (1 or 2), true otherwise. Writers
+// leave 0 ("no alpha") in files whose fourth bytes are real alpha, so 0
+// does not count.
 bool extensionAllowsAlpha(const QByteArray &d)
 {
     if (d.size() < kHeaderSize + kFooterSize || !d.endsWith(QByteArray("TRUEVISION-XFILE.\0", 18)))
@@ -92,7 +94,7 @@ bool extensionAllowsAlpha(const QByteArray &d)
     if (ext < kHeaderSize || ext + 495 > d.size() - kFooterSize || peekU16le(d, int(ext)) < 495)
         return true;
     const int attributes = uint8_t(d[ext + 494]);
-    return attributes >= 3;
+    return attributes != 1 && attributes != 2;
 }
 
 // Unpacks width x height pixels of pixelBytes each, from raw or RLE data;
@@ -192,7 +194,9 @@ LoadedImage decodeTga(const QByteArray &data)
     bool anyAlpha = false;  // a pixel not fully transparent
     bool useAlpha = false;
     if (h.kind == TrueColour)
-        useAlpha = h.alphaBits > 0 && (h.depth == 32 || h.depth == 16) && extensionAllowsAlpha(data);
+        // 32-bit pixels carry their fourth byte as alpha even when the
+        // descriptor forgot to count its bits.
+        useAlpha = (h.depth == 32 || (h.depth == 16 && h.alphaBits > 0)) && extensionAllowsAlpha(data);
     else if (h.kind == Grey)
         useAlpha = h.depth == 16;
     else

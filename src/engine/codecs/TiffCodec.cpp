@@ -3,6 +3,7 @@
 #include "engine/ImageError.h"
 #include "engine/MetadataIO.h"
 #include "engine/codecs/CodecSupport.h"
+#include "engine/codecs/TiffCodecSamples.h"
 
 #include <QFile>
 
@@ -17,23 +18,42 @@ constexpr tmsize_t kMaxSingleAllocation = tmsize_t(1) << 30;
 
 struct TiffErrors {
     QString first;
+    QString last;
+    int count = 0;
 };
+
+QString tiffMessage(const char *module, const char *fmt, va_list ap)
+{
+    char buffer[512];
+    std::vsnprintf(buffer, sizeof buffer, fmt, ap);
+    return QStringLiteral("TIFF: %1%2")
+        .arg(module ? QString::fromLatin1(module) + QStringLiteral(": ") : QString(),
+             QString::fromLatin1(buffer));
+}
 
 int onError(TIFF *, void *user, const char *module, const char *fmt, va_list ap)
 {
     auto *errors = static_cast<TiffErrors *>(user);
-    if (errors && errors->first.isEmpty()) {
-        char buffer[512];
-        std::vsnprintf(buffer, sizeof buffer, fmt, ap);
-        errors->first = QStringLiteral("TIFF: %1%2")
-                            .arg(module ? QString::fromLatin1(module) + QStringLiteral(": ") : QString(),
-                                 QString::fromLatin1(buffer));
+    if (errors) {
+        errors->last = tiffMessage(module, fmt, ap);
+        if (errors->first.isEmpty())
+            errors->first = errors->last;
+        ++errors->count;
     }
     return 1;
 }
 
-int onWarning(TIFF *, void *, const char *, const char *, va_list)
+// Codecs inside TIFF (JPEG, fax) report data that ends early ("Premature
+// end", "Premature EOF/EOL") only as a warning; it counts as an error, like
+// a short strip.
+int onWarning(TIFF *tif, void *user, const char *module, const char *fmt, va_list ap)
 {
+    va_list copy;
+    va_copy(copy, ap);
+    const QString message = tiffMessage(module, fmt, copy);
+    va_end(copy);
+    if (message.contains(QLatin1String("premature"), Qt::CaseInsensitive))
+        return onError(tif, user, module, fmt, ap);
     return 1;
 }
 
@@ -50,7 +70,7 @@ public:
         TIFFOpenOptions *opts = TIFFOpenOptionsAlloc();
         TIFFOpenOptionsSetMaxSingleMemAlloc(opts, kMaxSingleAllocation);
         TIFFOpenOptionsSetErrorHandlerExtR(opts, onError, &m_errors);
-        TIFFOpenOptionsSetWarningHandlerExtR(opts, onWarning, nullptr);
+        TIFFOpenOptionsSetWarningHandlerExtR(opts, onWarning, &m_errors);
         m_tif = TIFFOpenExt(QFile::encodeName(path).constData(), mode, opts);
         TIFFOpenOptionsFree(opts);
         if (!m_tif)
@@ -68,6 +88,8 @@ public:
     }
     TIFF *get() const { return m_tif; }
     const QString &error() const { return m_errors.first; }
+    const QString &lastError() const { return m_errors.last; }
+    int errorCount() const { return m_errors.count; }
 
 private:
     TiffErrors m_errors;
@@ -139,6 +161,10 @@ ImageParams readParams(TIFF *tif, const QString &path)
         md.comment = decodeText(QByteArray(description));
     md.exif = readMetadataFromFile(path).exif;
     p.exifOrientation = exifOrientation(md.exif);
+    uint16_t orientation = ORIENTATION_TOPLEFT;
+    if (TIFFGetField(tif, TIFFTAG_ORIENTATION, &orientation) && orientation >= ORIENTATION_TOPRIGHT &&
+        orientation <= ORIENTATION_LEFTBOT)
+        p.exifOrientation = orientation;
     const tdir_t current = TIFFCurrentDirectory(tif);
     p.pageCount = std::max(1, int(TIFFNumberOfDirectories(tif)));
     TIFFSetDirectory(tif, current);
@@ -200,16 +226,33 @@ public:
         LoadedImage out;
         out.params = readParams(tif, path);
         checkImageSize(out.params.width, out.params.height, QStringLiteral("TIFF"));
+        Raster &r = out.raster;
+        if (needsSampleReader(tif)) {
+            r = Raster(out.params.width, out.params.height, false);
+            r.layout = layoutOf(tif);
+            readTiffSamples(tif, r);
+            return out;
+        }
         char message[1024] = {};
         if (!TIFFRGBAImageOK(tif, message))
             throw ImageError(QStringLiteral("TIFF: %1").arg(QString::fromLatin1(message)));
-        Raster &r = out.raster;
         r = Raster(out.params.width, out.params.height, hasAlpha(tif));
         r.layout = layoutOf(tif);
+        // Asking for the file's own orientation keeps the stored pixel order,
+        // as every other format does; the orientation travels as metadata.
+        uint16_t orientation = ORIENTATION_TOPLEFT;
+        TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
+        if (orientation < ORIENTATION_TOPLEFT || orientation > ORIENTATION_LEFTBOT)
+            orientation = ORIENTATION_TOPLEFT;
+        // A strip or tile that cannot be read (cut off, damaged) stops the
+        // read: the picture would be partly made up.
+        const int errorsBefore = file.errorCount();
         if (!TIFFReadRGBAImageOriented(tif, uint32_t(r.width), uint32_t(r.height),
-                                       reinterpret_cast<uint32_t *>(r.pixels.data()), ORIENTATION_TOPLEFT, 0))
-            throw ImageError(file.error().isEmpty() ? QStringLiteral("TIFF: cannot decode the image")
-                                                    : file.error());
+                                       reinterpret_cast<uint32_t *>(r.pixels.data()), orientation, 1) ||
+            file.errorCount() > errorsBefore)
+            throw ImageError(file.errorCount() > errorsBefore
+                                 ? file.lastError()
+                                 : QStringLiteral("TIFF: cannot decode the image"));
         if (!r.hasAlpha) {
             for (size_t i = 3; i < r.pixels.size(); i += 4)
                 r.pixels[i] = 255;

@@ -3,7 +3,13 @@
 #include "engine/ImageError.h"
 #include "engine/ImageIO.h"
 #include "engine/OutputNaming.h"
+#include "engine/TargetSize.h"
+#include "engine/TextTokens.h"
+#include "engine/Upright.h"
+#include "engine/base/ImageLimits.h"
 #include "engine/run/PreparationQueue.h"
+#include "engine/run/RunSummary.h"
+#include "support/AtomicWrite.h"
 #include "support/FileCopy.h"
 #include "support/FileTimes.h"
 
@@ -31,8 +37,13 @@ ProcessingRun::ProcessingRun(RunJob job, RunHost &host, Pipeline pipeline)
 
 void ProcessingRun::execute()
 {
+    QElapsedTimer clock;
+    clock.start();
     m_overwriteAll = false;
     m_errorCount = 0;
+    m_writtenCount = 0;
+    m_skippedCount = 0;
+    m_handledCount = 0;
     m_host.runStarted(int(m_job.images.size()));
     m_host.addLogLine(QStringLiteral("Process started..."), LogColor::Green);
 
@@ -41,10 +52,14 @@ void ProcessingRun::execute()
     else
         runImageRoute();
 
-    if (m_errorCount == 0)
-        m_host.addLogLine(QStringLiteral("Done. No errors."), LogColor::Blue);
-    else
-        m_host.addLogLine(QStringLiteral("Done. %1 errors.").arg(m_errorCount), LogColor::Red);
+    const int count = int(m_job.images.size());
+    if (m_handledCount < count)
+        m_host.addLogLine(QStringLiteral("Cancelled after %1 of %2 images.").arg(m_handledCount).arg(count),
+                          LogColor::Red);
+    const RunCounts counts{m_writtenCount, m_skippedCount, m_errorCount};
+    m_host.addLogLine(runSummaryLine(counts, int(clock.elapsed() / 1000)),
+                      m_errorCount == 0 ? LogColor::Blue : LogColor::Red);
+    m_host.runFinished(m_job.outputFolder);
 }
 
 void ProcessingRun::handleImage(int index, const std::function<Outcome()> &route)
@@ -52,17 +67,28 @@ void ProcessingRun::handleImage(int index, const std::function<Outcome()> &route
     const RunImage &image = m_job.images[size_t(index)];
     m_host.setSourceLabel(m_job.texts.source + QLatin1Char(' ') + image.name);
     const QString prefix = QStringLiteral("Processing ") + image.name;
+    m_detail.clear();
     m_report = ImageReport{};
     m_report.source = image.fullPath();
     m_report.output = planRunOutput(m_job, index).target;
     m_report.bytesIn = fileSize(m_report.source);
     try {
+        m_imageNotes.clear();
         const Outcome outcome = route();
-        if (outcome == Outcome::Skipped)
+        if (outcome.written) {
+            ++m_writtenCount;
+            m_host.addLogLine(prefix + QStringLiteral("... OK"), LogColor::Green);
+        } else {
+            ++m_skippedCount;
             m_report.status = ImageReport::Status::Skipped;
-        m_host.addLogLine(
-            prefix + (outcome == Outcome::Ok ? QStringLiteral("... OK") : QStringLiteral("... Skipped")),
-            LogColor::Green);
+            m_host.addLogLine(prefix + QStringLiteral("... Skipped"), LogColor::Green);
+            if (!outcome.reason.isEmpty())
+                m_host.addLogLine(QStringLiteral("  ") + outcome.reason, LogColor::Black);
+        }
+        if (!m_detail.isEmpty())
+            m_host.addLogLine(QStringLiteral("  ") + m_detail, LogColor::Black);
+        for (const QString &note : std::as_const(m_imageNotes))
+            m_host.addLogLine(QStringLiteral("  ") + note, LogColor::Black);
     } catch (const std::exception &e) {
         ++m_errorCount;
         m_report.status = ImageReport::Status::Error;
@@ -70,8 +96,9 @@ void ProcessingRun::handleImage(int index, const std::function<Outcome()> &route
         m_report.bytesOut = 0;
         m_host.addLogLine(prefix + QStringLiteral("... Error"), LogColor::Red);
         // The reason, as a detail line under the error.
-        m_host.addLogLine(QStringLiteral("  ") + m_report.reason, LogColor::Black);
+        m_host.addLogLine(QStringLiteral("  ") + plainReason(m_report.reason), LogColor::Black);
     }
+    ++m_handledCount;
     m_host.imageFinished(m_report);
     reportProgress(index + 1);
 }
@@ -107,6 +134,15 @@ void ProcessingRun::runImageRoute()
     plans.reserve(size_t(count));
     for (int index = 0; index < count; ++index)
         plans.push_back(planRunOutput(m_job, index));
+
+    m_budget = std::make_unique<MemoryBudget>(m_job.memoryLimitBytes > 0 ? m_job.memoryLimitBytes
+                                                                         : MemoryBudget::defaultBytes());
+    m_watermarkPicture = QSize();
+    const QString picture = m_job.settings.watermark.ImagePath;
+    if (m_job.ticked.contains(TaskKind::Watermark) && !picture.isEmpty()) {
+        if (const auto params = readImageParameters(picture))
+            m_watermarkPicture = QSize(params->width, params->height);
+    }
 
     // By default the image in hand and two prepared ahead: enough to keep two
     // cores busy while memory stays bounded to three images. A job may ask for
@@ -155,14 +191,37 @@ ProcessingRun::Outcome ProcessingRun::copyRoute(const RunImage &image, int index
     m_host.setOutputLabel(m_job.texts.output + QLatin1Char(' ') + plan.name);
     if (QFileInfo::exists(plan.target) && !mayReplace(plan.name)) {
         m_report.reason = QStringLiteral("output exists");
-        return Outcome::Skipped;
+        return Outcome::skipped();
     }
     QElapsedTimer timer;
     timer.start();
+    clearStaleTemporaries(plan.target);
     copyFileAtomically(image.fullPath(), plan.target);
     m_report.milliseconds = timer.elapsed();
     m_report.bytesOut = fileSize(plan.target);
-    return Outcome::Ok;
+    return Outcome::wrote();
+}
+
+MemoryBudget::Reservation ProcessingRun::reserveMemory(const RunImage &image) const
+{
+    const auto params = readImageParameters(image.fullPath());
+    if (!params)
+        return {};  // the decoder will say what is wrong
+    const qint64 w = params->width, h = params->height;
+    qint64 bytes = w * h * 4;
+    QString what = QStringLiteral("The image (%1 x %2 pixels)").arg(w).arg(h);
+    if (m_watermarkPicture.isValid()) {
+        // The picture, and the canvas the layers are merged on: the larger of
+        // the two sizes plus the margins at most.
+        const qint64 pw = m_watermarkPicture.width(), ph = m_watermarkPicture.height();
+        requireRasterSize(pw, ph,
+                          QStringLiteral("The watermark picture %1").arg(m_job.settings.watermark.ImagePath));
+        const qint64 mx = std::max(m_job.settings.watermark.ImageX, 0);
+        const qint64 my = std::max(m_job.settings.watermark.ImageY, 0);
+        bytes += pw * ph * 4 + (std::max(w, pw) + mx) * (std::max(h, ph) + my) * 4;
+        what += QStringLiteral(" with the watermark picture %1").arg(m_job.settings.watermark.ImagePath);
+    }
+    return m_budget->reserve(bytes, what);
 }
 
 PreparedImage ProcessingRun::prepare(const RunImage &image, const OutputPlan &plan) const
@@ -171,6 +230,9 @@ PreparedImage ProcessingRun::prepare(const RunImage &image, const OutputPlan &pl
     QElapsedTimer timer;
     timer.start();
     try {
+        // No raster made for this image may be larger than the whole budget.
+        const ScopedRasterByteLimit limit(m_budget->total());
+        const MemoryBudget::Reservation reservation = reserveMemory(image);
         // Every image starts from an empty view; an unreadable source throws.
         WorkingView view;
         TaskKindSet applied;
@@ -181,8 +243,10 @@ PreparedImage ProcessingRun::prepare(const RunImage &image, const OutputPlan &pl
         view.params() = std::move(loaded.params);
         view.params().encoder = encoderOptionsFrom(m_job.settings.convert, view.params().encoder);
         view.setBackground(m_job.background);
+        view.setTextTokens(textTokensFor(image.fullPath(), view.params()));
         m_pipeline.process(view, m_job, m_job.ticked - applied, plan.name);
 
+        prepared.notes = view.notes();
         prepared.sizeOut = QSize(view.image().width, view.image().height);
         prepared.milliseconds = timer.elapsed();
         const QString extension = QFileInfo(plan.name).suffix();
@@ -190,7 +254,21 @@ PreparedImage ProcessingRun::prepare(const RunImage &image, const OutputPlan &pl
         if (!prepared.hasEncoder)
             return prepared;
         try {
-            prepared.file = encodeImage(extension, view.image(), view.params());
+            const int targetKB = m_job.settings.convert.TargetKB;
+            const auto sized = targetKB > 0 && m_job.ticked.contains(TaskKind::Convert)
+                                   ? qualityEncoderFor(extension, view.image(), view.params())
+                                   : std::nullopt;
+            if (sized) {
+                const SizedEncoding result = encodeWithinSize(
+                    qint64(targetKB) * 1000, encoderQualityFor(extension, view.params().encoder), *sized);
+                if (!result.fits)
+                    prepared.detail = QStringLiteral("Larger than %1 KB even at the lowest quality (%2 KB)")
+                                          .arg(targetKB)
+                                          .arg((result.bytes.size() + 999) / 1000);
+                prepared.file = result.bytes;
+            } else {
+                prepared.file = encodeImage(extension, view.image(), view.params());
+            }
         } catch (const std::exception &e) {
             prepared.encodeError = QString::fromStdString(e.what());
             return prepared;
@@ -223,28 +301,43 @@ ProcessingRun::Outcome ProcessingRun::imageRoute(const RunImage &image, const Ou
     m_report.milliseconds = prepared.milliseconds;
     if (!prepared.error.isEmpty())
         throw ImageError(prepared.error);
-    // A format without an encoder writes nothing and is no error.
-    if (write && prepared.hasEncoder) {
-        if (!prepared.encodeError.isEmpty())
-            throw ImageError(prepared.encodeError);
-        QElapsedTimer timer;
-        timer.start();
-        if (prepared.file)
-            writeEncodedImage(plan.target, *prepared.file);
-        else if (prepared.image)
-            saveImage(plan.target, prepared.image->raster, prepared.image->params);
-        m_report.milliseconds += timer.elapsed();
-        m_report.bytesOut = fileSize(plan.target);
-    } else {
-        // Logged "OK" as the desktop program does; the report says why nothing was written.
-        m_report.status = ImageReport::Status::Skipped;
-        m_report.reason = prepared.hasEncoder ? QStringLiteral("output exists")
-                                              : QStringLiteral("no encoder for the output format");
+    m_imageNotes = prepared.notes;
+    // A file the user chose to keep stays untouched, its time included.
+    if (!write) {
+        m_report.reason = QStringLiteral("output exists");
+        return Outcome::skipped();
     }
+    // A format without an encoder writes nothing and is no error.
+    if (!prepared.hasEncoder) {
+        m_report.reason = QStringLiteral("no encoder for the output format");
+        return Outcome::skipped(
+            QStringLiteral("This format cannot be written; tick Convert to write it in another."));
+    }
+    if (!prepared.encodeError.isEmpty())
+        throw ImageError(prepared.encodeError);
+    clearStaleTemporaries(plan.target);
+    QElapsedTimer timer;
+    timer.start();
+    if (prepared.file)
+        writeEncodedImage(plan.target, *prepared.file);
+    else if (prepared.image)
+        saveImage(plan.target, prepared.image->raster, prepared.image->params);
+    m_detail = prepared.detail;
+    m_report.milliseconds += timer.elapsed();
+    m_report.bytesOut = fileSize(plan.target);
 
-    if (m_job.keepTimestamps && sourceAge && QFileInfo::exists(plan.target))
+    if (m_job.keepTimestamps && sourceAge)
         setFileModificationTime(plan.target, *sourceAge);
-    return Outcome::Ok;
+    return Outcome::wrote();
+}
+
+void ProcessingRun::clearStaleTemporaries(const QString &targetPath)
+{
+    const QString folder = QFileInfo(targetPath).absolutePath();
+    if (m_clearedFolders.contains(folder))
+        return;
+    m_clearedFolders.insert(folder);
+    AtomicWrite::removeStaleTemporaries(folder);
 }
 
 void ProcessingRun::reportProgress(int position)

@@ -1,14 +1,19 @@
 #pragma once
 
 #include "engine/WorkingView.h"
+#include "engine/run/MemoryBudget.h"
 #include "engine/run/PreparedImage.h"
 #include "engine/run/RunHost.h"
 #include "engine/run/RunJob.h"
 #include "engine/run/RunOutputPlan.h"
 #include "model/TaskKindSet.h"
 
+#include <QSet>
+#include <QString>
+
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -54,7 +59,13 @@ public:
     int errorCount() const { return m_errorCount; }
 
 private:
-    enum class Outcome { Ok, Skipped };
+    // Written, or skipped with an optional reason for the log.
+    struct Outcome {
+        bool written = false;
+        QString reason;
+        static Outcome wrote() { return {true, {}}; }
+        static Outcome skipped(QString why = {}) { return {false, std::move(why)}; }
+    };
     using OutputPlan = RunOutputPlan;
     // Runs one image through a route, logging the outcome and progress.
     void handleImage(int index, const std::function<Outcome()> &route);
@@ -66,15 +77,27 @@ private:
     std::vector<int> sourcesWrittenEarlier(const std::vector<OutputPlan> &plans) const;
     // Decode, pipeline and encode into memory: no side effects, any thread.
     PreparedImage prepare(const RunImage &image, const OutputPlan &plan) const;
+    // Holds the image's share of the memory budget while it is prepared.
+    MemoryBudget::Reservation reserveMemory(const RunImage &image) const;
     // Asks unless "Yes to All" was given; true when the file may be replaced.
     bool mayReplace(const QString &outputName);
     void reportProgress(int position);
+    // Removes what a crashed earlier run left in the folder, once per run.
+    void clearStaleTemporaries(const QString &targetPath);
 
     RunJob m_job;
     RunHost &m_host;
     Pipeline m_pipeline;
     std::atomic<bool> m_cancelRequested{false};
     bool m_overwriteAll = false;
+    QSet<QString> m_clearedFolders;
+    std::unique_ptr<MemoryBudget> m_budget;
+    QSize m_watermarkPicture;  // size of the watermark picture, when one is placed
+    QStringList m_imageNotes;  // detail lines of the image in hand
     int m_errorCount = 0;
+    QString m_detail;  // a note on the image in hand, logged under its line
+    int m_writtenCount = 0;
+    int m_skippedCount = 0;
+    int m_handledCount = 0;
     ImageReport m_report;  // of the image in hand
 };

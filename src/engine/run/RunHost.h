@@ -36,6 +36,8 @@ public:
     virtual void setProgress(int position, int maximum, const QString &countText,
                              const QString &percentText) = 0;
     virtual void addLogLine(const QString &text, LogColor color) = 0;
+    // After the last log line: the folder the run wrote to.
+    virtual void runFinished(const QString &outputFolder) { static_cast<void>(outputFolder); }
     // The output file exists: may it be replaced?
     virtual OverwriteAnswer askOverwrite(const QString &outputName) = 0;
     // After each image's log line.

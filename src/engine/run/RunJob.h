@@ -40,7 +40,9 @@ struct RunJob {
     QString outputFolder;
     bool keepTimestamps = true;
     bool preserveFolders = false;
+    bool autoOrient = true;                     // turn images upright by their EXIF orientation first
     QColor background = QColor(240, 240, 240);  // fills the flattened watermark canvas
+    qint64 memoryLimitBytes = 0;  // decoded images held at once; 0: MemoryBudget::defaultBytes()
     RunTexts texts;
     int listCount = 0;  // rows of the whole list when the job holds a share of it
     int workers = 0;    // threads preparing images ahead; 0: up to two
@@ -51,7 +53,9 @@ struct RunOptions {
     QString outputFolder;
     bool keepTimestamps = true;
     bool preserveFolders = false;
+    bool autoOrient = true;
     QColor background = QColor(240, 240, 240);
+    qint64 memoryLimitBytes = 0;
 };
 
 // The job for the images and the ticked rows of the task list, in their
@@ -60,5 +64,6 @@ RunJob makeRunJob(const std::vector<ImageRow> &images, const TaskListModel &task
                   const TaskSettings &settings, const RunOptions &options);
 
 // The log header of a run, written before it starts: the output folder, the
-// captions of the ticked rows and the two options.
+// captions of the ticked rows (a row of an unknown keyword named as ignored)
+// and the two options.
 QList<LogLine> runHeaderLines(const RunJob &job);

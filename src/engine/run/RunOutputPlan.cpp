@@ -1,6 +1,28 @@
 #include "engine/run/RunOutputPlan.h"
 
+#include "engine/ImageIO.h"
 #include "engine/OutputNaming.h"
+#include "engine/TextTokens.h"
+#include "engine/Upright.h"
+
+namespace {
+// The rename settings with the tokens of Name filled in from the source.
+// Names are formed before the images load: the header is enough.
+TRename renameFor(const RunJob &job, const RunImage &image)
+{
+    TRename rename = job.settings.rename;
+    if (!containsTextToken(rename.Name))
+        return rename;
+    ImageParams params = readImageParameters(image.fullPath()).value_or(ImageParams());
+    if (job.autoOrient) {
+        const QSize size = uprightSize(QSize(params.width, params.height), params.exifOrientation);
+        params.width = size.width();
+        params.height = size.height();
+    }
+    rename.Name = expandTextTokens(rename.Name, textTokensFor(image.fullPath(), params), true);
+    return rename;
+}
+}  // namespace
 
 bool usesCopyRoute(const RunJob &job)
 {
@@ -18,7 +40,7 @@ RunOutputPlan planRunOutput(const RunJob &job, int index)
     RunOutputPlan plan;
     plan.relative = relativeFolderFor(image.path, job.preserveFolders);
     plan.name =
-        renamed ? newBaseName(image.name, image.path, job.settings.rename, position, rowCount) : image.name;
+        renamed ? newBaseName(image.name, image.path, renameFor(job, image), position, rowCount) : image.name;
     if (!usesCopyRoute(job) && job.ticked.contains(TaskKind::Convert))
         plan.name = withConvertExtension(plan.name, job.settings.convert.Format);
     plan.name = withExtensionCase(plan.name, job.settings.rename.Extension);

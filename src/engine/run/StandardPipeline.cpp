@@ -2,6 +2,16 @@
 
 #include "engine/Pipeline.h"
 #include "engine/ResizingLoad.h"
+#include "engine/SrgbConversion.h"
+#include "engine/Upright.h"
+
+void prepareSource(LoadedImage &image, const TaskSettings &settings, bool convertTicked, bool autoOrient)
+{
+    if (autoOrient)
+        turnLoadedImageUpright(image);
+    if (convertTicked && settings.convert.ToSRGB)
+        convertToSrgb(image.raster, image.params.metadata);
+}
 
 ProcessingRun::Pipeline standardPipeline()
 {
@@ -13,13 +23,16 @@ ProcessingRun::Pipeline standardPipeline()
     // Resize is the first step that touches pixels: a JPEG can be resized
     // while it is decoded, never holding the full-size image.
     auto load = [](const QString &path, const RunJob &job, const TaskKindSet &ticked, TaskKindSet &applied) {
+        std::optional<LoadedImage> loaded;
         if (ticked.contains(TaskKind::Resize)) {
-            if (auto resized = loadResizedJpeg(path, job.settings.resize)) {
+            loaded = loadResizedJpeg(path, job.settings.resize, reducedJpegDecodeEnabled(), job.autoOrient);
+            if (loaded)
                 applied.insert(TaskKind::Resize);
-                return std::move(*resized);
-            }
         }
-        return loadImage(path);
+        if (!loaded)
+            loaded = loadImage(path);
+        prepareSource(*loaded, job.settings, ticked.contains(TaskKind::Convert), job.autoOrient);
+        return std::move(*loaded);
     };
     return {process, load};
 }

@@ -7,3 +7,6 @@
 void removeExifStep(ImageParams &params);
 // removeinfo: every metadata block goes, the ICC profile included.
 void removeInfoStep(ImageParams &params);
+// removegps: the EXIF GPS directory and the XMP location fields go; the rest
+// stays.
+void removeGpsStep(ImageParams &params);

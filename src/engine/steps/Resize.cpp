@@ -18,6 +18,14 @@ std::optional<QSize> resizeTarget(const TResize &s, QSize fileSize)
         const int perUnit = s.IsInInches ? 96 : 38;
         return QSize(int(qint64(s.WidthInches) * perUnit), int(qint64(s.HeightInches) * perUnit));
     }
+    case 4: {
+        // The longer side becomes LongEdge; the other follows the aspect ratio.
+        const qint64 w = fileSize.width(), h = fileSize.height(), edge = s.LongEdge;
+        if (w <= 0 || h <= 0 || edge <= 0)
+            return std::nullopt;
+        return w >= h ? QSize(int(edge), int(std::max<qint64>(1, h * edge / w)))
+                      : QSize(int(std::max<qint64>(1, w * edge / h)), int(edge));
+    }
     default:
         return std::nullopt;
     }
@@ -43,17 +51,27 @@ QSize resizedSize(QSize target, QSize current, QSize fileSize, bool proportions)
     return {fit(nw), fit(nh)};
 }
 
+std::optional<QSize> resizeResult(const TResize &settings, QSize current, QSize fileSize)
+{
+    if (fileSize.width() <= 0 || fileSize.height() <= 0)
+        fileSize = current;
+    const std::optional<QSize> target = resizeTarget(settings, fileSize);
+    if (!target)
+        return std::nullopt;
+    const QSize size = resizedSize(*target, current, fileSize, settings.Proportions);
+    if (size == current)
+        return std::nullopt;
+    if (settings.ShrinkOnly && (size.width() > current.width() || size.height() > current.height()))
+        return std::nullopt;
+    return size;
+}
+
 void resizeStep(Raster &image, const TResize &settings, QSize fileSize)
 {
     if (image.isEmpty())
         return;
-    if (fileSize.width() <= 0 || fileSize.height() <= 0)
-        fileSize = QSize(image.width, image.height);
-    const std::optional<QSize> target = resizeTarget(settings, fileSize);
-    if (!target)
+    const std::optional<QSize> size = resizeResult(settings, QSize(image.width, image.height), fileSize);
+    if (!size)
         return;
-    const QSize size = resizedSize(*target, QSize(image.width, image.height), fileSize, settings.Proportions);
-    if (size == QSize(image.width, image.height))
-        return;
-    image = resample(image, size.width(), size.height(), settings.Filter);
+    image = resample(image, size->width(), size->height(), settings.Filter);
 }

@@ -8,9 +8,9 @@
 #include <optional>
 
 // The target size the resize settings ask for: a percentage of the file's
-// stored size, pixels, or whole inches (96 pixels each) or centimetres (38
-// pixels each). Nothing for a ResizeType outside 1..3: such a stored value
-// resizes nothing.
+// stored size, pixels, whole inches (96 pixels each) or centimetres (38
+// pixels each), or the file's size scaled so its longer side is LongEdge.
+// Nothing for a ResizeType outside 1..4: such a stored value resizes nothing.
 std::optional<QSize> resizeTarget(const TResize &settings, QSize fileSize);
 
 // The size the image gets: with proportions, the longer side of the file
@@ -19,6 +19,11 @@ std::optional<QSize> resizeTarget(const TResize &settings, QSize fileSize);
 // negative one counts as its absolute value, and a result below 1 (also a
 // proportional side that comes out 0) becomes 1.
 QSize resizedSize(QSize target, QSize current, QSize fileSize, bool proportions);
+
+// The size the resize step gives an image of `current` size, or nothing when
+// it leaves the image as it is: no target, the same size, or with ShrinkOnly
+// a size that would be larger on either side.
+std::optional<QSize> resizeResult(const TResize &settings, QSize current, QSize fileSize);
 
 // The resize step. fileSize is the size stored in the source file; the
 // current raster size is used where the file gave none. Leaves the raster

@@ -28,9 +28,13 @@ std::pair<qint64, qint64> sample(Point p0, Point p1, Point p2, Point p3, qint64 
 
 void roundCornersStep(Raster &image, int a, int b)
 {
-    if (a == 0 || b == 0 || image.isEmpty())
+    if (a <= 0 || b <= 0 || image.isEmpty())
         return;
     const int w = image.width, h = image.height;
+    // A corner reaches at most half across the image: the work stays bounded
+    // by the image's size whatever the setting says.
+    a = std::min(a, std::max(1, w / 2));
+    b = std::min(b, std::max(1, h / 2));
     const qint64 n = qint64(a) + b;
 
     // Per row, how far the transparent run reaches in from the left edge at

@@ -63,10 +63,10 @@ void collectTags(const gdcm::File &file, QList<QPair<QString, QString>> &tags)
         const QString value = tagValue(file, tag);
         if (!value.isEmpty())
             tags.append({QStringLiteral("%1,%2")
-                                           .arg(tag.GetGroup(), 4, 16, QLatin1Char('0'))
-                                           .arg(tag.GetElement(), 4, 16, QLatin1Char('0'))
-                                           .toUpper(),
-                                       value});
+                             .arg(tag.GetGroup(), 4, 16, QLatin1Char('0'))
+                             .arg(tag.GetElement(), 4, 16, QLatin1Char('0'))
+                             .toUpper(),
+                         value});
     }
 }
 
@@ -230,14 +230,15 @@ void decodeFirstFrame(const char *path, const DicomLimits &limits, DicomFrame &f
                                                                           : DicomFrame::Kind::Rgb;
     } else {
         // Grey: modality rescale, then the file's window or the full range.
-        const double slope = image.GetSlope() != 0 ? image.GetSlope() : 1.0,
-                     intercept = image.GetIntercept();
-        std::vector<double> values(pixels);
+        const double slope = image.GetSlope() != 0 ? image.GetSlope() : 1.0, intercept = image.GetIntercept();
+        // Two passes over the samples rather than a copy of them as doubles
+        // (eight bytes a pixel): the child's memory is limited.
+        const auto value = [&](size_t i) { return sample(i) * slope + intercept; };
         double lo = std::numeric_limits<double>::max(), hi = std::numeric_limits<double>::lowest();
         for (size_t i = 0; i < pixels; ++i) {
-            values[i] = sample(i) * slope + intercept;
-            lo = std::min(lo, values[i]);
-            hi = std::max(hi, values[i]);
+            const double v = value(i);
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
         }
         const gdcm::File &file = reader.GetFile();
         const auto centre = firstNumber(tagValue(file, gdcm::Tag(0x0028, 0x1050)));
@@ -250,7 +251,7 @@ void decodeFirstFrame(const char *path, const DicomLimits &limits, DicomFrame &f
         const bool invert = pi == gdcm::PhotometricInterpretation::MONOCHROME1;
         const double span = high > low ? high - low : 1.0;
         for (size_t i = 0; i < pixels; ++i) {
-            double g = (values[i] - low) / span * 255.0;
+            double g = (value(i) - low) / span * 255.0;
             uint8_t v = clampByte(g);
             if (invert)
                 v = 255 - v;

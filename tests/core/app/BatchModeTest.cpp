@@ -1,9 +1,13 @@
 #include "TestPrinters.h"
 #include "app/BatchProcess.h"
 #include "engine/ImageIO.h"
+#include "engine/MetadataIO.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QMap>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -29,6 +33,7 @@ TEST(BatchMode, BadUsageExitsWithTwoAndSaysWhy)
         {{tasks, "--output", dir.path() + "/o"}, "no image files"},
         {{tasks, "--output", dir.path() + "/o", dir.path() + "/nothing-here"}, "no images found"},
         {{tasks, "--output", dir.path() + "/o", "--frobnicate", dir.path()}, "frobnicate"},
+        {{tasks, "--output", tasks, dir.path()}, "is a file, not a folder"},
     };
     for (const Case &c : cases) {
         const Result r = runBatch(c.args);
@@ -57,7 +62,7 @@ TEST(BatchMode, ProcessesFoldersWithTheTaskFileAndReportsFailures)
     // Name order: a.jpg, b.png, c.png.
     EXPECT_TRUE(r.out.contains("Processing a.jpg... OK\nProcessing b.png... OK\nProcessing c.png... OK\n"))
         << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains("Done. No errors."));
+    EXPECT_TRUE(r.out.contains("Done: 3 written, 0 skipped, 0 errors in 00:0")) << r.out.toStdString();
     const auto params = readImageParameters(out + "/Shot_3.png");
     ASSERT_TRUE(params.has_value());
     EXPECT_EQ(QSize(params->width, params->height), QSize(30, 20));
@@ -79,5 +84,53 @@ TEST(BatchMode, ProcessesFoldersWithTheTaskFileAndReportsFailures)
     r = runBatch({dir.path() + "/tasks.ztf", "--output", dir.path() + "/out2", in});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.out.contains("Processing broken.jpg... Error"));
-    EXPECT_TRUE(r.out.contains("Done. 1 errors."));
+    EXPECT_TRUE(r.out.contains(", 1 error in ")) << r.out.toStdString();
+}
+
+TEST(BatchMode, HeicPhotosBecomeWebpAndAvifWithTheMetadataTheTasksLeave)
+{
+    QTemporaryDir dir;
+    const QString in = dir.path() + "/in/";
+    QDir().mkpath(in);
+    const QString heic = QStringLiteral(ZEPHRANE_TESTDATA) + "/heif/phone_orientation6_gps.heic";
+    for (const char *name : {"a.heic", "b.HEIC"})
+        ASSERT_TRUE(QFile::copy(heic, in + name));
+    struct Case {
+        const char *name;
+        QByteArray tasks;
+        const char *extension;
+        const char *format;
+        bool keepsExif;
+    } cases[] = {
+        {"webp q30", "Count=1\n1=convert\nType1=Convert (WebP)\n[Convert]\nFormat=5\nWebPQuality=30\n",
+         "webp", "WebP", true},
+        {"webp q95", "Count=1\n1=convert\nType1=Convert (WebP)\n[Convert]\nFormat=5\nWebPQuality=95\n",
+         "webp", "WebP", true},
+        {"avif",
+         "Count=1\n1=convert\nType1=Convert (AVIF)\n[Convert]\nFormat=6\nAVIFQuality=50\nAVIFSpeed=10\n",
+         "avif", "AVIF", true},
+        {"webp without EXIF",
+         "Count=2\n1=removeexif\nType1=Remove EXIF\n2=convert\nType2=Convert (WebP)\n[Convert]\nFormat=5\n",
+         "webp", "WebP", false},
+    };
+    QMap<QString, qint64> sizes;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString out = dir.path() + "/" + c.name;
+        writeText(dir.path() + "/tasks.ztf", "[Tasks]\n" + c.tasks);
+        const Result r = runBatch({dir.path() + "/tasks.ztf", "--output", out, in});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        for (const char *base : {"a", "b"}) {
+            const QString file = out + "/" + base + "." + c.extension;
+            ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
+            const LoadedImage image = loadImage(file);
+            EXPECT_EQ(image.params.format, QLatin1String(c.format));
+            EXPECT_EQ(image.raster.width, 128);
+            EXPECT_EQ(image.params.exifOrientation, 1);
+            EXPECT_EQ(exifValue(image.params.metadata.exif, "Exif.GPSInfo.GPSLatitudeRef"),
+                      c.keepsExif ? QStringLiteral("N") : QString());
+        }
+        sizes[c.name] = QFileInfo(out + "/a." + c.extension).size();
+    }
+    EXPECT_LT(sizes["webp q30"], sizes["webp q95"]);
 }

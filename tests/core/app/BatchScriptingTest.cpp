@@ -240,7 +240,8 @@ TEST(BatchScripting, QuietLeavesErrorsAndTheSummary)
     ASSERT_EQ(lines.size(), 3) << r.out.toStdString();
     EXPECT_EQ(lines[0], "Processing broken.png... Error");
     EXPECT_TRUE(lines[1].startsWith("  "));  // the reason
-    EXPECT_EQ(lines[2], "Done. 1 errors.");
+    EXPECT_TRUE(lines[2].startsWith("Done: ") && lines[2].contains(", 1 error in "))
+        << lines[2].toStdString();
     EXPECT_TRUE(r.err.isEmpty());
 }
 

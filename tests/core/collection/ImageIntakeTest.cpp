@@ -29,14 +29,16 @@ QStringList names(const ImageListModel &m)
 }
 }  // namespace
 
-TEST(RecognisedExtensions, ExactlyTheThirtyThree)
+TEST(RecognisedExtensions, ExactlyTheFortyTwo)
 {
-    EXPECT_EQ(recognisedExtensions().size(), 33);
+    EXPECT_EQ(recognisedExtensions().size(), 42);
     EXPECT_TRUE(recognisedMaskLiteral().startsWith(QStringLiteral("*.tif;*.tiff;*.gif;")));
-    EXPECT_TRUE(recognisedMaskLiteral().endsWith(QStringLiteral(";*.dcr;*.sr2")));
-    for (const char *yes : {"a.JPG", "b.dcx", "/x/y.Sr2", "c.pxm"})
+    EXPECT_TRUE(recognisedMaskLiteral().endsWith(
+        QStringLiteral(";*.sr2;*.webp;*.heic;*.heif;*.avif;*.jxl;*.ppm;*.pgm;*.pbm;*.pnm")));
+    for (const char *yes : {"a.JPG", "b.dcx", "/x/y.Sr2", "c.pxm", "IMG_0001.HEIC", "e.webp", "f.avif",
+                            "g.jxl", "h.PPM", "i.pgm", "j.pbm", "k.pnm"})
         EXPECT_TRUE(hasRecognisedExtension(QString::fromLatin1(yes))) << yes;
-    for (const char *no : {"a.dib", "b.ppm", "noext", "c.jpg.txt", "d."})
+    for (const char *no : {"a.dib", "b.pam", "noext", "c.jpg.txt", "d."})
         EXPECT_FALSE(hasRecognisedExtension(QString::fromLatin1(no))) << no;
 }
 

@@ -37,6 +37,8 @@ TEST(OutputNaming, ExtensionsAndCase)
     EXPECT_EQ(withConvertExtension("a.jpeg", 1), "a.png");
     EXPECT_EQ(withConvertExtension("a.b.tif", 0), "a.b.jpg");
     EXPECT_EQ(withConvertExtension("noext", 4), "noext.tif");
+    EXPECT_EQ(withConvertExtension("a.heic", 5), "a.webp");
+    EXPECT_EQ(withConvertExtension("a.heic", 6), "a.avif");
     EXPECT_EQ(withConvertExtension("a.jpeg", 7), "a.jpeg");
     EXPECT_EQ(withExtensionCase("Image_001.png", 2), "Image_001.PNG");
     EXPECT_EQ(withExtensionCase("Photo.JPG", 1), "Photo.jpg");
@@ -68,4 +70,17 @@ TEST(OutputNaming, EncoderOptionsFromConvertSettings)
     EXPECT_EQ(o.jpegQuality, 90);
     c.TIFFCompression = 7;
     EXPECT_EQ(encoderOptionsFrom(c, source).tiffCompression, 32773);
+    EXPECT_EQ(o.webpQuality, 80);
+    EXPECT_FALSE(o.webpLossless);
+    EXPECT_EQ(o.webpEffort, 4);
+    EXPECT_EQ(o.avifQuality, 60);
+    EXPECT_EQ(o.avifSpeed, 6);
+    // Values from a hand-edited task file are kept inside their ranges.
+    c.WebPQuality = 140;
+    c.WebPEffort = -3;
+    c.AVIFSpeed = 11;
+    const EncoderOptions clamped = encoderOptionsFrom(c, source);
+    EXPECT_EQ(clamped.webpQuality, 100);
+    EXPECT_EQ(clamped.webpEffort, 0);
+    EXPECT_EQ(clamped.avifSpeed, 10);
 }

@@ -20,13 +20,14 @@ TaskKindSet ticked(const QStringList &keywords)
 
 TEST(Pipeline, EveryStepInTheFixedOrder)
 {
-    const QStringList run = {"removeexif", "removeinfo",   "resize",         "grayscale",
-                             "sepia",      "flipvertical", "fliphorizontal", "rotate",
-                             "contrast",   "colorize",     "adjustment",     "crop",
-                             "filter",     "round",        "shadow",         "watermark"};
+    const QStringList run = {"removeexif", "removeinfo",   "removegps",      "resize", "grayscale",
+                             "sepia",      "flipvertical", "fliphorizontal", "rotate", "contrast",
+                             "colorize",   "adjustment",   "crop",           "filter", "round",
+                             "shadow",     "watermark"};
     QStringList preview = run;
     preview.removeAll("removeexif");
     preview.removeAll("removeinfo");
+    preview.removeAll("removegps");
     for (const auto &[isPreview, expected] : {std::pair{false, run}, std::pair{true, preview}}) {
         QStringList order;
         for (TaskKind kind : pipelineOrder(isPreview))

@@ -26,6 +26,12 @@ TEST(TaskCaptions, ResizeByMode)
     EXPECT_EQ(resizeCaption(resize(2)), "Resize (1920x1080)");
     EXPECT_EQ(resizeCaption(resize(3)), "Resize (15x10 inches)");
     EXPECT_EQ(resizeCaption(resize(3, false)), "Resize (15x10 cm)");
+    EXPECT_EQ(resizeCaption(resize(4)), "Resize (long edge 1600)");
+    TResize shrink = resize(4);
+    shrink.ShrinkOnly = true;
+    EXPECT_EQ(resizeCaption(shrink), "Resize (long edge 1600, shrink only)");
+    shrink.ResizeType = 1;
+    EXPECT_EQ(resizeCaption(shrink), "Resize (1000%, shrink only)");
 }
 
 TEST(TaskCaptions, Watermark)
@@ -58,11 +64,11 @@ TEST(TaskCaptions, Watermark)
 
 TEST(TaskCaptions, ConvertFormats)
 {
-    const char *expected[] = {"Convert (JPEG)", "Convert (PNG)", "Convert (BMP)", "Convert (GIF)",
-                              "Convert (TIFF)"};
-    for (int i = 0; i < 5; ++i)
+    const char *expected[] = {"Convert (JPEG)", "Convert (PNG)",  "Convert (BMP)", "Convert (GIF)",
+                              "Convert (TIFF)", "Convert (WebP)", "Convert (AVIF)"};
+    for (int i = 0; i < 7; ++i)
         EXPECT_EQ(convertCaption(i), QString::fromLatin1(expected[i]));
-    EXPECT_TRUE(convertCaption(5).isEmpty());
+    EXPECT_TRUE(convertCaption(7).isEmpty());
     EXPECT_TRUE(convertCaption(-1).isEmpty());
 }
 

@@ -21,7 +21,7 @@ TEST(TaskCatalogue, GroupsAndEditability)
             ++general;
         EXPECT_EQ(info.editable(), info.fixedCaption == nullptr) << info.keyword;
     }
-    EXPECT_EQ(general, 6);
+    EXPECT_EQ(general, 7);
     EXPECT_STREQ(taskKindInfo(TaskKind::Shadow).fixedCaption, "Effects: Shadow");
     EXPECT_STREQ(taskKindInfo(TaskKind::Crop).effectsTab, "Crop");
 }

@@ -120,6 +120,44 @@ TEST(TaskFile, ImportSetsEveryFieldButContrastAndFont)
     EXPECT_EQ(settings.watermarkFont.color, QColor(Qt::red));
 }
 
+TEST(TaskFile, WebpAndAvifKeysLiveInTheConvertSection)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("t.ztf");
+    TaskListModel exported;
+    exported.AddTaskRow("convert", "Convert (WebP)");
+    TaskSettings saved;
+    saved.convert.Format = 5;
+    saved.convert.WebPQuality = 55;
+    saved.convert.WebPLossless = true;
+    saved.convert.WebPEffort = 6;
+    saved.convert.AVIFQuality = 42;
+    saved.convert.AVIFSpeed = 3;
+    exportTaskFile(path, exported, saved);
+    const IniFile ini(path);
+    EXPECT_EQ(ini.readString("Convert", "WebPQuality", ""), "55");
+    EXPECT_EQ(ini.readString("Convert", "WebPLossless", ""), "1");
+    EXPECT_EQ(ini.readString("Convert", "WebPEffort", ""), "6");
+    EXPECT_EQ(ini.readString("Convert", "AVIFQuality", ""), "42");
+    EXPECT_EQ(ini.readString("Convert", "AVIFSpeed", ""), "3");
+
+    TaskListModel tasks;
+    TaskSettings settings;
+    importTaskFile(path, tasks, settings);
+    EXPECT_EQ(settings.convert, saved.convert);
+
+    // A task file from before these formats keeps its meaning and gets the
+    // defaults.
+    writeBytes(path, "[Tasks]\nCount=1\n1=convert\nType1=Convert (TIFF)\n[Convert]\nFormat=4\n");
+    importTaskFile(path, tasks, settings);
+    EXPECT_EQ(settings.convert.Format, 4);
+    EXPECT_EQ(settings.convert.WebPQuality, 80);
+    EXPECT_FALSE(settings.convert.WebPLossless);
+    EXPECT_EQ(settings.convert.WebPEffort, 4);
+    EXPECT_EQ(settings.convert.AVIFQuality, 60);
+    EXPECT_EQ(settings.convert.AVIFSpeed, 6);
+}
+
 TEST(TaskFile, CountQuirks)
 {
     QTemporaryDir dir;

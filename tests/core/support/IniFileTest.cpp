@@ -161,12 +161,51 @@ TEST(IniFile, TextsRoundTrip)
     const IniFile back(path);
     for (int i = 0; i < int(std::size(texts)); ++i)
         EXPECT_EQ(back.readString("S", QString::number(i), "d"), texts[i]) << i;
-    EXPECT_EQ(back.readMultiLineString("S", "Multi", "d"), "line 1\nline 2\r\n\\n literal");
+    EXPECT_EQ(back.readMultiLineString("S", "Multi", "d"), "line 1\nline 2\n\\n literal");
     EXPECT_EQ(back.readString("S", "Single", "d"), "no breaks");
     EXPECT_EQ(back.readString("S", "Flattened", "d"), "a b");
     EXPECT_EQ(back.readMultiLineString("S", "Missing", "d"), "d");
     // Every value stays on its own line.
     EXPECT_EQ(readBytes(path).count('\n'), 10);
+}
+
+// Values typed by hand keep their backslashes; texts the program wrote, now
+// or in earlier versions, read back with their line breaks.
+TEST(IniFile, MultiLineValuesTypedByHandOrWrittenBefore)
+{
+    struct Case {
+        const char *stored;
+        const char *read;
+    } cases[] = {
+        {"C:\\new", "C:\\new"},
+        {"\\\\server\\share\\new", "\\\\server\\share\\new"},
+        {"ends in \\", "ends in \\"},
+        {"a\\rb", "a\\rb"},
+        {"line 1\\r\\nline 2", "line 1\nline 2"},     // written now
+        {"C:\\\\path\\nline 2", "C:\\path\nline 2"},  // written before
+        {"C:\\\\path\\r\\nline 2", "C:\\path\nline 2"},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.ini");
+    QByteArray file = "[S]\n";
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        file += QByteArray::number(i) + '=' + cases[i].stored + '\n';
+    writeBytes(path, file);
+    const IniFile ini(path);
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        EXPECT_EQ(ini.readMultiLineString("S", QString::number(i), "d"), QString::fromLatin1(cases[i].read))
+            << cases[i].stored;
+
+    // What the program writes reads back as it was, whatever it looks like.
+    const QString texts[] = {"C:\\new", "C:\\\\x", "a\\r\\nb", "two\nlines \\ C:\\new", ""};
+    IniFile out;
+    for (int i = 0; i < int(std::size(texts)); ++i)
+        out.writeMultiLineString("T", QString::number(i), texts[i]);
+    out.saveAs(path);
+    EXPECT_TRUE(readBytes(path).contains("0=C:\\new\n")) << "a single line is stored as it is";
+    const IniFile back(path);
+    for (int i = 0; i < int(std::size(texts)); ++i)
+        EXPECT_EQ(back.readMultiLineString("T", QString::number(i), "d"), texts[i]) << i;
 }
 
 TEST(IniFile, UnwritableTargetReportsPath)

@@ -67,10 +67,19 @@ TEST_F(ProgramFolderTest, HelpOpensWhenPresentElseWarns)
     writeBytes(file("real.html"), "<html></html>");
     QFile::link(file("real.html"), file("Zephrane.html"));
     prompts.clearRequests();
+    prompts.answerShell(true);
     openHelpFile(prompts, &owner);
     ASSERT_EQ(prompts.requests().size(), 1);
     EXPECT_EQ(prompts.requests()[0].kind, ScriptedPrompts::Kind::ShellOpen);
     EXPECT_EQ(prompts.requests()[0].text, file("Zephrane.html"));
+
+    // No desktop to open it: the program's own viewer shows the manual.
+    prompts.clearRequests();
+    prompts.answerShell(false);
+    openHelpFile(prompts, &owner);
+    ASSERT_EQ(prompts.requests().size(), 2);
+    EXPECT_EQ(prompts.requests()[1].kind, ScriptedPrompts::Kind::ShowManual);
+    EXPECT_EQ(prompts.requests()[1].text, file("Zephrane.html"));
 
     // A dangling link is no help file.
     QFile::remove(file("real.html"));

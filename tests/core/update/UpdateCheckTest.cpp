@@ -23,7 +23,7 @@ TEST(UpdateCheck, OnlyANewerMajorDotMinorCounts)
 TEST(UpdateCheck, QuestionText)
 {
     EXPECT_EQ(updateQuestionText("8.1"),
-              "A new version is available: 8.1\r\rDo you want to visit the download page now?");
+              "A new version is available: 8.1\n\nDo you want to visit the download page now?");
     EXPECT_EQ(updateInfoUrl(QUrl("http://127.0.0.1:8080/some/page?x=1")).toString(),
               "http://127.0.0.1:8080/upd_zephrane.ini");
 }
@@ -97,4 +97,34 @@ TEST(UpdateCheck, FetchesFromTheSiteAndStaysSilentOnFailure)
     const QUrl gone(QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort()));
     closed.close();
     EXPECT_TRUE(check(gone).isEmpty());
+}
+
+// A server that never ends its reply: the check takes what it needs, stops
+// the transfer and finishes, instead of growing with the stream.
+TEST(UpdateCheck, EndlessReplyIsCutShort)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    qint64 sent = 0;
+    bool disconnected = false;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        QTcpSocket *socket = server.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::disconnected, [&] { disconnected = true; });
+        QObject::connect(socket, &QTcpSocket::readyRead, [&, socket] {
+            socket->readAll();
+            socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n8.1");
+            // Then more, whenever the last block has gone out.
+            QObject::connect(socket, &QTcpSocket::bytesWritten, [&, socket] {
+                if (socket->bytesToWrite() == 0 && socket->state() == QAbstractSocket::ConnectedState)
+                    sent += socket->write(QByteArray(64 * 1024, 'x'));
+            });
+        });
+    });
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(check(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort()))).isEmpty());
+    EXPECT_LT(timer.elapsed(), 5000);
+    while (!disconnected && timer.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(disconnected) << sent << " bytes sent";
 }

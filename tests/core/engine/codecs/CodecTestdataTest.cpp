@@ -21,11 +21,10 @@ const QMap<QString, QString> kExpectedFailures = {
     {"png/broken.png", "invalid chunk type"},
     {"png/broken_data_stream.png", "bad filter byte in the pixel data"},
     {"png/truncated_image.png", "pixel data cut off"},
-    {"tiff/10ct_32bit_128.tiff", "32-bit integer samples: libtiff's RGBA reader refuses them"},
-    {"tiff/12bit.cropped.tif", "12-bit samples: libtiff's RGBA reader refuses them"},
-    {"tiff/test_float64_predictor2_le_lzw.tif", "64-bit floating point samples"},
+    {"tiff/testfax3_bug54_1dnoEOL.tif", "libtiff's fax decoder ends every strip at its first line"},
     {"bmp/badbitcount.bmp", "invalid bit count"},
-    {"bmp/pal8oversizepal.bmp", "palette of more than 256 entries, refused by Qt's reader"},
+    {"bmp/shortfile.bmp", "pixel data cut off"},
+    {"exif/hopper_bad_exif.jpg", "image data ends early (premature end of data segment)"},
     {"bmp/reallybig.bmp", "header promises more pixels than the limit"},
 };
 

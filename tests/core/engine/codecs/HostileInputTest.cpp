@@ -84,7 +84,8 @@ TEST_P(HostileInput, EveryDecoderSurvivesBrokenOrTruncatedFiles)
 INSTANTIATE_TEST_SUITE_P(Corpus, HostileInput,
                          ::testing::Values("broken", "jpeg", "png", "png/pngsuite", "tiff", "gif", "bmp",
                                            "ico", "tga", "pcx", "pnm", "wbmp", "jpeg2000", "dicom", "raw",
-                                           "metafile", "exif", "exif/orientation", "metadata"),
+                                           "metafile", "exif", "exif/orientation", "metadata", "webp", "heif",
+                                           "avif", "jxl"),
                          [](const auto &info) {
                              return QString::fromLatin1(info.param).replace('/', '_').toStdString();
                          });

@@ -62,7 +62,8 @@ TEST_F(CopyRunFixture, CopiesBytesUnderNewNamesWithLogAndProgress)
     EXPECT_EQ(readAll(out + "/Image_3.JPG"), QByteArray("bytes of c.jpg"));
     EXPECT_EQ(host.logTexts(),
               (QStringList{"Process started...", "Processing a.jpg... OK", "Processing b.jpg... OK",
-                           "Processing c.jpg... OK", "Done. No errors."}));
+                           "Processing c.jpg... OK", "Done: 3 written, 0 skipped, 0 errors in mm:ss"}));
+    EXPECT_EQ(host.finishedFolder, out);
     EXPECT_EQ(host.log.first().color, LogColor::Green);
     EXPECT_EQ(host.log.last().color, LogColor::Blue);
     EXPECT_EQ(host.started, 3);
@@ -84,7 +85,7 @@ TEST_F(CopyRunFixture, OverwriteAnswersPerImage)
     EXPECT_EQ(readAll(out + "/Image_3.jpg"), QByteArray("old"));
     EXPECT_EQ(host.logTexts(),
               (QStringList{"Process started...", "Processing a.jpg... Skipped", "Processing b.jpg... OK",
-                           "Processing c.jpg... Skipped", "Done. No errors."}));
+                           "Processing c.jpg... Skipped", "Done: 1 written, 2 skipped, 0 errors in mm:ss"}));
 }
 
 TEST_F(CopyRunFixture, CancelAnswerStopsAndYesToAllStopsAsking)
@@ -94,8 +95,10 @@ TEST_F(CopyRunFixture, CancelAnswerStopsAndYesToAllStopsAsking)
     host.answers = {OverwriteAnswer::Cancel};
     run();
     EXPECT_EQ(host.questions.size(), 1);
-    EXPECT_EQ(host.logTexts(),
-              (QStringList{"Process started...", "Processing a.jpg... Skipped", "Done. No errors."}));
+    EXPECT_EQ(host.logTexts(), (QStringList{"Process started...", "Processing a.jpg... Skipped",
+                                            "Cancelled after 1 of 3 images.",
+                                            "Done: 0 written, 1 skipped, 0 errors in mm:ss"}));
+    EXPECT_EQ(readAll(out + "/Image_1.jpg"), QByteArray("old"));
 
     RecordingHost second;
     second.answers = {OverwriteAnswer::YesToAll};
@@ -113,7 +116,7 @@ TEST_F(CopyRunFixture, FailuresAreCountedAndTheRunGoesOn)
     EXPECT_EQ(host.log[1].text, "Processing a.jpg... Error");
     EXPECT_EQ(host.log[1].color, LogColor::Red);
     EXPECT_TRUE(host.logTexts().contains("Processing b.jpg... OK"));
-    EXPECT_EQ(host.log.last().text, "Done. 2 errors.");
+    EXPECT_EQ(host.logTexts().last(), "Done: 1 written, 0 skipped, 2 errors in mm:ss");
     EXPECT_EQ(host.log.last().color, LogColor::Red);
     EXPECT_EQ(host.counts.last(), "Processed: 3 of 3 (Errors: 2)");
     EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList{"Image_2.jpg"});

@@ -72,7 +72,7 @@ TEST_F(ImageRunFixture, ConvertRenameAndResizeNameAndShapeTheOutputs)
     job.settings.convert.Format = 1;     // PNG
     job.settings.rename.Extension = 2;   // upper case
     run();
-    EXPECT_EQ(host.log.last().text, "Done. No errors.");
+    EXPECT_EQ(host.logTexts().last(), "Done: 12 written, 0 skipped, 0 errors in mm:ss");
     const auto params = readImageParameters(out + "/Image_01.PNG");
     ASSERT_TRUE(params.has_value());
     EXPECT_EQ(params->format, "PNG");
@@ -95,25 +95,44 @@ TEST_F(ImageRunFixture, WithoutConvertTheSourceFormatIsWrittenAgainWithTheJpegOp
     EXPECT_NEAR(px[0], px[2], 3);  // grey
 }
 
-TEST_F(ImageRunFixture, DeclinedOverwriteIsOkAndKeepsTheFileButTakesTheSourceTime)
+// "No" and "Cancel" keep the existing file as it was: size, content and time.
+TEST_F(ImageRunFixture, DeclinedOverwriteLeavesTheExistingFileUntouched)
 {
+    struct Case {
+        OverwriteAnswer second;
+        QStringList log;
+    } cases[] = {
+        {OverwriteAnswer::No,
+         {"Process started...", "Processing a.png... OK", "Processing b.png... Skipped",
+          "Processing c.png... OK", "Done: 2 written, 1 skipped, 0 errors in mm:ss"}},
+        {OverwriteAnswer::Cancel,
+         {"Process started...", "Processing a.png... OK", "Processing b.png... Skipped",
+          "Cancelled after 2 of 3 images.", "Done: 1 written, 1 skipped, 0 errors in mm:ss"}},
+    };
     add("a.png");
     add("b.png");
-    QFile::copy(src + "a.png", out + "/a.png");
-    QFile old(out + "/b.png");
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("keep me");
-    old.close();
-    const timespec past{1000000000, 0};
-    setFileModificationTime(src + "b.png", past);
+    add("c.png");
+    const timespec sourceTime{1000000000, 0};
+    const timespec keptTime{1200000000, 0};
+    setFileModificationTime(src + "b.png", sourceTime);
     tick({"sepia"});
-    host.answers = {OverwriteAnswer::Yes, OverwriteAnswer::No};
-    run();
-    EXPECT_EQ(host.logTexts(), (QStringList{"Process started...", "Processing a.png... OK",
-                                            "Processing b.png... OK", "Done. No errors."}));
-    EXPECT_EQ(readAll(out + "/b.png"), QByteArray("keep me"));
-    EXPECT_EQ(fileModificationTime(out + "/b.png")->tv_sec, past.tv_sec);
-    EXPECT_NE(readAll(out + "/a.png"), readAll(src + "a.png"));  // sepia written over it
+    for (const Case &c : cases) {
+        for (const char *name : {"/a.png", "/b.png", "/c.png"})
+            QFile::remove(out + name);
+        QFile::copy(src + "a.png", out + "/a.png");
+        QFile old(out + "/b.png");
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("keep me");
+        old.close();
+        setFileModificationTime(out + "/b.png", keptTime);
+        host = RecordingHost();
+        host.answers = {OverwriteAnswer::Yes, c.second};
+        run();
+        EXPECT_EQ(host.logTexts(), c.log);
+        EXPECT_EQ(readAll(out + "/b.png"), QByteArray("keep me"));
+        EXPECT_EQ(fileModificationTime(out + "/b.png")->tv_sec, keptTime.tv_sec);
+        EXPECT_NE(readAll(out + "/a.png"), readAll(src + "a.png"));  // sepia written over it
+    }
 }
 
 TEST_F(ImageRunFixture, UnreadableSourcesAreErrorsAndWriteNothing)
@@ -127,12 +146,12 @@ TEST_F(ImageRunFixture, UnreadableSourcesAreErrorsAndWriteNothing)
     tick({"fliphorizontal"});
     run();
     EXPECT_TRUE(host.logTexts().contains("Processing bad.png... Error"));
-    EXPECT_EQ(host.log.last().text, "Done. 1 errors.");
+    EXPECT_EQ(host.logTexts().last(), "Done: 1 written, 0 skipped, 1 error in mm:ss");
     EXPECT_FALSE(QFile::exists(out + "/bad.png"));
     EXPECT_TRUE(QFile::exists(out + "/good.png"));
 }
 
-TEST_F(ImageRunFixture, AFormatWithoutEncoderWritesNothingAndIsOk)
+TEST_F(ImageRunFixture, AFormatWithoutEncoderWritesNothingAndIsSkippedWithTheReason)
 {
     QImage img(8, 8, QImage::Format_RGB32);
     img.fill(Qt::red);
@@ -141,7 +160,8 @@ TEST_F(ImageRunFixture, AFormatWithoutEncoderWritesNothingAndIsOk)
     job.images.push_back({"pic.pxm", src});
     tick({"flipvertical"});
     run();
-    EXPECT_EQ(host.log[1].text, "Processing pic.pxm... OK");
+    EXPECT_EQ(host.log[1].text, "Processing pic.pxm... Skipped");
+    EXPECT_TRUE(host.log[2].text.contains("tick Convert"));
     EXPECT_TRUE(QDir(out).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
@@ -189,7 +209,8 @@ TEST_F(ImageRunFixture, CancelFinishesTheImageInHandAndWritesNoFurtherOutput)
     cancelling.run = &r;
     r.execute();
     EXPECT_EQ(cancelling.logTexts(), (QStringList{"Process started...", "Processing p0.png... OK",
-                                                  "Processing p1.png... OK", "Done. No errors."}));
+                                                  "Processing p1.png... OK", "Cancelled after 2 of 8 images.",
+                                                  "Done: 2 written, 0 skipped, 0 errors in mm:ss"}));
     EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), (QStringList{"p0.png", "p1.png"}));
 }
 

@@ -13,23 +13,28 @@ TEST(RunJob, MadeFromTheTickedRowsInDisplayOrder)
     tasks.AddTaskRow("sepia", "Effects: Sepia");
     tasks.AddTaskRow("resize", "Resize (50%)");
     tasks.AddTaskRow("crop", "Effects: Crop");
+    tasks.AddTaskRow("sharpen", "");
     tasks.setChecked(tasks.rowOfKeyword("crop"), false);
     TaskSettings settings;
     settings.effects.Rotate = 2;
     const std::vector<ImageRow> images{{"b.jpg", "", "", "/x/", 0}, {"a.png", "", "", "/y/", 0}};
 
-    const RunJob job = makeRunJob(images, tasks, settings, {"/out", false, true, Qt::red});
+    const RunJob job = makeRunJob(images, tasks, settings, {"/out", false, true, false, Qt::red, 5 << 20});
     ASSERT_EQ(job.images.size(), 2u);
     EXPECT_EQ(job.images[0].fullPath(), "/x/b.jpg");
     EXPECT_EQ(job.images[1].fullPath(), "/y/a.png");
     EXPECT_EQ(job.ticked, (TaskKindSet{TaskKind::Sepia, TaskKind::Resize}));
-    EXPECT_EQ(job.tickedCaptions, (QStringList{"Effects: Sepia", "Resize (50%)"}));
-    EXPECT_EQ(job.checkedTaskCount, 2);
+    // A keyword the run does not know is named in the log as ignored.
+    EXPECT_EQ(job.tickedCaptions,
+              (QStringList{"Effects: Sepia", "Resize (50%)", "Unknown task \"sharpen\": ignored"}));
+    EXPECT_EQ(job.checkedTaskCount, 3);
     EXPECT_EQ(job.settings.effects.Rotate, 2);
     EXPECT_EQ(job.outputFolder, "/out");
     EXPECT_FALSE(job.keepTimestamps);
     EXPECT_TRUE(job.preserveFolders);
+    EXPECT_FALSE(job.autoOrient);
     EXPECT_EQ(job.background, QColor(Qt::red));
+    EXPECT_EQ(job.memoryLimitBytes, 5 << 20);
 }
 
 TEST(RunHeader, LinesAndColours)

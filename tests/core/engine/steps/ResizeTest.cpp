@@ -57,7 +57,7 @@ TEST(Resize, NewSizeFromTheSettings)
         EXPECT_EQ(resizedSize(*target, c.image, c.image, c.settings.Proportions), c.expected) << c.what;
     }
     EXPECT_FALSE(resizeTarget(resizeSettings(0, true), {10, 10}));
-    EXPECT_FALSE(resizeTarget(resizeSettings(4, true), {10, 10}));
+    EXPECT_FALSE(resizeTarget(resizeSettings(5, true), {10, 10}));
 }
 
 TEST(Resize, StepUsesTheFileSizeAndLeavesSameSizeAlone)

@@ -1,0 +1,17 @@
+// libFuzzer target: HEIF containers (HEIC through libheif, AVIF through
+// libavif) from memory.
+#include "FuzzSupport.h"
+#include "engine/codecs/AvifCodec.h"
+#include "engine/codecs/HeifDecoding.h"
+
+ZEPHRANE_FUZZ_INIT
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes = fuzzBytes(data, size);
+    expectResultOrImageError([&] { decodeHeif(bytes, QStringLiteral("HEIF")); });
+    expectResultOrImageError([&] { probeHeif(bytes, QStringLiteral("HEIF")); });
+    expectResultOrImageError([&] { decodeAvif(bytes); });
+    expectResultOrImageError([&] { probeAvif(bytes); });
+    return 0;
+}

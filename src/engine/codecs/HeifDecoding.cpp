@@ -1,0 +1,204 @@
+#include "engine/codecs/HeifDecoding.h"
+
+#include "engine/ImageError.h"
+#include "engine/MetadataIO.h"
+#include "engine/codecs/Codec.h"
+
+#include <QImage>
+
+#include <cstring>
+#include <libheif/heif.h>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+constexpr size_t kMaxMetadataBytes = 32 * 1024 * 1024;
+
+void initLibheif()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { heif_init(nullptr); });
+}
+
+void check(const heif_error &error, const QString &format)
+{
+    if (error.code != heif_error_Ok)
+        throw ImageError(QStringLiteral("%1: %2").arg(format, QString::fromUtf8(error.message)));
+}
+
+// Owns the context and the primary image's handle.
+class HeifFile {
+public:
+    HeifFile(const QByteArray &data, const QString &format) : m_format(format)
+    {
+        initLibheif();
+        m_context = heif_context_alloc();
+        if (!m_context)
+            throw ImageError(QStringLiteral("%1: out of memory").arg(format));
+        heif_context_set_maximum_image_size_limit(m_context, kMaxImageSide);
+        check(heif_context_read_from_memory_without_copy(m_context, data.constData(), size_t(data.size()),
+                                                         nullptr),
+              format);
+        check(heif_context_get_primary_image_handle(m_context, &m_handle), format);
+    }
+    ~HeifFile()
+    {
+        if (m_handle)
+            heif_image_handle_release(m_handle);
+        heif_context_free(m_context);
+    }
+    HeifFile(const HeifFile &) = delete;
+    HeifFile &operator=(const HeifFile &) = delete;
+    heif_image_handle *handle() const { return m_handle; }
+
+    QByteArray metadataBlock(const char *type, const char *contentType = nullptr) const
+    {
+        const int count = heif_image_handle_get_number_of_metadata_blocks(m_handle, type);
+        std::vector<heif_item_id> ids(size_t(std::max(count, 0)));
+        heif_image_handle_get_list_of_metadata_block_IDs(m_handle, type, ids.data(), count);
+        for (const heif_item_id id : ids) {
+            if (contentType &&
+                std::strcmp(heif_image_handle_get_metadata_content_type(m_handle, id), contentType) != 0)
+                continue;
+            const size_t size = heif_image_handle_get_metadata_size(m_handle, id);
+            if (size == 0 || size > kMaxMetadataBytes)
+                continue;
+            QByteArray block(qsizetype(size), '\0');
+            if (heif_image_handle_get_metadata(m_handle, id, block.data()).code == heif_error_Ok)
+                return block;
+        }
+        return {};
+    }
+
+private:
+    QString m_format;
+    heif_context *m_context = nullptr;
+    heif_image_handle *m_handle = nullptr;
+};
+
+// The EXIF item starts with the offset of the TIFF header within it.
+QByteArray tiffStructureOf(const QByteArray &item)
+{
+    if (item.size() < 4)
+        return {};
+    const auto *p = reinterpret_cast<const uchar *>(item.constData());
+    const quint32 offset = quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3];
+    if (offset > quint32(item.size() - 4))
+        return {};
+    return item.mid(4 + qsizetype(offset));
+}
+
+ImageParams paramsOf(const HeifFile &file, const QString &format)
+{
+    heif_image_handle *h = file.handle();
+    ImageParams p;
+    p.format = format;
+    p.width = heif_image_handle_get_width(h);
+    p.height = heif_image_handle_get_height(h);
+    const bool alpha = heif_image_handle_has_alpha_channel(h);
+    p.bitsPerPixel = std::max(8, heif_image_handle_get_luma_bits_per_pixel(h)) * (alpha ? 4 : 3);
+    Metadata &md = p.metadata;
+    md.exif = tiffStructureOf(file.metadataBlock("Exif"));
+    if (exifOrientation(md.exif) != 1)
+        md.exif = exifAfterRotation(md.exif, QImage());
+    md.xmp = file.metadataBlock("mime", "application/rdf+xml");
+    const heif_color_profile_type profile = heif_image_handle_get_color_profile_type(h);
+    if (profile == heif_color_profile_type_prof || profile == heif_color_profile_type_rICC) {
+        const size_t size = heif_image_handle_get_raw_color_profile_size(h);
+        if (size > 0 && size <= kMaxMetadataBytes) {
+            md.icc = QByteArray(qsizetype(size), '\0');
+            if (heif_image_handle_get_raw_color_profile(h, md.icc.data()).code != heif_error_Ok)
+                md.icc.clear();
+        }
+    }
+    return p;
+}
+
+bool isBrand(const QByteArray &brand, std::initializer_list<const char *> brands)
+{
+    for (const char *b : brands) {
+        if (brand == b)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+QString heifFamilyOf(const QByteArray &head)
+{
+    if (head.size() < 16 || head.mid(4, 4) != "ftyp")
+        return {};
+    const auto *p = reinterpret_cast<const uchar *>(head.constData());
+    const qsizetype boxSize =
+        qsizetype(quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3]);
+    // The major brand, then the compatible brands after the minor version.
+    QList<QByteArray> brands{head.mid(8, 4)};
+    for (qsizetype at = 16; at + 4 <= std::min(boxSize, head.size()); at += 4)
+        brands << head.mid(at, 4);
+    for (const QByteArray &b : brands) {
+        if (isBrand(b, {"avif", "avis"}))
+            return QStringLiteral("AVIF");
+    }
+    for (const QByteArray &b : brands) {
+        if (isBrand(b, {"heic", "heix", "heim", "heis", "hevc", "hevx", "mif1", "msf1"}))
+            return QStringLiteral("HEIF");
+    }
+    return {};
+}
+
+ImageParams probeHeif(const QByteArray &data, const QString &format)
+{
+    const HeifFile file(data, format);
+    return paramsOf(file, format);
+}
+
+LoadedImage decodeHeif(const QByteArray &data, const QString &format)
+{
+    const HeifFile file(data, format);
+    LoadedImage out;
+    out.params = paramsOf(file, format);
+    checkImageSize(out.params.width, out.params.height, format);
+    heif_image_handle *h = file.handle();
+    const bool alpha = heif_image_handle_has_alpha_channel(h);
+
+    heif_decoding_options *options = heif_decoding_options_alloc();
+    options->convert_hdr_to_8bit = 1;
+    heif_image *image = nullptr;
+    const heif_error error =
+        heif_decode_image(h, &image, heif_colorspace_RGB,
+                          alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options);
+    heif_decoding_options_free(options);
+    check(error, format);
+    struct Release {
+        heif_image *image;
+        ~Release() { heif_image_release(image); }
+    } release{image};
+
+    const int width = heif_image_get_width(image, heif_channel_interleaved);
+    const int height = heif_image_get_height(image, heif_channel_interleaved);
+    int stride = 0;
+    const uint8_t *plane = heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
+    if (!plane || width != out.params.width || height != out.params.height ||
+        heif_image_get_bits_per_pixel(image, heif_channel_interleaved) != (alpha ? 32 : 24))
+        throw ImageError(QStringLiteral("%1: unexpected decoded image").arg(format));
+
+    Raster &r = out.raster;
+    r = Raster(width, height, alpha);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t *in = plane + size_t(y) * size_t(stride);
+        uint8_t *o = r.row(y);
+        if (alpha) {
+            std::memcpy(o, in, size_t(width) * 4);
+            continue;
+        }
+        for (int x = 0; x < width; ++x, in += 3, o += 4) {
+            o[0] = in[0];
+            o[1] = in[1];
+            o[2] = in[2];
+            o[3] = 255;
+        }
+    }
+    return out;
+}

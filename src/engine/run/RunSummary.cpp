@@ -1,0 +1,50 @@
+#include "engine/run/RunSummary.h"
+
+#include <QRegularExpression>
+
+#include <array>
+
+QString formatDuration(int seconds)
+{
+    seconds = qMax(seconds, 0);
+    const QString minutesAndSeconds = QStringLiteral("%1:%2")
+                                          .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
+                                          .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    if (seconds < 3600)
+        return minutesAndSeconds;
+    return QStringLiteral("%1:%2").arg(seconds / 3600).arg(minutesAndSeconds);
+}
+
+QString runSummaryLine(const RunCounts &counts, int elapsedSeconds)
+{
+    return QStringLiteral("Done: %1 written, %2 skipped, %3 %4 in %5")
+        .arg(counts.written)
+        .arg(counts.skipped)
+        .arg(counts.errors)
+        .arg(counts.errors == 1 ? QStringLiteral("error") : QStringLiteral("errors"))
+        .arg(formatDuration(elapsedSeconds));
+}
+
+QString plainReason(const QString &message)
+{
+    struct Known {
+        const char *pattern;
+        const char *sentence;
+    };
+    // Checked in order: the first pattern that matches names the sentence.
+    static const std::array<Known, 3> known{{
+        {"truncated|premature end|unexpected end|data (is|are) missing|damaged or missing|"
+         "short read|end of (file|stream|data)|not enough data",
+         "The file is cut short or damaged."},
+        {"unsupported|not supported", "This variant of the format is not supported."},
+        {"not an? |unknown image format|no picture data|empty input file",
+         "The file is not an image of a known format."},
+    }};
+    for (const Known &k : known) {
+        const QRegularExpression pattern(QString::fromLatin1(k.pattern),
+                                         QRegularExpression::CaseInsensitiveOption);
+        if (pattern.match(message).hasMatch())
+            return QStringLiteral("%1 (%2)").arg(QString::fromLatin1(k.sentence), message);
+    }
+    return message;
+}

@@ -1,0 +1,22 @@
+#include "storage/ClampedRead.h"
+
+#include "support/IniFile.h"
+
+#include <algorithm>
+
+int readClampedInteger(const IniFile &ini, const QString &section, const QString &key, int defaultValue,
+                       IntRange range, QStringList *notes)
+{
+    const std::optional<int> stored = ini.tryReadInteger(section, key);
+    const int value = stored.value_or(defaultValue);
+    const int used = std::clamp(value, range.min, range.max);
+    if (used != value && notes) {
+        notes->append(QStringLiteral("[%1] %2=%3 is outside %4 to %5: %6 is used")
+                          .arg(section, key)
+                          .arg(value)
+                          .arg(range.min)
+                          .arg(range.max)
+                          .arg(used));
+    }
+    return used;
+}
