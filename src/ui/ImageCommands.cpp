@@ -2,7 +2,7 @@
 #include "collection/ImageIntake.h"
 #include "support/FileTimes.h"
 #include "support/Prompts.h"
-#include "support/TranslationKeys.h"
+#include "support/Translation.h"
 #include "ui/DesktopOpen.h"
 #include "ui/ImagePane.h"
 #include "ui/ImagePropertiesWindow.h"

@@ -1,7 +1,7 @@
 #include "ui/ImageIntakeDialog.h"
 
 #include "collection/ImageListModel.h"
-#include "support/TranslationKeys.h"
+#include "support/Translation.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "ui/MainActions.h"
 
 #include "storage/SettingsFile.h"
-#include "support/TranslationKeys.h"
+#include "support/Translation.h"
 #include "ui/ToolbarIcons.h"
 
 #include <QAction>

@@ -31,13 +31,3 @@ void MainController::showFileError(const QString &message)
     m_parts.prompts.messageBox(m_owner, QStringLiteral("Zephrane"), message, Prompts::Icon::Error,
                                Prompts::Button::Ok);
 }
-
-QSet<QString> tickedKeywords(const TaskListModel &tasks)
-{
-    QSet<QString> ticked;
-    for (const TaskRow &row : tasks.taskRows()) {
-        if (row.checked)
-            ticked.insert(row.keyword);
-    }
-    return ticked;
-}

@@ -3,7 +3,6 @@
 #include "engine/run/ProcessingRun.h"
 
 #include <QObject>
-#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -73,6 +72,3 @@ private:
     QStringList m_pendingPaths;
     QString m_lastOutputFolder;
 };
-
-// Keywords of the ticked task rows.
-QSet<QString> tickedKeywords(const TaskListModel &tasks);

@@ -2,7 +2,7 @@
 
 #include "collection/ClipboardFiles.h"
 #include "support/Prompts.h"
-#include "support/TranslationKeys.h"
+#include "support/Translation.h"
 #include "ui/DesktopOpen.h"
 #include "ui/ImagePane.h"
 #include "ui/LogPane.h"
@@ -240,7 +240,7 @@ void MainWindow::connectActions()
     on(MainAction::ThumbnailView, m_imagePane, &ImagePane::showThumbnails);
     // Hiding the pane hides its splitter handle with it.
     on(MainAction::ShowLog, m_logPane, &QWidget::setVisible);
-    on(MainAction::Help, this, [this] { OpenHelpFile(*m_prompts, this); });
+    on(MainAction::Help, this, [this] { openHelpFile(*m_prompts, this); });
     on(MainAction::About, this, &MainWindow::showAbout);
 
     // The menu offers Paste only while the clipboard holds files; the button

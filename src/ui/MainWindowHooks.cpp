@@ -68,10 +68,9 @@ void MainWindow::openPreview()
     if (m_imagePane->currentImagePath().isEmpty())
         return;
     MainPreviewSource source(*m_imagePane);
-    PreviewDialog preview(source, m_taskSettings, tickedKeywords(m_tasks),
-                          m_actions[MainAction::FitImageInPreview]->isChecked(),
-                          palette().color(QPalette::Button), this,
-                          m_actions[MainAction::AutoOrient]->isChecked());
+    PreviewDialog preview(
+        source, m_taskSettings, m_tasks.tickedKinds(), m_actions[MainAction::FitImageInPreview]->isChecked(),
+        palette().color(QPalette::Button), this, m_actions[MainAction::AutoOrient]->isChecked());
     preview.exec();
 }
 

@@ -1,8 +1,8 @@
 // What the settings file applies to the window and what closing stores,
 // and Restore default settings.
-#include "storage/FileError.h"
+#include "support/FileError.h"
 #include "support/Prompts.h"
-#include "support/unit_Translate.h"
+#include "support/Translation.h"
 #include "ui/FilesView.h"
 #include "ui/ImagePane.h"
 #include "ui/LogPane.h"

@@ -9,12 +9,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-PreviewDialog::PreviewDialog(PreviewSource &source, TaskSettings settings, QSet<QString> tickedKeywords,
-                             bool fitOption, QColor background, QWidget *owner, bool autoOrient)
+PreviewDialog::PreviewDialog(PreviewSource &source, TaskSettings settings, TaskKindSet ticked, bool fitOption,
+                             QColor background, QWidget *owner, bool autoOrient)
     : QDialog(owner,
               Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint),
-      m_source(source), m_recipe{std::move(settings), std::move(tickedKeywords), fitOption, background,
-                                 autoOrient}
+      m_source(source), m_recipe{std::move(settings), ticked, fitOption, background, autoOrient}
 {
     setModal(true);
     setWindowTitle(QStringLiteral("Preview"));

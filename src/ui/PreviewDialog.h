@@ -1,11 +1,11 @@
 #pragma once
 
+#include "model/TaskKindSet.h"
 #include "model/TaskSettings.h"
 #include "ui/PreviewRenderingDialog.h"
 
 #include <QColor>
 #include <QDialog>
-#include <QSet>
 
 class PreviewSource;
 class QTimer;
@@ -16,7 +16,7 @@ class ZoomImageView;
 class PreviewDialog : public QDialog {
     Q_OBJECT
 public:
-    PreviewDialog(PreviewSource &source, TaskSettings settings, QSet<QString> tickedKeywords, bool fitOption,
+    PreviewDialog(PreviewSource &source, TaskSettings settings, TaskKindSet ticked, bool fitOption,
                   QColor background, QWidget *owner, bool autoOrient = true);
 
     ZoomImageView *imageView() const { return m_imageView; }

@@ -2,7 +2,7 @@
 
 #include "engine/ImageIO.h"
 #include "engine/PreviewRendering.h"
-#include "support/TranslationKeys.h"
+#include "support/Translation.h"
 #include "ui/ZoomImageView.h"
 
 #include <QCloseEvent>
@@ -65,10 +65,7 @@ void PreviewRenderingDialog::startRendering()
     m_messageLabel->setText(translated(Texts::ApplyingEffects));
     m_watcher.setFuture(QtConcurrent::run([path = m_path, r = m_recipe]() -> Result {
         try {
-            return {renderPreview(
-                        path, r.settings, [&r](const QString &k) { return r.tickedKeywords.contains(k); },
-                        r.background, r.autoOrient),
-                    {}};
+            return {renderPreview(path, r.settings, r.ticked, r.background, r.autoOrient), {}};
         } catch (const std::exception &e) {
             return {{}, QString::fromStdString(e.what())};
         }

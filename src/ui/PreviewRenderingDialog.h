@@ -1,12 +1,12 @@
 #pragma once
 
 #include "engine/Raster.h"
+#include "model/TaskKindSet.h"
 #include "model/TaskSettings.h"
 
 #include <QColor>
 #include <QDialog>
 #include <QFutureWatcher>
-#include <QSet>
 
 class QLabel;
 class QTimer;
@@ -16,7 +16,7 @@ class ZoomImageView;
 // how it is shown.
 struct PreviewRecipe {
     TaskSettings settings;
-    QSet<QString> tickedKeywords;
+    TaskKindSet ticked;
     bool fitOption = false;
     QColor background;
     bool autoOrient = true;

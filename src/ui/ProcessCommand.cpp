@@ -7,7 +7,7 @@
 #include "model/TaskListModel.h"
 #include "storage/SettingsFile.h"
 #include "support/Prompts.h"
-#include "support/TranslationKeys.h"
+#include "support/Translation.h"
 #include "ui/ImageDialogFilter.h"
 #include "ui/MainActions.h"
 #include "ui/MainController.h"
@@ -53,27 +53,13 @@ void MainController::processImages()
     m_lastOutputFolder = folder;
 
     // A snapshot of everything the worker reads: nothing changes under it.
-    RunJob job;
-    QStringList tickedCaptions;
-    for (const TaskRow &row : m_parts.tasks.taskRows()) {
-        if (row.checked)
-            tickedCaptions << row.caption;
-    }
-    job.tickedKeywords = tickedKeywords(m_parts.tasks);
-    job.checkedTaskCount = m_parts.tasks.CountCheckedTasks();
-    job.images.reserve(size_t(m_parts.images.count()));
-    for (const ImageRow &r : m_parts.images.rows())
-        job.images.push_back({r.name, r.path});
-    job.settings = m_parts.taskSettings;
-    job.outputFolder = folder;
-    job.keepTimestamps = m_parts.actions[MainAction::KeepImageTimestamps]->isChecked();
-    job.preserveFolders = m_parts.actions[MainAction::PreserveFolderStructure]->isChecked();
-    job.autoOrient = m_parts.actions[MainAction::AutoOrient]->isChecked();
-    job.background = QApplication::palette().color(QPalette::Button);
-    job.memoryLimitBytes = readMemoryLimitSetting();
-
-    for (const LogLine &line :
-         runHeaderLines(folder, tickedCaptions, job.keepTimestamps, job.preserveFolders))
+    const MainActions &actions = m_parts.actions;
+    RunJob job = makeRunJob(m_parts.images.rows(), m_parts.tasks, m_parts.taskSettings,
+                            {folder, actions[MainAction::KeepImageTimestamps]->isChecked(),
+                             actions[MainAction::PreserveFolderStructure]->isChecked(),
+                             actions[MainAction::AutoOrient]->isChecked(),
+                             QApplication::palette().color(QPalette::Button), readMemoryLimitSetting()});
+    for (const LogLine &line : runHeaderLines(job))
         m_parts.log.AddLogLine(line.text, line.color);
 
     ProcessingDialog window(std::move(job), m_parts.pipeline, m_parts.log, m_parts.prompts, m_owner);

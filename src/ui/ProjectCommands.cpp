@@ -2,11 +2,11 @@
 #include "collection/ImageListModel.h"
 #include "model/LogModel.h"
 #include "model/TaskListModel.h"
-#include "storage/FileError.h"
 #include "storage/ProjectFile.h"
 #include "storage/TaskFile.h"
+#include "support/FileError.h"
 #include "support/Prompts.h"
-#include "support/unit_Translate.h"
+#include "support/Translation.h"
 #include "ui/ImagePane.h"
 #include "ui/MainController.h"
 

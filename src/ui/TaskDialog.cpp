@@ -1,6 +1,6 @@
 #include "ui/TaskDialog.h"
 
-#include "support/unit_Translate.h"
+#include "support/Translation.h"
 #include "ui/NumericField.h"
 
 #include <QGuiApplication>
@@ -129,5 +129,5 @@ void TaskDialog::confirmAndClose()
 
 void TaskDialog::showHelp()
 {
-    OpenHelpFile(m_prompts, this);
+    openHelpFile(m_prompts, this);
 }

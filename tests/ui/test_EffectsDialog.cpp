@@ -81,7 +81,7 @@ void TestEffectsDialog::captionsOfUnchangedDefaults()
     clickButton(&d, "okButton");
     QCOMPARE(tasks.count(), 1);
     QCOMPARE(captionOf(tasks, taskKeyword(TaskKind(effect))), caption);
-    QVERIFY(tasks.IsTaskChecked(taskKeyword(TaskKind(effect))));
+    QVERIFY(tasks.tickedKinds().contains(TaskKind(effect)));
 }
 
 void TestEffectsDialog::onlyTheShownTabIsStored()

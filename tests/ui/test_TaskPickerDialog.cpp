@@ -2,7 +2,7 @@
 #include "model/TaskSettings.h"
 #include "support/DialogTestSupport.h"
 #include "support/ScriptedPrompts.h"
-#include "support/unit_Translate.h"
+#include "support/Translation.h"
 #include "ui/EffectsDialog.h"
 #include "ui/ResizeDialog.h"
 #include "ui/TaskCommands.h"
@@ -95,7 +95,7 @@ void TestTaskPickerDialog::addingAtOnceWithMultipleSelection()
     QCOMPARE(picker.selectedKind(), std::optional(TaskKind::Grayscale));
     QCOMPARE(tasks.count(), 1);
     QCOMPARE(captionOf(tasks, "grayscale"), QStringLiteral("Effects: Grayscale"));
-    QVERIFY(tasks.IsTaskChecked("grayscale"));
+    QVERIFY(tasks.tickedKinds().contains(TaskKind::Grayscale));
 
     // "OK" closes the picker; the rows stay.
     clickButton(&picker, "closeButton");
@@ -231,7 +231,7 @@ void TestTaskPickerDialog::editingOpensOnlyDialogKinds()
     QVERIFY(editTaskRow("resize", s, tasks, prompts, nullptr));
     QCOMPARE(rowsOf(tasks, "resize"), 1);
     QCOMPARE(captionOf(tasks, "resize"), QStringLiteral("Resize (75%)"));
-    QVERIFY(tasks.IsTaskChecked("resize"));
+    QVERIFY(tasks.tickedKinds().contains(TaskKind::Resize));
 }
 
 void TestTaskPickerDialog::everyDialogHelpsOverItselfAndCancelsCleanly_data()

@@ -2,8 +2,8 @@
 
 #include "engine/codecs/Codec.h"
 
-#include <memory>
-
+// Sniffing priority (higher is asked first; ties keep the registry's order).
+constexpr int kJpegCodecPriority = 0;
 std::unique_ptr<Codec> makeJpegCodec();
 
 // True when the data start with a JPEG start-of-image marker.
@@ -17,8 +17,9 @@ LoadedImage decodeJpeg(const QByteArray &data, int scaleDenominator = 1);
 ImageParams probeJpeg(const QByteArray &data);
 
 // Encodes with params.encoder and writes params.metadata as markers. Alpha is
-// dropped: JPEG holds colour values only. Throws ImageError.
-QByteArray encodeJpeg(const Raster &raster, const ImageParams &params);
+// dropped: JPEG holds colour values only. Throws ImageError, also when the
+// file would grow past maxBytes.
+QByteArray encodeJpeg(const Raster &raster, const ImageParams &params, qint64 maxBytes = kMaxImageFileBytes);
 
 // Receives a JPEG's rows as the decoder makes them, so a caller can use them
 // (resample them, say) without the whole image ever being held.

@@ -2,8 +2,8 @@
 
 #include "engine/codecs/Codec.h"
 
-#include <memory>
-
+// Sniffing priority (higher is asked first; ties keep the registry's order).
+constexpr int kPngCodecPriority = 0;
 std::unique_ptr<Codec> makePngCodec();
 
 // Encodes with the PNG options of params.encoder and the metadata chunks
