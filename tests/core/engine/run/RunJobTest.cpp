@@ -24,9 +24,10 @@ TEST(RunJob, MadeFromTheTickedRowsInDisplayOrder)
     EXPECT_EQ(job.images[0].fullPath(), "/x/b.jpg");
     EXPECT_EQ(job.images[1].fullPath(), "/y/a.png");
     EXPECT_EQ(job.ticked, (TaskKindSet{TaskKind::Sepia, TaskKind::Resize}));
-    // A keyword the run does not know is named in the log as ignored.
+    // A keyword the run does not know (its empty caption sorts first) is
+    // named in the log as ignored.
     EXPECT_EQ(job.tickedCaptions,
-              (QStringList{"Effects: Sepia", "Resize (50%)", "Unknown task \"sharpen\": ignored"}));
+              (QStringList{"Unknown task \"sharpen\": ignored", "Effects: Sepia", "Resize (50%)"}));
     EXPECT_EQ(job.checkedTaskCount, 3);
     EXPECT_EQ(job.settings.effects.Rotate, 2);
     EXPECT_EQ(job.outputFolder, "/out");
