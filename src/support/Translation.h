@@ -98,9 +98,12 @@ inline constexpr TranslatedText ShrinkOnly{"ShrinkOnly", "Shrink only (never enl
 inline constexpr TranslatedText ConvertToSrgb{"ConvertToSrgb", "Convert colours to sRGB"};
 inline constexpr TranslatedText TargetFileSize{"TargetFileSize", "Target file size (KB, 0 = off):"};
 inline constexpr TranslatedText InsertToken{"InsertToken", "Insert token"};
+inline constexpr TranslatedText ValuesOutOfRange{
+    "ValuesOutOfRange", "Some values in %1 were outside their range and have been changed:"};
+inline constexpr TranslatedText AndMore{"AndMore", "... and %1 more"};
 
 // All of them, for listing and tests.
-inline constexpr std::array<TranslatedText, 44> All{{
+inline constexpr std::array<TranslatedText, 46> All{{
     Positions[0],    Positions[1],   Positions[2], Positions[3],     Positions[4],   Positions[5],
     Positions[6],    Positions[7],   Positions[8], HelpFileNotFound, Abort,          SearchingForImages,
     Found,           AddingImages,   Of,           ApplyingEffects,  AlreadyExists,  Processing,
@@ -108,7 +111,7 @@ inline constexpr std::array<TranslatedText, 44> All{{
     Total,           Image,          Images,       Selected,         QualityLabel,   EffortLabel,
     Lossless,        SpeedLabel,     TurnUpright,  ResizeByLongEdge, LongEdgePixels, ShrinkOnly,
     ConvertToSrgb,   TargetFileSize, InsertToken,  TimeRemaining,    StopQuestion,   OutputFolderUnusable,
-    NoProgramToOpen, NotRotated,
+    NoProgramToOpen, NotRotated,     ValuesOutOfRange, AndMore,
 }};
 }  // namespace Texts
 

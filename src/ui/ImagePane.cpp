@@ -40,7 +40,6 @@ ImagePane::ImagePane(ImageListModel &images, const MainActions &actions, int ico
         toolbar->addButton(actions[id]);
     toolbar->addSeparator();
     toolbar->addButton(actions[MainAction::RemoveImages]);
-    toolbar->addStretch();
 
     m_fileList->setObjectName(QStringLiteral("fileList"));
     m_fileList->setModel(&m_images);
@@ -103,6 +102,10 @@ void ImagePane::setUseExifThumbnails(bool use)
 void ImagePane::fitProcessButton()
 {
     m_processButton->setFixedWidth(qMax(89, m_processButton->sizeHint().width()));
+    // The first button never folds away: the pane keeps room for it and the
+    // tool bar's extension button beside it.
+    if (auto *bar = qobject_cast<QWidget *>(m_processButton->parent()))
+        bar->setMinimumWidth(m_processButton->width() + 2 * kButton / 3 + 4);
 }
 
 void ImagePane::showSortArrow()

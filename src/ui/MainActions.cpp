@@ -8,6 +8,8 @@
 #include <QActionGroup>
 
 namespace {
+// Texts carry their menu mnemonic (&) and end in "..." where the command
+// opens a window; tool bar buttons show them without either.
 struct ActionSpec {
     MainAction id;
     const char *name;
@@ -19,50 +21,53 @@ struct ActionSpec {
 };
 
 constexpr ActionSpec kActions[] = {
-    {MainAction::NewProject, "actionNewProject", "New", "Ctrl+N", "", "", false},
-    {MainAction::OpenProject, "actionOpenProject", "Open", "Ctrl+O", "", "", false},
-    {MainAction::SaveProjectAs, "actionSaveProjectAs", "Save as", "Ctrl+S", "", "", false},
-    {MainAction::ProcessImages, "actionProcessImages", "Process images", "F9", "execute",
+    {MainAction::NewProject, "actionNewProject", "&New", "Ctrl+N", "", "", false},
+    {MainAction::OpenProject, "actionOpenProject", "&Open...", "Ctrl+O", "", "", false},
+    {MainAction::SaveProjectAs, "actionSaveProjectAs", "&Save as...", "Ctrl+S", "", "", false},
+    {MainAction::ProcessImages, "actionProcessImages", "&Process images...", "F9", "execute",
      "Process images (F9)", false},
-    {MainAction::Exit, "actionExit", "Exit", "", "", "", false},
-    {MainAction::Paste, "actionPaste", "Paste", "Ctrl+V", "paste", "Paste (Ctrl+V)", false},
-    {MainAction::SelectAll, "actionSelectAll", "Select all", "Ctrl+A", "", "", false},
-    {MainAction::AddImages, "actionAddImages", "Add images", "Ctrl+D", "symbol-add", "Add images (Ctrl+D)",
-     false},
-    {MainAction::AddFolder, "actionAddFolder", "Add folder with images", "", "folder-vertical-doc",
+    {MainAction::Exit, "actionExit", "E&xit", "", "", "", false},
+    {MainAction::Paste, "actionPaste", "&Paste", "Ctrl+V", "paste", "Paste (Ctrl+V)", false},
+    {MainAction::SelectAll, "actionSelectAll", "Select &all", "Ctrl+A", "", "", false},
+    {MainAction::AddImages, "actionAddImages", "Add &images...", "Ctrl+D", "symbol-add",
+     "Add images (Ctrl+D)", false},
+    {MainAction::AddFolder, "actionAddFolder", "Add &folder with images...", "", "folder-vertical-doc",
      "Add folder with images", false},
-    {MainAction::RemoveImages, "actionRemoveImages", "Remove", "Del", "symbol-cancel", "Remove (Del)", false},
-    {MainAction::Preview, "actionPreview", "Preview", "F3", "view-zoom", "Preview (F3)", false},
-    {MainAction::ImageProperties, "actionImageProperties", "Properties", "F4", "", "", false},
-    {MainAction::RotateLeft, "actionRotateLeft", "Rotate left", "", "image-rotate-left", "Rotate left",
+    {MainAction::RemoveImages, "actionRemoveImages", "&Remove", "Del", "symbol-cancel", "Remove (Del)",
      false},
-    {MainAction::RotateRight, "actionRotateRight", "Rotate right", "", "image-rotate-right", "Rotate right",
+    {MainAction::Preview, "actionPreview", "Pre&view...", "F3", "view-zoom", "Preview (F3)", false},
+    {MainAction::ImageProperties, "actionImageProperties", "Pr&operties...", "F4", "", "", false},
+    {MainAction::RotateLeft, "actionRotateLeft", "Rotate &left", "", "image-rotate-left", "Rotate left",
      false},
-    {MainAction::AddTasks, "actionAddTasks", "Add tasks", "Ins", "task", "Add tasks (Ins)", false},
-    {MainAction::ImportTasks, "actionImportTasks", "Import", "", "", "", false},
-    {MainAction::ExportTasks, "actionExportTasks", "Export", "", "", "", false},
-    {MainAction::RemoveTasks, "actionRemoveTasks", "Remove", "Del", "symbol-cancel", "Remove (Del)", false},
-    {MainAction::FitImageInPreview, "actionFitImageInPreview", "Fit image in preview mode", "", "", "", true},
-    {MainAction::LoadExifThumbnails, "actionLoadExifThumbnails", "Load EXIF thumbnails", "", "", "", true},
-    {MainAction::KeepImageTimestamps, "actionKeepImageTimestamps", "Keep image timestamps", "", "", "", true},
-    {MainAction::PreserveFolderStructure, "actionPreserveFolderStructure", "Preserve folder structure", "",
+    {MainAction::RotateRight, "actionRotateRight", "Rotate ri&ght", "", "image-rotate-right", "Rotate right",
+     false},
+    {MainAction::AddTasks, "actionAddTasks", "Add &tasks...", "Ins", "task", "Add tasks (Ins)", false},
+    {MainAction::ImportTasks, "actionImportTasks", "&Import...", "", "", "", false},
+    {MainAction::ExportTasks, "actionExportTasks", "&Export...", "", "", "", false},
+    {MainAction::RemoveTasks, "actionRemoveTasks", "&Remove", "Del", "symbol-cancel", "Remove (Del)", false},
+    {MainAction::FitImageInPreview, "actionFitImageInPreview", "&Fit image in preview mode", "", "", "",
+     true},
+    {MainAction::LoadExifThumbnails, "actionLoadExifThumbnails", "Load &EXIF thumbnails", "", "", "", true},
+    {MainAction::KeepImageTimestamps, "actionKeepImageTimestamps", "&Keep image timestamps", "", "", "",
+     true},
+    {MainAction::PreserveFolderStructure, "actionPreserveFolderStructure", "Preserve folder &structure", "",
      "", "", true},
     // Its text comes from the translation table.
     {MainAction::AutoOrient, "actionAutoOrient", "", "", "", "", true},
-    {MainAction::RememberTaskSettings, "actionRememberTaskSettings", "Remember task settings", "", "", "",
+    {MainAction::RememberTaskSettings, "actionRememberTaskSettings", "&Remember task settings", "", "", "",
      true},
-    {MainAction::MultipleTaskSelection, "actionMultipleTaskSelection", "Multiple task selection", "", "", "",
+    {MainAction::MultipleTaskSelection, "actionMultipleTaskSelection", "&Multiple task selection", "", "", "",
      true},
-    {MainAction::RestoreDefaultSettings, "actionRestoreDefaultSettings", "Restore default settings", "", "",
+    {MainAction::RestoreDefaultSettings, "actionRestoreDefaultSettings", "Restore &default settings", "", "",
      "", false},
-    {MainAction::ListView, "actionListView", "List", "", "view-list", "List", true},
-    {MainAction::ThumbnailView, "actionThumbnailView", "Thumbnails", "", "view-large-icons", "Thumbnails",
+    {MainAction::ListView, "actionListView", "&List", "", "view-list", "List", true},
+    {MainAction::ThumbnailView, "actionThumbnailView", "&Thumbnails", "", "view-large-icons", "Thumbnails",
      true},
-    {MainAction::ShowLog, "actionShowLog", "Display log", "", "", "", true},
-    {MainAction::Help, "actionHelp", "Help", "F1", "", "", false},
-    {MainAction::CheckForUpdateOnStartup, "actionCheckForUpdateOnStartup", "Check for update on startup", "",
+    {MainAction::ShowLog, "actionShowLog", "&Display log", "", "", "", true},
+    {MainAction::Help, "actionHelp", "&Help", "F1", "", "", false},
+    {MainAction::CheckForUpdateOnStartup, "actionCheckForUpdateOnStartup", "&Check for update on startup", "",
      "", "", true},
-    {MainAction::About, "actionAbout", "About", "", "", "", false},
+    {MainAction::About, "actionAbout", "&About...", "", "", "", false},
 };
 static_assert(std::size(kActions) == size_t(MainAction::Count));
 }  // namespace
@@ -82,7 +87,7 @@ MainActions::MainActions(QObject *parent, int iconSize)
         a->setCheckable(spec.checkable);
         m_actions[size_t(spec.id)] = a;
     }
-    (*this)[MainAction::AutoOrient]->setText(translated(Texts::TurnUpright));
+    (*this)[MainAction::AutoOrient]->setText(QLatin1Char('&') + translated(Texts::TurnUpright));
     // The "Process" button is captioned shorter than the menu item.
     (*this)[MainAction::ProcessImages]->setIconText(QStringLiteral("Process"));
     // Del is the key of both "Remove" commands: the list with the focus

@@ -1,10 +1,13 @@
 #include "ui/MainController.h"
 
 #include "collection/StartupFiles.h"
+#include "model/LogModel.h"
 #include "model/TaskListModel.h"
 #include "storage/TaskFile.h"
 #include "support/Prompts.h"
+#include "support/Translation.h"
 
+#include <QDir>
 #include <QWidget>
 
 MainController::MainController(Parts parts, QWidget *owner)
@@ -19,11 +22,27 @@ void MainController::takeStartupFiles()
     if (files.taskFiles.isEmpty() && files.projectFiles.isEmpty())
         return;
     for (const QString &taskFile : files.taskFiles)
-        importTaskFile(taskFile, m_parts.tasks, m_parts.taskSettings);
+        importTasksFrom(taskFile);
     QStringList errors;
     m_pendingPaths = startupIntakePaths(files, errors);
     for (const QString &error : errors)
         showFileError(error);
+}
+
+void MainController::importTasksFrom(const QString &path)
+{
+    QStringList notes;
+    importTaskFile(path, m_parts.tasks, m_parts.taskSettings, &notes);
+    if (notes.isEmpty())
+        return;
+    constexpr int kShown = 12;
+    QString text = translated(Texts::ValuesOutOfRange).arg(QDir::toNativeSeparators(path));
+    for (const QString &note : notes.mid(0, kShown))
+        text += QLatin1Char('\n') + escapeControlCharacters(note);
+    if (notes.size() > kShown)
+        text += QLatin1Char('\n') + translated(Texts::AndMore).arg(notes.size() - kShown);
+    m_parts.prompts.messageBox(m_owner, QStringLiteral("Zephrane"), text, Prompts::Icon::Warning,
+                               Prompts::Button::Ok);
 }
 
 void MainController::showFileError(const QString &message)

@@ -66,6 +66,8 @@ public slots:
 private:
     void runIntakeOn(const QStringList &paths);
     void showFileError(const QString &message);
+    // Imports a task file and tells which of its values were out of range.
+    void importTasksFrom(const QString &path);
 
     Parts m_parts;
     QWidget *m_owner;

@@ -7,6 +7,7 @@
 #include "ui/ImagePane.h"
 #include "ui/LogPane.h"
 #include "ui/MainController.h"
+#include "ui/MenuMnemonics.h"
 #include "ui/QtPrompts.h"
 #include "ui/TaskPane.h"
 #include "ui/ThumbnailGrid.h"
@@ -153,12 +154,17 @@ void MainWindow::createMenus()
     // the metadata kinds.
     m_taskMenu = new QMenu(this);
     for (const TaskKindInfo &info : taskCatalogue()) {
-        QAction *a = m_taskMenu->addAction(QString::fromUtf8(info.menuItem));
+        QString text = QString::fromUtf8(info.menuItem);
+        // The effects open their dialog too.
+        if (info.adder == TaskAdder::EffectsDialog)
+            text += QStringLiteral("...");
+        QAction *a = m_taskMenu->addAction(text);
         const TaskKind kind = info.kind;
         connect(a, &QAction::triggered, this, [this, kind] { addTaskOfKind(kind); });
         if (kind == TaskKind::RemoveGps)
             m_taskMenu->addSeparator();
     }
+    assignMnemonics(m_taskMenu);
 }
 
 void MainWindow::createPanes()

@@ -86,6 +86,8 @@ protected:
 
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     MainWindow(Prompts *prompts, MainWindowServices services, QWidget *parent);
@@ -112,6 +114,8 @@ private:
     // available area of the screen it lands on.
     void placeOnScreen(std::optional<int> left, std::optional<int> top);
     void setOuterSize(int width, int height);
+    // Places the window again once the window manager's frame is known.
+    void applyPendingPlacement();
     void showFileError(const QString &message);
 
     std::unique_ptr<Prompts> m_ownPrompts;
@@ -136,4 +140,11 @@ private:
     MainController *m_controller = nullptr;
     QSize m_initialSize;
     bool m_shown = false;
+    // The stored outer geometry, kept until the frame's size is known: the
+    // first placement happens before the window manager has framed the window.
+    struct PendingPlacement {
+        QSize outerSize;
+        std::optional<int> left, top;
+    };
+    std::optional<PendingPlacement> m_pendingPlacement;
 };

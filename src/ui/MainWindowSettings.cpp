@@ -50,6 +50,30 @@ void MainWindow::placeOnScreen(std::optional<int> left, std::optional<int> top)
     move(fitted.topLeft());
 }
 
+void MainWindow::applyPendingPlacement()
+{
+    if (!m_pendingPlacement || frameGeometry().size() == geometry().size() || isMaximized())
+        return;
+    const PendingPlacement p = *m_pendingPlacement;
+    m_pendingPlacement.reset();
+    const int taskWidth = taskPaneWidth();
+    setOuterSize(p.outerSize.width(), p.outerSize.height());
+    placeOnScreen(p.left, p.top);
+    setTaskPaneWidth(taskWidth);
+}
+
+void MainWindow::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    applyPendingPlacement();
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    applyPendingPlacement();
+}
+
 void MainWindow::setTaskPaneWidth(int width)
 {
     const QList<int> sizes = m_taskSplitter->sizes();
@@ -79,8 +103,11 @@ void MainWindow::applySettings(const AppSettings &s)
     setOuterSize(width, height);
     if (QLayout *l = layout())
         l->activate();
-    if (s.Height || s.Width || (s.Left && s.Top))
+    if (s.Height || s.Width || (s.Left && s.Top)) {
         placeOnScreen(s.Left, s.Top);
+        if (isVisible() && !s.Maximized && frameGeometry().size() == geometry().size())
+            m_pendingPlacement = PendingPlacement{QSize(width, height), s.Left, s.Top};
+    }
     setTaskPaneWidth(s.TaskWidth.value_or(frameGeometry().width() / 4));
     // LogHeight places the splitter above the log pane; the log pane keeps
     // its own height, which is not stored.

@@ -1,8 +1,6 @@
 #include "ui/PaneToolbar.h"
 
 #include <QAction>
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QToolButton>
 
 namespace {
@@ -30,43 +28,28 @@ QToolButton:pressed, QToolButton:checked {
 QToolButton:disabled { background: transparent; border-color: transparent; }
 QToolButton[popupMode="1"] { padding-right: 14px; }
 QToolButton::menu-button { border-left: 1px solid rgb(98, 162, 228); width: 14px; }
-QFrame#toolbarSeparator { background: rgb(226, 227, 228); border: none; }
+QToolBar { border: none; background: transparent; spacing: 0px; padding: 0px; }
+QToolBar::separator { background: rgb(226, 227, 228); width: 1px; margin: 2px 2px; }
 )";
 }  // namespace
 
-PaneToolbar::PaneToolbar(int iconSize, QWidget *parent)
-    : QWidget(parent), m_layout(new QHBoxLayout(this)), m_iconSize(iconSize)
+PaneToolbar::PaneToolbar(int iconSize, QWidget *parent) : QToolBar(parent)
 {
     setObjectName(QStringLiteral("toolbar"));
     setFixedHeight(kToolbarHeight + 4);
     setStyleSheet(QString::fromLatin1(kToolbarStyle));
-    m_layout->setContentsMargins(1, 2, 1, 2);
-    m_layout->setSpacing(0);
+    setIconSize(QSize(iconSize, iconSize));
+    setMovable(false);
+    setFloatable(false);
+    setContentsMargins(1, 2, 1, 2);
 }
 
 QToolButton *PaneToolbar::addButton(QAction *action)
 {
-    auto *b = new QToolButton(this);
-    b->setDefaultAction(action);
+    addAction(action);
+    auto *b = qobject_cast<QToolButton *>(widgetForAction(action));
     b->setAutoRaise(true);
     b->setFixedSize(kButton, kButton);
-    b->setIconSize(QSize(m_iconSize, m_iconSize));
     b->setFocusPolicy(Qt::NoFocus);
-    m_layout->addWidget(b);
     return b;
-}
-
-void PaneToolbar::addSeparator()
-{
-    auto *sep = new QFrame(this);
-    sep->setObjectName(QStringLiteral("toolbarSeparator"));
-    sep->setFixedSize(1, 32);
-    m_layout->addSpacing(2);
-    m_layout->addWidget(sep, 0, Qt::AlignVCenter);
-    m_layout->addSpacing(2);
-}
-
-void PaneToolbar::addStretch()
-{
-    m_layout->addStretch(1);
 }

@@ -1,24 +1,18 @@
 #pragma once
 
-#include <QWidget>
+#include <QToolBar>
 
 class QAction;
-class QHBoxLayout;
 class QToolButton;
 
 // The strip of flat buttons on top of the image and task panes. Each button
-// shows an action: its picture, hint, enabled and checked state.
-class PaneToolbar : public QWidget {
+// shows an action: its picture, hint, enabled and checked state. Buttons that
+// do not fit a narrow pane move into the bar's extension menu (») instead of
+// being squeezed over each other.
+class PaneToolbar : public QToolBar {
     Q_OBJECT
 public:
     explicit PaneToolbar(int iconSize, QWidget *parent = nullptr);
 
     QToolButton *addButton(QAction *action);
-    void addSeparator();
-    // Pushes the buttons to the left.
-    void addStretch();
-
-private:
-    QHBoxLayout *m_layout;
-    int m_iconSize;
 };

@@ -88,5 +88,5 @@ void MainController::importTasks()
         m_parts.prompts.openFiles(m_owner, taskDialog(QStringLiteral("Import")), false);
     if (chosen.isEmpty())
         return;
-    importTaskFile(chosen.first(), m_parts.tasks, m_parts.taskSettings);
+    importTasksFrom(chosen.first());
 }

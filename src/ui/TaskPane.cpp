@@ -23,7 +23,6 @@ TaskPane::TaskPane(TaskListModel &tasks, const MainActions &actions, QMenu *task
     add->setMenu(taskMenu);
     toolbar->addSeparator();
     toolbar->addButton(actions[MainAction::RemoveTasks]);
-    toolbar->addStretch();
 
     m_taskView->setObjectName(QStringLiteral("taskView"));
     m_taskView->setModel(&m_tasks);

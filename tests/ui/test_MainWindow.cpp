@@ -6,6 +6,7 @@
 #include "ui/LogPane.h"
 #include "ui/MainController.h"
 #include "ui/MainWindow.h"
+#include "ui/MenuMnemonics.h"
 #include "ui/TaskPane.h"
 #include "ui/ThumbnailGrid.h"
 
@@ -16,10 +17,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
@@ -237,6 +240,77 @@ private slots:
         // One trigger, one command: the folder dialog is asked for once.
         w->action(MainAction::AddFolder)->trigger();
         QCOMPARE(prompts.count(ScriptedPrompts::Kind::ChooseFolder), 1);
+    }
+
+    void everyMenuItemHasItsOwnMnemonicAndWindowsEndInAnEllipsis()
+    {
+        auto w = openWindow();
+        QList<QMenu *> menus{w->imageContextMenu(), w->taskMenu()};
+        QSet<QChar> barKeys;
+        for (QAction *top : w->menuBar()->actions()) {
+            QVERIFY2(!mnemonicOf(top->text()).isNull(), qPrintable(top->text()));
+            barKeys.insert(mnemonicOf(top->text()));
+            menus << top->menu();
+        }
+        QCOMPARE(barKeys.size(), w->menuBar()->actions().size());
+        for (QMenu *menu : menus) {
+            QSet<QChar> keys;
+            int items = 0;
+            for (QAction *a : menu->actions()) {
+                if (a->isSeparator())
+                    continue;
+                ++items;
+                QVERIFY2(!mnemonicOf(a->text()).isNull(), qPrintable(a->text()));
+                keys.insert(mnemonicOf(a->text()));
+            }
+            QCOMPARE(keys.size(), items);
+        }
+        for (MainAction id : {MainAction::OpenProject, MainAction::SaveProjectAs, MainAction::AddImages,
+                              MainAction::AddFolder, MainAction::ImageProperties, MainAction::AddTasks,
+                              MainAction::ImportTasks, MainAction::ExportTasks, MainAction::About})
+            QVERIFY2(w->action(id)->text().endsWith(QStringLiteral("...")),
+                     qPrintable(w->action(id)->text()));
+        for (QAction *a : w->taskMenu()->actions()) {
+            if (!a->isSeparator() && a->text().contains(QStringLiteral("Crop")))
+                QCOMPARE(a->text(), QStringLiteral("&Crop..."));
+        }
+        // Tool bar buttons show the bare command.
+        QCOMPARE(toolButtonOf(w->imagePane(), w->action(MainAction::AddImages))->toolTip(),
+                 QStringLiteral("Add images (Ctrl+D)"));
+    }
+
+    void aNarrowWindowFoldsTheToolBarIntoItsExtensionMenu()
+    {
+        auto w = openWindow();
+        w->resize(w->minimumSize());
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QTRY_VERIFY(w->imagePane()->width() < 300);
+        QList<QRect> shown;
+        bool folded = false;
+        const auto *bar = w->imagePane()->findChild<QToolBar *>();
+        QVERIFY(bar);
+        for (QToolButton *b : bar->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly)) {
+            if (!b->isVisible())
+                continue;
+            if (b->objectName() == QLatin1String("qt_toolbar_ext_button"))
+                folded = true;
+            const QRect r(b->mapTo(w->imagePane(), QPoint(0, 0)), b->size());
+            for (const QRect &other : std::as_const(shown))
+                QVERIFY2(!r.intersects(other),
+                         qPrintable(QStringLiteral(
+                                        "tool buttons drawn over each other: %1 %2,%3 %4x%5 / %6,%7 %8x%9")
+                                        .arg(b->objectName() + b->toolTip())
+                                        .arg(r.x())
+                                        .arg(r.y())
+                                        .arg(r.width())
+                                        .arg(r.height())
+                                        .arg(other.x())
+                                        .arg(other.y())
+                                        .arg(other.width())
+                                        .arg(other.height())));
+            shown << r;
+        }
+        QVERIFY(folded);
     }
 
     void commandLinePathsAreTakenInWithoutAnUpdateCheck()
@@ -705,6 +779,22 @@ private slots:
         prompts.answerOpenFiles({file});
         w->action(MainAction::ImportTasks)->trigger();
         QCOMPARE(w->taskList().count(), 2);
+        const int asked = prompts.requests().size();
+
+        // Values out of range are brought into it, and the user is told which.
+        const QString outOfRange = files->filePath("range.ztf");
+        QFile edited(outOfRange);
+        QVERIFY(edited.open(QIODevice::WriteOnly));
+        edited.write("[Tasks]\r\nCount=1\r\n1=watermark\r\nType1=Watermark (Text)\r\n\r\n"
+                     "[Watermark]\r\nTextRotate=-2147483648\r\nImageOpacity=900\r\n");
+        edited.close();
+        prompts.answerOpenFiles({outOfRange});
+        w->action(MainAction::ImportTasks)->trigger();
+        QCOMPARE(prompts.requests().size(), asked + 2);  // the file, then the note
+        const QString told = prompts.requests().last().text;
+        QVERIFY2(told.startsWith(QStringLiteral("Some values in ")), qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("TextRotate=-2147483648")), qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("ImageOpacity=900")), qPrintable(told));
     }
 
     void processImagesStartChecks()
