@@ -20,6 +20,26 @@ ImageParams probeJpeg(const QByteArray &data);
 // dropped: JPEG holds colour values only. Throws ImageError.
 QByteArray encodeJpeg(const Raster &raster, const ImageParams &params);
 
+// Encodes a picture handed over row by row, top to bottom, without the
+// whole image in hand; encodeJpeg is this over a raster's rows. Throws
+// ImageError.
+class JpegRowEncoder {
+public:
+    JpegRowEncoder(int width, int height, const ImageParams &params);
+    ~JpegRowEncoder();
+    JpegRowEncoder(const JpegRowEncoder &) = delete;
+    JpegRowEncoder &operator=(const JpegRowEncoder &) = delete;
+    // The next row: width RGBA pixels (alpha ignored).
+    void writeRow(const uint8_t *rgba);
+    // After the last row: the file's bytes.
+    QByteArray finish();
+
+    struct State;
+
+private:
+    std::unique_ptr<State> d;
+};
+
 // Receives a JPEG's rows as the decoder makes them, so a caller can use them
 // (resample them, say) without the whole image ever being held.
 class JpegRowTarget {

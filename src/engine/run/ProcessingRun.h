@@ -6,6 +6,7 @@
 #include "engine/run/RunHost.h"
 #include "engine/run/RunJob.h"
 #include "engine/run/RunOutputPlan.h"
+#include "engine/stream/StreamedImage.h"
 #include "model/TaskSelection.h"
 
 #include <atomic>
@@ -36,16 +37,23 @@ public:
         using Load = std::function<LoadedImage(const QString &path, const RunJob &job,
                                                const TaskSelection &ticked, QSet<QString> &applied)>;
 
+        // Takes a source to its output file row by row when its steps allow;
+        // nothing when the image must be loaded whole. Empty: never.
+        using Stream = std::function<std::unique_ptr<StreamedImage>(
+            const QString &path, const RunJob &job, const TaskSelection &ticked, const QString &outputName)>;
+
         Pipeline() = default;
         template <class F>
         requires std::is_invocable_v<F &, WorkingView &, const RunJob &, const TaskSelection &,
                                      const QString &>
-        Pipeline(F process, Load load = {}) : process(std::move(process)), load(std::move(load))
+        Pipeline(F process, Load load = {}, Stream stream = {})
+            : process(std::move(process)), load(std::move(load)), stream(std::move(stream))
         {
         }
 
         Process process;
         Load load;
+        Stream stream;
     };
 
     ProcessingRun(RunJob job, RunHost &host, Pipeline pipeline);
@@ -75,6 +83,7 @@ private:
     std::vector<int> sourcesWrittenEarlier(const std::vector<OutputPlan> &plans) const;
     // Decode, pipeline and encode into memory: no side effects, any thread.
     PreparedImage prepare(const RunImage &image, const OutputPlan &plan) const;
+    void prepareStreamed(StreamedImage &streamed, PreparedImage &prepared) const;
     // Holds the image's share of the memory budget while it is prepared.
     MemoryBudget::Reservation reserveMemory(const RunImage &image) const;
     // Asks unless "Yes to All" was given; true when the file may be replaced.

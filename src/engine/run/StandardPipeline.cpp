@@ -4,6 +4,7 @@
 #include "engine/ResizingLoad.h"
 #include "engine/SrgbConversion.h"
 #include "engine/Upright.h"
+#include "engine/stream/StreamedImage.h"
 
 void prepareSource(LoadedImage &image, const TaskSettings &settings, bool convertTicked, bool autoOrient)
 {
@@ -38,5 +39,9 @@ ProcessingRun::Pipeline standardPipeline()
         prepareSource(*loaded, job.settings, ticked.IsTaskChecked(QStringLiteral("convert")), job.autoOrient);
         return std::move(*loaded);
     };
-    return {process, load};
+    auto stream = [](const QString &path, const RunJob &job, const TaskSelection &ticked,
+                     const QString &outputName) {
+        return StreamedImage::plan(path, job, ticked, outputName);
+    };
+    return {process, load, stream};
 }
