@@ -7,6 +7,7 @@
 #include "engine/TargetSize.h"
 #include "engine/TextTokens.h"
 #include "engine/Upright.h"
+#include "engine/run/HeapReuse.h"
 #include "engine/run/PreparationQueue.h"
 #include "engine/run/RunSummary.h"
 #include "engine/steps/StepMath.h"
@@ -45,6 +46,7 @@ void ProcessingRun::execute()
     m_writtenCount = 0;
     m_skippedCount = 0;
     m_handledCount = 0;
+    keepFreedMemoryDuringRun();
     m_host.runStarted(int(m_job.images.size()));
     m_host.addLogLine(QStringLiteral("Process started..."), LogColor::Green);
 
@@ -61,6 +63,7 @@ void ProcessingRun::execute()
     m_host.addLogLine(runSummaryLine(counts, int(clock.elapsed() / 1000)),
                       m_errorCount == 0 ? LogColor::Blue : LogColor::Red);
     pixel_memory::trim();
+    giveBackFreedMemory();
     m_host.runFinished(m_job.outputFolder);
 }
 
