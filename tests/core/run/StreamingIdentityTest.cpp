@@ -45,6 +45,11 @@ struct Case {
     bool streams;  // for the colour photo
 };
 
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class StreamingIdentity : public ::testing::TestWithParam<Case> {
 protected:
     static void SetUpTestSuite()
@@ -74,6 +79,16 @@ protected:
         for (int y = 0; y < alpha.height; ++y)
             alpha.at(y, y)[3] = uint8_t(y * 7);
         saveImage(src + "alpha.png", alpha, ImageParams());
+        // Stored as CMYK, progressive, and an interlaced PNG (read whole).
+        ImageParams cmyk;
+        cmyk.encoder.jpegColorSpace = 3;
+        saveImage(src + "cmyk.jpg", texturedRaster(45, 30), cmyk);
+        ImageParams progressive;
+        progressive.encoder.jpegProgressive = true;
+        saveImage(src + "progressive.jpg", texturedRaster(70, 52), progressive);
+        ImageParams interlaced;
+        interlaced.encoder.pngInterlaced = true;
+        saveImage(src + "interlaced.png", texturedRaster(30, 20), interlaced);
     }
     static void TearDownTestSuite()
     {
@@ -86,7 +101,8 @@ protected:
     {
         RunJob job;
         job.outputFolder = out;
-        for (const char *name : {"photo.jpg", "grey.jpeg", "turned.jpg", "drawing.png", "alpha.png"})
+        for (const char *name : {"photo.jpg", "grey.jpeg", "turned.jpg", "drawing.png", "alpha.png",
+                                 "cmyk.jpg", "progressive.jpg", "interlaced.png"})
             job.images.push_back({QString::fromLatin1(name), sources->path() + "/"});
         job.tickedKeywords = QSet<QString>(c.keywords.begin(), c.keywords.end());
         job.checkedTaskCount = int(c.keywords.size());
@@ -129,12 +145,13 @@ TEST_P(StreamingIdentity, WritesTheSameBytesAsTheWholeRasterWay)
     EXPECT_EQ(streams(0), c.streams);  // photo.jpg
     EXPECT_EQ(streams(3), c.streams);  // drawing.png
     EXPECT_FALSE(streams(2));          // turned.jpg
+    EXPECT_FALSE(streams(7));          // interlaced.png
 
     QTemporaryDir outputs;
     const auto whole = runWith(false, c, outputs.path() + "/whole");
     const auto streamed = runWith(true, c, outputs.path() + "/streamed");
     ASSERT_EQ(whole.keys(), streamed.keys());
-    EXPECT_EQ(whole.size(), 5);
+    EXPECT_EQ(whole.size(), 8);
     for (auto it = whole.begin(); it != whole.end(); ++it)
         EXPECT_TRUE(it.value() == streamed.value(it.key())) << it.key().toStdString() << " differs";
     EXPECT_EQ(log[0], log[1]);
