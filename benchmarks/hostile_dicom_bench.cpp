@@ -3,7 +3,7 @@
 // per file and the peak memory of the largest process (the program or a
 // decoder child); the aim is at least one file per 2 s under 600 MiB.
 // Prints figures; never fails on them.
-#include "formats/HostileFiles.h"
+#include "engine/codecs/HostileFiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>

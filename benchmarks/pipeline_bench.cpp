@@ -7,8 +7,8 @@
 // into memory already in use (a plain memory copy) and into a new raster,
 // which also pays for the fresh pages; steps that make a new raster (rotate,
 // crop, shadow, resize) pay that too.
-#include "engine/Resampler.h"
 #include "engine/Watermark.h"
+#include "engine/resample/Resampler.h"
 #include "engine/steps/Adjustment.h"
 #include "engine/steps/Colorize.h"
 #include "engine/steps/Contrast.h"

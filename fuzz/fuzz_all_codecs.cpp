@@ -2,7 +2,7 @@
 // bytes (also the families without an in-memory entry point), then the
 // engine's own choice by extension and content.
 #include "FuzzSupport.h"
-#include "engine/codecs/Codec.h"
+#include "engine/codecs/CodecRegistry.h"
 
 ZEPHRANE_FUZZ_INIT
 

@@ -3,11 +3,11 @@
 #include "FuzzSupport.h"
 #include "model/TaskListModel.h"
 #include "model/TaskSettings.h"
-#include "storage/FileError.h"
-#include "storage/IniFile.h"
 #include "storage/ProjectFile.h"
 #include "storage/SettingsFile.h"
 #include "storage/TaskFile.h"
+#include "support/FileError.h"
+#include "support/IniFile.h"
 
 ZEPHRANE_FUZZ_INIT
 

@@ -83,35 +83,22 @@ int runBatchMode(int argc, char *argv[])
     if (images.count() == 0)
         return usageError(QStringLiteral("no images found in the given paths"));
 
-    RunJob job;
+    // Every row of the task file and the command line takes part.
+    for (int row = 0; row < tasks.count(); ++row)
+        tasks.setChecked(row, true);
+    RunJob job = makeRunJob(images.rows(), tasks, settings,
+                            {outputFolder, options.keepTimestamps, options.preserveFolders,
+                             options.autoOrient, QGuiApplication::palette().color(QPalette::Button),
+                             qint64(options.memoryLimitMiB) << 20});
     job.images = batchImages(images.rows(), options.paths, options.shard);
     job.listCount = images.count();
-    QStringList captions;
-    for (const TaskRow &row : tasks.taskRows()) {
-        job.tickedKeywords.insert(row.keyword);
-        // A run ignores a keyword it does not know; the log says so rather
-        // than show its (possibly empty) caption as a task.
-        if (taskKindFromKeyword(row.keyword))
-            captions << row.caption;
-        else
-            captions << QStringLiteral("Unknown task \"%1\": ignored").arg(row.keyword);
-    }
-    job.checkedTaskCount = tasks.count();
-    job.settings = settings;
-    job.outputFolder = outputFolder;
-    job.keepTimestamps = options.keepTimestamps;
-    job.preserveFolders = options.preserveFolders;
-    job.autoOrient = options.autoOrient;
-    job.background = QGuiApplication::palette().color(QPalette::Button);
-    job.memoryLimitBytes = qint64(options.memoryLimitMiB) << 20;
     job.workers = options.jobs > 0 ? options.jobs : std::max(1, int(std::thread::hardware_concurrency()));
 
     if (options.dryRun)
         return runDryRun(job, {options.overwrite, options.json, options.quiet});
 
     BatchHost host({options.json, options.quiet, ::isatty(STDERR_FILENO) == 1, options.overwrite});
-    for (const LogLine &line :
-         runHeaderLines(outputFolder, captions, job.keepTimestamps, job.preserveFolders))
+    for (const LogLine &line : runHeaderLines(job))
         host.addLogLine(line.text, line.color);
     // Values of the task file outside their ranges, and what was used instead.
     for (const QString &note : std::as_const(clampNotes))

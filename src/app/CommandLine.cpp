@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "Version.h"
 #include "app/BatchOptions.h"
 
 CommandLine parseCommandLine(const QStringList &arguments)

@@ -6,9 +6,9 @@
 #include "model/TaskCaptions.h"
 #include "model/TaskCatalogue.h"
 #include "model/TaskListModel.h"
-#include "storage/IniFile.h"
 #include "storage/TaskFile.h"
 #include "storage/TaskSettingsIni.h"
+#include "support/IniFile.h"
 
 #include <QRegularExpression>
 

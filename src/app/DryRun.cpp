@@ -13,11 +13,6 @@
 #include <cstdio>
 
 namespace {
-bool ticked(const RunJob &job, const char *keyword)
-{
-    return job.tickedKeywords.contains(QLatin1String(keyword));
-}
-
 void print(const QString &text)
 {
     std::fputs(text.toLocal8Bit().constData(), stdout);
@@ -54,20 +49,20 @@ QSize plannedOutputSize(QSize fileSize, const RunJob &job)
     const TaskSettings &s = job.settings;
     QSize size = fileSize;
     // The steps that change the size, in the pipeline's order.
-    if (ticked(job, "resize")) {
+    if (job.ticked.contains(TaskKind::Resize)) {
         if (const auto target = resizeTarget(s.resize, fileSize))
             size = resizedSize(*target, size, fileSize, s.resize.Proportions);
     }
-    if (ticked(job, "rotate") && (s.effects.Rotate == 0 || s.effects.Rotate == 2))
+    if (job.ticked.contains(TaskKind::Rotate) && (s.effects.Rotate == 0 || s.effects.Rotate == 2))
         size.transpose();
-    if (ticked(job, "crop")) {
+    if (job.ticked.contains(TaskKind::Crop)) {
         const TEffects &e = s.effects;
         const bool whole =
             e.CropX1 == 0 && e.CropY1 == 0 && e.CropX2 == size.width() - 1 && e.CropY2 == size.height() - 1;
         if (e.CropX2 >= e.CropX1 && e.CropY2 >= e.CropY1 && !whole)
             size = QSize(e.CropX2 - e.CropX1 + 1, e.CropY2 - e.CropY1 + 1);
     }
-    if (ticked(job, "shadow"))
+    if (job.ticked.contains(TaskKind::Shadow))
         size += QSize(28, 28);
     return size;
 }

@@ -1,8 +1,8 @@
 #include "collection/StartupFiles.h"
 
-#include "storage/FileError.h"
 #include "storage/ProjectFile.h"
 #include "storage/TaskFile.h"
+#include "support/FileError.h"
 
 #include <QFileInfo>
 

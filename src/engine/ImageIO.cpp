@@ -1,8 +1,8 @@
 #include "engine/ImageIO.h"
 
 #include "engine/ImageError.h"
-#include "engine/codecs/Codec.h"
-#include "engine/codecs/CodecSupport.h"
+#include "engine/base/FileBytes.h"
+#include "engine/codecs/CodecRegistry.h"
 #include "support/AtomicWrite.h"
 
 #include <QDir>

@@ -1,18 +1,12 @@
 #pragma once
 
-#include "engine/ImageParams.h"
-#include "engine/Raster.h"
+#include "engine/base/LoadedImage.h"
 
 #include <QString>
 
 #include <optional>
 
 // The engine's file operations, over the codec registry.
-
-struct LoadedImage {
-    Raster raster;
-    ImageParams params;
-};
 
 // Loads the first page/frame: format by extension first, then by content.
 // Throws ImageError when no codec can read the file.

@@ -1,6 +1,6 @@
 #include "engine/MetadataIO.h"
 
-#include "engine/codecs/CodecSupport.h"
+#include "engine/base/FileBytes.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -15,92 +15,77 @@
 #include "engine/steps/SoftShadow.h"
 
 namespace {
-void applyStep(const QString &keyword, WorkingView &view, const PipelineInput &in)
+using K = TaskKind;
+
+struct PipelineStep {
+    TaskKind kind;
+    bool inPreview;  // the preview shows pixels; it skips the metadata steps
+    void (*apply)(WorkingView &view, const PipelineInput &in);
+};
+
+const TEffects &fx(const PipelineInput &in)
 {
-    const TEffects &e = in.settings.effects;
-    Raster &image = view.image();
-    ImageParams &params = view.params();
-    if (keyword == QLatin1String("removeexif"))
-        removeExifStep(params);
-    else if (keyword == QLatin1String("removeinfo"))
-        removeInfoStep(params);
-    else if (keyword == QLatin1String("removegps"))
-        removeGpsStep(params);
-    else if (keyword == QLatin1String("resize"))
-        resizeStep(image, in.settings.resize, QSize(params.width, params.height));
-    else if (keyword == QLatin1String("grayscale"))
-        grayscaleStep(image);
-    else if (keyword == QLatin1String("sepia"))
-        sepiaStep(image);
-    else if (keyword == QLatin1String("flipvertical"))
-        flipVerticalStep(image);
-    else if (keyword == QLatin1String("fliphorizontal"))
-        flipHorizontalStep(image);
-    else if (keyword == QLatin1String("rotate"))
-        rotateStep(image, e.Rotate);
-    else if (keyword == QLatin1String("contrast"))
-        contrastStep(image, e.Contrast2);
-    else if (keyword == QLatin1String("colorize"))
-        colorizeStep(image, e.Hue, e.Saturation, e.Luminosity);
-    else if (keyword == QLatin1String("adjustment"))
-        adjustmentStep(image, e.Brightness, e.Contrast, e.Saturation2);
-    else if (keyword == QLatin1String("crop"))
-        cropStep(image, e.CropX1, e.CropY1, e.CropX2, e.CropY2);
-    else if (keyword == QLatin1String("filter"))
-        filterStep(image, e.Filter);
-    else if (keyword == QLatin1String("round"))
-        roundCornersStep(image, e.RoundWidth, e.RoundHeight);
-    else if (keyword == QLatin1String("shadow"))
-        softShadowStep(image);
-    else if (keyword == QLatin1String("watermark")) {
-        TWatermark watermark = in.settings.watermark;
-        watermark.Text = expandTextTokens(watermark.Text, view.textTokens(), false);
-        applyWatermark(view, watermark, in.settings.watermarkFont, in.fileNameText, in.background,
-                       in.loadPicture);
-    }
+    return in.settings.effects;
 }
 
-void runSteps(const QStringList &order, WorkingView &view, const PipelineInput &in)
+// Every step in the fixed order it is applied, whatever the order of the
+// task rows. Convert and rename name the output; they have no step.
+// clang-format off
+constexpr PipelineStep kSteps[] = {
+    {K::RemoveExif,     false, [](WorkingView &v, const PipelineInput &) { removeExifStep(v.params()); }},
+    {K::RemoveInfo,     false, [](WorkingView &v, const PipelineInput &) { removeInfoStep(v.params()); }},
+    {K::RemoveGps,      false, [](WorkingView &v, const PipelineInput &) { removeGpsStep(v.params()); }},
+    {K::Resize,         true,  [](WorkingView &v, const PipelineInput &in) {
+         resizeStep(v.image(), in.settings.resize, QSize(v.params().width, v.params().height)); }},
+    {K::Grayscale,      true,  [](WorkingView &v, const PipelineInput &) { grayscaleStep(v.image()); }},
+    {K::Sepia,          true,  [](WorkingView &v, const PipelineInput &) { sepiaStep(v.image()); }},
+    {K::FlipVertical,   true,  [](WorkingView &v, const PipelineInput &) { flipVerticalStep(v.image()); }},
+    {K::FlipHorizontal, true,  [](WorkingView &v, const PipelineInput &) { flipHorizontalStep(v.image()); }},
+    {K::Rotate,         true,  [](WorkingView &v, const PipelineInput &in) { rotateStep(v.image(), fx(in).Rotate); }},
+    {K::Contrast,       true,  [](WorkingView &v, const PipelineInput &in) { contrastStep(v.image(), fx(in).Contrast2); }},
+    {K::Colorize,       true,  [](WorkingView &v, const PipelineInput &in) {
+         colorizeStep(v.image(), fx(in).Hue, fx(in).Saturation, fx(in).Luminosity); }},
+    {K::Adjustment,     true,  [](WorkingView &v, const PipelineInput &in) {
+         adjustmentStep(v.image(), fx(in).Brightness, fx(in).Contrast, fx(in).Saturation2); }},
+    {K::Crop,           true,  [](WorkingView &v, const PipelineInput &in) {
+         cropStep(v.image(), fx(in).CropX1, fx(in).CropY1, fx(in).CropX2, fx(in).CropY2); }},
+    {K::Filter,         true,  [](WorkingView &v, const PipelineInput &in) { filterStep(v.image(), fx(in).Filter); }},
+    {K::Round,          true,  [](WorkingView &v, const PipelineInput &in) {
+         roundCornersStep(v.image(), fx(in).RoundWidth, fx(in).RoundHeight); }},
+    {K::Shadow,         true,  [](WorkingView &v, const PipelineInput &) { softShadowStep(v.image()); }},
+    {K::Watermark,      true,  [](WorkingView &v, const PipelineInput &in) {
+         TWatermark watermark = in.settings.watermark;
+         watermark.Text = expandTextTokens(watermark.Text, v.textTokens(), false);
+         applyWatermark(v, watermark, in.settings.watermarkFont, in.fileNameText, in.background,
+                        in.loadPicture); }},
+};
+// clang-format on
+
+void runSteps(bool preview, WorkingView &view, const PipelineInput &in)
 {
-    if (!in.isTicked)
-        return;
-    for (const QString &keyword : order)
-        if (in.isTicked(keyword))
-            applyStep(keyword, view, in);
+    for (const PipelineStep &step : kSteps) {
+        if ((step.inPreview || !preview) && in.ticked.contains(step.kind))
+            step.apply(view, in);
+    }
 }
 }  // namespace
 
-const QStringList &pipelineOrder()
+std::vector<TaskKind> pipelineOrder(bool preview)
 {
-    static const QStringList order = {
-        QStringLiteral("removeexif"),   QStringLiteral("removeinfo"),     QStringLiteral("removegps"),
-        QStringLiteral("resize"),       QStringLiteral("grayscale"),      QStringLiteral("sepia"),
-        QStringLiteral("flipvertical"), QStringLiteral("fliphorizontal"), QStringLiteral("rotate"),
-        QStringLiteral("contrast"),     QStringLiteral("colorize"),       QStringLiteral("adjustment"),
-        QStringLiteral("crop"),         QStringLiteral("filter"),         QStringLiteral("round"),
-        QStringLiteral("shadow"),       QStringLiteral("watermark"),
-    };
-    return order;
-}
-
-const QStringList &previewOrder()
-{
-    static const QStringList order = [] {
-        QStringList o = pipelineOrder();
-        o.removeAll(QStringLiteral("removeexif"));
-        o.removeAll(QStringLiteral("removeinfo"));
-        o.removeAll(QStringLiteral("removegps"));
-        return o;
-    }();
-    return order;
+    std::vector<TaskKind> kinds;
+    for (const PipelineStep &step : kSteps) {
+        if (step.inPreview || !preview)
+            kinds.push_back(step.kind);
+    }
+    return kinds;
 }
 
 void runPipeline(WorkingView &view, const PipelineInput &input)
 {
-    runSteps(pipelineOrder(), view, input);
+    runSteps(false, view, input);
 }
 
 void runPreviewPipeline(WorkingView &view, const PipelineInput &input)
 {
-    runSteps(previewOrder(), view, input);
+    runSteps(true, view, input);
 }

@@ -1,17 +1,19 @@
 #pragma once
 
-#include "engine/TaskTicks.h"
 #include "engine/Watermark.h"
 #include "engine/WorkingView.h"
+#include "model/TaskKindSet.h"
 #include "model/TaskSettings.h"
 
 #include <QColor>
-#include <QStringList>
+#include <QString>
+
+#include <vector>
 
 // What one pipeline call needs besides the view.
 struct PipelineInput {
     const TaskSettings &settings;
-    TaskTicked isTicked;
+    TaskKindSet ticked;  // kinds with a ticked row
     // The watermark's text when AsFilename is set: the output file name in a
     // run, the source file name in a preview.
     QString fileNameText;
@@ -21,10 +23,9 @@ struct PipelineInput {
     PictureLoader loadPicture = {};
 };
 
-// The keywords of the run's steps in the order they are applied.
-const QStringList &pipelineOrder();
-// The preview's steps, in the same relative order: no metadata steps.
-const QStringList &previewOrder();
+// The kinds that have a step, in the order they are applied; the preview's
+// subset has no metadata steps.
+std::vector<TaskKind> pipelineOrder(bool preview = false);
 
 // Applies every ticked step once, in the fixed order, whatever the order of
 // the task rows. Runs on any thread; touches no widget. Throws ImageError.

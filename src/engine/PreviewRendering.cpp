@@ -6,17 +6,17 @@
 
 #include <QFileInfo>
 
-Raster renderPreview(const QString &path, const TaskSettings &settings, const TaskTicked &isTicked,
+Raster renderPreview(const QString &path, const TaskSettings &settings, const TaskKindSet &ticked,
                      const QColor &background, bool autoOrient)
 {
     LoadedImage loaded = loadImage(path);
-    prepareSource(loaded, settings, isTicked && isTicked(QStringLiteral("convert")), autoOrient);
+    prepareSource(loaded, settings, ticked.contains(TaskKind::Convert), autoOrient);
     WorkingView view;
     view.setTextTokens(textTokensFor(path, loaded.params));
     view.image() = std::move(loaded.raster);
     view.params() = std::move(loaded.params);
     view.setBackground(background);
-    const PipelineInput input{settings, isTicked, QFileInfo(path).fileName(), background};
+    const PipelineInput input{settings, ticked, QFileInfo(path).fileName(), background};
     runPreviewPipeline(view, input);
     return std::move(view.image());
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Raster.h"
-#include "engine/TaskTicks.h"
+#include "model/TaskKindSet.h"
 #include "model/TaskSettings.h"
 
 #include <QColor>
@@ -13,7 +13,7 @@
 // included, so the preview shows what a run writes); the watermark's file
 // name text is the source's own name. The source is first turned upright
 // (with autoOrient) and converted to sRGB as a run would. Throws ImageError.
-Raster renderPreview(const QString &path, const TaskSettings &settings, const TaskTicked &isTicked,
+Raster renderPreview(const QString &path, const TaskSettings &settings, const TaskKindSet &ticked,
                      const QColor &background, bool autoOrient = true);
 
 // With "Fit image in preview mode" on: scale down exactly when the image is

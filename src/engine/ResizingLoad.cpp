@@ -1,11 +1,12 @@
 #include "engine/ResizingLoad.h"
 
-#include "engine/RowResampler.h"
 #include "engine/Upright.h"
-#include "engine/codecs/CodecSupport.h"
+#include "engine/base/FileBytes.h"
+#include "engine/base/ImageLimits.h"
+#include "engine/base/PixelMath.h"
 #include "engine/codecs/JpegCodec.h"
+#include "engine/resample/RowResampler.h"
 #include "engine/steps/Resize.h"
-#include "engine/steps/StepMath.h"
 
 #include <QFile>
 

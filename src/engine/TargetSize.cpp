@@ -2,7 +2,7 @@
 
 #include "engine/ImageError.h"
 #include "engine/ImageIO.h"
-#include "engine/codecs/Codec.h"
+#include "engine/codecs/CodecRegistry.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "engine/ImageError.h"
 #include "engine/ImageIO.h"
 #include "engine/MetadataIO.h"
-#include "engine/codecs/CodecSupport.h"
+#include "engine/base/FileBytes.h"
 #include "engine/codecs/JpegCodec.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "engine/ImageError.h"
 #include "engine/ImageIO.h"
-#include "engine/steps/StepMath.h"
+#include "engine/base/ImageLimits.h"
 
 #include <QFileInfo>
 #include <QFontMetrics>

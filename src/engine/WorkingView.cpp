@@ -1,6 +1,6 @@
 #include "engine/WorkingView.h"
 
-#include "engine/steps/StepMath.h"
+#include "engine/base/ImageLimits.h"
 
 #include <algorithm>
 

@@ -48,10 +48,16 @@ void TaskListModel::AddTaskRow(const QString &keyword, const QString &caption)
     insertSorted(TaskRow{caption, true, keyword});
 }
 
-bool TaskListModel::IsTaskChecked(const QString &keyword) const
+TaskKindSet TaskListModel::tickedKinds() const
 {
-    return std::any_of(m_rows.cbegin(), m_rows.cend(),
-                       [&](const TaskRow &r) { return r.checked && r.keyword == keyword; });
+    TaskKindSet kinds;
+    for (const TaskRow &r : m_rows) {
+        if (!r.checked)
+            continue;
+        if (const auto kind = taskKindFromKeyword(r.keyword))
+            kinds.insert(*kind);
+    }
+    return kinds;
 }
 
 int TaskListModel::CountCheckedTasks() const

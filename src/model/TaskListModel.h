@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/TaskSelection.h"
+#include "model/TaskKindSet.h"
 
 #include <QAbstractListModel>
 #include <QCollator>
@@ -20,7 +20,7 @@ struct TaskRow {
 //
 // Roles: Qt::DisplayRole the caption, Qt::CheckStateRole the check mark (the
 // only thing the user edits), KeywordRole the keyword.
-class TaskListModel : public QAbstractListModel, public TaskSelection {
+class TaskListModel : public QAbstractListModel {
     Q_OBJECT
 public:
     enum Role { KeywordRole = Qt::UserRole + 1 };
@@ -31,9 +31,9 @@ public:
     void DeleteTaskRow(const QString &keyword);
     // DeleteTaskRow, then a new checked row in its sorted place.
     void AddTaskRow(const QString &keyword, const QString &caption);
-    // True when a row of the keyword is checked (several rows of one keyword
-    // can exist after an import).
-    bool IsTaskChecked(const QString &keyword) const override;
+    // The kinds with at least one checked row (several rows of one keyword
+    // can exist after an import); rows of unknown keywords count for none.
+    TaskKindSet tickedKinds() const;
     int CountCheckedTasks() const;
 
     // Adds a row without deleting others of its keyword (task file import).

@@ -1,6 +1,6 @@
 #include "storage/ClampedRead.h"
 
-#include "storage/IniFile.h"
+#include "support/IniFile.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "storage/ProjectFile.h"
 
-#include "storage/FileError.h"
-#include "storage/TextDecoding.h"
 #include "support/AtomicWrite.h"
+#include "support/FileError.h"
+#include "support/TextDecoding.h"
 
 #include <QFile>
 #include <QFileInfo>

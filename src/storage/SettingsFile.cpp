@@ -1,8 +1,8 @@
 #include "storage/SettingsFile.h"
 
 #include "storage/ClampedRead.h"
-#include "storage/IniFile.h"
 #include "storage/TaskSettingsIni.h"
+#include "support/IniFile.h"
 
 #include <QDir>
 #include <QFile>

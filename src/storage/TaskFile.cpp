@@ -1,8 +1,8 @@
 #include "storage/TaskFile.h"
 
 #include "model/TaskListModel.h"
-#include "storage/IniFile.h"
 #include "storage/TaskSettingsIni.h"
+#include "support/IniFile.h"
 
 #include <algorithm>
 #include <vector>

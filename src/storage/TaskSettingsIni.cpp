@@ -1,7 +1,7 @@
 #include "storage/TaskSettingsIni.h"
 
 #include "storage/ClampedRead.h"
-#include "storage/IniFile.h"
+#include "support/IniFile.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "ui/DesktopOpen.h"
 
 #include "support/Prompts.h"
-#include "support/TranslationKeys.h"
+#include "support/Translation.h"
 
 #include <QDir>
 #include <QUrl>

@@ -3,7 +3,7 @@
 #include "collection/ImageIntake.h"
 #include "support/FileTimes.h"
 #include "support/Prompts.h"
-#include "support/TranslationKeys.h"
+#include "support/Translation.h"
 #include "ui/DesktopOpen.h"
 #include "ui/FilesView.h"
 #include "ui/ImagePropertiesWindow.h"

@@ -49,16 +49,6 @@ void Tfrm_Main::startUpdateCheck()
     check->start();
 }
 
-QSet<QString> Tfrm_Main::tickedKeywords() const
-{
-    QSet<QString> ticked;
-    for (const TaskRow &row : m_tasks.taskRows()) {
-        if (row.checked)
-            ticked.insert(row.keyword);
-    }
-    return ticked;
-}
-
 namespace {
 // Steps the main window's selection for the preview.
 class MainPreviewSource : public PreviewSource {
@@ -97,7 +87,7 @@ void Tfrm_Main::openPreview()
     if (CurrentImagePath().isEmpty())
         return;
     MainPreviewSource source(*this);
-    Tfrm_Preview preview(source, m_taskSettings, tickedKeywords(), FitImageinFullPreview1->isChecked(),
+    Tfrm_Preview preview(source, m_taskSettings, m_tasks.tickedKinds(), FitImageinFullPreview1->isChecked(),
                          palette().color(QPalette::Button), this, AutoOrient1->isChecked());
     preview.exec();
 }

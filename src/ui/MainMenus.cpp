@@ -1,4 +1,4 @@
-#include "support/TranslationKeys.h"
+#include "support/Translation.h"
 #include "ui/FilesView.h"
 #include "ui/ThumbnailGrid.h"
 #include "ui/unit_Main.h"

@@ -1,8 +1,8 @@
 // What the settings file applies to the window and what closing stores,
 // Restore default settings, and the view options.
-#include "storage/FileError.h"
+#include "support/FileError.h"
 #include "support/Prompts.h"
-#include "support/unit_Translate.h"
+#include "support/Translation.h"
 #include "ui/FilesView.h"
 #include "ui/LogPane.h"
 #include "ui/ThumbnailGrid.h"
@@ -192,5 +192,5 @@ void Tfrm_Main::LoadEXIFThumbnails1Click()
 
 void Tfrm_Main::Help1Click()
 {
-    OpenHelpFile(*m_prompts, this);
+    openHelpFile(*m_prompts, this);
 }

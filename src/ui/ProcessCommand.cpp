@@ -4,7 +4,7 @@
 #include "engine/run/RunJob.h"
 #include "storage/SettingsFile.h"
 #include "support/Prompts.h"
-#include "support/TranslationKeys.h"
+#include "support/Translation.h"
 #include "ui/ImageDialogFilter.h"
 #include "ui/unit_Main.h"
 #include "ui/unit_Process.h"
@@ -49,27 +49,11 @@ void Tfrm_Main::btn_StartClick()
     m_lastOutputFolder = folder;
 
     // A snapshot of everything the worker reads: nothing changes under it.
-    RunJob job;
-    QStringList tickedCaptions;
-    for (const TaskRow &row : m_tasks.taskRows()) {
-        if (row.checked)
-            tickedCaptions << row.caption;
-    }
-    job.tickedKeywords = tickedKeywords();
-    job.checkedTaskCount = m_tasks.CountCheckedTasks();
-    job.images.reserve(size_t(m_images.count()));
-    for (const ImageRow &r : m_images.rows())
-        job.images.push_back({r.name, r.path});
-    job.settings = m_taskSettings;
-    job.outputFolder = folder;
-    job.keepTimestamps = KeepImageTimestamps1->isChecked();
-    job.preserveFolders = PreserveFolderStructure1->isChecked();
-    job.autoOrient = AutoOrient1->isChecked();
-    job.background = QApplication::palette().color(QPalette::Button);
-    job.memoryLimitBytes = readMemoryLimitSetting();
-
-    for (const LogLine &line :
-         runHeaderLines(folder, tickedCaptions, job.keepTimestamps, job.preserveFolders))
+    RunJob job = makeRunJob(m_images.rows(), m_tasks, m_taskSettings,
+                            {folder, KeepImageTimestamps1->isChecked(), PreserveFolderStructure1->isChecked(),
+                             AutoOrient1->isChecked(), QApplication::palette().color(QPalette::Button),
+                             readMemoryLimitSetting()});
+    for (const LogLine &line : runHeaderLines(job))
         m_log.AddLogLine(line.text, line.color);
 
     Tfrm_Process window(std::move(job), m_services.pipeline, m_log, *m_prompts, this);

@@ -1,9 +1,9 @@
 // File > New, Open and Save as, and Tasks > Import and Export.
-#include "storage/FileError.h"
 #include "storage/ProjectFile.h"
 #include "storage/TaskFile.h"
+#include "support/FileError.h"
 #include "support/Prompts.h"
-#include "support/unit_Translate.h"
+#include "support/Translation.h"
 #include "ui/FilesView.h"
 #include "ui/ThumbnailGrid.h"
 #include "ui/unit_Main.h"

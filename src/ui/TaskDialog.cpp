@@ -1,6 +1,6 @@
 #include "ui/TaskDialog.h"
 
-#include "support/unit_Translate.h"
+#include "support/Translation.h"
 #include "ui/NumericField.h"
 
 #include <QComboBox>
@@ -130,7 +130,7 @@ void TaskDialog::btn_OKClick()
 
 void TaskDialog::btn_HelpClick()
 {
-    OpenHelpFile(m_prompts, this);
+    openHelpFile(m_prompts, this);
 }
 
 int comboIndexOr(const QComboBox *box, int fallback)

@@ -1,7 +1,7 @@
 #include "ui/TokenMenuButton.h"
 
 #include "engine/TextTokens.h"
-#include "support/TranslationKeys.h"
+#include "support/Translation.h"
 
 #include <QMenu>
 #include <QPushButton>

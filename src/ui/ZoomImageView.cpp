@@ -1,6 +1,6 @@
 #include "ui/ZoomImageView.h"
 
-#include "engine/Resampler.h"
+#include "engine/resample/Resampler.h"
 
 #include <QMouseEvent>
 #include <QPainter>

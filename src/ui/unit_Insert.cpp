@@ -4,7 +4,7 @@
 #include "collection/ImageIntake.h"
 #include "collection/ImageListModel.h"
 #include "collection/RecognisedExtensions.h"
-#include "support/TranslationKeys.h"
+#include "support/Translation.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 
 #include "engine/ImageIO.h"
 #include "engine/PreviewRendering.h"
-#include "support/TranslationKeys.h"
+#include "support/Translation.h"
 #include "ui/ZoomImageView.h"
 
 #include <QCloseEvent>
@@ -12,12 +12,11 @@
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
-Tfrm_LoadFull::Tfrm_LoadFull(ZoomImageView &target, QString path, TaskSettings settings,
-                             QSet<QString> tickedKeywords, bool fitOption, QColor background, QWidget *owner,
-                             bool autoOrient)
+Tfrm_LoadFull::Tfrm_LoadFull(ZoomImageView &target, QString path, TaskSettings settings, TaskKindSet ticked,
+                             bool fitOption, QColor background, QWidget *owner, bool autoOrient)
     : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_target(target),
-      m_path(std::move(path)), m_settings(std::move(settings)), m_ticked(std::move(tickedKeywords)),
-      m_fitOption(fitOption), m_background(background), m_autoOrient(autoOrient)
+      m_path(std::move(path)), m_settings(std::move(settings)), m_ticked(ticked), m_fitOption(fitOption),
+      m_background(background), m_autoOrient(autoOrient)
 {
     setModal(true);
     setWindowTitle(QStringLiteral("Loading..."));
@@ -68,10 +67,7 @@ void Tfrm_LoadFull::tmr_ReadTimer()
     m_watcher.setFuture(QtConcurrent::run([path = m_path, settings = m_settings, ticked = m_ticked,
                                            background = m_background, autoOrient = m_autoOrient]() -> Result {
         try {
-            return {renderPreview(
-                        path, settings, [&ticked](const QString &k) { return ticked.contains(k); },
-                        background, autoOrient),
-                    {}};
+            return {renderPreview(path, settings, ticked, background, autoOrient), {}};
         } catch (const std::exception &e) {
             return {{}, QString::fromStdString(e.what())};
         }

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "engine/Raster.h"
+#include "model/TaskKindSet.h"
 #include "model/TaskSettings.h"
 
 #include <QColor>
 #include <QDialog>
 #include <QFutureWatcher>
-#include <QSet>
 
 class QLabel;
 class QTimer;
@@ -18,7 +18,7 @@ class ZoomImageView;
 class Tfrm_LoadFull : public QDialog {
     Q_OBJECT
 public:
-    Tfrm_LoadFull(ZoomImageView &target, QString path, TaskSettings settings, QSet<QString> tickedKeywords,
+    Tfrm_LoadFull(ZoomImageView &target, QString path, TaskSettings settings, TaskKindSet ticked,
                   bool fitOption, QColor background, QWidget *owner, bool autoOrient = true);
     ~Tfrm_LoadFull() override;
 
@@ -42,7 +42,7 @@ private:
     ZoomImageView &m_target;
     QString m_path;
     TaskSettings m_settings;
-    QSet<QString> m_ticked;
+    TaskKindSet m_ticked;
     bool m_fitOption;
     QColor m_background;
     bool m_autoOrient;

@@ -1,10 +1,10 @@
 #include "ui/unit_Main.h"
 
 #include "collection/StartupFiles.h"
-#include "storage/FileError.h"
 #include "storage/TaskFile.h"
+#include "support/FileError.h"
 #include "support/Prompts.h"
-#include "support/TranslationKeys.h"
+#include "support/Translation.h"
 #include "ui/DesktopOpen.h"
 #include "ui/FilesView.h"
 #include "ui/LogPane.h"

@@ -72,7 +72,6 @@ public:
     // preview's arrow keys); false at either end.
     bool stepImageSelection(int delta);
     // Keywords of the ticked task rows.
-    QSet<QString> tickedKeywords() const;
 
     // Toolbar image size by the screen's logical resolution.
     static int toolbarIconSizeForDpi(double dpi);

@@ -9,12 +9,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-Tfrm_Preview::Tfrm_Preview(PreviewSource &source, TaskSettings settings, QSet<QString> tickedKeywords,
-                           bool fitOption, QColor background, QWidget *owner, bool autoOrient)
+Tfrm_Preview::Tfrm_Preview(PreviewSource &source, TaskSettings settings, TaskKindSet ticked, bool fitOption,
+                           QColor background, QWidget *owner, bool autoOrient)
     : QDialog(owner,
               Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint),
-      m_source(source), m_settings(std::move(settings)), m_ticked(std::move(tickedKeywords)),
-      m_fitOption(fitOption), m_background(background), m_autoOrient(autoOrient)
+      m_source(source), m_settings(std::move(settings)), m_ticked(ticked), m_fitOption(fitOption),
+      m_background(background), m_autoOrient(autoOrient)
 {
     setModal(true);
     setWindowTitle(QStringLiteral("Preview"));

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "model/TaskKindSet.h"
 #include "model/TaskSettings.h"
 
 #include <QColor>
 #include <QDialog>
-#include <QSet>
 
 class PreviewSource;
 class QTimer;
@@ -15,7 +15,7 @@ class ZoomImageView;
 class Tfrm_Preview : public QDialog {
     Q_OBJECT
 public:
-    Tfrm_Preview(PreviewSource &source, TaskSettings settings, QSet<QString> tickedKeywords, bool fitOption,
+    Tfrm_Preview(PreviewSource &source, TaskSettings settings, TaskKindSet ticked, bool fitOption,
                  QColor background, QWidget *owner, bool autoOrient = true);
 
     ZoomImageView *img_Main = nullptr;
@@ -32,7 +32,7 @@ private slots:
 private:
     PreviewSource &m_source;
     TaskSettings m_settings;
-    QSet<QString> m_ticked;
+    TaskKindSet m_ticked;
     bool m_fitOption;
     QColor m_background;
     bool m_autoOrient;

@@ -3,7 +3,7 @@
 #include "engine/run/RunSummary.h"
 #include "model/LogModel.h"
 #include "support/Prompts.h"
-#include "support/TranslationKeys.h"
+#include "support/Translation.h"
 
 #include <QCloseEvent>
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "model/TaskCatalogue.h"
 #include "model/TaskListModel.h"
 #include "model/TaskSettings.h"
-#include "support/TranslationKeys.h"
+#include "support/Translation.h"
 #include "ui/NumericField.h"
 
 #include <QButtonGroup>

@@ -4,7 +4,7 @@
 #include "model/TaskCatalogue.h"
 #include "model/TaskListModel.h"
 #include "support/Prompts.h"
-#include "support/TranslationKeys.h"
+#include "support/Translation.h"
 #include "ui/ImageDialogFilter.h"
 #include "ui/NumericField.h"
 #include "ui/TokenMenuButton.h"

@@ -1,7 +1,7 @@
 #include "update/UpdateCheck.h"
 
-#include "storage/IniFile.h"
 #include "storage/SettingsFile.h"
+#include "support/IniFile.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

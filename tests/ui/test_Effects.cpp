@@ -81,7 +81,7 @@ void EffectsTest::captionsOfUnchangedDefaults()
     clickButton(&d, "btn_OK");
     QCOMPARE(tasks.count(), 1);
     QCOMPARE(captionOf(tasks, taskKeyword(TaskKind(effect))), caption);
-    QVERIFY(tasks.IsTaskChecked(taskKeyword(TaskKind(effect))));
+    QVERIFY(tasks.tickedKinds().contains(TaskKind(effect)));
 }
 
 void EffectsTest::onlyTheShownTabIsStored()

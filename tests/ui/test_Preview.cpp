@@ -85,7 +85,8 @@ private slots:
         source.paths << makeImage(QStringLiteral("wide.png"), 60, 20);
         TaskSettings settings;
         settings.effects.Rotate = 0;
-        Tfrm_Preview preview(source, settings, {"rotate", "grayscale"}, false, Qt::white, nullptr);
+        Tfrm_Preview preview(source, settings, {TaskKind::Rotate, TaskKind::Grayscale}, false, Qt::white,
+                             nullptr);
         preview.show();
         QTRY_COMPARE(preview.img_Main->imageSize(), QSize(20, 60));
         QWheelEvent wheel(QPointF(10, 10), preview.img_Main->mapToGlobal(QPointF(10, 10)), QPoint(),

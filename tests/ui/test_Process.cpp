@@ -44,7 +44,7 @@ class TestProcess : public QObject {
             f.write("x");
             job.images.push_back({name, src});
         }
-        job.tickedKeywords = {"rename"};
+        job.ticked = {TaskKind::Rename};
         job.checkedTaskCount = 1;
         job.outputFolder = dir.path() + "/out";
         return job;
@@ -71,7 +71,7 @@ private slots:
             QVERIFY(img.save(src + name));
             job.images.push_back({name, src});
         }
-        job.tickedKeywords = {"resize", "grayscale"};
+        job.ticked = {TaskKind::Resize, TaskKind::Grayscale};
         job.checkedTaskCount = 2;
         job.settings.resize.ResizeType = 1;
         job.outputFolder = dir.path() + "/realout";

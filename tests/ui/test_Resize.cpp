@@ -175,7 +175,7 @@ void ResizeTest::okReplacesAnUncheckedRow()
     clickButton(&d, "btn_OK");
     QCOMPARE(rowsOf(tasks, "resize"), 1);
     QCOMPARE(captionOf(tasks, "resize"), QStringLiteral("Resize (50%)"));
-    QVERIFY(tasks.IsTaskChecked("resize"));
+    QVERIFY(tasks.tickedKinds().contains(TaskKind::Resize));
     QCOMPARE(tasks.count(), 2);
 }
 

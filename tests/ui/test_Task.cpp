@@ -2,7 +2,7 @@
 #include "model/TaskSettings.h"
 #include "support/DialogTestSupport.h"
 #include "support/ScriptedPrompts.h"
-#include "support/unit_Translate.h"
+#include "support/Translation.h"
 #include "ui/TaskCommands.h"
 #include "ui/TaskDialog.h"
 #include "ui/unit_Effects.h"
@@ -95,7 +95,7 @@ void TaskPickerTest::addingAtOnceWithMultipleSelection()
     QCOMPARE(picker.selectedKind(), std::optional(TaskKind::Grayscale));
     QCOMPARE(tasks.count(), 1);
     QCOMPARE(captionOf(tasks, "grayscale"), QStringLiteral("Effects: Grayscale"));
-    QVERIFY(tasks.IsTaskChecked("grayscale"));
+    QVERIFY(tasks.tickedKinds().contains(TaskKind::Grayscale));
 
     // "OK" closes the picker; the rows stay.
     clickButton(&picker, "btn_Cancel");
@@ -231,7 +231,7 @@ void TaskPickerTest::editingOpensOnlyDialogKinds()
     QVERIFY(editTaskRow("resize", s, tasks, prompts, nullptr));
     QCOMPARE(rowsOf(tasks, "resize"), 1);
     QCOMPARE(captionOf(tasks, "resize"), QStringLiteral("Resize (75%)"));
-    QVERIFY(tasks.IsTaskChecked("resize"));
+    QVERIFY(tasks.tickedKinds().contains(TaskKind::Resize));
 }
 
 void TaskPickerTest::everyDialogHelpsOverItselfAndCancelsCleanly_data()

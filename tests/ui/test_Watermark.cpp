@@ -2,7 +2,7 @@
 #include "model/TaskSettings.h"
 #include "support/DialogTestSupport.h"
 #include "support/ScriptedPrompts.h"
-#include "support/unit_Translate.h"
+#include "support/Translation.h"
 #include "ui/unit_Watermark.h"
 
 #include <QCheckBox>

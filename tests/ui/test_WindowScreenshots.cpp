@@ -64,7 +64,7 @@ private slots:
             writePhoto(dir.filePath(name), 64, 48);
             job.images.push_back({name, dir.path() + "/"});
         }
-        job.tickedKeywords = {"sepia"};
+        job.ticked = {TaskKind::Sepia};
         job.checkedTaskCount = 1;
         job.outputFolder = dir.filePath("out");
         QDir().mkpath(job.outputFolder);
@@ -75,7 +75,7 @@ private slots:
         // ahead, but none is written before it.
         Tfrm_Process window(
             job,
-            [&](WorkingView &, const RunJob &, const TaskSelection &, const QString &outputName) {
+            [&](WorkingView &, const RunJob &, const TaskKindSet &, const QString &outputName) {
                 if (outputName == QLatin1String("holiday_04.jpg"))
                     while (!release.load())
                         QThread::msleep(5);
@@ -101,7 +101,8 @@ private slots:
         settings.watermark.Text = QStringLiteral("© Ann Example 2026");
         settings.watermark.TextX = 16;
         settings.watermark.TextY = 12;
-        Tfrm_Preview preview(source, settings, {"resize", "watermark"}, true, Qt::white, nullptr);
+        Tfrm_Preview preview(source, settings, {TaskKind::Resize, TaskKind::Watermark}, true, Qt::white,
+                             nullptr);
         preview.show();
         QTRY_COMPARE(preview.img_Main->imageSize(), QSize(600, 400));
         QTest::qWait(100);

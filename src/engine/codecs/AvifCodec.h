@@ -7,6 +7,8 @@
 #include <memory>
 
 // AVIF, read and written through libavif.
+// Sniffing priority (higher is asked first; ties keep the registry's order).
+constexpr int kAvifCodecPriority = 0;
 std::unique_ptr<Codec> makeAvifCodec();
 
 // The primary image from memory, its pixels exactly as libavif converts

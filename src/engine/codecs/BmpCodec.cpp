@@ -1,8 +1,8 @@
 #include "engine/codecs/BmpCodec.h"
 
 #include "engine/ImageError.h"
+#include "engine/base/FileBytes.h"
 #include "engine/codecs/BmpDecoder.h"
-#include "engine/codecs/CodecSupport.h"
 
 #include <QFile>
 

@@ -2,8 +2,8 @@
 
 #include "engine/codecs/Codec.h"
 
-#include <memory>
-
+// Sniffing priority (higher is asked first; ties keep the registry's order).
+constexpr int kBmpCodecPriority = 0;
 std::unique_ptr<Codec> makeBmpCodec();
 
 // Writes an uncompressed 24-bit BMP (32-bit with an alpha mask, BITMAPV4

@@ -7,11 +7,6 @@
 
 #include <cstdint>
 
-// Reads a whole file (refusing files above maxBytes) or its first bytes.
-// Throws ImageError when the file cannot be read.
-QByteArray readWholeFile(const QString &path, qint64 maxBytes = qint64(1) << 30);
-QByteArray readFileHead(const QString &path, qint64 bytes);
-
 // A bounds-checked cursor over bytes held in memory. Every read past the end
 // throws ImageError, so decoders of hostile files need no checks of their own.
 class ByteReader {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/ImageIO.h"
+#include "engine/base/ImageLimits.h"
+#include "engine/base/LoadedImage.h"
 
 #include <QByteArray>
 #include <QString>
@@ -8,12 +9,6 @@
 
 #include <memory>
 #include <optional>
-#include <vector>
-
-// Largest image a decoder accepts; a header promising more is refused before
-// anything is allocated.
-constexpr qint64 kMaxImagePixels = qint64(1) << 28;  // 268 megapixels
-constexpr int kMaxImageSide = 1 << 16;
 
 // One format family. Codecs are stateless and shared between threads.
 class Codec {
@@ -40,18 +35,5 @@ public:
     virtual void save(const QString &path, const Raster &raster, const ImageParams &params) const;
 };
 
-// All codecs, each family registered once in CodecRegistry.cpp.
-class CodecRegistry {
-public:
-    static const CodecRegistry &instance();
-    const Codec *byExtension(const QString &extension) const;
-    const Codec *bySniffing(const QByteArray &head) const;
-    const std::vector<std::unique_ptr<Codec>> &codecs() const { return m_codecs; }
-
-private:
-    CodecRegistry();
-    std::vector<std::unique_ptr<Codec>> m_codecs;
-};
-
-// Guard used by every decoder before allocating pixels.
-void checkImageSize(qint64 width, qint64 height, const QString &what);
+// Makes a codec; nothing when the family cannot work here.
+using CodecFactory = std::unique_ptr<Codec> (*)();

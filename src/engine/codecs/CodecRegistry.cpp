@@ -1,7 +1,57 @@
-#include "engine/ImageError.h"
-#include "engine/codecs/Codec.h"
-#include "engine/codecs/CodecFactories.h"
-#include "engine/codecs/CodecSupport.h"
+#include "engine/codecs/CodecRegistry.h"
+
+#include "engine/codecs/AvifCodec.h"
+#include "engine/codecs/BmpCodec.h"
+#include "engine/codecs/DicomCodec.h"
+#include "engine/codecs/GifCodec.h"
+#include "engine/codecs/HeifCodec.h"
+#include "engine/codecs/IcoCodec.h"
+#include "engine/codecs/Jpeg2000Codec.h"
+#include "engine/codecs/JpegCodec.h"
+#include "engine/codecs/JxlCodec.h"
+#include "engine/codecs/MetafileCodec.h"
+#include "engine/codecs/PcxCodec.h"
+#include "engine/codecs/PngCodec.h"
+#include "engine/codecs/PnmCodec.h"
+#include "engine/codecs/RawCodec.h"
+#include "engine/codecs/TgaCodec.h"
+#include "engine/codecs/TiffCodec.h"
+#include "engine/codecs/WbmpCodec.h"
+#include "engine/codecs/WebpCodec.h"
+
+#include <algorithm>
+
+namespace {
+struct Registration {
+    CodecFactory make;
+    int priority;
+};
+
+// Every format family, once.
+// clang-format off
+const Registration kRegistrations[] = {
+    {makeDicomCodec,    kDicomCodecPriority},
+    {makeJpegCodec,     kJpegCodecPriority},
+    {makePngCodec,      kPngCodecPriority},
+    {makeGifCodec,      kGifCodecPriority},
+    {makeBmpCodec,      kBmpCodecPriority},
+    {makeWebpCodec,     kWebpCodecPriority},
+    {makeHeifCodec,     kHeifCodecPriority},
+    {makeAvifCodec,     kAvifCodecPriority},
+    {makeJxlCodec,      kJxlCodecPriority},
+    {makeJpeg2000Codec, kJpeg2000CodecPriority},
+    {makeRawCodec,      kRawCodecPriority},
+    {makeTiffCodec,     kTiffCodecPriority},
+    {makePcxCodec,      kPcxCodecPriority},
+    {makePnmCodec,      kPnmCodecPriority},
+    {makeIcoCodec,      kIcoCodecPriority},
+    {makeWmfCodec,      kWmfCodecPriority},
+    {makeEmfCodec,      kEmfCodecPriority},
+    {makeTgaCodec,      kTgaCodecPriority},
+    {makeWbmpCodec,     kWbmpCodecPriority},
+};
+// clang-format on
+}  // namespace
 
 const CodecRegistry &CodecRegistry::instance()
 {
@@ -11,10 +61,11 @@ const CodecRegistry &CodecRegistry::instance()
 
 CodecRegistry::CodecRegistry()
 {
-    // Order matters only for sniffing: the first codec that recognises the
-    // header wins.
-    for (auto make : allCodecFactories()) {
-        if (auto codec = make())
+    std::vector<Registration> order(std::begin(kRegistrations), std::end(kRegistrations));
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Registration &a, const Registration &b) { return a.priority > b.priority; });
+    for (const Registration &r : order) {
+        if (auto codec = r.make())
             m_codecs.push_back(std::move(codec));
     }
 }
@@ -36,19 +87,4 @@ const Codec *CodecRegistry::bySniffing(const QByteArray &head) const
             return c.get();
     }
     return nullptr;
-}
-
-void checkImageSize(qint64 width, qint64 height, const QString &what)
-{
-    if (width <= 0 || height <= 0)
-        throw ImageError(QStringLiteral("%1: invalid image size %2x%3").arg(what).arg(width).arg(height));
-    if (width > kMaxImageSide || height > kMaxImageSide || width * height > kMaxImagePixels)
-        throw ImageError(
-            QStringLiteral("%1: image of %2x%3 pixels exceeds the limit").arg(what).arg(width).arg(height));
-}
-
-void Codec::save(const QString &path, const Raster &raster, const ImageParams &params) const
-{
-    if (const auto bytes = encode(raster, params))
-        writeWholeFile(path, *bytes);
 }

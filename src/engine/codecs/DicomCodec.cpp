@@ -1,9 +1,9 @@
 #include "engine/codecs/DicomCodec.h"
 
 #include "engine/ImageError.h"
+#include "engine/base/FileBytes.h"
 #include "engine/codecs/ByteReader.h"
 #include "engine/codecs/Codec.h"
-#include "engine/codecs/CodecFactories.h"
 #include "engine/codecs/DicomDecoderApi.h"
 #include "engine/codecs/IsolatedCall.h"
 

@@ -1,8 +1,12 @@
 #pragma once
 
-#include "engine/ImageIO.h"
+#include "engine/codecs/Codec.h"
 
 #include <QString>
+
+// Sniffing priority: first, because a DICOM preamble may hold any other signature.
+constexpr int kDicomCodecPriority = 100;
+std::unique_ptr<Codec> makeDicomCodec();
 
 // DICOM through GDCM: the first frame; grey images windowed to 8 bits by the
 // file's window when it has one, else by the full range of the frame.

@@ -1,6 +1,7 @@
 #include "engine/codecs/GifCodec.h"
 
 #include "engine/ImageError.h"
+#include "engine/base/FileBytes.h"
 #include "engine/codecs/CodecSupport.h"
 
 #include <cstring>

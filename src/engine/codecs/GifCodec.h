@@ -2,8 +2,8 @@
 
 #include "engine/codecs/Codec.h"
 
-#include <memory>
-
+// Sniffing priority (higher is asked first; ties keep the registry's order).
+constexpr int kGifCodecPriority = 0;
 std::unique_ptr<Codec> makeGifCodec();
 
 // Encodes one frame: exact palette for images of at most 256 colours, median

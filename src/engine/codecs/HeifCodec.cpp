@@ -1,7 +1,7 @@
 #include "engine/codecs/HeifCodec.h"
 
 #include "engine/ImageError.h"
-#include "engine/codecs/CodecSupport.h"
+#include "engine/base/FileBytes.h"
 #include "engine/codecs/HeifDecoding.h"
 
 namespace {

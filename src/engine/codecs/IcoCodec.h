@@ -1,8 +1,12 @@
 #pragma once
 
-#include "engine/ImageIO.h"
+#include "engine/codecs/Codec.h"
 
 #include <QByteArray>
+
+// Sniffing priority (higher is asked first; ties keep the registry's order).
+constexpr int kIcoCodecPriority = 0;
+std::unique_ptr<Codec> makeIcoCodec();
 
 // Windows icon and cursor decoding from memory: the largest image of the
 // directory, with its transparency. Throw ImageError on malformed data.

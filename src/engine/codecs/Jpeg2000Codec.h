@@ -1,8 +1,12 @@
 #pragma once
 
-#include "engine/ImageIO.h"
+#include "engine/codecs/Codec.h"
 
 #include <QByteArray>
+
+// Sniffing priority (higher is asked first; ties keep the registry's order).
+constexpr int kJpeg2000CodecPriority = 0;
+std::unique_ptr<Codec> makeJpeg2000Codec();
 
 // JPEG 2000 (JP2 boxes or a bare code stream, told apart by content)
 // through OpenJPEG, first image at full resolution. Throw ImageError.

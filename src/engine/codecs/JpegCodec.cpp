@@ -2,6 +2,7 @@
 
 #include "engine/ImageError.h"
 #include "engine/MetadataIO.h"
+#include "engine/base/FileBytes.h"
 #include "engine/codecs/CodecSupport.h"
 
 #include <QFile>
@@ -151,6 +152,7 @@ struct DecodeContext {
     unsigned int iccLength = 0;
 };
 
+// Plain C++ over the saved markers: calls nothing in libjpeg.
 void collectMarkers(j_decompress_ptr cinfo, DecodeContext &ctx)
 {
     Metadata &md = ctx.result.params.metadata;
@@ -180,7 +182,7 @@ void collectMarkers(j_decompress_ptr cinfo, DecodeContext &ctx)
         }
     }
     md.comment = comments.join(QLatin1Char('\n'));
-    if (jpeg_read_icc_profile(cinfo, &ctx.icc, &ctx.iccLength) && ctx.icc)
+    if (ctx.icc)
         md.icc = QByteArray(reinterpret_cast<const char *>(ctx.icc), int(ctx.iccLength));
 }
 
@@ -260,6 +262,9 @@ bool runDecode(DecodeContext &ctx, jpeg_decompress_struct &cinfo, ErrorManager &
     for (int i = 0; i < 16; ++i)
         jpeg_save_markers(&cinfo, JPEG_APP0 + i, 0xFFFF);
     jpeg_read_header(&cinfo, TRUE);
+    // The last libjpeg call before C++ objects are built from the markers:
+    // no destructor may be skipped by an error's longjmp.
+    jpeg_read_icc_profile(&cinfo, &ctx.icc, &ctx.iccLength);
     fillParams(&cinfo, ctx);
     if (ctx.headerOnly)
         return true;
@@ -388,17 +393,38 @@ public:
 // Encoding ------------------------------------------------------------------
 
 // The compressed bytes go straight into the array encodeJpeg returns,
-// grown as the encoder fills it.
+// grown as the encoder fills it, up to a limit.
 struct ByteArrayDestination {
     jpeg_destination_mgr pub;
     QByteArray *out;
     qsizetype initialSize;
+    qint64 maxBytes;
 };
+
+// These run inside libjpeg's C frames: nothing may be thrown through them,
+// so a failure becomes libjpeg's own error (and its longjmp) instead.
+[[noreturn]] void destinationError(j_compress_ptr cinfo, const char *what)
+{
+    auto *err = reinterpret_cast<ErrorManager *>(cinfo->err);
+    std::snprintf(err->message, sizeof err->message, "%s", what);
+    longjmp(err->jump, 1);
+}
+
+bool resizeOutput(ByteArrayDestination *d, qsizetype size) noexcept
+{
+    try {
+        d->out->resize(size);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
 
 void startDestination(j_compress_ptr cinfo)
 {
     auto *d = reinterpret_cast<ByteArrayDestination *>(cinfo->dest);
-    d->out->resize(d->initialSize);
+    if (!resizeOutput(d, qsizetype(std::min<qint64>(d->initialSize, d->maxBytes + 1))))
+        destinationError(cinfo, "out of memory for the output");
     d->pub.next_output_byte = reinterpret_cast<JOCTET *>(d->out->data());
     d->pub.free_in_buffer = size_t(d->out->size());
 }
@@ -408,7 +434,12 @@ boolean growDestination(j_compress_ptr cinfo)
     // Called with the whole array full.
     auto *d = reinterpret_cast<ByteArrayDestination *>(cinfo->dest);
     const qsizetype used = d->out->size();
-    d->out->resize(used * 2);
+    // libjpeg hands the buffer back as soon as it is full, so one byte past
+    // the limit shows a file that is really too large.
+    if (used > d->maxBytes)
+        destinationError(cinfo, "the compressed image exceeds the size limit");
+    if (!resizeOutput(d, qsizetype(std::min<qint64>(qint64(used) * 2, d->maxBytes + 1))))
+        destinationError(cinfo, "out of memory for the output");
     d->pub.next_output_byte = reinterpret_cast<JOCTET *>(d->out->data()) + used;
     d->pub.free_in_buffer = size_t(d->out->size() - used);
     return TRUE;
@@ -416,9 +447,27 @@ boolean growDestination(j_compress_ptr cinfo)
 
 void finishDestination(j_compress_ptr cinfo)
 {
+    // Shrinking keeps the allocation: it cannot fail.
     auto *d = reinterpret_cast<ByteArrayDestination *>(cinfo->dest);
-    d->out->resize(d->out->size() - qsizetype(d->pub.free_in_buffer));
+    d->out->truncate(d->out->size() - qsizetype(d->pub.free_in_buffer));
 }
+
+struct Marker {
+    int code;
+    QByteArray payload;
+};
+
+struct EncodeContext {
+    const Raster *raster = nullptr;
+    const ImageParams *params = nullptr;
+    ByteArrayDestination destination{};
+    std::vector<uint8_t> rowBuffer;
+    // Built before compression starts, so no temporary lives across a
+    // libjpeg call that may longjmp.
+    std::vector<Marker> markers;
+    QByteArray icc;
+    size_t iccPosition = 0;  // the profile goes before markers[iccPosition]
+};
 
 J_COLOR_SPACE targetSpace(int option)
 {
@@ -454,28 +503,41 @@ void rgbaRowToInvertedCmyk(const uint8_t *in, uint8_t *out, int width)
     }
 }
 
-void writeMarkers(j_compress_ptr cinfo, const Metadata &md)
+// The markers in the order they are written; the ICC profile goes between
+// the XMP and the IPTC markers.
+void prepareMarkers(EncodeContext &ctx, const Metadata &md)
 {
-    auto write = [cinfo](int code, const QByteArray &payload) {
+    auto add = [&ctx](int code, QByteArray payload) {
         if (payload.size() <= kMaxMarkerPayload)
-            jpeg_write_marker(cinfo, code, reinterpret_cast<const JOCTET *>(payload.constData()),
-                              unsigned(payload.size()));
+            ctx.markers.push_back({code, std::move(payload)});
     };
     if (!md.exif.isEmpty())
-        write(JPEG_APP0 + 1, kExifId + md.exif);
+        add(JPEG_APP0 + 1, kExifId + md.exif);
     if (!md.xmp.isEmpty())
-        write(JPEG_APP0 + 1, kXmpId + md.xmp);
-    if (!md.icc.isEmpty())
-        jpeg_write_icc_profile(cinfo, reinterpret_cast<const JOCTET *>(md.icc.constData()),
-                               unsigned(md.icc.size()));
+        add(JPEG_APP0 + 1, kXmpId + md.xmp);
+    ctx.icc = md.icc;
+    ctx.iccPosition = ctx.markers.size();
     if (!md.iptc.isEmpty())
-        write(JPEG_APP0 + 13, photoshopFromIptc(md.iptc));
+        add(JPEG_APP0 + 13, photoshopFromIptc(md.iptc));
     for (const auto &[code, payload] : md.jpegMarkers) {
         if (code >= JPEG_APP0 && code <= JPEG_APP0 + 15)
-            write(code, payload);
+            add(code, payload);
     }
     if (!md.comment.isEmpty())
-        write(JPEG_COM, md.comment.toUtf8());
+        add(JPEG_COM, md.comment.toUtf8());
+}
+
+void writeMarkers(j_compress_ptr cinfo, const EncodeContext &ctx)
+{
+    for (size_t i = 0; i <= ctx.markers.size(); ++i) {
+        if (i == ctx.iccPosition && !ctx.icc.isEmpty())
+            jpeg_write_icc_profile(cinfo, reinterpret_cast<const JOCTET *>(ctx.icc.constData()),
+                                   unsigned(ctx.icc.size()));
+        if (i < ctx.markers.size())
+            jpeg_write_marker(cinfo, ctx.markers[i].code,
+                              reinterpret_cast<const JOCTET *>(ctx.markers[i].payload.constData()),
+                              unsigned(ctx.markers[i].payload.size()));
+    }
 }
 
 }  // namespace
@@ -502,9 +564,9 @@ ImageParams probeJpeg(const QByteArray &data)
     return decode(data, 1, true).params;
 }
 
-QByteArray encodeJpeg(const Raster &raster, const ImageParams &params)
+QByteArray encodeJpeg(const Raster &raster, const ImageParams &params, qint64 maxBytes)
 {
-    JpegRowEncoder encoder(raster.width, raster.height, params);
+    JpegRowEncoder encoder(raster.width, raster.height, params, maxBytes);
     for (int y = 0; y < raster.height; ++y)
         encoder.writeRow(raster.row(y));
     return encoder.finish();
@@ -513,9 +575,8 @@ QByteArray encodeJpeg(const Raster &raster, const ImageParams &params)
 struct JpegRowEncoder::State {
     jpeg_compress_struct cinfo;
     ErrorManager err;
-    ByteArrayDestination destination{};
+    EncodeContext ctx;
     QByteArray out;
-    std::vector<uint8_t> rowBuffer;
     int width = 0;
     bool cmykInput = false;
     bool created = false;
@@ -534,12 +595,12 @@ struct JpegRowEncoder::State {
 namespace {
 // Each libjpeg call that can fail sits alone behind its own setjmp: the jump
 // lands in a frame without C++ objects to unwind.
-bool startCompress(JpegRowEncoder::State &s, int width, int height, const ImageParams &params);
+bool startCompress(JpegRowEncoder::State &s, int width, int height);
 bool writeOneRow(JpegRowEncoder::State &s, JSAMPROW row);
 bool finishCompress(JpegRowEncoder::State &s);
 }  // namespace
 
-JpegRowEncoder::JpegRowEncoder(int width, int height, const ImageParams &params)
+JpegRowEncoder::JpegRowEncoder(int width, int height, const ImageParams &params, qint64 maxBytes)
     : d(std::make_unique<State>())
 {
     if (width <= 0 || height <= 0)
@@ -548,11 +609,16 @@ JpegRowEncoder::JpegRowEncoder(int width, int height, const ImageParams &params)
         throw ImageError(QStringLiteral("JPEG: image too large for the format"));
     installErrorManager(d->err);
     d->cinfo.err = &d->err.pub;
-    d->destination.out = &d->out;
+    EncodeContext &ctx = d->ctx;
+    ctx.params = &params;
+    ctx.destination.out = &d->out;
     // About what a photo at usual qualities needs, so it seldom grows.
-    d->destination.initialSize = std::max<qsizetype>(qsizetype(64) << 10, qsizetype(width) * height / 4);
+    ctx.destination.initialSize = std::max<qsizetype>(qsizetype(64) << 10, qsizetype(width) * height / 4);
+    ctx.destination.maxBytes = maxBytes;
+    prepareMarkers(ctx, params.metadata);
+    ctx.rowBuffer.resize(size_t(width) * 4);
     d->width = width;
-    if (!startCompress(*d, width, height, params))
+    if (!startCompress(*d, width, height))
         d->fail();
 }
 
@@ -562,8 +628,8 @@ void JpegRowEncoder::writeRow(const uint8_t *rgba)
 {
     JSAMPROW row;
     if (d->cmykInput) {
-        rgbaRowToInvertedCmyk(rgba, d->rowBuffer.data(), d->width);
-        row = d->rowBuffer.data();
+        rgbaRowToInvertedCmyk(rgba, d->ctx.rowBuffer.data(), d->width);
+        row = d->ctx.rowBuffer.data();
     } else {
         row = const_cast<JSAMPROW>(rgba);
     }
@@ -579,18 +645,19 @@ QByteArray JpegRowEncoder::finish()
 }
 
 namespace {
-bool startCompress(JpegRowEncoder::State &s, int width, int height, const ImageParams &params)
+bool startCompress(JpegRowEncoder::State &s, int width, int height)
 {
     jpeg_compress_struct &cinfo = s.cinfo;
+    EncodeContext &ctx = s.ctx;
     if (setjmp(s.err.jump))
         return false;
     jpeg_create_compress(&cinfo);
     s.created = true;
-    s.destination.pub.init_destination = startDestination;
-    s.destination.pub.empty_output_buffer = growDestination;
-    s.destination.pub.term_destination = finishDestination;
-    cinfo.dest = &s.destination.pub;
-    const EncoderOptions &opt = params.encoder;
+    ctx.destination.pub.init_destination = startDestination;
+    ctx.destination.pub.empty_output_buffer = growDestination;
+    ctx.destination.pub.term_destination = finishDestination;
+    cinfo.dest = &ctx.destination.pub;
+    const EncoderOptions &opt = ctx.params->encoder;
     const J_COLOR_SPACE target = targetSpace(opt.jpegColorSpace);
     s.cmykInput = target == JCS_CMYK || target == JCS_YCCK;
     cinfo.image_width = JDIMENSION(width);
@@ -605,15 +672,13 @@ bool startCompress(JpegRowEncoder::State &s, int width, int height, const ImageP
     cinfo.smoothing_factor = std::clamp(opt.jpegSmoothing, 0, 100);
     if (opt.jpegProgressive)
         jpeg_simple_progression(&cinfo);
-    if (params.dpiX > 0 && params.dpiY > 0) {
+    if (ctx.params->dpiX > 0 && ctx.params->dpiY > 0) {
         cinfo.density_unit = 1;
-        cinfo.X_density = UINT16(std::clamp(qRound(params.dpiX), 1, 65535));
-        cinfo.Y_density = UINT16(std::clamp(qRound(params.dpiY), 1, 65535));
+        cinfo.X_density = UINT16(std::clamp(qRound(ctx.params->dpiX), 1, 65535));
+        cinfo.Y_density = UINT16(std::clamp(qRound(ctx.params->dpiY), 1, 65535));
     }
     jpeg_start_compress(&cinfo, TRUE);
-    writeMarkers(&cinfo, params.metadata);
-    if (s.cmykInput)
-        s.rowBuffer.resize(size_t(width) * 4);
+    writeMarkers(&cinfo, ctx);
     return true;
 }
 

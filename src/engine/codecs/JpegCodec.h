@@ -4,6 +4,8 @@
 
 #include <memory>
 
+// Sniffing priority (higher is asked first; ties keep the registry's order).
+constexpr int kJpegCodecPriority = 0;
 std::unique_ptr<Codec> makeJpegCodec();
 
 // True when the data start with a JPEG start-of-image marker.
@@ -17,15 +19,16 @@ LoadedImage decodeJpeg(const QByteArray &data, int scaleDenominator = 1);
 ImageParams probeJpeg(const QByteArray &data);
 
 // Encodes with params.encoder and writes params.metadata as markers. Alpha is
-// dropped: JPEG holds colour values only. Throws ImageError.
-QByteArray encodeJpeg(const Raster &raster, const ImageParams &params);
+// dropped: JPEG holds colour values only. Throws ImageError, also when the
+// file would grow past maxBytes.
+QByteArray encodeJpeg(const Raster &raster, const ImageParams &params, qint64 maxBytes = kMaxImageFileBytes);
 
 // Encodes a picture handed over row by row, top to bottom, without the
 // whole image in hand; encodeJpeg is this over a raster's rows. Throws
 // ImageError.
 class JpegRowEncoder {
 public:
-    JpegRowEncoder(int width, int height, const ImageParams &params);
+    JpegRowEncoder(int width, int height, const ImageParams &params, qint64 maxBytes = kMaxImageFileBytes);
     ~JpegRowEncoder();
     JpegRowEncoder(const JpegRowEncoder &) = delete;
     JpegRowEncoder &operator=(const JpegRowEncoder &) = delete;

@@ -7,6 +7,8 @@
 #include <memory>
 
 // JPEG XL (read only).
+// Sniffing priority (higher is asked first; ties keep the registry's order).
+constexpr int kJxlCodecPriority = 0;
 std::unique_ptr<Codec> makeJxlCodec();
 
 // The first frame from memory, turned upright by the file's orientation;

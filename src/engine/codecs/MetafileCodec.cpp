@@ -1,8 +1,8 @@
 #include "engine/codecs/MetafileCodec.h"
 
+#include "engine/base/FileBytes.h"
 #include "engine/codecs/ByteReader.h"
 #include "engine/codecs/Codec.h"
-#include "engine/codecs/CodecFactories.h"
 #include "engine/codecs/IsolatedCall.h"
 #include "engine/codecs/MetafileHeader.h"
 #include "engine/codecs/MetafileToSvg.h"

@@ -1,8 +1,14 @@
 #pragma once
 
-#include "engine/ImageIO.h"
+#include "engine/codecs/Codec.h"
 
 #include <QByteArray>
+
+// Sniffing priority (higher is asked first; ties keep the registry's order).
+constexpr int kWmfCodecPriority = 0;
+constexpr int kEmfCodecPriority = 0;
+std::unique_ptr<Codec> makeWmfCodec();
+std::unique_ptr<Codec> makeEmfCodec();
 
 // Windows metafiles, rendered at their own size at 96 dpi: a placeable WMF
 // by its bounding box and units per inch, another WMF by libwmf's display

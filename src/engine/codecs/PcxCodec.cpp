@@ -1,8 +1,8 @@
 #include "engine/codecs/PcxCodec.h"
 
+#include "engine/base/FileBytes.h"
 #include "engine/codecs/ByteReader.h"
 #include "engine/codecs/Codec.h"
-#include "engine/codecs/CodecFactories.h"
 
 #include <array>
 

@@ -2,6 +2,7 @@
 
 #include "engine/ImageError.h"
 #include "engine/MetadataIO.h"
+#include "engine/base/FileBytes.h"
 #include "engine/codecs/CodecSupport.h"
 
 #include <QFile>

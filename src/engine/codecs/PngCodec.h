@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 
+// Sniffing priority (higher is asked first; ties keep the registry's order).
+constexpr int kPngCodecPriority = 0;
 std::unique_ptr<Codec> makePngCodec();
 
 // Receives a PNG's rows as the decoder makes them.

@@ -2,7 +2,6 @@
 
 #include "engine/ImageError.h"
 #include "engine/codecs/Codec.h"
-#include "engine/codecs/CodecFactories.h"
 
 #include <QFile>
 

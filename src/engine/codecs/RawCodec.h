@@ -1,9 +1,13 @@
 #pragma once
 
-#include "engine/ImageIO.h"
+#include "engine/codecs/Codec.h"
 
 #include <QImage>
 #include <QString>
+
+// Sniffing priority: before TIFF, because many raw files are TIFF containers.
+constexpr int kRawCodecPriority = 10;
+std::unique_ptr<Codec> makeRawCodec();
 
 // Camera raw through LibRaw: a full demosaiced decode. A file LibRaw cannot
 // read, or whose pixel data are missing or damaged, throws ImageError.

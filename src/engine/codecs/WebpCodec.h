@@ -6,6 +6,8 @@
 
 #include <memory>
 
+// Sniffing priority (higher is asked first; ties keep the registry's order).
+constexpr int kWebpCodecPriority = 0;
 std::unique_ptr<Codec> makeWebpCodec();
 
 // WebP from memory: a still image, or the first frame of an animation on its

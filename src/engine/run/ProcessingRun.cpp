@@ -7,10 +7,10 @@
 #include "engine/TargetSize.h"
 #include "engine/TextTokens.h"
 #include "engine/Upright.h"
+#include "engine/base/ImageLimits.h"
 #include "engine/run/HeapReuse.h"
 #include "engine/run/PreparationQueue.h"
 #include "engine/run/RunSummary.h"
-#include "engine/steps/StepMath.h"
 #include "support/AtomicWrite.h"
 #include "support/FileCopy.h"
 #include "support/FileTimes.h"
@@ -33,7 +33,7 @@ qint64 fileSize(const QString &path)
 }  // namespace
 
 ProcessingRun::ProcessingRun(RunJob job, RunHost &host, Pipeline pipeline)
-    : m_job(std::move(job)), m_host(host), m_pipeline(std::move(pipeline)), m_ticked(m_job.tickedKeywords)
+    : m_job(std::move(job)), m_host(host), m_pipeline(std::move(pipeline))
 {
 }
 
@@ -144,7 +144,7 @@ void ProcessingRun::runImageRoute()
                                                                          : MemoryBudget::defaultBytes());
     m_watermarkPicture = QSize();
     const QString picture = m_job.settings.watermark.ImagePath;
-    if (m_ticked.IsTaskChecked(QStringLiteral("watermark")) && !picture.isEmpty()) {
+    if (m_job.ticked.contains(TaskKind::Watermark) && !picture.isEmpty()) {
         if (const auto params = readImageParameters(picture))
             m_watermarkPicture = QSize(params->width, params->height);
     }
@@ -238,7 +238,7 @@ PreparedImage ProcessingRun::prepare(const RunImage &image, const OutputPlan &pl
         // No raster made for this image may be larger than the whole budget.
         const ScopedRasterByteLimit limit(m_budget->total());
         if (m_pipeline.stream) {
-            if (const auto streamed = m_pipeline.stream(image.fullPath(), m_job, m_ticked, plan.name)) {
+            if (const auto streamed = m_pipeline.stream(image.fullPath(), m_job, m_job.ticked, plan.name)) {
                 prepareStreamed(*streamed, prepared);
                 prepared.milliseconds = timer.elapsed();
                 return prepared;
@@ -247,8 +247,8 @@ PreparedImage ProcessingRun::prepare(const RunImage &image, const OutputPlan &pl
         const MemoryBudget::Reservation reservation = reserveMemory(image);
         // Every image starts from an empty view; an unreadable source throws.
         WorkingView view;
-        QSet<QString> applied;
-        LoadedImage loaded = m_pipeline.load ? m_pipeline.load(image.fullPath(), m_job, m_ticked, applied)
+        TaskKindSet applied;
+        LoadedImage loaded = m_pipeline.load ? m_pipeline.load(image.fullPath(), m_job, m_job.ticked, applied)
                                              : loadImage(image.fullPath());
         prepared.sizeIn = QSize(loaded.params.width, loaded.params.height);
         view.image() = std::move(loaded.raster);
@@ -256,12 +256,7 @@ PreparedImage ProcessingRun::prepare(const RunImage &image, const OutputPlan &pl
         view.params().encoder = encoderOptionsFrom(m_job.settings.convert, view.params().encoder);
         view.setBackground(m_job.background);
         view.setTextTokens(textTokensFor(image.fullPath(), view.params()));
-        if (applied.isEmpty()) {
-            m_pipeline.process(view, m_job, m_ticked, plan.name);
-        } else {
-            KeywordSelection remaining(m_ticked.keywords() - applied);
-            m_pipeline.process(view, m_job, remaining, plan.name);
-        }
+        m_pipeline.process(view, m_job, m_job.ticked - applied, plan.name);
 
         prepared.notes = view.notes();
         prepared.sizeOut = QSize(view.image().width, view.image().height);
@@ -272,7 +267,7 @@ PreparedImage ProcessingRun::prepare(const RunImage &image, const OutputPlan &pl
             return prepared;
         try {
             const int targetKB = m_job.settings.convert.TargetKB;
-            const auto sized = targetKB > 0 && m_ticked.IsTaskChecked(QStringLiteral("convert"))
+            const auto sized = targetKB > 0 && m_job.ticked.contains(TaskKind::Convert)
                                    ? qualityEncoderFor(extension, view.image(), view.params())
                                    : std::nullopt;
             if (sized) {

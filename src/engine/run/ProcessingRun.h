@@ -7,7 +7,10 @@
 #include "engine/run/RunJob.h"
 #include "engine/run/RunOutputPlan.h"
 #include "engine/stream/StreamedImage.h"
-#include "model/TaskSelection.h"
+#include "model/TaskKindSet.h"
+
+#include <QSet>
+#include <QString>
 
 #include <atomic>
 #include <functional>
@@ -29,23 +32,22 @@ public:
     struct Pipeline {
         // Applies the ticked steps to a loaded image; outputName is the file
         // name the watermark may write.
-        using Process = std::function<void(WorkingView &view, const RunJob &job, const TaskSelection &ticked,
+        using Process = std::function<void(WorkingView &view, const RunJob &job, const TaskKindSet &ticked,
                                            const QString &outputName)>;
         // Loads a source, possibly applying steps while decoding; their
-        // keywords go into applied, and Process is not given them again.
+        // kinds go into applied, and Process is not given them again.
         // Empty: the engine's loader, which applies nothing.
         using Load = std::function<LoadedImage(const QString &path, const RunJob &job,
-                                               const TaskSelection &ticked, QSet<QString> &applied)>;
+                                               const TaskKindSet &ticked, TaskKindSet &applied)>;
 
         // Takes a source to its output file row by row when its steps allow;
         // nothing when the image must be loaded whole. Empty: never.
         using Stream = std::function<std::unique_ptr<StreamedImage>(
-            const QString &path, const RunJob &job, const TaskSelection &ticked, const QString &outputName)>;
+            const QString &path, const RunJob &job, const TaskKindSet &ticked, const QString &outputName)>;
 
         Pipeline() = default;
         template <class F>
-        requires std::is_invocable_v<F &, WorkingView &, const RunJob &, const TaskSelection &,
-                                     const QString &>
+        requires std::is_invocable_v<F &, WorkingView &, const RunJob &, const TaskKindSet &, const QString &>
         Pipeline(F process, Load load = {}, Stream stream = {})
             : process(std::move(process)), load(std::move(load)), stream(std::move(stream))
         {
@@ -95,7 +97,6 @@ private:
     RunJob m_job;
     RunHost &m_host;
     Pipeline m_pipeline;
-    KeywordSelection m_ticked;
     std::atomic<bool> m_cancelRequested{false};
     bool m_overwriteAll = false;
     QSet<QString> m_clearedFolders;

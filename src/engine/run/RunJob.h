@@ -1,14 +1,17 @@
 #pragma once
 
 #include "model/LogModel.h"
+#include "model/TaskKindSet.h"
 #include "model/TaskSettings.h"
 
 #include <QColor>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <vector>
+
+struct ImageRow;
+class TaskListModel;
 
 struct RunImage {
     QString name;        // file name
@@ -30,8 +33,9 @@ struct RunTexts {
 // changes afterwards can reach the worker.
 struct RunJob {
     std::vector<RunImage> images;  // display order
-    QSet<QString> tickedKeywords;  // keywords with at least one ticked row
+    TaskKindSet ticked;            // kinds with at least one ticked row
     int checkedTaskCount = 0;      // ticked rows
+    QStringList tickedCaptions;    // captions of the ticked rows, for the log
     TaskSettings settings;
     QString outputFolder;
     bool keepTimestamps = true;
@@ -44,7 +48,22 @@ struct RunJob {
     int workers = 0;    // threads preparing images ahead; 0: up to two
 };
 
+// The run's choices that are not in the task list or the task settings.
+struct RunOptions {
+    QString outputFolder;
+    bool keepTimestamps = true;
+    bool preserveFolders = false;
+    bool autoOrient = true;
+    QColor background = QColor(240, 240, 240);
+    qint64 memoryLimitBytes = 0;
+};
+
+// The job for the images and the ticked rows of the task list, in their
+// display order; the desktop program and the batch mode both start here.
+RunJob makeRunJob(const std::vector<ImageRow> &images, const TaskListModel &tasks,
+                  const TaskSettings &settings, const RunOptions &options);
+
 // The log header of a run, written before it starts: the output folder, the
-// captions of the ticked rows and the two options.
-QList<LogLine> runHeaderLines(const QString &outputFolder, const QStringList &tickedCaptions,
-                              bool keepTimestamps, bool preserveFolders);
+// captions of the ticked rows (a row of an unknown keyword named as ignored)
+// and the two options.
+QList<LogLine> runHeaderLines(const RunJob &job);

@@ -6,9 +6,6 @@
 #include "engine/Upright.h"
 
 namespace {
-const QString kRename = QStringLiteral("rename");
-const QString kConvert = QStringLiteral("convert");
-
 // The rename settings with the tokens of Name filled in from the source.
 // Names are formed before the images load: the header is enough.
 TRename renameFor(const RunJob &job, const RunImage &image)
@@ -29,7 +26,7 @@ TRename renameFor(const RunJob &job, const RunImage &image)
 
 bool usesCopyRoute(const RunJob &job)
 {
-    return job.tickedKeywords.contains(kRename) && job.checkedTaskCount == 1;
+    return job.ticked.contains(TaskKind::Rename) && job.checkedTaskCount == 1;
 }
 
 RunOutputPlan planRunOutput(const RunJob &job, int index)
@@ -38,13 +35,13 @@ RunOutputPlan planRunOutput(const RunJob &job, int index)
     // A share of a larger list keeps the counters that list would give.
     const int position = image.listIndex >= 0 ? image.listIndex : index;
     const int rowCount = job.listCount > 0 ? job.listCount : int(job.images.size());
-    const bool renamed = job.tickedKeywords.contains(kRename);
+    const bool renamed = job.ticked.contains(TaskKind::Rename);
 
     RunOutputPlan plan;
     plan.relative = relativeFolderFor(image.path, job.preserveFolders);
     plan.name =
         renamed ? newBaseName(image.name, image.path, renameFor(job, image), position, rowCount) : image.name;
-    if (!usesCopyRoute(job) && job.tickedKeywords.contains(kConvert))
+    if (!usesCopyRoute(job) && job.ticked.contains(TaskKind::Convert))
         plan.name = withConvertExtension(plan.name, job.settings.convert.Format);
     plan.name = withExtensionCase(plan.name, job.settings.rename.Extension);
     plan.target = outputPathFor(job.outputFolder, plan.relative, plan.name);

@@ -16,30 +16,26 @@ void prepareSource(LoadedImage &image, const TaskSettings &settings, bool conver
 
 ProcessingRun::Pipeline standardPipeline()
 {
-    auto process = [](WorkingView &view, const RunJob &job, const TaskSelection &ticked,
+    auto process = [](WorkingView &view, const RunJob &job, const TaskKindSet &ticked,
                       const QString &outputName) {
-        const PipelineInput input{job.settings,
-                                  [&ticked](const QString &keyword) { return ticked.IsTaskChecked(keyword); },
-                                  outputName, job.background};
+        const PipelineInput input{job.settings, ticked, outputName, job.background};
         runPipeline(view, input);
     };
     // Resize is the first step that touches pixels: a JPEG can be resized
     // while it is decoded, never holding the full-size image.
-    auto load = [](const QString &path, const RunJob &job, const TaskSelection &ticked,
-                   QSet<QString> &applied) {
-        const QString resize = QStringLiteral("resize");
+    auto load = [](const QString &path, const RunJob &job, const TaskKindSet &ticked, TaskKindSet &applied) {
         std::optional<LoadedImage> loaded;
-        if (ticked.IsTaskChecked(resize)) {
+        if (ticked.contains(TaskKind::Resize)) {
             loaded = loadResizedJpeg(path, job.settings.resize, reducedJpegDecodeEnabled(), job.autoOrient);
             if (loaded)
-                applied.insert(resize);
+                applied.insert(TaskKind::Resize);
         }
         if (!loaded)
             loaded = loadImage(path);
-        prepareSource(*loaded, job.settings, ticked.IsTaskChecked(QStringLiteral("convert")), job.autoOrient);
+        prepareSource(*loaded, job.settings, ticked.contains(TaskKind::Convert), job.autoOrient);
         return std::move(*loaded);
     };
-    auto stream = [](const QString &path, const RunJob &job, const TaskSelection &ticked,
+    auto stream = [](const QString &path, const RunJob &job, const TaskKindSet &ticked,
                      const QString &outputName) {
         return StreamedImage::plan(path, job, ticked, outputName);
     };

@@ -1,7 +1,7 @@
 #include "engine/steps/Adjustment.h"
 
-#include "engine/steps/PixelWords.h"
-#include "engine/steps/StepMath.h"
+#include "engine/base/PixelMath.h"
+#include "engine/base/PixelWords.h"
 
 #include <array>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "engine/steps/Contrast.h"
 
-#include "engine/steps/PixelWords.h"
-#include "engine/steps/StepMath.h"
+#include "engine/base/PixelMath.h"
+#include "engine/base/PixelWords.h"
 
 #include <algorithm>
 #include <array>

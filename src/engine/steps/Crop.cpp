@@ -1,6 +1,7 @@
 #include "engine/steps/Crop.h"
 
-#include "engine/steps/StepMath.h"
+#include "engine/base/ImageLimits.h"
+#include "engine/base/PixelMath.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "engine/steps/Grayscale.h"
 
-#include "engine/steps/PixelWords.h"
+#include "engine/base/PixelWords.h"
 
 void grayscaleStep(Raster &image)
 {

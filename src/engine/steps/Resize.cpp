@@ -1,6 +1,6 @@
 #include "engine/steps/Resize.h"
 
-#include "engine/Resampler.h"
+#include "engine/resample/Resampler.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "engine/steps/RoundCorners.h"
 
-#include "engine/steps/StepMath.h"
+#include "engine/base/PixelMath.h"
 
 #include <algorithm>
 #include <limits>

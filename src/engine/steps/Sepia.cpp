@@ -1,6 +1,6 @@
 #include "engine/steps/Sepia.h"
 
-#include "engine/steps/PixelWords.h"
+#include "engine/base/PixelWords.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,7 @@
 #include "engine/steps/SoftShadow.h"
 
-#include "engine/steps/StepMath.h"
+#include "engine/base/ImageLimits.h"
+#include "engine/base/PixelMath.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "engine/stream/RowStages.h"
 
 #include "engine/Watermark.h"
-#include "engine/steps/StepMath.h"
+#include "engine/base/ImageLimits.h"
 
 #include <QFontMetrics>
 #include <QTransform>

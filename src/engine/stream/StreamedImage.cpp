@@ -4,8 +4,9 @@
 #include "engine/Pipeline.h"
 #include "engine/SrgbConversion.h"
 #include "engine/TextTokens.h"
+#include "engine/base/FileBytes.h"
 #include "engine/codecs/Codec.h"
-#include "engine/codecs/CodecSupport.h"
+#include "engine/codecs/CodecRegistry.h"
 #include "engine/codecs/JpegCodec.h"
 #include "engine/codecs/PngCodec.h"
 #include "engine/steps/Adjustment.h"
@@ -22,20 +23,32 @@
 #include <cstring>
 
 namespace {
-const QString kConvert = QStringLiteral("convert");
+using K = TaskKind;
 
 // Task kinds a streamed image can carry out; any other ticked kind keeps the
 // whole picture in hand.
-bool streams(const QString &keyword)
+bool streams(TaskKind kind)
 {
-    static const QStringList kinds = {
-        QStringLiteral("convert"),        QStringLiteral("rename"),    QStringLiteral("removeinfo"),
-        QStringLiteral("removeexif"),     QStringLiteral("removegps"), QStringLiteral("grayscale"),
-        QStringLiteral("sepia"),          QStringLiteral("colorize"),  QStringLiteral("adjustment"),
-        QStringLiteral("fliphorizontal"), QStringLiteral("crop"),      QStringLiteral("filter"),
-        QStringLiteral("round"),          QStringLiteral("watermark"), QStringLiteral("contrast"),
-    };
-    return kinds.contains(keyword);
+    switch (kind) {
+    case K::Convert:
+    case K::Rename:
+    case K::RemoveInfo:
+    case K::RemoveExif:
+    case K::RemoveGps:
+    case K::Grayscale:
+    case K::Sepia:
+    case K::FlipHorizontal:
+    case K::Contrast:
+    case K::Colorize:
+    case K::Adjustment:
+    case K::Crop:
+    case K::Filter:
+    case K::Round:
+    case K::Watermark:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool isCodec(const QString &extension, const char *name)
@@ -165,16 +178,15 @@ private:
 StreamedImage::~StreamedImage() = default;
 
 std::unique_ptr<StreamedImage> StreamedImage::plan(const QString &path, const RunJob &job,
-                                                   const TaskSelection &ticked, const QString &outputName)
+                                                   const TaskKindSet &ticked, const QString &outputName)
 {
     if (!streamingEnabled())
         return nullptr;
     for (const TaskKindInfo &kind : taskCatalogue()) {
-        const QString keyword = QLatin1String(kind.keyword);
-        if (ticked.IsTaskChecked(keyword) && !streams(keyword))
+        if (ticked.contains(kind.kind) && !streams(kind.kind))
             return nullptr;
     }
-    const bool convertTicked = ticked.IsTaskChecked(kConvert);
+    const bool convertTicked = ticked.contains(K::Convert);
     // A target size encodes again and again: that needs the picture.
     if (convertTicked && job.settings.convert.TargetKB > 0)
         return nullptr;
@@ -191,7 +203,7 @@ std::unique_ptr<StreamedImage> StreamedImage::plan(const QString &path, const Ru
     if (!jpeg && !isCodec(sourceExtension, "PNG"))
         return nullptr;
     const TWatermark &mark = job.settings.watermark;
-    const bool watermark = ticked.IsTaskChecked(QStringLiteral("watermark"));
+    const bool watermark = ticked.contains(K::Watermark);
     if (watermark && !mark.ImagePath.isEmpty() && QFileInfo(mark.ImagePath).isFile())
         return nullptr;
 
@@ -229,40 +241,55 @@ std::unique_ptr<StreamedImage> StreamedImage::plan(const QString &path, const Ru
     image->m_output = output;
     const TEffects &e = job.settings.effects;
     auto add = [&](std::unique_ptr<RowStage> stage) { image->m_stages.push_back(std::move(stage)); };
-    for (const QString &keyword : pipelineOrder()) {
-        if (!ticked.IsTaskChecked(keyword))
+    for (const TaskKind kind : pipelineOrder()) {
+        if (!ticked.contains(kind))
             continue;
-        if (keyword == QLatin1String("removeexif"))
+        switch (kind) {
+        case K::RemoveExif:
             removeExifStep(params);
-        else if (keyword == QLatin1String("removeinfo"))
+            break;
+        case K::RemoveInfo:
             removeInfoStep(params);
-        else if (keyword == QLatin1String("removegps"))
+            break;
+        case K::RemoveGps:
             removeGpsStep(params);
-        else if (keyword == QLatin1String("grayscale"))
+            break;
+        case K::Grayscale:
             add(std::make_unique<PointStage>(PixelRowMap(grayscaleRow)));
-        else if (keyword == QLatin1String("sepia"))
+            break;
+        case K::Sepia:
             add(std::make_unique<PointStage>(sepiaRowMap()));
-        else if (keyword == QLatin1String("fliphorizontal"))
+            break;
+        case K::FlipHorizontal:
             add(std::make_unique<FlipHorizontalStage>());
-        else if (keyword == QLatin1String("contrast"))
+            break;
+        case K::Contrast:
             add(std::make_unique<ContrastStage>(e.Contrast2));
-        else if (keyword == QLatin1String("colorize"))
+            break;
+        case K::Colorize:
             add(std::make_unique<PointStage>(colorizeRowMap(e.Hue, e.Saturation, e.Luminosity)));
-        else if (keyword == QLatin1String("adjustment"))
+            break;
+        case K::Adjustment:
             add(std::make_unique<PointStage>(adjustmentRowMap(e.Brightness, e.Contrast, e.Saturation2)));
-        else if (keyword == QLatin1String("crop"))
+            break;
+        case K::Crop:
             add(std::make_unique<CropStage>(e.CropX1, e.CropY1, e.CropX2, e.CropY2));
-        else if (keyword == QLatin1String("filter"))
+            break;
+        case K::Filter:
             add(std::make_unique<FilterStage>(e.Filter));
-        else if (keyword == QLatin1String("round"))
+            break;
+        case K::Round:
             add(std::make_unique<RoundCornersStage>(e.RoundWidth, e.RoundHeight));
-        else if (keyword == QLatin1String("watermark")) {
+            break;
+        case K::Watermark: {
             if (!mark.ImagePath.isEmpty())
                 image->m_notes.append(QStringLiteral("Watermark picture not found: %1").arg(mark.ImagePath));
             const QString text = mark.AsFilename ? outputName : expandTextTokens(mark.Text, tokens, false);
             if (!text.isEmpty())
                 add(std::make_unique<WatermarkTextStage>(text, job.settings.watermarkFont, mark));
-        } else {
+            break;
+        }
+        default:
             return nullptr;  // a step this way does not know
         }
     }

@@ -2,7 +2,7 @@
 
 #include "engine/ImageParams.h"
 #include "engine/run/RunJob.h"
-#include "model/TaskSelection.h"
+#include "model/TaskKindSet.h"
 
 #include <QByteArray>
 #include <QSize>
@@ -34,7 +34,7 @@ public:
     // Nothing when the source, a ticked step or the output needs the whole
     // picture; then the image goes the whole-raster way.
     static std::unique_ptr<StreamedImage> plan(const QString &path, const RunJob &job,
-                                               const TaskSelection &ticked, const QString &outputName);
+                                               const TaskKindSet &ticked, const QString &outputName);
     ~StreamedImage();
 
     // What the image holds at most while it runs, for the run's memory budget.

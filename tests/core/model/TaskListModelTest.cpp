@@ -40,7 +40,7 @@ TEST(TaskListModel, AddTaskRowReplacesAndChecks)
     ASSERT_EQ(m.count(), 2);
     EXPECT_EQ(captions(m), (QStringList{"Effects: Grayscale", "Resize (1280x1024)"}));
     EXPECT_EQ(m.CountCheckedTasks(), 2);
-    EXPECT_TRUE(m.IsTaskChecked("resize"));
+    EXPECT_TRUE(m.tickedKinds().contains(TaskKind::Resize));
 }
 
 TEST(TaskListModel, DuplicateKeywordsAfterImport)
@@ -52,11 +52,11 @@ TEST(TaskListModel, DuplicateKeywordsAfterImport)
 
     // Either checked row counts.
     m.setChecked(0, false);
-    EXPECT_TRUE(m.IsTaskChecked("sepia"));
+    EXPECT_TRUE(m.tickedKinds().contains(TaskKind::Sepia));
     m.setChecked(1, false);
-    EXPECT_FALSE(m.IsTaskChecked("sepia"));
+    EXPECT_FALSE(m.tickedKinds().contains(TaskKind::Sepia));
     m.setChecked(0, true);
-    EXPECT_TRUE(m.IsTaskChecked("sepia"));
+    EXPECT_TRUE(m.tickedKinds().contains(TaskKind::Sepia));
 
     // Adding once more deletes only the first of them.
     m.AddTaskRow("sepia", "Effects: Sepia");
@@ -65,7 +65,6 @@ TEST(TaskListModel, DuplicateKeywordsAfterImport)
 
     m.DeleteTaskRow("nothing");
     EXPECT_EQ(m.count(), 2);
-    EXPECT_FALSE(m.IsTaskChecked("Sepia"));  // keywords compare exactly
 }
 
 TEST(TaskListModel, RemoveRowsClearAndUserCheck)
@@ -87,7 +86,7 @@ TEST(TaskListModel, RemoveRowsClearAndUserCheck)
     EXPECT_TRUE(m.flags(i) & Qt::ItemIsUserCheckable);
     EXPECT_FALSE(m.flags(i) & Qt::ItemIsEditable);
     EXPECT_TRUE(m.setData(i, int(Qt::Unchecked), Qt::CheckStateRole));  // views send an int
-    EXPECT_FALSE(m.IsTaskChecked("sepia"));
+    EXPECT_FALSE(m.tickedKinds().contains(TaskKind::Sepia));
     EXPECT_FALSE(m.setData(i, "other", Qt::EditRole));
 
     m.clear();
@@ -120,15 +119,16 @@ TEST(TaskListModel, DoubleClickOpensOnlyDialogKinds)
         EXPECT_FALSE(TaskListModel::opensDialogOnDoubleClick(k)) << k;
 }
 
-TEST(TaskSelection, ModelAndSetAnswerAlike)
+TEST(TaskListModel, TickedKindsSkipUnknownAndMiscasedKeywords)
 {
     TaskListModel m;
     m.AddTaskRow("sepia", "Effects: Sepia");
-    KeywordSelection set({"sepia"});
-    for (const TaskSelection *s : std::initializer_list<const TaskSelection *>{&m, &set}) {
-        EXPECT_TRUE(s->IsTaskChecked("sepia"));
-        EXPECT_FALSE(s->IsTaskChecked("resize"));
-    }
+    m.AddTaskRow("Resize", "Resize (50%)");  // keywords compare exactly
+    m.AddTaskRow("magic", "Magic Thing");
+    m.AddTaskRow("crop", "Effects: Crop");
+    m.setChecked(m.rowOfKeyword("crop"), false);
+    EXPECT_EQ(m.tickedKinds(), (TaskKindSet{TaskKind::Sepia}));
+    EXPECT_EQ(m.CountCheckedTasks(), 3);  // the rows themselves still count
 }
 
 TEST(LogModel, AppendsColouredLinesAndClears)

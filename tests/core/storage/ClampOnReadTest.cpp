@@ -1,10 +1,10 @@
 #include "TestFiles.h"
 #include "TestPrinters.h"
 #include "model/TaskListModel.h"
-#include "storage/IniFile.h"
 #include "storage/SettingsFile.h"
 #include "storage/TaskFile.h"
 #include "storage/TaskSettingsIni.h"
+#include "support/IniFile.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>

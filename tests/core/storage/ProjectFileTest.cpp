@@ -1,7 +1,7 @@
 #include "storage/ProjectFile.h"
 
 #include "TestFiles.h"
-#include "storage/FileError.h"
+#include "support/FileError.h"
 
 #include <QDir>
 #include <QTemporaryDir>

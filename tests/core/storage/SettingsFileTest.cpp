@@ -1,8 +1,8 @@
 #include "storage/SettingsFile.h"
 
 #include "TestFiles.h"
-#include "storage/FileError.h"
-#include "storage/IniFile.h"
+#include "support/FileError.h"
+#include "support/IniFile.h"
 
 #include <QDir>
 #include <QFileInfo>

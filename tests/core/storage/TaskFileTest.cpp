@@ -3,8 +3,8 @@
 #include "TestFiles.h"
 #include "model/TaskListModel.h"
 #include "model/TaskSettings.h"
-#include "storage/FileError.h"
-#include "storage/IniFile.h"
+#include "support/FileError.h"
+#include "support/IniFile.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -82,7 +82,7 @@ TEST(TaskFile, ImportAppendsCheckedRowsAndKeepsUnknownKeywords)
     EXPECT_EQ(tasks.taskRow(2), (TaskRow{"Magic Thing", true, "magic"}));
     EXPECT_EQ(tasks.taskRow(3), (TaskRow{"Resize (25%)", true, "resize"}));
     EXPECT_EQ(tasks.CountCheckedTasks(), 3);
-    EXPECT_TRUE(tasks.IsTaskChecked("sepia"));
+    EXPECT_EQ(tasks.tickedKinds(), (TaskKindSet{TaskKind::Sepia, TaskKind::Resize}));
 }
 
 TEST(TaskFile, ImportSetsEveryFieldButContrastAndFont)

@@ -1,6 +1,5 @@
-#include "storage/IniFile.h"
-#include "support/TranslationKeys.h"
-#include "support/unit_Translate.h"
+#include "support/IniFile.h"
+#include "support/Translation.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

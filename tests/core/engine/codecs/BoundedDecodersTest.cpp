@@ -1,0 +1,137 @@
+// Decoders refuse files whose data cannot fill the picture they declare, and
+// report data that ends early as an error: nothing is made up, and no
+// memory is taken for pixels that cannot come.
+#include "EngineTestSupport.h"
+#include "engine/ImageError.h"
+#include "engine/ImageIO.h"
+#include "engine/codecs/DicomCodec.h"
+#include "engine/codecs/HostileFiles.h"
+#include "engine/codecs/IsolatedCall.h"
+#include "engine/codecs/JpegCodec.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+namespace {
+
+QString loadError(const QString &path)
+{
+    try {
+        loadImage(path);
+    } catch (const ImageError &e) {
+        return e.message();
+    }
+    return {};
+}
+
+// Peak memory of this process so far, in MiB.
+long peakMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+// JPEG data whose frame header claims another size.
+QByteArray withJpegSize(QByteArray jpeg, quint16 width, quint16 height)
+{
+    for (qsizetype i = 2; i + 9 < jpeg.size(); ++i) {
+        const uchar m = uchar(jpeg[i + 1]);
+        if (uchar(jpeg[i]) == 0xFF && (m == 0xC0 || m == 0xC2)) {
+            jpeg[i + 5] = char(height >> 8);
+            jpeg[i + 6] = char(height & 0xFF);
+            jpeg[i + 7] = char(width >> 8);
+            jpeg[i + 8] = char(width & 0xFF);
+            break;
+        }
+    }
+    return jpeg;
+}
+
+}  // namespace
+
+// Each reproducer is refused with the reason, without taking the gigabytes
+// its header asks for.
+TEST(BoundedDecoders, FilesTooSmallForTheirPictureAreRefused)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ImageParams params;
+    params.encoder.jpegProgressive = true;
+    const QByteArray smallJpeg = encodeJpeg(gradientRaster(64, 64), params);
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"bomb.gif", hostile::gifBomb(), "truncated"},
+        {"bomb.png", hostile::pngBomb(), "truncated"},
+        {"bomb.jpg", withJpegSize(smallJpeg, 16000, 16000), "truncated"},
+        {"short.tif", hostile::shortStripTiff(), "TIFF"},
+    };
+    const long before = peakMiB();
+    for (const Case &c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        writeBytes(path, c.bytes);
+        const QString error = loadError(path);
+        EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << c.name << ": " << qPrintable(error);
+    }
+    EXPECT_EQ(hostile::gifBomb().size(), 35);
+    EXPECT_LT(peakMiB() - before, 200) << "a reproducer took the memory its header asked for";
+}
+
+// A JPEG cut off inside its image data is an error with the reason; one that
+// lacks only its end marker has every row and loads.
+TEST(BoundedDecoders, CutOffJpegIsAnErrorButAMissingEndMarkerIsNot)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray photo = fileBytes(testdataFile(QStringLiteral("jpeg/testorig.jpg")));
+    ASSERT_TRUE(photo.endsWith("\xFF\xD9"));
+    ImageParams progressive;
+    progressive.encoder.jpegProgressive = true;
+    const QByteArray multiScan = encodeJpeg(gradientRaster(96, 64), progressive);
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"whole", photo, true},
+        {"without end marker", photo.left(photo.size() - 2), true},
+        {"cut at 60%", photo.left(photo.size() * 6 / 10), false},
+        {"progressive cut at 70%", multiScan.left(multiScan.size() * 7 / 10), false},
+    };
+    for (const Case &c : cases) {
+        const QString path = dir.filePath(QStringLiteral("cut.jpg"));
+        writeBytes(path, c.bytes);
+        const QString error = loadError(path);
+        EXPECT_EQ(error.isEmpty(), c.loads) << c.name << ": " << qPrintable(error);
+        if (!c.loads) {
+            EXPECT_TRUE(error.contains(QLatin1String("truncated"))) << c.name << ": " << qPrintable(error);
+        }
+    }
+}
+
+// A hostile DICOM file fails in its child within the time its size earns,
+// and the child cannot take more than its memory allowance.
+TEST(BoundedDecoders, HostileDicomFailsWithinItsLimits)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("bomb.dcm"));
+    const QByteArray bomb = hostile::dicomBomb();
+    writeBytes(path, bomb);
+    EXPECT_LT(bomb.size(), 10000);
+    EXPECT_THROW(loadDicom(path), ImageError);
+
+    struct Case {
+        qint64 bytes;
+        int seconds;
+    };
+    for (const Case &c : {Case{6 * 1024, 2}, Case{1 << 20, 4}, Case{qint64(100) << 20, 30}})
+        EXPECT_EQ(isolationSecondsFor(c.bytes, 30), c.seconds) << c.bytes;
+}

@@ -1,0 +1,142 @@
+#include "RecordingHost.h"
+#include "TestPrinters.h"
+#include "engine/run/ProcessingRun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A rename-only run over files a.jpg, b.jpg, c.jpg in src/.
+struct CopyRunFixture : ::testing::Test {
+    QTemporaryDir dir;
+    QString src, out;
+    RunJob job;
+    RecordingHost host;
+
+    void SetUp() override
+    {
+        src = dir.path() + "/src/";
+        out = dir.path() + "/out";
+        QDir().mkpath(out);
+        for (const char *n : {"a.jpg", "b.jpg", "c.jpg"}) {
+            write(src + n, QByteArray("bytes of ") + n);
+            job.images.push_back({QString::fromLatin1(n), src});
+        }
+        job.ticked = {TaskKind::Rename};
+        job.checkedTaskCount = 1;
+        job.outputFolder = out;
+    }
+
+    void run()
+    {
+        ProcessingRun r(job, host, [](WorkingView &, const RunJob &, const TaskKindSet &, const QString &) {
+            FAIL() << "the copy route runs no pipeline";
+        });
+        r.execute();
+    }
+};
+}  // namespace
+
+TEST_F(CopyRunFixture, CopiesBytesUnderNewNamesWithLogAndProgress)
+{
+    job.settings.rename.Extension = 2;
+    run();
+    EXPECT_EQ(readAll(out + "/Image_1.JPG"), QByteArray("bytes of a.jpg"));
+    EXPECT_EQ(readAll(out + "/Image_3.JPG"), QByteArray("bytes of c.jpg"));
+    EXPECT_EQ(host.logTexts(),
+              (QStringList{"Process started...", "Processing a.jpg... OK", "Processing b.jpg... OK",
+                           "Processing c.jpg... OK", "Done: 3 written, 0 skipped, 0 errors in mm:ss"}));
+    EXPECT_EQ(host.finishedFolder, out);
+    EXPECT_EQ(host.log.first().color, LogColor::Green);
+    EXPECT_EQ(host.log.last().color, LogColor::Blue);
+    EXPECT_EQ(host.started, 3);
+    EXPECT_EQ(host.sources.first(), "Source: a.jpg");
+    EXPECT_EQ(host.outputs.first(), "Output: Image_1.JPG");
+    EXPECT_EQ(host.counts.first(), "Processed: 1 of 3 (Errors: 0)");
+    EXPECT_EQ(host.percents, (QStringList{"33%", "67%", "100%"}));
+}
+
+TEST_F(CopyRunFixture, OverwriteAnswersPerImage)
+{
+    for (const char *n : {"/Image_1.jpg", "/Image_2.jpg", "/Image_3.jpg"})
+        write(out + n, "old");
+    host.answers = {OverwriteAnswer::No, OverwriteAnswer::Yes, OverwriteAnswer::Cancel};
+    run();
+    EXPECT_EQ(host.questions, (QStringList{"Image_1.jpg", "Image_2.jpg", "Image_3.jpg"}));
+    EXPECT_EQ(readAll(out + "/Image_1.jpg"), QByteArray("old"));
+    EXPECT_EQ(readAll(out + "/Image_2.jpg"), QByteArray("bytes of b.jpg"));
+    EXPECT_EQ(readAll(out + "/Image_3.jpg"), QByteArray("old"));
+    EXPECT_EQ(host.logTexts(),
+              (QStringList{"Process started...", "Processing a.jpg... Skipped", "Processing b.jpg... OK",
+                           "Processing c.jpg... Skipped", "Done: 1 written, 2 skipped, 0 errors in mm:ss"}));
+}
+
+TEST_F(CopyRunFixture, CancelAnswerStopsAndYesToAllStopsAsking)
+{
+    for (const char *n : {"/Image_1.jpg", "/Image_2.jpg", "/Image_3.jpg"})
+        write(out + n, "old");
+    host.answers = {OverwriteAnswer::Cancel};
+    run();
+    EXPECT_EQ(host.questions.size(), 1);
+    EXPECT_EQ(host.logTexts(), (QStringList{"Process started...", "Processing a.jpg... Skipped",
+                                            "Cancelled after 1 of 3 images.",
+                                            "Done: 0 written, 1 skipped, 0 errors in mm:ss"}));
+    EXPECT_EQ(readAll(out + "/Image_1.jpg"), QByteArray("old"));
+
+    RecordingHost second;
+    second.answers = {OverwriteAnswer::YesToAll};
+    ProcessingRun r(job, second, {});
+    r.execute();
+    EXPECT_EQ(second.questions.size(), 1);
+    EXPECT_EQ(readAll(out + "/Image_3.jpg"), QByteArray("bytes of c.jpg"));
+}
+
+TEST_F(CopyRunFixture, FailuresAreCountedAndTheRunGoesOn)
+{
+    QFile::remove(src + "a.jpg");
+    QFile::remove(src + "c.jpg");
+    run();
+    EXPECT_EQ(host.log[1].text, "Processing a.jpg... Error");
+    EXPECT_EQ(host.log[1].color, LogColor::Red);
+    EXPECT_TRUE(host.logTexts().contains("Processing b.jpg... OK"));
+    EXPECT_EQ(host.logTexts().last(), "Done: 1 written, 0 skipped, 2 errors in mm:ss");
+    EXPECT_EQ(host.log.last().color, LogColor::Red);
+    EXPECT_EQ(host.counts.last(), "Processed: 3 of 3 (Errors: 2)");
+    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList{"Image_2.jpg"});
+}
+
+TEST_F(CopyRunFixture, BlankNameKeepsNamesAndPreservedFoldersAreCreated)
+{
+    job.settings.rename.Name = " ";
+    job.preserveFolders = true;
+    run();
+    EXPECT_EQ(readAll(out + src + "b.jpg"), QByteArray("bytes of b.jpg"));
+}
+
+TEST_F(CopyRunFixture, SourceFolderAsOutputReplacesOnlyWithCompleteCopies)
+{
+    job.settings.rename.Name = "";
+    job.outputFolder = src;
+    host.answers = {OverwriteAnswer::YesToAll};
+    run();
+    EXPECT_EQ(host.questions.size(), 1);
+    EXPECT_EQ(readAll(src + "a.jpg"), QByteArray("bytes of a.jpg"));
+    EXPECT_EQ(QDir(src).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
