@@ -5,7 +5,7 @@
 #include "support/ScriptedPrompts.h"
 #include "ui/TaskCommands.h"
 #include "ui/TaskDialog.h"
-#include "ui/unit_Task.h"
+#include "ui/TaskPickerDialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -60,14 +60,16 @@ int main(int argc, char **argv)
             if (!pages->isTabVisible(i))
                 continue;
             pages->setCurrentIndex(i);
-            const QString name = base + QLatin1Char('_') + pages->widget(i)->objectName();
+            QString page = pages->widget(i)->objectName();
+            page.chop(int(qstrlen("Page")));
+            const QString name = base + QLatin1Char('-') + page;
             save(dialog.get(), folder, name);
             printTabOrder(dialog.get(), name);
         }
         dialog->reject();
     }
 
-    Tfrm_Task picker(settings, tasks, prompts, false, &owner);
+    TaskPickerDialog picker(settings, tasks, prompts, false, &owner);
     picker.show();
     picker.entryItem(TaskKind::Crop)->setSelected(true);
     save(&picker, folder, QStringLiteral("picker"));

@@ -1,8 +1,9 @@
 #include "app/BatchMode.h"
 #include "app/CommandLine.h"
+#include "ui/MainController.h"
+#include "ui/MainWindow.h"
 #include "ui/SessionEnd.h"
 #include "ui/UiResources.h"
-#include "ui/unit_Main.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -38,8 +39,8 @@ int main(int argc, char *argv[])
     // The update check goes through the desktop's proxy settings.
     QNetworkProxyFactory::setUseSystemConfiguration(true);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/zephrane.svg")));
-    Tfrm_Main window;
-    window.PendingPaths = cl.paths;
+    MainWindow window;
+    window.controller()->setPendingPaths(cl.paths);
     saveOnSessionEnd(&window, [&window] { window.saveSettingsSilently(); });
     window.show();
     return app.exec();

@@ -65,10 +65,31 @@ int ImageIntake::add(const std::function<bool(int, int)> &progress)
         const QString path = QFileInfo(m_found[i]).absoluteFilePath();
         if (!QFileInfo(path).isFile() || !hasRecognisedExtension(path))
             continue;
-        if (!m_listWasEmpty && m_list.containsPath(path))
-            continue;
-        m_list.AddImageRow(readImageRow(path));
+        if (m_take) {
+            if (!m_listWasEmpty) {
+                const QString key = asciiLower(path);
+                if (m_listed.contains(key))
+                    continue;
+                m_listed.insert(key);
+            }
+            m_take(readImageRow(path));
+        } else {
+            if (!m_listWasEmpty && m_list.containsPath(path))
+                continue;
+            m_list.AddImageRow(readImageRow(path));
+        }
         ++added;
     }
     return added;
+}
+
+void ImageIntake::sendRowsTo(std::function<void(ImageRow &&)> take)
+{
+    m_take = std::move(take);
+    m_listed.clear();
+    if (m_listWasEmpty)
+        return;
+    m_listed.reserve(m_list.count());
+    for (const ImageRow &r : m_list.rows())
+        m_listed.insert(asciiLower(r.fullPath()));
 }

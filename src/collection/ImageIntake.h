@@ -2,6 +2,7 @@
 
 #include "collection/ImageListModel.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -28,10 +29,18 @@ public:
     // Adds the found files; rows added before an abort stay. Returns the number added.
     int add(const std::function<bool(int position, int total)> &progress = {});
 
+    // From now on add() hands each new row to `take` instead of inserting it,
+    // so the headers can be read on a worker thread while the list stays on
+    // its own. The duplicate test then works on the paths listed now plus
+    // those handed over since. Call on the list's thread, before add().
+    void sendRowsTo(std::function<void(ImageRow &&row)> take);
+
     const QStringList &found() const { return m_found; }
 
 private:
     ImageListModel &m_list;
     QStringList m_found;
     bool m_listWasEmpty;
+    std::function<void(ImageRow &&)> m_take;
+    QSet<QString> m_listed;  // folded full paths, while rows go to m_take
 };

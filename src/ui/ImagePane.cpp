@@ -1,198 +1,298 @@
-// The image pane: its two views, switching between them, sorting, the
-// selection-dependent enabling and the status text.
+#include "ui/ImagePane.h"
+
+#include "collection/ImageListModel.h"
 #include "ui/FilesView.h"
+#include "ui/MainActions.h"
+#include "ui/PaneToolbar.h"
 #include "ui/ThumbnailGrid.h"
-#include "ui/unit_Main.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
-#include <QLabel>
 #include <QMenu>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QToolButton>
-#include <QTreeView>
+#include <QVBoxLayout>
 
 namespace {
-QShortcut *deleteKeyOn(QWidget *view)
-{
-    auto *del = new QShortcut(view);
-    del->setKey(QKeySequence(Qt::Key_Delete));
-    del->setContext(Qt::WidgetWithChildrenShortcut);
-    return del;
-}
+constexpr int kButton = 36;
 }  // namespace
 
-void Tfrm_Main::connectViews()
+ImagePane::ImagePane(ImageListModel &images, const MainActions &actions, int iconSize, QWidget *parent)
+    : QWidget(parent), m_images(images), m_actions(actions), m_fileList(new FilesView),
+      m_thumbnailGrid(new ThumbnailGrid)
 {
-    connect(lw_Files->header(), &QHeaderView::sectionClicked, this, &Tfrm_Main::lw_FilesColumnClick);
+    auto *toolbar = new PaneToolbar(iconSize);
+    m_processButton = toolbar->addButton(actions[MainAction::ProcessImages]);
+    m_processButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_processButton->setMinimumWidth(89);
+    m_processButton->setMaximumWidth(QWIDGETSIZE_MAX);
+    m_processButton->setFixedHeight(kButton);
+    toolbar->addSeparator();
+    for (MainAction id : {MainAction::AddImages, MainAction::AddFolder, MainAction::Paste})
+        toolbar->addButton(actions[id]);
+    toolbar->addSeparator();
+    for (MainAction id : {MainAction::ListView, MainAction::ThumbnailView})
+        toolbar->addButton(actions[id]);
+    toolbar->addSeparator();
+    for (MainAction id : {MainAction::Preview, MainAction::RotateLeft, MainAction::RotateRight})
+        toolbar->addButton(actions[id]);
+    toolbar->addSeparator();
+    toolbar->addButton(actions[MainAction::RemoveImages]);
+    toolbar->addStretch();
+
+    m_fileList->setObjectName(QStringLiteral("fileList"));
+    m_fileList->setModel(&m_images);
+    m_fileList->setFrameShape(QFrame::NoFrame);
+    const int widths[] = {150, 80, 100, 278};
+    for (int i = 0; i < 4; ++i)
+        m_fileList->header()->resizeSection(i, widths[i]);
+    m_thumbnailGrid->setObjectName(QStringLiteral("thumbnailGrid"));
+    m_thumbnailGrid->setFrameShape(QFrame::NoFrame);
+    m_thumbnailGrid->hide();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(toolbar);
+    layout->addWidget(m_fileList, 1);
+    layout->addWidget(m_thumbnailGrid, 1);
+
+    connect(m_fileList->header(), &QHeaderView::sectionClicked, this, &ImagePane::sortByColumn);
     // The header flips its own arrow on a click; the sort state decides.
-    connect(lw_Files->header(), &QHeaderView::sortIndicatorChanged, this, &Tfrm_Main::showSortArrow,
+    connect(m_fileList->header(), &QHeaderView::sortIndicatorChanged, this, &ImagePane::showSortArrow,
             Qt::QueuedConnection);
-    connect(lw_Files->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &Tfrm_Main::UpdateImageCommands);
-    connect(lw_Thumbs->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &Tfrm_Main::UpdateImageCommands);
-    connect(lw_Files, &QAbstractItemView::doubleClicked, this, &Tfrm_Main::OpenImage);
-    connect(lw_Thumbs, &QAbstractItemView::doubleClicked, this, &Tfrm_Main::OpenImage);
-    connect(lw_Files, &FilesView::openRequested, this, &Tfrm_Main::OpenImage);
-    connect(lw_Thumbs, &ThumbnailGrid::openRequested, this, &Tfrm_Main::OpenImage);
-    connect(lw_Files, &FilesView::pathsDropped, this, &Tfrm_Main::dropPaths);
-    connect(lw_Thumbs, &ThumbnailGrid::pathsDropped, this, &Tfrm_Main::dropPaths);
+    connect(m_fileList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &ImagePane::selectionChanged);
+    connect(m_thumbnailGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &ImagePane::selectionChanged);
     for (QAbstractItemView *view :
-         {static_cast<QAbstractItemView *>(lw_Files), static_cast<QAbstractItemView *>(lw_Thumbs)}) {
-        connect(view, &QWidget::customContextMenuRequested, this,
-                [this, view](const QPoint &pos) { mnu_List->popup(view->viewport()->mapToGlobal(pos)); });
+         {static_cast<QAbstractItemView *>(m_fileList), static_cast<QAbstractItemView *>(m_thumbnailGrid)}) {
+        connect(view, &QAbstractItemView::doubleClicked, this, &ImagePane::openRequested);
+        connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint &pos) {
+            if (m_contextMenu)
+                m_contextMenu->popup(view->viewport()->mapToGlobal(pos));
+        });
         // Del removes from the list that has the focus.
-        connect(deleteKeyOn(view), &QShortcut::activated, this, &Tfrm_Main::btn_RemoveImagesClick);
+        auto *del = new QShortcut(QKeySequence(Qt::Key_Delete), view);
+        del->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(del, &QShortcut::activated, this, &ImagePane::removeSelected);
     }
-    connect(deleteKeyOn(lw_Tasks), &QShortcut::activated, this, &Tfrm_Main::btn_RemoveTasksClick);
-    connect(lw_Tasks->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &Tfrm_Main::lw_TasksSelectItem);
-    connect(&m_tasks, &QAbstractItemModel::modelReset, this, &Tfrm_Main::lw_TasksSelectItem);
-    connect(&m_tasks, &QAbstractItemModel::rowsRemoved, this, &Tfrm_Main::lw_TasksSelectItem);
-    connect(lw_Tasks, &QAbstractItemView::doubleClicked, this, &Tfrm_Main::lw_TasksDblClick);
-    connect(lw_Tasks, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { mnu_Tasks->popup(lw_Tasks->viewport()->mapToGlobal(pos)); });
-    // The rows of the list are the image list: removals keep the counts right.
-    connect(&m_images, &QAbstractItemModel::rowsRemoved, this, &Tfrm_Main::UpdateImageCommands);
-    connect(&m_images, &QAbstractItemModel::rowsInserted, this, &Tfrm_Main::UpdateImageCommands);
-    connect(&m_images, &QAbstractItemModel::modelReset, this, &Tfrm_Main::UpdateImageCommands);
+    connect(m_fileList, &FilesView::openRequested, this, &ImagePane::openRequested);
+    connect(m_thumbnailGrid, &ThumbnailGrid::openRequested, this, &ImagePane::openRequested);
+    connect(m_fileList, &FilesView::pathsDropped, this, &ImagePane::pathsDropped);
+    connect(m_thumbnailGrid, &ThumbnailGrid::pathsDropped, this, &ImagePane::pathsDropped);
+    // Removals and additions change the counts.
+    connect(&m_images, &QAbstractItemModel::rowsRemoved, this, &ImagePane::selectionChanged);
+    connect(&m_images, &QAbstractItemModel::rowsInserted, this, &ImagePane::selectionChanged);
+    connect(&m_images, &QAbstractItemModel::modelReset, this, &ImagePane::selectionChanged);
+    showSortArrow();
 }
 
-void Tfrm_Main::showSortArrow()
+void ImagePane::setThumbnailMaker(MainWindowServices::ThumbnailMaker maker)
+{
+    m_thumbnailGrid->thumbnails()->setMaker(std::move(maker));
+}
+
+void ImagePane::setUseExifThumbnails(bool use)
+{
+    m_thumbnailGrid->thumbnails()->setUseExifThumbnails(use);
+}
+
+void ImagePane::fitProcessButton()
+{
+    m_processButton->setFixedWidth(qMax(89, m_processButton->sizeHint().width()));
+}
+
+void ImagePane::showSortArrow()
 {
     // Qt draws AscendingOrder as a downward arrow; ours points up when
     // ascending.
-    const QSignalBlocker block(lw_Files->header());
-    lw_Files->header()->setSortIndicator(
+    const QSignalBlocker block(m_fileList->header());
+    m_fileList->header()->setSortIndicator(
         m_images.sortColumn(), m_images.sortDescending() ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
-bool Tfrm_Main::sortArrowPointsUp() const
+bool ImagePane::sortArrowPointsUp() const
 {
-    return lw_Files->header()->sortIndicatorOrder() == Qt::DescendingOrder;
+    return m_fileList->header()->sortIndicatorOrder() == Qt::DescendingOrder;
 }
 
-bool Tfrm_Main::thumbnailViewShown() const
+void ImagePane::sortByColumn(int column)
 {
-    return m_thumbsShown;
+    m_fileList->setUpdatesEnabled(false);
+    m_images.SortByColumn(column);
+    m_fileList->header()->setSortIndicator(
+        m_images.sortColumn(), m_images.sortDescending() ? Qt::DescendingOrder : Qt::AscendingOrder);
+    m_fileList->setUpdatesEnabled(true);
 }
 
-QList<int> Tfrm_Main::selectedImageRows() const
+QList<int> ImagePane::selectedRows() const
 {
     QList<int> rows;
-    for (const QModelIndex &i : lw_Files->selectionModel()->selectedRows())
+    for (const QModelIndex &i : m_fileList->selectionModel()->selectedRows())
         rows << i.row();
     std::sort(rows.begin(), rows.end());
     return rows;
 }
 
-int Tfrm_Main::selectedImageCount() const
+int ImagePane::selectedCount() const
 {
-    return m_thumbsShown ? lw_Thumbs->selectedCount()
-                         : int(lw_Files->selectionModel()->selectedRows().size());
+    return m_thumbnailsShown ? m_thumbnailGrid->selectedCount()
+                             : int(m_fileList->selectionModel()->selectedRows().size());
 }
 
-QString Tfrm_Main::CurrentImagePath() const
+int ImagePane::shownCount() const
 {
-    if (m_thumbsShown) {
-        const int i = lw_Thumbs->currentImage();
-        return i >= 0 ? lw_Thumbs->thumbnails()->pathAt(i) : QString();
+    return m_thumbnailsShown ? m_thumbnailGrid->thumbnails()->count() : m_images.count();
+}
+
+QString ImagePane::currentImagePath() const
+{
+    if (m_thumbnailsShown) {
+        const int i = m_thumbnailGrid->currentImage();
+        return i >= 0 ? m_thumbnailGrid->thumbnails()->pathAt(i) : QString();
     }
-    const QList<int> rows = selectedImageRows();
+    const QList<int> rows = selectedRows();
     return rows.isEmpty() ? QString() : m_images.row(rows.first()).fullPath();
 }
 
-QString Tfrm_Main::statusText() const
+QString ImagePane::imageToOpen() const
 {
-    return sts_Panel->text();
+    if (m_thumbnailsShown)
+        return m_thumbnailGrid->selectedCount() > 0 ? currentImagePath() : QString();
+    const QList<int> rows = selectedRows();
+    return rows.isEmpty() ? QString() : m_images.row(rows.first()).fullPath();
 }
 
-void Tfrm_Main::UpdateImageCommands()
+bool ImagePane::stepSelection(int delta)
 {
-    const int selected = selectedImageCount();
-    const int count = m_thumbsShown ? lw_Thumbs->thumbnails()->count() : m_images.count();
-    const bool any = selected > 0;
-    const bool one = selected == 1;
-    RemoveImages1->setEnabled(any);
-    btn_RemoveImages->setEnabled(any);
-    for (QAction *a : {Preview1, ImageProperties1, RotateImageLeft1, RotateImageRight1})
-        a->setEnabled(one);
-    for (QToolButton *b : {btn_Preview, btn_RotateLeft, btn_RotateRight})
-        b->setEnabled(one);
-    sts_Panel->setText(imageStatusText(count, selected, m_statusWords));
+    if (m_thumbnailsShown) {
+        const int next = m_thumbnailGrid->currentImage() + delta;
+        if (m_thumbnailGrid->currentImage() < 0 || next < 0 || next >= m_thumbnailGrid->thumbnails()->count())
+            return false;
+        m_thumbnailGrid->selectIndex(next);
+    } else {
+        const QList<int> rows = selectedRows();
+        const int next = rows.isEmpty() ? -1 : rows.first() + delta;
+        if (next < 0 || next >= m_images.count())
+            return false;
+        m_fileList->selectionModel()->setCurrentIndex(
+            m_images.index(next, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_fileList->scrollTo(m_images.index(next, 0));
+    }
+    emit selectionChanged();
+    return true;
 }
 
-void Tfrm_Main::mnu_ListPopup()
+void ImagePane::showThumbnails()
 {
-    const int selected = selectedImageCount();
-    RemoveImages2->setEnabled(selected > 0);
-    for (QAction *a : {Preview2, ImageProperties2, RotateImageLeft2, RotateImageRight2})
-        a->setEnabled(selected == 1);
-}
-
-void Tfrm_Main::lw_FilesColumnClick(int column)
-{
-    lw_Files->setUpdatesEnabled(false);
-    m_images.SortByColumn(column);
-    lw_Files->header()->setSortIndicator(
-        m_images.sortColumn(), m_images.sortDescending() ? Qt::DescendingOrder : Qt::AscendingOrder);
-    lw_Files->setUpdatesEnabled(true);
-}
-
-void Tfrm_Main::ShowThumbnailView()
-{
-    btn_Thumbs->setChecked(true);
-    btn_List->setChecked(false);
-    Thumbnails1->setChecked(true);
-    List1->setChecked(false);
-    const QList<int> rows = selectedImageRows();
+    m_actions[MainAction::ThumbnailView]->setChecked(true);
+    const QList<int> rows = selectedRows();
     const int remembered = rows.size() == 1 ? rows.first() : -1;
-    lw_Files->clearSelection();
-    lw_Files->hide();
-    lw_Thumbs->show();
-    m_thumbsShown = true;
+    m_fileList->clearSelection();
+    m_fileList->hide();
+    m_thumbnailGrid->show();
+    m_thumbnailsShown = true;
     rebuildThumbnails(remembered);
 }
 
-void Tfrm_Main::rebuildThumbnails(int selectIndex)
+void ImagePane::refreshThumbnails()
+{
+    if (!m_thumbnailsShown)
+        return;
+    showList();
+    showThumbnails();
+}
+
+void ImagePane::rebuildThumbnails(int selectIndex)
 {
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    // Thumbnail i stands for row i; the pictures come in the background,
-    // the visible ones first.
+    // The pictures come in the background, the visible ones first.
     std::vector<ThumbnailModel::Item> items;
     items.reserve(size_t(m_images.count()));
     for (const ImageRow &r : m_images.rows())
         items.push_back({r.fullPath(), r.name});
-    lw_Thumbs->thumbnails()->setItems(items);
+    m_thumbnailGrid->thumbnails()->setItems(items);
     if (selectIndex >= 0)
-        lw_Thumbs->selectIndex(selectIndex);
-    lw_Thumbs->thumbnails()->requestAll();
-    UpdateImageCommands();
+        m_thumbnailGrid->selectIndex(selectIndex);
+    m_thumbnailGrid->thumbnails()->requestAll();
+    emit selectionChanged();
     QApplication::restoreOverrideCursor();
 }
 
-void Tfrm_Main::ShowListView()
+void ImagePane::showList()
 {
-    btn_List->setChecked(true);
-    btn_Thumbs->setChecked(false);
-    List1->setChecked(true);
-    Thumbnails1->setChecked(false);
-    lw_Files->show();
-    if (m_thumbsShown) {
-        const int current = lw_Thumbs->currentImage();
+    m_actions[MainAction::ListView]->setChecked(true);
+    m_fileList->show();
+    if (m_thumbnailsShown) {
+        const int current = m_thumbnailGrid->currentImage();
         if (current >= 0 && current < m_images.count()) {
-            lw_Files->selectionModel()->setCurrentIndex(
+            m_fileList->selectionModel()->setCurrentIndex(
                 m_images.index(current, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-            lw_Files->scrollTo(m_images.index(current, 0));
+            m_fileList->scrollTo(m_images.index(current, 0));
         }
-        lw_Thumbs->clearSelection();
-        lw_Thumbs->thumbnails()->clear();
+        m_thumbnailGrid->clearSelection();
+        m_thumbnailGrid->thumbnails()->clear();
     }
-    lw_Thumbs->hide();
-    m_thumbsShown = false;
-    lw_Files->setFocus();
-    UpdateImageCommands();
+    m_thumbnailGrid->hide();
+    m_thumbnailsShown = false;
+    m_fileList->setFocus();
+    emit selectionChanged();
+}
+
+void ImagePane::selectAll()
+{
+    if (m_thumbnailsShown)
+        m_thumbnailGrid->selectAllThumbnails();
+    else
+        m_fileList->selectAll();
+    emit selectionChanged();
+}
+
+void ImagePane::removeSelected()
+{
+    if (m_thumbnailsShown) {
+        ThumbnailModel *thumbs = m_thumbnailGrid->thumbnails();
+        const QList<int> selected = m_thumbnailGrid->selectedIndices();
+        if (selected.isEmpty())
+            return;
+        if (selected.size() == thumbs->count()) {
+            thumbs->clear();
+            m_images.clear();
+        } else {
+            m_fileList->setUpdatesEnabled(false);
+            m_images.removeRowsAt(selected);
+            m_fileList->setUpdatesEnabled(true);
+            m_thumbnailGrid->clearSelection();
+            thumbs->removeIndices(selected);
+        }
+    } else {
+        const QList<int> selected = selectedRows();
+        if (selected.isEmpty())
+            return;
+        m_fileList->setUpdatesEnabled(false);
+        if (selected.size() == m_images.count())
+            m_images.clear();
+        else
+            m_images.removeRowsAt(selected);
+        m_fileList->setUpdatesEnabled(true);
+    }
+    emit selectionChanged();
+}
+
+void ImagePane::clear()
+{
+    m_fileList->setUpdatesEnabled(false);
+    m_images.clear();
+    m_fileList->setUpdatesEnabled(true);
+    m_thumbnailGrid->thumbnails()->clear();
+    emit selectionChanged();
+}
+
+void ImagePane::remakeCurrentThumbnail()
+{
+    if (m_thumbnailsShown)
+        m_thumbnailGrid->thumbnails()->remake(m_thumbnailGrid->currentImage());
 }

@@ -1,12 +1,13 @@
 // Every way images come into the list: the add-images and add-folder
 // dialogs, drops on either view, Paste, the command line and project files
-// all fill PendingPaths and run the intake window.
+// all run the intake window over their paths.
 #include "collection/ClipboardFiles.h"
 #include "collection/RecognisedExtensions.h"
 #include "support/Prompts.h"
 #include "ui/ImageDialogFilter.h"
-#include "ui/unit_Insert.h"
-#include "ui/unit_Main.h"
+#include "ui/ImageIntakeDialog.h"
+#include "ui/ImagePane.h"
+#include "ui/MainController.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -18,55 +19,44 @@ namespace {
 constexpr int kClipboardPathLimit = 260;
 }  // namespace
 
-void Tfrm_Main::RunIntake()
+void MainController::runIntake()
 {
-    const bool thumbs = m_thumbsShown;
     {
-        Tfrm_Insert window(m_images, PendingPaths, this);
+        ImageIntakeDialog window(m_parts.images, m_pendingPaths, m_owner);
         window.exec();
     }
-    if (thumbs) {
-        // Rebuild the grid with the new rows.
-        ShowListView();
-        ShowThumbnailView();
-    }
-    PendingPaths.clear();
-    UpdateImageCommands();
+    m_parts.imagePane.refreshThumbnails();
+    m_pendingPaths.clear();
 }
 
-void Tfrm_Main::runIntakeOn(const QStringList &paths)
+void MainController::runIntakeOn(const QStringList &paths)
 {
-    PendingPaths = paths;
-    RunIntake();
+    m_pendingPaths = paths;
+    runIntake();
 }
 
-void Tfrm_Main::btn_AddImagesClick()
+void MainController::addImages()
 {
-    const QStringList files = m_prompts->openFiles(this, imageOpenDialog(), true);
+    const QStringList files = m_parts.prompts.openFiles(m_owner, imageOpenDialog(), true);
     if (!files.isEmpty())
         runIntakeOn(files);
 }
 
-void Tfrm_Main::btn_AddFolderClick()
+void MainController::addFolder()
 {
-    const QString folder =
-        m_prompts->chooseFolder(this, QStringLiteral("Select a directory containing photos."), QString());
+    const QString folder = m_parts.prompts.chooseFolder(
+        m_owner, QStringLiteral("Select a directory containing photos."), QString());
     if (!folder.isEmpty())
         runIntakeOn({folder});
 }
 
-void Tfrm_Main::dropPaths(const QStringList &paths)
+void MainController::takeDroppedPaths(const QStringList &paths)
 {
     if (!paths.isEmpty())
         runIntakeOn(paths);
 }
 
-void Tfrm_Main::Images1Click()
-{
-    Paste1->setEnabled(clipboardHasFiles(QGuiApplication::clipboard()->mimeData()));
-}
-
-void Tfrm_Main::Paste1Click()
+void MainController::pasteImages()
 {
     QStringList paths;
     for (const QString &p : ReadClipboardFiles(QGuiApplication::clipboard()->mimeData())) {

@@ -44,12 +44,12 @@ QToolButton *arrowButton(Qt::ArrowType arrow, QWidget *parent)
 }
 }  // namespace
 
-NumericField::NumericField(const QString &editName, const QString &upDownName, int minimum, int maximum,
+NumericField::NumericField(const QString &editName, const QString &fieldName, int minimum, int maximum,
                            bool leaveHandler, Prompts &prompts, QWidget *parent)
     : QWidget(parent), m_prompts(prompts), m_minimum(minimum), m_maximum(std::max(minimum, maximum)),
       m_position(minimum), m_leaveHandler(leaveHandler)
 {
-    setObjectName(upDownName);
+    setObjectName(fieldName);
 
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(editName);

@@ -21,12 +21,12 @@ class QToolButton;
 // a lone minus sign) is not a number: the field says so through the prompts
 // and puts the previous position back in the box.
 //
-// The widget carries the up-down's name (ud_...); the edit box is a child
-// named as given (txt_...).
+// The widget carries the field's name (...Field); the edit box is a child
+// named as given (...Edit).
 class NumericField : public QWidget {
     Q_OBJECT
 public:
-    NumericField(const QString &editName, const QString &upDownName, int minimum, int maximum,
+    NumericField(const QString &editName, const QString &fieldName, int minimum, int maximum,
                  bool leaveHandler, Prompts &prompts, QWidget *parent = nullptr);
 
     int value() const;

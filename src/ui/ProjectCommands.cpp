@@ -1,12 +1,14 @@
 // File > New, Open and Save as, and Tasks > Import and Export.
+#include "collection/ImageListModel.h"
+#include "model/LogModel.h"
+#include "model/TaskListModel.h"
 #include "storage/ProjectFile.h"
 #include "storage/TaskFile.h"
 #include "support/FileError.h"
 #include "support/Prompts.h"
 #include "support/Translation.h"
-#include "ui/FilesView.h"
-#include "ui/ThumbnailGrid.h"
-#include "ui/unit_Main.h"
+#include "ui/ImagePane.h"
+#include "ui/MainController.h"
 
 #include <QFileInfo>
 
@@ -22,20 +24,17 @@ Prompts::FileDialog taskDialog(const QString &title)
 }
 }  // namespace
 
-void Tfrm_Main::btn_NewClick()
+void MainController::newProject()
 {
-    m_log.clear();
-    lw_Files->setUpdatesEnabled(false);
-    m_images.clear();
-    lw_Files->setUpdatesEnabled(true);
-    lw_Thumbs->thumbnails()->clear();
-    m_tasks.clear();
-    UpdateImageCommands();
+    m_parts.log.clear();
+    m_parts.imagePane.clear();
+    m_parts.tasks.clear();
 }
 
-void Tfrm_Main::btn_OpenClick()
+void MainController::openProject()
 {
-    const QStringList chosen = m_prompts->openFiles(this, projectDialog(QStringLiteral("Open")), false);
+    const QStringList chosen =
+        m_parts.prompts.openFiles(m_owner, projectDialog(QStringLiteral("Open")), false);
     if (chosen.isEmpty() || !QFileInfo::exists(chosen.first()))
         return;
     QStringList lines;
@@ -45,49 +44,49 @@ void Tfrm_Main::btn_OpenClick()
         showFileError(e.message());
         return;
     }
-    PendingPaths = lines;
-    RunIntake();
+    runIntakeOn(lines);
 }
 
-void Tfrm_Main::btn_SaveClick()
+void MainController::saveProjectAs()
 {
-    const QString path = m_prompts->saveFile(this, projectDialog(QStringLiteral("Save As")), true);
+    const QString path = m_parts.prompts.saveFile(m_owner, projectDialog(QStringLiteral("Save As")), true);
     if (path.isEmpty())
         return;
-    PendingPaths = m_images.fullPaths();
+    m_pendingPaths = m_parts.images.fullPaths();
     try {
-        saveProjectFile(path, PendingPaths);
+        saveProjectFile(path, m_pendingPaths);
     } catch (const FileError &e) {
         showFileError(e.message());
     }
-    PendingPaths.clear();
+    m_pendingPaths.clear();
 }
 
-void Tfrm_Main::ExportTasksClick()
+void MainController::exportTasks()
 {
     const QString title = QStringLiteral("Zephrane");
-    if (m_tasks.count() == 0) {
-        m_prompts->messageBox(this, title, QStringLiteral("Please add at least one task."),
-                              Prompts::Icon::Warning, Prompts::Button::Ok);
+    if (m_parts.tasks.count() == 0) {
+        m_parts.prompts.messageBox(m_owner, title, QStringLiteral("Please add at least one task."),
+                                   Prompts::Icon::Warning, Prompts::Button::Ok);
         return;
     }
-    const QString path = m_prompts->saveFile(this, taskDialog(QStringLiteral("Export")), true);
+    const QString path = m_parts.prompts.saveFile(m_owner, taskDialog(QStringLiteral("Export")), true);
     if (path.isEmpty())
         return;
     try {
-        exportTaskFile(path, m_tasks, m_taskSettings);
+        exportTaskFile(path, m_parts.tasks, m_parts.taskSettings);
     } catch (const FileError &e) {
         showFileError(e.message());
         return;
     }
-    m_prompts->messageBox(this, title, QStringLiteral("Tasks have been saved."), Prompts::Icon::Information,
-                          Prompts::Button::Ok);
+    m_parts.prompts.messageBox(m_owner, title, QStringLiteral("Tasks have been saved."),
+                               Prompts::Icon::Information, Prompts::Button::Ok);
 }
 
-void Tfrm_Main::ImportTasksClick()
+void MainController::importTasks()
 {
-    const QStringList chosen = m_prompts->openFiles(this, taskDialog(QStringLiteral("Import")), false);
+    const QStringList chosen =
+        m_parts.prompts.openFiles(m_owner, taskDialog(QStringLiteral("Import")), false);
     if (chosen.isEmpty())
         return;
-    importTaskFile(chosen.first(), m_tasks, m_taskSettings);
+    importTaskFile(chosen.first(), m_parts.tasks, m_parts.taskSettings);
 }

@@ -1,27 +1,27 @@
 #include "ui/TaskCommands.h"
 
 #include "model/TaskListModel.h"
-#include "ui/unit_Convert.h"
-#include "ui/unit_Effects.h"
-#include "ui/unit_Rename.h"
-#include "ui/unit_Resize.h"
-#include "ui/unit_Task.h"
-#include "ui/unit_Watermark.h"
+#include "ui/ConvertDialog.h"
+#include "ui/EffectsDialog.h"
+#include "ui/RenameDialog.h"
+#include "ui/ResizeDialog.h"
+#include "ui/TaskPickerDialog.h"
+#include "ui/WatermarkDialog.h"
 
 std::unique_ptr<TaskDialog> createTaskDialog(TaskKind kind, TaskSettings &settings, TaskListModel &tasks,
                                              Prompts &prompts, QWidget *owner)
 {
     switch (taskKindInfo(kind).adder) {
     case TaskAdder::ResizeDialog:
-        return std::make_unique<Tfrm_Resize>(settings, tasks, prompts, owner);
+        return std::make_unique<ResizeDialog>(settings, tasks, prompts, owner);
     case TaskAdder::WatermarkDialog:
-        return std::make_unique<Tfrm_Watermark>(settings, tasks, prompts, owner);
+        return std::make_unique<WatermarkDialog>(settings, tasks, prompts, owner);
     case TaskAdder::ConvertDialog:
-        return std::make_unique<Tfrm_Convert>(settings, tasks, prompts, owner);
+        return std::make_unique<ConvertDialog>(settings, tasks, prompts, owner);
     case TaskAdder::RenameDialog:
-        return std::make_unique<Tfrm_Rename>(settings, tasks, prompts, owner);
+        return std::make_unique<RenameDialog>(settings, tasks, prompts, owner);
     case TaskAdder::EffectsDialog:
-        return std::make_unique<Tfrm_Effects>(settings, tasks, prompts, owner, kind);
+        return std::make_unique<EffectsDialog>(settings, tasks, prompts, owner, kind);
     case TaskAdder::AtOnce:
         break;
     }
@@ -53,6 +53,6 @@ bool editTaskRow(const QString &keyword, TaskSettings &settings, TaskListModel &
 void openTaskPicker(TaskSettings &settings, TaskListModel &tasks, Prompts &prompts,
                     bool multipleTaskSelection, QWidget *owner)
 {
-    Tfrm_Task picker(settings, tasks, prompts, multipleTaskSelection, owner);
+    TaskPickerDialog picker(settings, tasks, prompts, multipleTaskSelection, owner);
     picker.exec();
 }

@@ -3,7 +3,6 @@
 #include "support/Translation.h"
 #include "ui/NumericField.h"
 
-#include <QComboBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -38,18 +37,18 @@ TaskDialog::TaskDialog(const QString &caption, Prompts &prompts, QWidget *owner)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     m_pages = new QTabWidget(this);
-    m_pages->setObjectName(QStringLiteral("PageControl1"));
+    m_pages->setObjectName(QStringLiteral("pages"));
 
     m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setObjectName(QStringLiteral("btn_OK"));
+    m_ok->setObjectName(QStringLiteral("okButton"));
     m_ok->setDefault(true);
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("btn_Cancel"));
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
     m_help = new QPushButton(QStringLiteral("Help"), this);
-    m_help->setObjectName(QStringLiteral("btn_Help"));
-    connect(m_ok, &QPushButton::clicked, this, &TaskDialog::btn_OKClick);
+    m_help->setObjectName(QStringLiteral("helpButton"));
+    connect(m_ok, &QPushButton::clicked, this, &TaskDialog::confirmAndClose);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_help, &QPushButton::clicked, this, &TaskDialog::btn_HelpClick);
+    connect(m_help, &QPushButton::clicked, this, &TaskDialog::showHelp);
 
     auto *strip = new QHBoxLayout;
     strip->addStretch(1);
@@ -72,10 +71,10 @@ QWidget *TaskDialog::addPage(const QString &name, const QString &caption)
     return page;
 }
 
-NumericField *TaskDialog::numericField(const QString &editName, const QString &upDownName, int minimum,
+NumericField *TaskDialog::numericField(const QString &editName, const QString &fieldName, int minimum,
                                        int maximum, bool leaveHandler, QWidget *parent)
 {
-    return new NumericField(editName, upDownName, minimum, maximum, leaveHandler, m_prompts, parent);
+    return new NumericField(editName, fieldName, minimum, maximum, leaveHandler, m_prompts, parent);
 }
 
 void TaskDialog::showEvent(QShowEvent *event)
@@ -122,18 +121,13 @@ QList<QWidget *> TaskDialog::tabStopsOf(QWidget *page)
     return stops;
 }
 
-void TaskDialog::btn_OKClick()
+void TaskDialog::confirmAndClose()
 {
     if (confirm())
         accept();
 }
 
-void TaskDialog::btn_HelpClick()
+void TaskDialog::showHelp()
 {
     openHelpFile(m_prompts, this);
-}
-
-int comboIndexOr(const QComboBox *box, int fallback)
-{
-    return box->currentIndex() >= 0 ? box->currentIndex() : fallback;
 }

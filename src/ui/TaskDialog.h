@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/DialogWidgets.h"
+
 #include <QDialog>
 
 class NumericField;
@@ -30,13 +32,13 @@ protected:
 
     // A new tab of the page control, named and captioned.
     QWidget *addPage(const QString &name, const QString &caption);
-    NumericField *numericField(const QString &editName, const QString &upDownName, int minimum, int maximum,
+    NumericField *numericField(const QString &editName, const QString &fieldName, int minimum, int maximum,
                                bool leaveHandler, QWidget *parent);
     Prompts &prompts() const { return m_prompts; }
 
 private:
-    void btn_OKClick();
-    void btn_HelpClick();
+    void confirmAndClose();
+    void showHelp();
 
     // The controls of a page that Tab stops at, in the page's order.
     static QList<QWidget *> tabStopsOf(QWidget *page);
@@ -52,8 +54,3 @@ private:
 double screenScale(const QWidget *widget);
 // A size given at 96 dpi, scaled for `widget`'s screen.
 QSize scaledSize(const QWidget *widget, int width, int height);
-
-class QComboBox;
-// The selected entry's index, or `fallback` when none is selected (a stored
-// value outside the list is then kept as it was).
-int comboIndexOr(const QComboBox *box, int fallback);

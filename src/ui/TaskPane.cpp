@@ -1,56 +1,88 @@
-// The task pane's commands: the task menu, "Add tasks", Remove, editing by
-// double-click, and the enabling of the remove commands.
-#include "ui/unit_Main.h"
+#include "ui/TaskPane.h"
+
+#include "model/TaskListModel.h"
+#include "ui/MainActions.h"
+#include "ui/PaneToolbar.h"
 
 #include <QAction>
+#include <QHeaderView>
+#include <QMenu>
+#include <QShortcut>
 #include <QToolButton>
 #include <QTreeView>
+#include <QVBoxLayout>
 
-void Tfrm_Main::TaskMenuItemClick(TaskKind kind)
+TaskPane::TaskPane(TaskListModel &tasks, const MainActions &actions, QMenu *taskMenu, int iconSize,
+                   QWidget *parent)
+    : QWidget(parent), m_tasks(tasks), m_actions(actions), m_taskView(new QTreeView)
 {
-    const TaskKindInfo &info = taskKindInfo(kind);
-    if (info.adder == TaskAdder::AtOnce)
-        m_tasks.AddTaskRow(QString::fromLatin1(info.keyword), QString::fromUtf8(info.fixedCaption));
-    else
-        openTaskDialog(kind);
+    auto *toolbar = new PaneToolbar(iconSize);
+    QToolButton *add = toolbar->addButton(actions[MainAction::AddTasks]);
+    add->setFixedWidth(52);
+    add->setPopupMode(QToolButton::MenuButtonPopup);
+    add->setMenu(taskMenu);
+    toolbar->addSeparator();
+    toolbar->addButton(actions[MainAction::RemoveTasks]);
+    toolbar->addStretch();
+
+    m_taskView->setObjectName(QStringLiteral("taskView"));
+    m_taskView->setModel(&m_tasks);
+    m_taskView->setRootIsDecorated(false);
+    m_taskView->setItemsExpandable(false);
+    m_taskView->setUniformRowHeights(true);
+    m_taskView->setFrameShape(QFrame::NoFrame);
+    m_taskView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_taskView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_taskView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_taskView->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_taskView->header()->setStretchLastSection(true);
+    m_taskView->header()->setSectionsClickable(false);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(toolbar);
+    layout->addWidget(m_taskView, 1);
+
+    // Del removes from the list that has the focus.
+    auto *del = new QShortcut(QKeySequence(Qt::Key_Delete), m_taskView);
+    del->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(del, &QShortcut::activated, this, &TaskPane::removeSelected);
+    connect(m_taskView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TaskPane::updateRemoveAction);
+    connect(&m_tasks, &QAbstractItemModel::modelReset, this, &TaskPane::updateRemoveAction);
+    connect(&m_tasks, &QAbstractItemModel::rowsRemoved, this, &TaskPane::updateRemoveAction);
+    connect(m_taskView, &QAbstractItemView::doubleClicked, this, [this] {
+        const QList<int> rows = selectedRows();
+        if (!rows.isEmpty())
+            emit editRequested(m_tasks.taskRow(rows.first()).keyword);
+    });
+    connect(m_taskView, &QWidget::customContextMenuRequested, this, [this, taskMenu](const QPoint &pos) {
+        taskMenu->popup(m_taskView->viewport()->mapToGlobal(pos));
+    });
 }
 
-void Tfrm_Main::btn_AddTasksClick()
-{
-    openTaskPicker();
-}
-
-QList<int> Tfrm_Main::selectedTaskRows() const
+QList<int> TaskPane::selectedRows() const
 {
     QList<int> rows;
-    for (const QModelIndex &i : lw_Tasks->selectionModel()->selectedRows())
+    for (const QModelIndex &i : m_taskView->selectionModel()->selectedRows())
         rows << i.row();
     std::sort(rows.begin(), rows.end());
     return rows;
 }
 
-void Tfrm_Main::btn_RemoveTasksClick()
+void TaskPane::removeSelected()
 {
-    const QList<int> rows = selectedTaskRows();
+    const QList<int> rows = selectedRows();
     if (rows.isEmpty())
         return;
-    lw_Tasks->setUpdatesEnabled(false);
+    m_taskView->setUpdatesEnabled(false);
     m_tasks.removeRows(rows);
-    lw_Tasks->setUpdatesEnabled(true);
-    lw_TasksSelectItem();
+    m_taskView->setUpdatesEnabled(true);
+    updateRemoveAction();
 }
 
-void Tfrm_Main::lw_TasksDblClick()
+void TaskPane::updateRemoveAction()
 {
-    const QList<int> rows = selectedTaskRows();
-    if (rows.isEmpty())
-        return;
-    editTaskRow(m_tasks.taskRow(rows.first()).keyword);
-}
-
-void Tfrm_Main::lw_TasksSelectItem()
-{
-    const bool any = lw_Tasks->selectionModel()->hasSelection();
-    btn_RemoveTasks->setEnabled(any);
-    RemoveTasks1->setEnabled(any);
+    m_actions[MainAction::RemoveTasks]->setEnabled(m_taskView->selectionModel()->hasSelection());
 }

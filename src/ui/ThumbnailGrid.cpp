@@ -1,10 +1,7 @@
 #include "ui/ThumbnailGrid.h"
 
-#include "ui/FilesView.h"
+#include "ui/ImageViewInput.h"
 
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -91,12 +88,12 @@ ThumbnailGrid::ThumbnailGrid(QWidget *parent) : QListView(parent), m_model(new T
     setSelectionRectVisible(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setContextMenuPolicy(Qt::CustomContextMenu);
-    setAcceptDrops(true);
-    viewport()->setAcceptDrops(true);
     setDragEnabled(false);
-    setDragDropMode(QAbstractItemView::DropOnly);
     setMouseTracking(true);
     setThumbnailSize(100);
+    auto *input = new ImageViewInput(this);
+    connect(input, &ImageViewInput::openRequested, this, &ThumbnailGrid::openRequested);
+    connect(input, &ImageViewInput::pathsDropped, this, &ThumbnailGrid::pathsDropped);
 }
 
 void ThumbnailGrid::setThumbnailSize(int size)
@@ -141,30 +138,4 @@ void ThumbnailGrid::selectAllThumbnails()
         return;
     selectAll();
     selectionModel()->setCurrentIndex(m_model->index(m_model->count() - 1), QItemSelectionModel::Select);
-}
-
-void ThumbnailGrid::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        emit openRequested();
-        return;
-    }
-    QListView::keyPressEvent(event);
-}
-
-void ThumbnailGrid::dragEnterEvent(QDragEnterEvent *event)
-{
-    acceptFileDrag(event);
-}
-
-void ThumbnailGrid::dragMoveEvent(QDragMoveEvent *event)
-{
-    acceptFileDrag(event);
-}
-
-void ThumbnailGrid::dropEvent(QDropEvent *event)
-{
-    const QStringList paths = takeFileDrop(event);
-    if (!paths.isEmpty())
-        emit pathsDropped(paths);
 }

@@ -31,12 +31,6 @@ signals:
     void pathsDropped(const QStringList &paths);
     void openRequested();
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dragMoveEvent(QDragMoveEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
-
 private:
     ThumbnailModel *m_model;
 };

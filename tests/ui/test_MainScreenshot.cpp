@@ -5,8 +5,10 @@
 #include "support/ScriptedPrompts.h"
 #include "support/ThumbnailTestSupport.h"
 #include "ui/FilesView.h"
+#include "ui/ImagePane.h"
+#include "ui/MainController.h"
+#include "ui/MainWindow.h"
 #include "ui/ThumbnailGrid.h"
-#include "ui/unit_Main.h"
 
 #include <QDir>
 #include <QImageReader>
@@ -56,10 +58,10 @@ private slots:
         ScriptedPrompts prompts;
         MainWindowServices services = defaultMainWindowServices();
         services.makeThumbnail = qtThumbnail;
-        Tfrm_Main window(prompts, services);
+        MainWindow window(prompts, services);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.dropPaths({folder});
+        window.controller()->takeDroppedPaths({folder});
         QVERIFY(window.imageList().count() > 0);
         window.taskList().AddTaskRow(QStringLiteral("grayscale"), QStringLiteral("Effects: Grayscale"));
         window.taskList().AddTaskRow(QStringLiteral("resize"), QStringLiteral("Resize (50%)"));
@@ -67,18 +69,18 @@ private slots:
         window.log().AddLogLine(QStringLiteral("Processing photo_01.png... OK"), LogColor::Green);
         window.log().AddLogLine(QStringLiteral("Processing photo_02.jpg... Error"), LogColor::Red);
         window.log().AddLogLine(QStringLiteral("Done. 1 errors."), LogColor::Red);
-        window.lw_Files->selectionModel()->select(window.imageList().index(1, 0),
-                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        window.imagePane()->listView()->selectionModel()->select(
+            window.imageList().index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         QTest::qWait(200);
         const QImage list = window.grab().toImage();
         QVERIFY(!list.isNull());
 
-        window.ShowThumbnailView();
-        window.lw_Thumbs->thumbnails()->waitForPending();
+        window.imagePane()->showThumbnails();
+        window.imagePane()->thumbnailView()->thumbnails()->waitForPending();
         QTest::qWait(300);
         const QImage thumbs = window.grab().toImage();
         QVERIFY(!thumbs.isNull());
-        QVERIFY(window.lw_Thumbs->thumbnails()->isReady(0));
+        QVERIFY(window.imagePane()->thumbnailView()->thumbnails()->isReady(0));
 
         if (!out.isEmpty()) {
             QDir().mkpath(out);

@@ -3,8 +3,10 @@
 // scripts/bench-main.sh runs it with 5000 photos and reads the figures.
 #include "support/ScriptedPrompts.h"
 #include "support/ThumbnailTestSupport.h"
+#include "ui/ImagePane.h"
+#include "ui/MainController.h"
+#include "ui/MainWindow.h"
 #include "ui/ThumbnailGrid.h"
-#include "ui/unit_Main.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -55,21 +57,21 @@ private slots:
         ScriptedPrompts prompts;
         MainWindowServices services = defaultMainWindowServices();
         services.makeThumbnail = qtThumbnail;
-        Tfrm_Main window(prompts, services);
+        MainWindow window(prompts, services);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const long before = residentKiB();
 
         QElapsedTimer t;
         t.start();
-        window.dropPaths({dir.filePath("photos")});
+        window.controller()->takeDroppedPaths({dir.filePath("photos")});
         const qint64 listed = t.elapsed();
         QCOMPARE(window.imageList().count(), count);
 
         t.restart();
-        window.ShowThumbnailView();
+        window.imagePane()->showThumbnails();
         const qint64 gridShown = t.elapsed();
-        ThumbnailModel *thumbs = window.lw_Thumbs->thumbnails();
+        ThumbnailModel *thumbs = window.imagePane()->thumbnailView()->thumbnails();
         const int firstScreen = qMin(count, 24);
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {

@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QToolButton>
 
-class NumericFieldTest : public QObject {
+class TestNumericField : public QObject {
     Q_OBJECT
 private slots:
     void leaveClampsToTheNearestBound_data();
@@ -20,7 +20,7 @@ private slots:
     void presetValuesAreClamped();
 };
 
-void NumericFieldTest::leaveClampsToTheNearestBound_data()
+void TestNumericField::leaveClampsToTheNearestBound_data()
 {
     QTest::addColumn<int>("minimum");
     QTest::addColumn<int>("maximum");
@@ -36,14 +36,14 @@ void NumericFieldTest::leaveClampsToTheNearestBound_data()
     QTest::newRow("beyond any negative") << -100 << 512 << "-99999999999999999999999" << -100;
 }
 
-void NumericFieldTest::leaveClampsToTheNearestBound()
+void TestNumericField::leaveClampsToTheNearestBound()
 {
     QFETCH(int, minimum);
     QFETCH(int, maximum);
     QFETCH(QString, typed);
     QFETCH(int, value);
     ScriptedPrompts prompts;
-    NumericField f(QStringLiteral("txt_A"), QStringLiteral("ud_A"), minimum, maximum, true, prompts);
+    NumericField f(QStringLiteral("aEdit"), QStringLiteral("aField"), minimum, maximum, true, prompts);
     f.setValue(minimum + 1);
     typeAndLeave(&f, typed);
     QCOMPARE(f.value(), value);
@@ -52,7 +52,7 @@ void NumericFieldTest::leaveClampsToTheNearestBound()
     QCOMPARE(prompts.requests().size(), 0);
 }
 
-void NumericFieldTest::readingWithoutLeavingKeepsTheLastValidPosition_data()
+void TestNumericField::readingWithoutLeavingKeepsTheLastValidPosition_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("value");
@@ -62,23 +62,23 @@ void NumericFieldTest::readingWithoutLeavingKeepsTheLastValidPosition_data()
     QTest::newRow("lone minus") << "-" << 50;
 }
 
-void NumericFieldTest::readingWithoutLeavingKeepsTheLastValidPosition()
+void TestNumericField::readingWithoutLeavingKeepsTheLastValidPosition()
 {
     QFETCH(QString, text);
     QFETCH(int, value);
     ScriptedPrompts prompts;
-    NumericField f(QStringLiteral("txt_A"), QStringLiteral("ud_A"), -100, 1000, true, prompts);
+    NumericField f(QStringLiteral("aEdit"), QStringLiteral("aField"), -100, 1000, true, prompts);
     f.setValue(50);
     f.edit()->setText(text);
     QCOMPARE(f.value(), value);
 }
 
-void NumericFieldTest::emptyBoxOnLeaveShowsAnErrorAndKeepsTheValue()
+void TestNumericField::emptyBoxOnLeaveShowsAnErrorAndKeepsTheValue()
 {
     ScriptedPrompts prompts;
     QWidget window;
     auto *f =
-        new NumericField(QStringLiteral("txt_A"), QStringLiteral("ud_A"), 0, 255, true, prompts, &window);
+        new NumericField(QStringLiteral("aEdit"), QStringLiteral("aField"), 0, 255, true, prompts, &window);
     f->setValue(200);
     typeAndLeave(f, QString());
     QCOMPARE(f->value(), 200);
@@ -88,10 +88,10 @@ void NumericFieldTest::emptyBoxOnLeaveShowsAnErrorAndKeepsTheValue()
     QCOMPARE(prompts.requests().first().owner, &window);
 }
 
-void NumericFieldTest::withoutLeaveHandlerTheTextStays()
+void TestNumericField::withoutLeaveHandlerTheTextStays()
 {
     ScriptedPrompts prompts;
-    NumericField f(QStringLiteral("txt_Hue"), QStringLiteral("ud_Hue"), 0, 359, false, prompts);
+    NumericField f(QStringLiteral("hueEdit"), QStringLiteral("hueField"), 0, 359, false, prompts);
     f.setValue(10);
     typeAndLeave(&f, QStringLiteral("500"));
     QCOMPARE(f.edit()->text(), QStringLiteral("500"));
@@ -100,10 +100,10 @@ void NumericFieldTest::withoutLeaveHandlerTheTextStays()
     QCOMPARE(prompts.requests().size(), 0);
 }
 
-void NumericFieldTest::arrowsAndKeysStepWithoutWrapping()
+void TestNumericField::arrowsAndKeysStepWithoutWrapping()
 {
     ScriptedPrompts prompts;
-    NumericField f(QStringLiteral("txt_A"), QStringLiteral("ud_A"), -100, 100, true, prompts);
+    NumericField f(QStringLiteral("aEdit"), QStringLiteral("aField"), -100, 100, true, prompts);
     f.setValue(99);
     f.upButton()->click();
     QCOMPARE(f.value(), 100);
@@ -122,30 +122,30 @@ void NumericFieldTest::arrowsAndKeysStepWithoutWrapping()
     QCOMPARE(f.value(), 39);
 }
 
-void NumericFieldTest::onlyDigitsAndAMinusWhereTheRangeIsNegative()
+void TestNumericField::onlyDigitsAndAMinusWhereTheRangeIsNegative()
 {
     ScriptedPrompts prompts;
-    NumericField positive(QStringLiteral("txt_A"), QStringLiteral("ud_A"), 0, 9999, true, prompts);
+    NumericField positive(QStringLiteral("aEdit"), QStringLiteral("aField"), 0, 9999, true, prompts);
     positive.edit()->clear();
     QTest::keyClicks(positive.edit(), QStringLiteral("-1a2.3 4"));
     QCOMPARE(positive.edit()->text(), QStringLiteral("1234"));
     QCOMPARE(positive.edit()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
 
-    NumericField negative(QStringLiteral("txt_B"), QStringLiteral("ud_B"), -100, 512, true, prompts);
+    NumericField negative(QStringLiteral("bEdit"), QStringLiteral("bField"), -100, 512, true, prompts);
     negative.edit()->clear();
     QTest::keyClicks(negative.edit(), QStringLiteral("-2x0-"));
     QCOMPARE(negative.edit()->text(), QStringLiteral("-20"));
 }
 
-void NumericFieldTest::presetValuesAreClamped()
+void TestNumericField::presetValuesAreClamped()
 {
     ScriptedPrompts prompts;
-    NumericField f(QStringLiteral("txt_A"), QStringLiteral("ud_A"), 1, 10, true, prompts);
+    NumericField f(QStringLiteral("aEdit"), QStringLiteral("aField"), 1, 10, true, prompts);
     f.setValue(0);
     QCOMPARE(f.value(), 1);
     f.setValue(5000);
     QCOMPARE(f.edit()->text(), QStringLiteral("10"));
 }
 
-QTEST_MAIN(NumericFieldTest)
+QTEST_MAIN(TestNumericField)
 #include "test_NumericField.moc"

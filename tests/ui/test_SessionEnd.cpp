@@ -1,16 +1,18 @@
 #include "storage/SettingsFile.h"
 #include "support/ScriptedPrompts.h"
+#include "ui/MainActions.h"
+#include "ui/MainWindow.h"
 #include "ui/MainWindowServices.h"
 #include "ui/SessionEnd.h"
-#include "ui/unit_Main.h"
 
+#include <QAction>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
 
-class SessionEndTest : public QObject {
+class TestSessionEnd : public QObject {
     Q_OBJECT
 private slots:
     // SIGTERM (as sent at shutdown) stores the settings before the program quits.
@@ -19,10 +21,10 @@ private slots:
         QTemporaryDir config;
         qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
         ScriptedPrompts prompts;
-        Tfrm_Main window(prompts, defaultMainWindowServices());
-        window.CheckforUpdateonStartup1->setChecked(false);  // no network in a test
+        MainWindow window(prompts, defaultMainWindowServices());
+        window.action(MainAction::CheckForUpdateOnStartup)->setChecked(false);  // no network in a test
         window.show();
-        window.KeepImageTimestamps1->setChecked(false);
+        window.action(MainAction::KeepImageTimestamps)->setChecked(false);
         QVERIFY(!QFile::exists(settingsFilePath()));
         saveOnSessionEnd(&window, [&window] { window.saveSettingsSilently(); });
         std::raise(SIGTERM);
@@ -32,5 +34,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SessionEndTest)
+QTEST_MAIN(TestSessionEnd)
 #include "test_SessionEnd.moc"

@@ -3,12 +3,12 @@
 #include "model/TaskListModel.h"
 #include "model/TaskSettings.h"
 #include "support/ScriptedPrompts.h"
-#include "ui/unit_Convert.h"
-#include "ui/unit_Effects.h"
-#include "ui/unit_Rename.h"
-#include "ui/unit_Resize.h"
-#include "ui/unit_Task.h"
-#include "ui/unit_Watermark.h"
+#include "ui/ConvertDialog.h"
+#include "ui/EffectsDialog.h"
+#include "ui/RenameDialog.h"
+#include "ui/ResizeDialog.h"
+#include "ui/TaskPickerDialog.h"
+#include "ui/WatermarkDialog.h"
 
 #include <QApplication>
 #include <QTabWidget>
@@ -53,7 +53,7 @@ QStringList tabCycle(QWidget *dialog)
 }
 }  // namespace
 
-class TabOrderTest : public QObject {
+class TestTabOrder : public QObject {
     Q_OBJECT
 private slots:
     void everyDialogCyclesThroughAllItsControls_data();
@@ -65,56 +65,59 @@ private:
     TaskListModel tasks;
 };
 
-void TabOrderTest::everyDialogCyclesThroughAllItsControls_data()
+void TestTabOrder::everyDialogCyclesThroughAllItsControls_data()
 {
     QTest::addColumn<QString>("dialog");
     QTest::addColumn<QStringList>("cycle");
-    const QStringList strip{"btn_OK", "btn_Cancel", "btn_Help"};
+    const QStringList strip{"okButton", "cancelButton", "helpButton"};
     // The tab bar first: it has the focus when a task dialog opens.
     // Radio buttons of the unchosen modes and their disabled fields are passed by.
     QTest::newRow("resize") << "resize"
-                            << QStringList{"PageControl1", "chk_percent", "txt_Percent", "btn_Percent",
-                                           "chk_ShrinkOnly"} +
+                            << QStringList{"pages", "percentRadio", "percentEdit", "percentPresetButton",
+                                           "shrinkOnlyCheck"} +
                                    strip;
     QTest::newRow("watermark") << "watermark"
-                               << QStringList{"PageControl1", "txt_Image",   "btn_Browse", "cb_Position",
-                                              "txt_Opacity",  "txt_MarginX", "txt_MarginY"} +
+                               << QStringList{"pages",           "imagePathEdit",
+                                              "browseButton",    "imagePositionCombo",
+                                              "opacityEdit",     "imageMarginXEdit",
+                                              "imageMarginYEdit"} +
                                       strip;
-    QTest::newRow("convert") << "convert"
-                             << QStringList{"PageControl1", "cb_Format",   "cb_ColorSpace", "cb_DCT",
-                                            "txt_Quality",  "txt_Smooth",  "chk_Huffman",   "chk_progressive",
-                                            "chk_ToSRGB",   "txt_TargetKB"} +
-                                    strip;
+    QTest::newRow("convert")
+        << "convert"
+        << QStringList{"pages",       "formatCombo",   "colorSpaceCombo",     "dctCombo",
+                       "qualityEdit", "smoothingEdit", "optimizeCodingCheck", "progressiveCheck",
+                       "toSrgbCheck", "targetSizeEdit"} +
+               strip;
     QTest::newRow("rename") << "rename"
-                            << QStringList{"PageControl1", "txt_Name", "chk_Prefix", "chk_NoChange",
-                                           "btn_NameTokens"} +
+                            << QStringList{"pages", "nameEdit", "prefixCheck", "keepCaseRadio",
+                                           "nameTokensButton"} +
                                    strip;
-    QTest::newRow("effects") << "effects" << QStringList{"PageControl1", "chk_90"} + strip;
+    QTest::newRow("effects") << "effects" << QStringList{"pages", "rotate90Radio"} + strip;
     // "Add" is disabled until a task is chosen, so Tab passes it by.
-    QTest::newRow("picker") << "picker" << QStringList{"lw_Tasks", "btn_Cancel"};
+    QTest::newRow("picker") << "picker" << QStringList{"taskList", "closeButton"};
 }
 
-void TabOrderTest::everyDialogCyclesThroughAllItsControls()
+void TestTabOrder::everyDialogCyclesThroughAllItsControls()
 {
     QFETCH(QString, dialog);
     QFETCH(QStringList, cycle);
     std::unique_ptr<QWidget> w;
     if (dialog == "resize")
-        w = std::make_unique<Tfrm_Resize>(settings, tasks, prompts, nullptr);
+        w = std::make_unique<ResizeDialog>(settings, tasks, prompts, nullptr);
     else if (dialog == "watermark")
-        w = std::make_unique<Tfrm_Watermark>(settings, tasks, prompts, nullptr);
+        w = std::make_unique<WatermarkDialog>(settings, tasks, prompts, nullptr);
     else if (dialog == "convert")
-        w = std::make_unique<Tfrm_Convert>(settings, tasks, prompts, nullptr);
+        w = std::make_unique<ConvertDialog>(settings, tasks, prompts, nullptr);
     else if (dialog == "rename")
-        w = std::make_unique<Tfrm_Rename>(settings, tasks, prompts, nullptr);
+        w = std::make_unique<RenameDialog>(settings, tasks, prompts, nullptr);
     else if (dialog == "effects")
-        w = std::make_unique<Tfrm_Effects>(settings, tasks, prompts, nullptr, TaskKind::Rotate);
+        w = std::make_unique<EffectsDialog>(settings, tasks, prompts, nullptr, TaskKind::Rotate);
     else if (dialog == "picker")
-        w = std::make_unique<Tfrm_Task>(settings, tasks, prompts, true, nullptr);
+        w = std::make_unique<TaskPickerDialog>(settings, tasks, prompts, true, nullptr);
     const QStringList seen = tabCycle(w.get());
     qInfo("%s: %s", qPrintable(dialog), qPrintable(seen.join(QLatin1String(", "))));
     QCOMPARE(seen, cycle);
 }
 
-QTEST_MAIN(TabOrderTest)
+QTEST_MAIN(TestTabOrder)
 #include "test_TabOrder.moc"

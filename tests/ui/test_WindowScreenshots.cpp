@@ -4,11 +4,11 @@
 // only checks that the windows render.
 #include "model/LogModel.h"
 #include "support/ScriptedPrompts.h"
+#include "ui/AboutDialog.h"
+#include "ui/PreviewDialog.h"
 #include "ui/PreviewSource.h"
+#include "ui/ProcessingDialog.h"
 #include "ui/ZoomImageView.h"
-#include "ui/unit_About.h"
-#include "ui/unit_Preview.h"
-#include "ui/unit_Process.h"
 
 #include <QDir>
 #include <QLabel>
@@ -73,7 +73,7 @@ private slots:
         ScriptedPrompts prompts;
         // The fourth image holds the run; images after it may be prepared
         // ahead, but none is written before it.
-        Tfrm_Process window(
+        ProcessingDialog window(
             job,
             [&](WorkingView &, const RunJob &, const TaskKindSet &, const QString &outputName) {
                 if (outputName == QLatin1String("holiday_04.jpg"))
@@ -85,7 +85,7 @@ private slots:
         // window is destroyed.
         const auto releaseOnExit = qScopeGuard([&] { release = true; });
         window.show();
-        QTRY_COMPARE(window.lbl_Of->text(), QStringLiteral("Processed: 3 of 10 (Errors: 0)"));
+        QTRY_COMPARE(window.countLabel()->text(), QStringLiteral("Processed: 3 of 10 (Errors: 0)"));
         QTest::qWait(100);
         save(window.grab().toImage(), "process.png");
         release = true;
@@ -101,10 +101,10 @@ private slots:
         settings.watermark.Text = QStringLiteral("© Ann Example 2026");
         settings.watermark.TextX = 16;
         settings.watermark.TextY = 12;
-        Tfrm_Preview preview(source, settings, {TaskKind::Resize, TaskKind::Watermark}, true, Qt::white,
-                             nullptr);
+        PreviewDialog preview(source, settings, {TaskKind::Resize, TaskKind::Watermark}, true, Qt::white,
+                              nullptr);
         preview.show();
-        QTRY_COMPARE(preview.img_Main->imageSize(), QSize(600, 400));
+        QTRY_COMPARE(preview.imageView()->imageSize(), QSize(600, 400));
         QTest::qWait(100);
         save(preview.grab().toImage(), "preview.png");
     }
@@ -112,7 +112,7 @@ private slots:
     void aboutBox()
     {
         ScriptedPrompts prompts;
-        Tfrm_About about(prompts, QUrl(QStringLiteral("https://www.orvendale.com/")), nullptr);
+        AboutDialog about(prompts, QUrl(QStringLiteral("https://www.orvendale.com/")), nullptr);
         about.show();
         QVERIFY(QTest::qWaitForWindowExposed(&about));
         save(about.grab().toImage(), "about.png");

@@ -92,6 +92,26 @@ TEST(ImageIntake, AbortStopsEachPhase)
     EXPECT_EQ(list.count(), 2);
 }
 
+TEST(ImageIntake, RowsSentElsewhereKeepTheDuplicateTest)
+{
+    QTemporaryDir dir;
+    for (const char *f : {"/a.jpg", "/b.jpg", "/c.jpg"})
+        touch(dir.path() + QString::fromLatin1(f));
+    ImageListModel list;
+    list.AddImageRow(readImageRow(dir.path() + QStringLiteral("/a.jpg")));
+    ImageIntake intake(list);
+    std::vector<ImageRow> taken;
+    intake.sendRowsTo([&](ImageRow &&row) { taken.push_back(std::move(row)); });
+    // a.jpg is listed already; b.jpg is found twice.
+    ASSERT_TRUE(intake.search({dir.path() + QStringLiteral("/b.jpg"), dir.path()}));
+    EXPECT_EQ(intake.add(), 2);
+    QStringList names;
+    for (const ImageRow &r : taken)
+        names << r.name;
+    EXPECT_EQ(names, (QStringList{"b.jpg", "c.jpg"}));
+    EXPECT_EQ(list.count(), 1);
+}
+
 TEST(ClipboardFiles, ReadsUriListsAndGnomeCopies)
 {
     QMimeData uris;

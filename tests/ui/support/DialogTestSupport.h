@@ -19,9 +19,9 @@ template <class T> T *child(const QObject *parent, const QString &name)
     return found;
 }
 
-inline NumericField *field(const QObject *parent, const QString &upDownName)
+inline NumericField *field(const QObject *parent, const QString &fieldName)
 {
-    return child<NumericField>(parent, upDownName);
+    return child<NumericField>(parent, fieldName);
 }
 
 // Types into a numeric field's box (replacing its text) and moves the focus

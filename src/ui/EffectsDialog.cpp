@@ -1,0 +1,241 @@
+#include "ui/EffectsDialog.h"
+
+#include "model/TaskCaptions.h"
+#include "model/TaskListModel.h"
+#include "model/TaskSettings.h"
+#include "ui/DialogWidgets.h"
+#include "ui/NumericField.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace {
+// A tab's grid: labels in the first column, fields in the second.
+class TabGrid {
+public:
+    explicit TabGrid(QWidget *page) : m_page(page), m_grid(new QGridLayout(page))
+    {
+        m_grid->setColumnStretch(2, 1);
+    }
+    ~TabGrid() { m_grid->setRowStretch(m_row, 1); }
+
+    void add(const QString &text, NumericField *field)
+    {
+        auto *l = new QLabel(text, m_page);
+        l->setBuddy(field->edit());
+        m_grid->addWidget(l, m_row, 0);
+        m_grid->addWidget(field, m_row++, 1);
+    }
+    void add(const QString &text, QWidget *control)
+    {
+        auto *l = new QLabel(text, m_page);
+        l->setBuddy(control);
+        m_grid->addWidget(l, m_row, 0);
+        m_grid->addWidget(control, m_row++, 1);
+    }
+    void addWide(QWidget *w) { m_grid->addWidget(w, m_row++, 0, 1, 3); }
+
+private:
+    QWidget *m_page;
+    QGridLayout *m_grid;
+    int m_row = 0;
+};
+
+}  // namespace
+
+EffectsDialog::EffectsDialog(TaskSettings &settings, TaskListModel &tasks, Prompts &prompts, QWidget *owner,
+                             TaskKind effect)
+    : TaskDialog(QStringLiteral("Effects"), prompts, owner), m_settings(settings), m_tasks(tasks)
+{
+    setObjectName(QStringLiteral("effectsDialog"));
+    buildTabs();
+    showSettings();
+
+    // Only the chosen effect's tab is shown.
+    for (int i = 0; i < m_tabKinds.size(); ++i)
+        pages()->setTabVisible(i, false);
+    const int shown = static_cast<int>(m_tabKinds.indexOf(effect));
+    if (shown >= 0) {
+        pages()->setTabVisible(shown, true);
+        pages()->setCurrentIndex(shown);
+    }
+}
+
+void EffectsDialog::buildTabs()
+{
+    const auto page = [this](const char *name, const char *caption, TaskKind kind) {
+        m_tabKinds << kind;
+        return addPage(QString::fromLatin1(name), QString::fromLatin1(caption));
+    };
+
+    QWidget *rotate = page("rotatePage", "Rotate", TaskKind::Rotate);
+    m_rotate90Radio =
+        namedWidget<QRadioButton>(QStringLiteral("rotate90Radio"), rotateChoiceNames().at(0), rotate);
+    m_rotate180Radio =
+        namedWidget<QRadioButton>(QStringLiteral("rotate180Radio"), rotateChoiceNames().at(1), rotate);
+    m_rotate270Radio =
+        namedWidget<QRadioButton>(QStringLiteral("rotate270Radio"), rotateChoiceNames().at(2), rotate);
+    auto *turns = new QButtonGroup(this);
+    for (QRadioButton *r : {m_rotate90Radio, m_rotate180Radio, m_rotate270Radio})
+        turns->addButton(r);
+    {
+        TabGrid g(rotate);
+        g.addWide(new QLabel(QStringLiteral("Rotate clockwise:"), rotate));
+        g.addWide(m_rotate90Radio);
+        g.addWide(m_rotate180Radio);
+        g.addWide(m_rotate270Radio);
+    }
+
+    QWidget *colorize = page("colorizePage", "Colorize", TaskKind::Colorize);
+    m_hueField = numericField(QStringLiteral("hueEdit"), QStringLiteral("hueField"), 0, 359, false, colorize);
+    m_saturationField = numericField(QStringLiteral("saturationEdit"), QStringLiteral("saturationField"), 0,
+                                     99, true, colorize);
+    m_luminosityField = numericField(QStringLiteral("luminosityEdit"), QStringLiteral("luminosityField"), 1,
+                                     10, true, colorize);
+    {
+        TabGrid g(colorize);
+        g.add(QStringLiteral("Hue:"), m_hueField);
+        g.add(QStringLiteral("Saturation:"), m_saturationField);
+        g.add(QStringLiteral("Luminosity:"), m_luminosityField);
+    }
+
+    QWidget *adjustment = page("adjustmentPage", "Adjustment", TaskKind::Adjustment);
+    m_brightnessField = numericField(QStringLiteral("brightnessEdit"), QStringLiteral("brightnessField"),
+                                     -100, 512, true, adjustment);
+    m_contrastField = numericField(QStringLiteral("contrastEdit"), QStringLiteral("contrastField"), -100, 100,
+                                   true, adjustment);
+    m_adjustSaturationField = numericField(QStringLiteral("adjustSaturationEdit"),
+                                           QStringLiteral("adjustSaturationField"), 0, 512, true, adjustment);
+    {
+        TabGrid g(adjustment);
+        g.add(QStringLiteral("Brightness:"), m_brightnessField);
+        g.add(QStringLiteral("Contrast:"), m_contrastField);
+        g.add(QStringLiteral("Saturation:"), m_adjustSaturationField);
+    }
+
+    QWidget *crop = page("cropPage", "Crop", TaskKind::Crop);
+    m_cropX1Field =
+        numericField(QStringLiteral("cropX1Edit"), QStringLiteral("cropX1Field"), 0, 9999, true, crop);
+    m_cropY1Field =
+        numericField(QStringLiteral("cropY1Edit"), QStringLiteral("cropY1Field"), 0, 9999, true, crop);
+    m_cropX2Field =
+        numericField(QStringLiteral("cropX2Edit"), QStringLiteral("cropX2Field"), 0, 9999, true, crop);
+    m_cropY2Field =
+        numericField(QStringLiteral("cropY2Edit"), QStringLiteral("cropY2Field"), 0, 9999, true, crop);
+    {
+        TabGrid g(crop);
+        g.add(QStringLiteral("Upper left X:"), m_cropX1Field);
+        g.add(QStringLiteral("Upper left Y:"), m_cropY1Field);
+        g.add(QStringLiteral("Bottom right X:"), m_cropX2Field);
+        g.add(QStringLiteral("Bottom right Y:"), m_cropY2Field);
+    }
+
+    QWidget *filter = page("filterPage", "Filter", TaskKind::Filter);
+    m_filterCombo = new QComboBox(filter);
+    m_filterCombo->setObjectName(QStringLiteral("filterCombo"));
+    m_filterCombo->addItems(effectsFilterNames());
+    {
+        TabGrid g(filter);
+        g.add(QStringLiteral("Filter preset:"), m_filterCombo);
+    }
+
+    QWidget *round = page("roundPage", "Round", TaskKind::Round);
+    m_cornerWidthField = numericField(QStringLiteral("cornerWidthEdit"), QStringLiteral("cornerWidthField"),
+                                      0, 9999, true, round);
+    m_cornerHeightField = numericField(QStringLiteral("cornerHeightEdit"),
+                                       QStringLiteral("cornerHeightField"), 0, 9999, true, round);
+    {
+        TabGrid g(round);
+        g.add(QStringLiteral("Round width:"), m_cornerWidthField);
+        g.add(QStringLiteral("Round height:"), m_cornerHeightField);
+    }
+
+    QWidget *contrast = page("contrastPage", "Contrast", TaskKind::Contrast);
+    m_strengthField =
+        numericField(QStringLiteral("strengthEdit"), QStringLiteral("strengthField"), 0, 10, true, contrast);
+    {
+        TabGrid g(contrast);
+        g.add(QStringLiteral("Value:"), m_strengthField);
+    }
+}
+
+void EffectsDialog::showSettings()
+{
+    const TEffects &e = m_settings.effects;
+    (e.Rotate == 1 ? m_rotate180Radio : e.Rotate == 2 ? m_rotate270Radio : m_rotate90Radio)->setChecked(true);
+    m_hueField->setValue(e.Hue);
+    m_saturationField->setValue(e.Saturation);
+    m_luminosityField->setValue(e.Luminosity);
+    m_brightnessField->setValue(e.Brightness);
+    m_contrastField->setValue(e.Contrast);
+    m_adjustSaturationField->setValue(e.Saturation2);
+    m_cropX1Field->setValue(e.CropX1);
+    m_cropY1Field->setValue(e.CropY1);
+    m_cropX2Field->setValue(e.CropX2);
+    m_cropY2Field->setValue(e.CropY2);
+    m_filterCombo->setCurrentIndex(e.Filter);
+    m_cornerWidthField->setValue(e.RoundWidth);
+    m_cornerHeightField->setValue(e.RoundHeight);
+    m_strengthField->setValue(e.Contrast2);
+}
+
+bool EffectsDialog::isTabShown(TaskKind effect) const
+{
+    const int i = static_cast<int>(m_tabKinds.indexOf(effect));
+    return i >= 0 && pages()->isTabVisible(i);
+}
+
+void EffectsDialog::store(TaskKind effect)
+{
+    TEffects &e = m_settings.effects;
+    switch (effect) {
+    case TaskKind::Rotate:
+        e.Rotate = m_rotate90Radio->isChecked() ? 0 : m_rotate180Radio->isChecked() ? 1 : 2;
+        break;
+    case TaskKind::Colorize:
+        e.Hue = m_hueField->value();
+        e.Saturation = m_saturationField->value();
+        e.Luminosity = m_luminosityField->value();
+        break;
+    case TaskKind::Adjustment:
+        e.Brightness = m_brightnessField->value();
+        e.Contrast = m_contrastField->value();
+        e.Saturation2 = m_adjustSaturationField->value();
+        break;
+    case TaskKind::Crop:
+        e.CropX1 = m_cropX1Field->value();
+        e.CropY1 = m_cropY1Field->value();
+        e.CropX2 = m_cropX2Field->value();
+        e.CropY2 = m_cropY2Field->value();
+        break;
+    case TaskKind::Filter:
+        e.Filter = comboIndexOr(m_filterCombo, e.Filter);
+        break;
+    case TaskKind::Round:
+        e.RoundWidth = m_cornerWidthField->value();
+        e.RoundHeight = m_cornerHeightField->value();
+        break;
+    case TaskKind::Contrast:
+        e.Contrast2 = m_strengthField->value();
+        break;
+    default:
+        break;
+    }
+}
+
+bool EffectsDialog::confirm()
+{
+    // Captions are built from the stored values, so the row names what a run does.
+    for (const TaskKind effect : std::as_const(m_tabKinds)) {
+        if (!isTabShown(effect))
+            continue;
+        store(effect);
+        m_tasks.AddTaskRow(taskKeyword(effect), effectsCaption(effect, m_settings.effects));
+    }
+    return true;
+}

@@ -1,0 +1,331 @@
+#include "ui/MainWindow.h"
+
+#include "collection/ClipboardFiles.h"
+#include "support/Prompts.h"
+#include "support/Translation.h"
+#include "ui/DesktopOpen.h"
+#include "ui/ImagePane.h"
+#include "ui/LogPane.h"
+#include "ui/MainController.h"
+#include "ui/QtPrompts.h"
+#include "ui/TaskPane.h"
+#include "ui/ThumbnailGrid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kSmallestPane = 100;
+constexpr int kSplitterWidth = 4;
+constexpr int kLogHeight = 130;
+constexpr int kTaskPaneWidth = 251;
+
+double screenDpi(const QWidget *w)
+{
+    const QScreen *screen = w && w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->logicalDotsPerInch() : 96.0;
+}
+}  // namespace
+
+int MainWindow::toolbarIconSizeForDpi(double dpi)
+{
+    return dpi > 150 ? 48 : 24;
+}
+
+MainWindow::MainWindow(QWidget *parent) : MainWindow(nullptr, defaultMainWindowServices(), parent) {}
+
+MainWindow::MainWindow(Prompts &prompts, MainWindowServices services, QWidget *parent)
+    : MainWindow(&prompts, std::move(services), parent)
+{
+}
+
+MainWindow::MainWindow(Prompts *prompts, MainWindowServices services, QWidget *parent)
+    : QMainWindow(parent), m_prompts(prompts), m_services(std::move(services)),
+      m_iconSize(toolbarIconSizeForDpi(screenDpi(nullptr))), m_actions(this, m_iconSize)
+{
+    if (!m_prompts) {
+        m_ownPrompts = std::make_unique<QtPrompts>();
+        m_prompts = m_ownPrompts.get();
+    }
+    setWindowTitle(QStringLiteral("Zephrane"));
+    setMinimumSize(320, 240);
+    ensureSettingsFolder();
+
+    createMenus();
+    createPanes();
+    m_controller = new MainController({m_images, m_tasks, m_taskSettings, m_log, *m_prompts, *m_imagePane,
+                                       m_actions, m_services.pipeline, [this] { openTaskPicker(); }},
+                                      this);
+    connectActions();
+
+    // Client area 872 x 634 below the menu bar.
+    resize(872, 634 + menuBar()->sizeHint().height());
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    m_initialSize = frameGeometry().size();
+
+    m_imagePane->thumbnailView()->setThumbnailSize(ThumbnailGrid::thumbnailSizeForDpi(screenDpi(this)));
+    m_imagePane->setThumbnailMaker(m_services.makeThumbnail);
+}
+
+MainWindow::~MainWindow()
+{
+    m_imagePane->setThumbnailMaker({});
+}
+
+void MainWindow::createMenus()
+{
+    const auto add = [this](QMenu *menu, std::initializer_list<MainAction> ids) {
+        for (MainAction id : ids)
+            menu->addAction(m_actions[id]);
+    };
+    QMenuBar *bar = menuBar();
+    QMenu *file = bar->addMenu(QStringLiteral("&File"));
+    add(file, {MainAction::NewProject});
+    file->addSeparator();
+    add(file, {MainAction::OpenProject, MainAction::SaveProjectAs});
+    file->addSeparator();
+    add(file, {MainAction::ProcessImages});
+    file->addSeparator();
+    add(file, {MainAction::Exit});
+
+    m_imagesMenu = bar->addMenu(QStringLiteral("&Images"));
+    add(m_imagesMenu, {MainAction::Paste, MainAction::SelectAll});
+    m_imagesMenu->addSeparator();
+    add(m_imagesMenu, {MainAction::AddImages, MainAction::AddFolder});
+    m_imagesMenu->addSeparator();
+    add(m_imagesMenu, {MainAction::RemoveImages});
+    m_imagesMenu->addSeparator();
+    add(m_imagesMenu, {MainAction::Preview, MainAction::ImageProperties});
+    m_imagesMenu->addSeparator();
+    add(m_imagesMenu, {MainAction::RotateLeft, MainAction::RotateRight});
+
+    QMenu *tasks = bar->addMenu(QStringLiteral("&Tasks"));
+    add(tasks, {MainAction::AddTasks});
+    tasks->addSeparator();
+    add(tasks, {MainAction::ImportTasks, MainAction::ExportTasks});
+    tasks->addSeparator();
+    add(tasks, {MainAction::RemoveTasks});
+
+    QMenu *settings = bar->addMenu(QStringLiteral("&Settings"));
+    add(settings, {MainAction::FitImageInPreview, MainAction::LoadExifThumbnails});
+    settings->addSeparator();
+    add(settings,
+        {MainAction::KeepImageTimestamps, MainAction::PreserveFolderStructure, MainAction::AutoOrient});
+    settings->addSeparator();
+    add(settings, {MainAction::RememberTaskSettings, MainAction::MultipleTaskSelection});
+    settings->addSeparator();
+    add(settings, {MainAction::RestoreDefaultSettings});
+
+    QMenu *view = bar->addMenu(QStringLiteral("&View"));
+    add(view, {MainAction::ListView, MainAction::ThumbnailView});
+    view->addSeparator();
+    add(view, {MainAction::ShowLog});
+
+    QMenu *help = bar->addMenu(QStringLiteral("&Help"));
+    add(help, {MainAction::Help});
+    help->addSeparator();
+    add(help, {MainAction::CheckForUpdateOnStartup});
+    help->addSeparator();
+    add(help, {MainAction::About});
+
+    // Context menu of both image views: the same actions as the Images menu.
+    m_imageContextMenu = new QMenu(this);
+    add(m_imageContextMenu, {MainAction::AddImages, MainAction::AddFolder});
+    m_imageContextMenu->addSeparator();
+    add(m_imageContextMenu, {MainAction::RemoveImages});
+    m_imageContextMenu->addSeparator();
+    add(m_imageContextMenu, {MainAction::Preview, MainAction::ImageProperties});
+    m_imageContextMenu->addSeparator();
+    add(m_imageContextMenu, {MainAction::RotateLeft, MainAction::RotateRight});
+
+    // The task menu: one item per kind in picker order, a separator after
+    // the metadata kinds.
+    m_taskMenu = new QMenu(this);
+    for (const TaskKindInfo &info : taskCatalogue()) {
+        QAction *a = m_taskMenu->addAction(QString::fromUtf8(info.menuItem));
+        const TaskKind kind = info.kind;
+        connect(a, &QAction::triggered, this, [this, kind] { addTaskOfKind(kind); });
+        if (kind == TaskKind::RemoveGps)
+            m_taskMenu->addSeparator();
+    }
+}
+
+void MainWindow::createPanes()
+{
+    auto *central = new QWidget(this);
+    auto *outer = new QVBoxLayout(central);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    m_imagePane = new ImagePane(m_images, m_actions, m_iconSize);
+    m_imagePane->setContextMenu(m_imageContextMenu);
+    m_taskPane = new TaskPane(m_tasks, m_actions, m_taskMenu, m_iconSize);
+
+    m_taskSplitter = new QSplitter(Qt::Horizontal);
+    m_taskSplitter->setHandleWidth(kSplitterWidth);
+    m_taskSplitter->setChildrenCollapsible(false);
+    m_taskSplitter->addWidget(m_imagePane);
+    m_taskSplitter->addWidget(m_taskPane);
+    m_taskSplitter->setStretchFactor(0, 1);
+    m_taskSplitter->setStretchFactor(1, 0);
+    m_imagePane->setMinimumWidth(kSmallestPane);
+    m_taskPane->setMinimumWidth(kSmallestPane);
+    m_taskSplitter->setSizes({872 - kTaskPaneWidth - kSplitterWidth, kTaskPaneWidth});
+
+    m_logPane = new LogPane(m_log);
+    m_logPane->setObjectName(QStringLiteral("logPane"));
+    connect(m_logPane, &LogPane::linkActivated, this,
+            [this](const QString &url) { openWithDesktop(*m_prompts, this, url); });
+    m_logPane->setFont(QApplication::font());
+    m_logPane->setMinimumHeight(kSmallestPane);
+
+    m_logSplitter = new QSplitter(Qt::Vertical);
+    m_logSplitter->setHandleWidth(kSplitterWidth);
+    m_logSplitter->setChildrenCollapsible(false);
+    m_logSplitter->addWidget(m_taskSplitter);
+    m_logSplitter->addWidget(m_logPane);
+    m_logSplitter->setStretchFactor(0, 1);
+    m_logSplitter->setStretchFactor(1, 0);
+    m_taskSplitter->setMinimumHeight(kSmallestPane);
+    m_logSplitter->setSizes({634 - kLogHeight - kSplitterWidth - 19, kLogHeight});
+    outer->addWidget(m_logSplitter, 1);
+    setCentralWidget(central);
+
+    auto *status = new QStatusBar(this);
+    status->setSizeGripEnabled(true);
+    m_statusLabel = new QLabel(status);
+    status->addWidget(m_statusLabel, 1);
+    setStatusBar(status);
+}
+
+void MainWindow::connectActions()
+{
+    const auto on = [this](MainAction id, auto receiver, auto slot) {
+        connect(m_actions[id], &QAction::triggered, receiver, slot);
+    };
+    MainController *c = m_controller;
+    on(MainAction::NewProject, c, &MainController::newProject);
+    on(MainAction::OpenProject, c, &MainController::openProject);
+    on(MainAction::SaveProjectAs, c, &MainController::saveProjectAs);
+    on(MainAction::ProcessImages, c, &MainController::processImages);
+    on(MainAction::Exit, this, &QWidget::close);
+    // With no files on the clipboard it adds nothing.
+    on(MainAction::Paste, c, &MainController::pasteImages);
+    on(MainAction::SelectAll, m_imagePane, &ImagePane::selectAll);
+    on(MainAction::AddImages, c, &MainController::addImages);
+    on(MainAction::AddFolder, c, &MainController::addFolder);
+    on(MainAction::RemoveImages, m_imagePane, &ImagePane::removeSelected);
+    on(MainAction::Preview, this, &MainWindow::previewImage);
+    on(MainAction::ImageProperties, this, &MainWindow::showImageProperties);
+    on(MainAction::RotateLeft, this, [this] { rotateImage(false); });
+    on(MainAction::RotateRight, this, [this] { rotateImage(true); });
+    on(MainAction::AddTasks, this, &MainWindow::openTaskPicker);
+    on(MainAction::ImportTasks, c, &MainController::importTasks);
+    on(MainAction::ExportTasks, c, &MainController::exportTasks);
+    on(MainAction::RemoveTasks, m_taskPane, &TaskPane::removeSelected);
+    on(MainAction::LoadExifThumbnails, this, [this](bool on) { m_imagePane->setUseExifThumbnails(on); });
+    on(MainAction::RestoreDefaultSettings, this, &MainWindow::restoreDefaultSettings);
+    on(MainAction::ListView, m_imagePane, &ImagePane::showList);
+    on(MainAction::ThumbnailView, m_imagePane, &ImagePane::showThumbnails);
+    // Hiding the pane hides its splitter handle with it.
+    on(MainAction::ShowLog, m_logPane, &QWidget::setVisible);
+    on(MainAction::Help, this, [this] { openHelpFile(*m_prompts, this); });
+    on(MainAction::About, this, &MainWindow::showAbout);
+
+    // The menu offers Paste only while the clipboard holds files; the button
+    // and the key are always there.
+    connect(m_imagesMenu, &QMenu::aboutToShow, this, &MainWindow::updatePasteAction);
+    connect(m_imagesMenu, &QMenu::aboutToHide, m_actions[MainAction::Paste],
+            [this] { m_actions[MainAction::Paste]->setEnabled(true); });
+
+    connect(m_imagePane, &ImagePane::selectionChanged, this, &MainWindow::updateImageActions);
+    connect(m_imagePane, &ImagePane::openRequested, this, &MainWindow::openImage);
+    connect(m_imagePane, &ImagePane::pathsDropped, c, &MainController::takeDroppedPaths);
+    connect(m_taskPane, &TaskPane::editRequested, this, &MainWindow::editTaskRow);
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        showFirstTime();
+    }
+}
+
+void MainWindow::showFirstTime()
+{
+    m_imagePane->fitProcessButton();
+    m_statusWords.image = translated(Texts::Image);
+    m_statusWords.images = translated(Texts::Images);
+    m_statusWords.selected = translated(Texts::Selected);
+    m_imagePane->setUseExifThumbnails(m_actions[MainAction::LoadExifThumbnails]->isChecked());
+    updateImageActions();
+    if (QLayout *l = layout())
+        l->activate();
+    readAndApplySettings();
+    const bool pathsGiven = !m_controller->pendingPaths().isEmpty();
+    m_controller->takeStartupFiles();
+    if (!m_controller->pendingPaths().isEmpty()) {
+        // After the window is on screen, so the intake window opens over it.
+        QTimer::singleShot(0, m_controller, &MainController::runIntake);
+    } else if (!pathsGiven && m_actions[MainAction::CheckForUpdateOnStartup]->isChecked()) {
+        QTimer::singleShot(100, this, &MainWindow::startUpdateCheck);
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    // A settings file that cannot be written keeps the window open.
+    if (!saveSettings()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void MainWindow::showFileError(const QString &message)
+{
+    m_prompts->messageBox(this, QStringLiteral("Zephrane"), message, Prompts::Icon::Error,
+                          Prompts::Button::Ok);
+}
+
+QString MainWindow::statusText() const
+{
+    return m_statusLabel->text();
+}
+
+void MainWindow::updateImageActions()
+{
+    const int selected = m_imagePane->selectedCount();
+    m_actions[MainAction::RemoveImages]->setEnabled(selected > 0);
+    for (MainAction id :
+         {MainAction::Preview, MainAction::ImageProperties, MainAction::RotateLeft, MainAction::RotateRight})
+        m_actions[id]->setEnabled(selected == 1);
+    m_statusLabel->setText(imageStatusText(m_imagePane->shownCount(), selected, m_statusWords));
+}
+
+void MainWindow::updatePasteAction()
+{
+    m_actions[MainAction::Paste]->setEnabled(clipboardHasFiles(QGuiApplication::clipboard()->mimeData()));
+}
+
+void MainWindow::addTaskOfKind(TaskKind kind)
+{
+    const TaskKindInfo &info = taskKindInfo(kind);
+    if (info.adder == TaskAdder::AtOnce)
+        m_tasks.AddTaskRow(QString::fromLatin1(info.keyword), QString::fromUtf8(info.fixedCaption));
+    else
+        openTaskDialog(kind);
+}

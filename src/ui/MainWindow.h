@@ -1,0 +1,139 @@
+#pragma once
+
+#include "collection/ImageListModel.h"
+#include "model/LogModel.h"
+#include "model/TaskCatalogue.h"
+#include "model/TaskListModel.h"
+#include "model/TaskSettings.h"
+#include "storage/SettingsFile.h"
+#include "ui/MainActions.h"
+#include "ui/MainWindowServices.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <memory>
+
+class ImagePane;
+class LogPane;
+class MainController;
+class Prompts;
+class QLabel;
+class QMenu;
+class QSplitter;
+class TaskPane;
+
+// The program's main window: the menus, the settings and closing, over an
+// image pane, a task pane and a log pane. It owns the image list, the task
+// list, the task settings and the log for the whole run of the program. Every
+// modal question goes through the prompts it is given (Qt's own by default);
+// the engine functions it calls come from MainWindowServices. The project,
+// intake and process commands are its controller's.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    MainWindow(Prompts &prompts, MainWindowServices services, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    ImageListModel &imageList() { return m_images; }
+    TaskListModel &taskList() { return m_tasks; }
+    TaskSettings &taskSettings() { return m_taskSettings; }
+    LogModel &log() { return m_log; }
+    Prompts &prompts() { return *m_prompts; }
+
+    QAction *action(MainAction id) const { return m_actions[id]; }
+    ImagePane *imagePane() const { return m_imagePane; }
+    TaskPane *taskPane() const { return m_taskPane; }
+    LogPane *logPane() const { return m_logPane; }
+    MainController *controller() const { return m_controller; }
+    // The context menu of both image views and the task menu (one item per
+    // kind, in picker order).
+    QMenu *imageContextMenu() const { return m_imageContextMenu; }
+    QMenu *taskMenu() const { return m_taskMenu; }
+
+    // The outer size the window had when it was created.
+    QSize initialSize() const { return m_initialSize; }
+    int taskPaneWidth() const;
+    QString statusText() const;
+
+    // Stores the settings without asking anything (session end, SIGTERM):
+    // a failure is written to the terminal.
+    void saveSettingsSilently() const;
+
+    // Toolbar image size by the screen's logical resolution.
+    static int toolbarIconSizeForDpi(double dpi);
+
+public slots:
+    void updateImageActions();
+    void addTaskOfKind(TaskKind kind);
+    void restoreDefaultSettings();
+
+protected:
+    // Hooks bound to other windows of the program (see MainWindowHooks.cpp).
+    // A dialog kind of the task menu, or a double-click on its row.
+    virtual void openTaskDialog(TaskKind kind);
+    // The task picker (Tasks > "Add tasks").
+    virtual void openTaskPicker();
+    // A double-click on a task row: the kind's dialog when it has one.
+    virtual void editTaskRow(const QString &keyword);
+    // The once-per-start update check, 100 ms after the first showing.
+    virtual void startUpdateCheck();
+    // Images > "Preview".
+    virtual void openPreview();
+    // Help > "About".
+    virtual void showAbout();
+
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    MainWindow(Prompts *prompts, MainWindowServices services, QWidget *parent);
+    void createPanes();
+    void createMenus();
+    void connectActions();
+    void showFirstTime();
+
+    // Image commands that act on the selected image.
+    void rotateImage(bool clockwise);
+    void showImageProperties();
+    void openImage();
+    void previewImage();
+    void updatePasteAction();
+
+    // Settings file
+    void readAndApplySettings();
+    void applySettings(const AppSettings &s);
+    AppSettings collectSettings() const;
+    bool saveSettings();
+    void setTaskPaneWidth(int width);
+    int logSplitterTop() const;
+    // Moves the window to left/top (when given) and fits it into the
+    // available area of the screen it lands on.
+    void placeOnScreen(std::optional<int> left, std::optional<int> top);
+    void setOuterSize(int width, int height);
+    void showFileError(const QString &message);
+
+    std::unique_ptr<Prompts> m_ownPrompts;
+    Prompts *m_prompts;
+    MainWindowServices m_services;
+    ImageListModel m_images;
+    TaskListModel m_tasks;
+    TaskSettings m_taskSettings;
+    LogModel m_log;
+    StatusWords m_statusWords;
+    int m_iconSize;
+    MainActions m_actions;
+    ImagePane *m_imagePane = nullptr;
+    TaskPane *m_taskPane = nullptr;
+    LogPane *m_logPane = nullptr;
+    QSplitter *m_taskSplitter = nullptr;  // between the image pane and the task pane
+    QSplitter *m_logSplitter = nullptr;   // above the log pane
+    QLabel *m_statusLabel = nullptr;
+    QMenu *m_imagesMenu = nullptr;
+    QMenu *m_imageContextMenu = nullptr;
+    QMenu *m_taskMenu = nullptr;
+    MainController *m_controller = nullptr;
+    QSize m_initialSize;
+    bool m_shown = false;
+};

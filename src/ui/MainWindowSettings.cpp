@@ -1,0 +1,160 @@
+// What the settings file applies to the window and what closing stores,
+// and Restore default settings.
+#include "support/FileError.h"
+#include "support/Prompts.h"
+#include "support/Translation.h"
+#include "ui/FilesView.h"
+#include "ui/ImagePane.h"
+#include "ui/LogPane.h"
+#include "ui/MainController.h"
+#include "ui/MainWindow.h"
+#include "ui/WindowPlacement.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLayout>
+#include <QScreen>
+#include <QSplitter>
+#include <QSplitterHandle>
+
+void MainWindow::readAndApplySettings()
+{
+    applySettings(readSettingsFile());
+}
+
+void MainWindow::setOuterSize(int width, int height)
+{
+    // The file holds the outer size; the frame is whatever the desktop adds.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    resize(qMax(width - frame.width(), minimumWidth()), qMax(height - frame.height(), minimumHeight()));
+}
+
+int MainWindow::taskPaneWidth() const
+{
+    return m_taskSplitter->sizes().value(1);
+}
+
+void MainWindow::placeOnScreen(std::optional<int> left, std::optional<int> top)
+{
+    QRect frame = frameGeometry();
+    if (left && top)
+        frame.moveTo(*left, *top);
+    const QScreen *screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect fitted = fitIntoArea(frame, screen->availableGeometry());
+    setOuterSize(fitted.width(), fitted.height());
+    move(fitted.topLeft());
+}
+
+void MainWindow::setTaskPaneWidth(int width)
+{
+    const QList<int> sizes = m_taskSplitter->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    const int w = qBound(100, width, qMax(100, total - 100));
+    m_taskSplitter->setSizes({total - w, w});
+}
+
+int MainWindow::logSplitterTop() const
+{
+    return m_logSplitter->handle(1)->mapTo(centralWidget(), QPoint(0, 0)).y();
+}
+
+void MainWindow::applySettings(const AppSettings &s)
+{
+    if (s.List)
+        m_imagePane->showList();
+    else
+        m_imagePane->showThumbnails();
+    m_actions.showOptions(s);
+    m_logPane->setVisible(s.Log);
+
+    setWindowState(windowState() & ~Qt::WindowMaximized);
+    const int height = s.Height.value_or(m_initialSize.height());
+    const int width = s.Width.value_or(m_initialSize.width());
+    setOuterSize(frameGeometry().width(), height);
+    setOuterSize(width, height);
+    if (QLayout *l = layout())
+        l->activate();
+    if (s.Height || s.Width || (s.Left && s.Top))
+        placeOnScreen(s.Left, s.Top);
+    setTaskPaneWidth(s.TaskWidth.value_or(frameGeometry().width() / 4));
+    // LogHeight places the splitter above the log pane; the log pane keeps
+    // its own height, which is not stored.
+    if (s.Maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+
+    m_imagePane->setUseExifThumbnails(s.LoadEXIFThumbnails);
+
+    const int listWidth = m_imagePane->listView()->width();
+    const std::optional<int> widths[] = {s.Col0Width, s.Col1Width, s.Col2Width, s.Col3Width};
+    const int fractions[] = {3, 7, 6, 3};
+    for (int i = 0; i < 4; ++i)
+        m_imagePane->listView()->header()->resizeSection(i, widths[i].value_or(listWidth / fractions[i]));
+
+    // The watermark font is stored in neither file: it stays as it is.
+    m_controller->setLastOutputFolder(s.OutputFolder);
+    const WatermarkFont font = m_taskSettings.watermarkFont;
+    m_taskSettings = s.tasks;
+    m_taskSettings.watermarkFont = font;
+}
+
+AppSettings MainWindow::collectSettings() const
+{
+    AppSettings s;
+    m_actions.storeOptions(s);
+    s.List = !m_imagePane->thumbnailsShown();
+    s.Maximized = isMaximized();
+    if (!s.Maximized) {
+        s.Height = frameGeometry().height();
+        s.Width = frameGeometry().width();
+        s.Left = frameGeometry().x();
+        s.Top = frameGeometry().y();
+    }
+    s.TaskWidth = taskPaneWidth();
+    s.LogHeight = logSplitterTop();
+    s.Col0Width = m_imagePane->listView()->header()->sectionSize(0);
+    s.Col1Width = m_imagePane->listView()->header()->sectionSize(1);
+    s.Col2Width = m_imagePane->listView()->header()->sectionSize(2);
+    s.Col3Width = m_imagePane->listView()->header()->sectionSize(3);
+    s.OutputFolder = m_controller->lastOutputFolder();
+    s.tasks = m_taskSettings;
+    return s;
+}
+
+bool MainWindow::saveSettings()
+{
+    try {
+        ensureSettingsFolder();
+        saveSettingsFile(collectSettings());
+    } catch (const FileError &e) {
+        showFileError(e.message());
+        return false;
+    }
+    return true;
+}
+
+void MainWindow::saveSettingsSilently() const
+{
+    try {
+        ensureSettingsFolder();
+        saveSettingsFile(collectSettings());
+    } catch (const FileError &e) {
+        qWarning("%s", qPrintable(e.message()));
+    }
+}
+
+void MainWindow::restoreDefaultSettings()
+{
+    applySettings(::restoreDefaultSettings());
+    setWindowState(Qt::WindowNoState);
+    setOuterSize(m_initialSize.width(), m_initialSize.height());
+    if (QLayout *l = layout())
+        l->activate();
+    // The splitter above the log goes to a quarter of the initial height;
+    // the log pane keeps its height.
+    setTaskPaneWidth(frameGeometry().width() / 4);
+}

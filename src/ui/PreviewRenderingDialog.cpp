@@ -1,0 +1,85 @@
+#include "ui/PreviewRenderingDialog.h"
+
+#include "engine/ImageIO.h"
+#include "engine/PreviewRendering.h"
+#include "support/Translation.h"
+#include "ui/ZoomImageView.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtConcurrent>
+
+PreviewRenderingDialog::PreviewRenderingDialog(ZoomImageView &target, QString path, PreviewRecipe recipe,
+                                               QWidget *owner)
+    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_target(target),
+      m_path(std::move(path)), m_recipe(std::move(recipe))
+{
+    setModal(true);
+    setWindowTitle(QStringLiteral("Loading..."));
+    setFixedSize(326, 52);
+    m_messageLabel = new QLabel(QStringLiteral("Loading image..."), this);
+    m_messageLabel->setAlignment(Qt::AlignCenter);
+    m_messageLabel->setFrameShape(QFrame::StyledPanel);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_messageLabel);
+
+    m_startTimer = new QTimer(this);
+    m_startTimer->setSingleShot(true);
+    m_startTimer->setInterval(10);
+    connect(m_startTimer, &QTimer::timeout, this, &PreviewRenderingDialog::startRendering);
+    connect(&m_watcher, &QFutureWatcher<Result>::finished, this, &PreviewRenderingDialog::renderingFinished);
+}
+
+PreviewRenderingDialog::~PreviewRenderingDialog()
+{
+    m_watcher.waitForFinished();
+}
+
+void PreviewRenderingDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_done && !m_watcher.isRunning())
+        m_startTimer->start();
+}
+
+void PreviewRenderingDialog::closeEvent(QCloseEvent *event)
+{
+    if (m_done)
+        QDialog::closeEvent(event);
+    else
+        event->ignore();
+}
+
+void PreviewRenderingDialog::startRendering()
+{
+    if (m_recipe.fitOption) {
+        const auto params = readImageParameters(m_path);
+        if (params)
+            m_target.setFit(
+                previewFitsView(m_target.viewport()->size(), QSize(params->width, params->height)));
+    }
+    m_messageLabel->setText(translated(Texts::ApplyingEffects));
+    m_watcher.setFuture(QtConcurrent::run([path = m_path, r = m_recipe]() -> Result {
+        try {
+            return {renderPreview(path, r.settings, r.ticked, r.background, r.autoOrient), {}};
+        } catch (const std::exception &e) {
+            return {{}, QString::fromStdString(e.what())};
+        }
+    }));
+}
+
+void PreviewRenderingDialog::renderingFinished()
+{
+    const Result result = m_watcher.result();
+    if (result.error.isEmpty())
+        m_target.setImage(result.image);
+    else
+        m_target.setMessage(
+            QStringLiteral("%1 cannot be shown.\n\n%2").arg(QFileInfo(m_path).fileName(), result.error));
+    m_done = true;
+    accept();
+}

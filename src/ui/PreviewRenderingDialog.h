@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/Raster.h"
+#include "model/TaskKindSet.h"
+#include "model/TaskSettings.h"
+
+#include <QColor>
+#include <QDialog>
+#include <QFutureWatcher>
+
+class QLabel;
+class QTimer;
+class ZoomImageView;
+
+// How a preview image is made: the settings and ticked tasks of a run, and
+// how it is shown.
+struct PreviewRecipe {
+    TaskSettings settings;
+    TaskKindSet ticked;
+    bool fitOption = false;
+    QColor background;
+    bool autoOrient = true;
+};
+
+// The small window shown while one preview image is loaded and the ticked
+// tasks are applied to it. The work runs off the UI thread; the result goes
+// into the preview's view only when complete, and the window closes itself.
+class PreviewRenderingDialog : public QDialog {
+    Q_OBJECT
+public:
+    PreviewRenderingDialog(ZoomImageView &target, QString path, PreviewRecipe recipe, QWidget *owner);
+    ~PreviewRenderingDialog() override;
+
+    QLabel *messageLabel() const { return m_messageLabel; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override {}  // no way out but the end of the work
+
+private slots:
+    void startRendering();
+    void renderingFinished();
+
+private:
+    QLabel *m_messageLabel = nullptr;
+    struct Result {
+        Raster image;
+        QString error;
+    };
+
+    ZoomImageView &m_target;
+    QString m_path;
+    PreviewRecipe m_recipe;
+    QTimer *m_startTimer = nullptr;
+    QFutureWatcher<Result> m_watcher;
+    bool m_done = false;
+};

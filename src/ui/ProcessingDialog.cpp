@@ -1,0 +1,300 @@
+#include "ui/ProcessingDialog.h"
+
+#include "engine/run/RunSummary.h"
+#include "model/LogModel.h"
+#include "support/Prompts.h"
+#include "support/Translation.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMutexLocker>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+RunTexts translatedRunTexts()
+{
+    RunTexts t;
+    t.source = translated(Texts::Source);
+    t.output = translated(Texts::Output);
+    t.processed = translated(Texts::Processed);
+    t.of = translated(Texts::Of);
+    t.errors = translated(Texts::Errors);
+    return t;
+}
+}  // namespace
+
+ProcessingDialog::ProcessingDialog(RunJob job, ProcessingRun::Pipeline pipeline, LogModel &log,
+                                   Prompts &prompts, QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_log(log),
+      m_prompts(prompts)
+{
+    setModal(true);
+    job.texts = translatedRunTexts();
+    const RunTexts texts = job.texts;
+    const int imageCount = int(job.images.size());
+    m_elapsedText = translated(Texts::TimeElapsed);
+    m_remainingText = translated(Texts::TimeRemaining);
+    m_imageCount = imageCount;
+    m_alreadyExistsText = translated(Texts::AlreadyExists);
+    m_run =
+        std::make_unique<ProcessingRun>(std::move(job), static_cast<RunHost &>(*this), std::move(pipeline));
+
+    setWindowTitle(translated(Texts::Processing));
+    setFixedSize(432, 256);
+
+    m_sourceLabel = new QLabel(texts.source + QStringLiteral(" ..."), this);
+    m_outputLabel = new QLabel(texts.output + QStringLiteral(" ..."), this);
+    m_countLabel = new QLabel(
+        QStringLiteral("%1 0 %2 %3 (%4 0)").arg(texts.processed, texts.of).arg(imageCount).arg(texts.errors),
+        this);
+    m_totalLabel = new QLabel(translated(Texts::Total), this);
+    m_progressBar = new QProgressBar(this);
+    m_progressBar->setTextVisible(false);
+    m_progressBar->setFixedHeight(16);
+    m_progressBar->setRange(0, qMax(imageCount, 1));
+    m_progressBar->setValue(0);
+    m_percentLabel = new QLabel(QStringLiteral("0%"), this);
+    m_percentLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_percentLabel->setMinimumWidth(m_percentLabel->fontMetrics().horizontalAdvance(QStringLiteral("100%")));
+    m_elapsedLabel = new QLabel(this);
+    // Empty until a few images tell how long one takes.
+    m_remainingLabel = new QLabel(this);
+    m_cancelButton = new QPushButton(translated(Texts::Cancel), this);
+    m_cancelButton->setDefault(true);
+    m_cancelButton->setAutoDefault(true);
+    for (QLabel *l : {m_sourceLabel, m_outputLabel})
+        l->setTextFormat(Qt::PlainText);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->addWidget(m_sourceLabel);
+    layout->addWidget(m_outputLabel);
+    layout->addWidget(m_countLabel);
+    layout->addSpacing(6);
+    layout->addWidget(m_totalLabel);
+    auto *bar = new QHBoxLayout;
+    bar->addWidget(m_progressBar, 1);
+    bar->addWidget(m_percentLabel);
+    layout->addLayout(bar);
+    layout->addWidget(m_elapsedLabel);
+    layout->addWidget(m_remainingLabel);
+    layout->addStretch(1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_cancelButton);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    connect(m_cancelButton, &QPushButton::clicked, this, &ProcessingDialog::cancelRun);
+
+    m_startTimer = new QTimer(this);
+    m_startTimer->setSingleShot(true);
+    m_startTimer->setInterval(100);
+    connect(m_startTimer, &QTimer::timeout, this, &ProcessingDialog::startRun);
+    m_elapsedTimer = new QTimer(this);
+    m_elapsedTimer->setInterval(1000);
+    connect(m_elapsedTimer, &QTimer::timeout, this, &ProcessingDialog::countSecond);
+    updateElapsedLabel();
+    m_elapsedTimer->start();
+}
+
+ProcessingDialog::~ProcessingDialog()
+{
+    if (!m_thread)
+        return;
+    // Quitting mid-run: the worker may be waiting for an overwrite answer
+    // that this thread will never give now; release it with "Cancel".
+    m_run->requestCancel();
+    {
+        QMutexLocker lock(&m_answerLock);
+        m_closing = true;
+        m_answered.wakeAll();
+    }
+    m_thread->wait();
+}
+
+void ProcessingDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_thread)
+        m_startTimer->start();
+}
+
+void ProcessingDialog::closeEvent(QCloseEvent *event)
+{
+    // The window closes only by itself, when the worker is done.
+    if (!m_finished)
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}
+
+void ProcessingDialog::startRun()
+{
+    m_thread.reset(QThread::create([this] { m_run->execute(); }));
+    connect(m_thread.get(), &QThread::finished, this, &ProcessingDialog::finishRun, Qt::QueuedConnection);
+    m_thread->start();
+}
+
+void ProcessingDialog::finishRun()
+{
+    m_finished = true;
+    m_elapsedTimer->stop();
+    m_taskbar.stop();
+    m_thread->wait();
+    accept();
+}
+
+void ProcessingDialog::cancelRun()
+{
+    m_run->requestCancel();
+}
+
+void ProcessingDialog::reject()
+{
+    if (m_finished) {
+        QDialog::reject();
+        return;
+    }
+    const Prompts::Button answer =
+        m_prompts.messageBox(this, translated(Texts::Processing), translated(Texts::StopQuestion),
+                             Prompts::Icon::Question, Prompts::Button::Yes | Prompts::Button::No);
+    if (answer == Prompts::Button::Yes && !m_finished)
+        cancelRun();
+}
+
+void ProcessingDialog::countSecond()
+{
+    ++m_elapsedSeconds;
+    updateElapsedLabel();
+    updateRemainingLabel();
+}
+
+QString formatElapsed(int seconds)
+{
+    return QStringLiteral("%1:%2")
+        .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+void ProcessingDialog::updateElapsedLabel()
+{
+    m_elapsedLabel->setText(m_elapsedText + QLatin1Char(' ') + formatElapsed(m_elapsedSeconds));
+}
+
+void ProcessingDialog::updateRemainingLabel()
+{
+    // A guess from the pace so far; the first images say too little.
+    constexpr int kImagesBeforeGuessing = 3;
+    if (m_position < kImagesBeforeGuessing || m_position >= m_imageCount || m_elapsedSeconds == 0) {
+        m_remainingLabel->clear();
+        return;
+    }
+    const qint64 left = qint64(m_elapsedSeconds) * (m_imageCount - m_position) / m_position;
+    m_remainingLabel->setText(m_remainingText + QLatin1Char(' ') +
+                              formatDuration(int(qMin<qint64>(left, 359999))));
+}
+
+// --- RunHost: from the worker to the UI thread, in order ---
+
+void ProcessingDialog::runStarted(int imageCount)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, imageCount] {
+            m_progressBar->setRange(0, qMax(imageCount, 1));
+            m_taskbar.start(imageCount);
+        },
+        Qt::QueuedConnection);
+}
+
+void ProcessingDialog::setSourceLabel(const QString &text)
+{
+    QMetaObject::invokeMethod(
+        this, [this, text] { m_sourceLabel->setText(text); }, Qt::QueuedConnection);
+}
+
+void ProcessingDialog::setOutputLabel(const QString &text)
+{
+    QMetaObject::invokeMethod(
+        this, [this, text] { m_outputLabel->setText(text); }, Qt::QueuedConnection);
+}
+
+void ProcessingDialog::setProgress(int position, int, const QString &countText, const QString &percentText)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, position, countText, percentText] {
+            m_countLabel->setText(countText);
+            m_position = position;
+            updateRemainingLabel();
+            m_progressBar->setValue(position);
+            m_percentLabel->setText(percentText);
+            m_taskbar.setValue(position);
+        },
+        Qt::QueuedConnection);
+}
+
+void ProcessingDialog::addLogLine(const QString &text, LogColor color)
+{
+    QMetaObject::invokeMethod(
+        this, [this, text, color] { m_log.AddLogLine(text, color); }, Qt::QueuedConnection);
+}
+
+void ProcessingDialog::runFinished(const QString &outputFolder)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, outputFolder] {
+            m_log.addLink(QStringLiteral("Output folder: ") + QDir::toNativeSeparators(outputFolder),
+                          QUrl::fromLocalFile(outputFolder).toString());
+        },
+        Qt::QueuedConnection);
+}
+
+OverwriteAnswer ProcessingDialog::askOverwrite(const QString &outputName)
+{
+    // The one place where the worker waits for the UI thread; updates sent
+    // before it are carried out first, as they are queued ahead of it.
+    QMutexLocker lock(&m_answerLock);
+    m_answer.reset();
+    QMetaObject::invokeMethod(
+        this,
+        [this, outputName] {
+            const OverwriteAnswer answer = askOverwriteOnUiThread(outputName);
+            QMutexLocker lock(&m_answerLock);
+            m_answer = answer;
+            m_answered.wakeAll();
+        },
+        Qt::QueuedConnection);
+    while (!m_answer && !m_closing)
+        m_answered.wait(&m_answerLock);
+    return m_answer.value_or(OverwriteAnswer::Cancel);
+}
+
+OverwriteAnswer ProcessingDialog::askOverwriteOnUiThread(const QString &outputName)
+{
+    // The time the question is open does not count as elapsed.
+    m_elapsedTimer->stop();
+    const QString text = QStringLiteral("File \"%1\" %2").arg(outputName, m_alreadyExistsText);
+    const Prompts::Button pressed = m_prompts.messageBox(
+        this, QStringLiteral("Warning"), text, Prompts::Icon::Warning,
+        Prompts::Button::Yes | Prompts::Button::No | Prompts::Button::Cancel | Prompts::Button::YesToAll);
+    m_elapsedTimer->start();
+    switch (pressed) {
+    case Prompts::Button::Yes:
+        return OverwriteAnswer::Yes;
+    case Prompts::Button::No:
+        return OverwriteAnswer::No;
+    case Prompts::Button::YesToAll:
+        return OverwriteAnswer::YesToAll;
+    default:
+        return OverwriteAnswer::Cancel;
+    }
+}

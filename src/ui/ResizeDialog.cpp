@@ -1,0 +1,268 @@
+#include "ui/ResizeDialog.h"
+
+#include "model/TaskCaptions.h"
+#include "model/TaskCatalogue.h"
+#include "model/TaskListModel.h"
+#include "model/TaskSettings.h"
+#include "support/Translation.h"
+#include "ui/DialogWidgets.h"
+#include "ui/NumericField.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+struct PercentPreset {
+    const char *text;
+    int percent;
+};
+constexpr PercentPreset kPercentPresets[] = {
+    {"10%", 10},   {"25%", 25},   {"50% (Half size)", 50},     {"75%", 75},
+    {"100%", 100}, {"150%", 150}, {"200% (Double size)", 200},
+};
+
+struct SizePreset {
+    const char *text;
+    int width;
+    int height;
+};
+// The tenth entry is full HD: its caption and its values name the same pair.
+constexpr SizePreset kSizePresets[] = {
+    {"320 x 240", 320, 240},     {"640 x 480", 640, 480},   {"800 x 600", 800, 600},
+    {"1024 x 768", 1024, 768},   {"1280 x 800", 1280, 800}, {"1280 x 1024", 1280, 1024},
+    {"1366 x 768", 1366, 768},   {"1440 x 900", 1440, 900}, {"1600 x 1200", 1600, 1200},
+    {"1920 x 1080", 1920, 1080},
+};
+
+const QString kInches = QStringLiteral("inches");
+const QString kCm = QStringLiteral("cm");
+
+}  // namespace
+
+ResizeDialog::ResizeDialog(TaskSettings &settings, TaskListModel &tasks, Prompts &prompts, QWidget *owner)
+    : TaskDialog(QStringLiteral("Resize"), prompts, owner), m_settings(settings), m_tasks(tasks)
+{
+    setObjectName(QStringLiteral("resizeDialog"));
+    buildResizeTab();
+    buildSettingsTab();
+    pages()->setCurrentIndex(0);
+    showSettings();
+}
+
+void ResizeDialog::buildResizeTab()
+{
+    QWidget *page = addPage(QStringLiteral("resizePage"), QStringLiteral("Resize"));
+
+    m_percentRadio = new QRadioButton(QStringLiteral("Resize by percentage"), page);
+    m_percentRadio->setObjectName(QStringLiteral("percentRadio"));
+    m_pixelsRadio = new QRadioButton(QStringLiteral("Resize by pixels"), page);
+    m_pixelsRadio->setObjectName(QStringLiteral("pixelsRadio"));
+    m_printSizeRadio = new QRadioButton(QStringLiteral("Resize by inches / cm"), page);
+    m_printSizeRadio->setObjectName(QStringLiteral("printSizeRadio"));
+    m_longEdgeRadio = new QRadioButton(translated(Texts::ResizeByLongEdge), page);
+    m_longEdgeRadio->setObjectName(QStringLiteral("longEdgeRadio"));
+    auto *modes = new QButtonGroup(this);
+    for (QRadioButton *r : {m_percentRadio, m_pixelsRadio, m_printSizeRadio, m_longEdgeRadio}) {
+        modes->addButton(r);
+        connect(r, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                updateModeGroups();
+        });
+    }
+
+    m_percentLabel =
+        namedWidget<QLabel>(QStringLiteral("percentLabel"), QStringLiteral("Percentage (%):"), page);
+    m_percentField =
+        numericField(QStringLiteral("percentEdit"), QStringLiteral("percentField"), 1, 1000, true, page);
+    m_percentPresetButton = new QPushButton(QStringLiteral("Percent..."), page);
+    m_percentPresetButton->setObjectName(QStringLiteral("percentPresetButton"));
+    m_percentPresetButton->setAutoDefault(false);
+
+    m_widthLabel =
+        namedWidget<QLabel>(QStringLiteral("widthLabel"), QStringLiteral("Width (in pixels):"), page);
+    m_widthField =
+        numericField(QStringLiteral("widthEdit"), QStringLiteral("widthField"), 1, 9999, true, page);
+    m_heightLabel =
+        namedWidget<QLabel>(QStringLiteral("heightLabel"), QStringLiteral("Height (in pixels):"), page);
+    m_heightField =
+        numericField(QStringLiteral("heightEdit"), QStringLiteral("heightField"), 1, 9999, true, page);
+    m_sizePresetButton = new QPushButton(QStringLiteral("Size..."), page);
+    m_sizePresetButton->setObjectName(QStringLiteral("sizePresetButton"));
+    m_sizePresetButton->setAutoDefault(false);
+
+    m_printWidthLabel =
+        namedWidget<QLabel>(QStringLiteral("printWidthLabel"), QStringLiteral("Width (in inches):"), page);
+    m_printWidthField = numericField(QStringLiteral("printWidthEdit"), QStringLiteral("printWidthField"), 1,
+                                     9999, true, page);
+    m_unitCombo = new QComboBox(page);
+    m_unitCombo->setObjectName(QStringLiteral("unitCombo"));
+    m_unitCombo->addItems({kInches, kCm});
+    m_printHeightLabel =
+        namedWidget<QLabel>(QStringLiteral("printHeightLabel"), QStringLiteral("Height (in inches):"), page);
+    m_printHeightField = numericField(QStringLiteral("printHeightEdit"), QStringLiteral("printHeightField"),
+                                      1, 9999, true, page);
+    m_dpiLabel = namedWidget<QLabel>(QStringLiteral("dpiLabel"), QStringLiteral("DPI"), page);
+    m_dpiField = numericField(QStringLiteral("dpiEdit"), QStringLiteral("dpiField"), 1, 9999, true, page);
+    m_longEdgeLabel =
+        namedWidget<QLabel>(QStringLiteral("longEdgeLabel"), translated(Texts::LongEdgePixels), page);
+    m_longEdgeField =
+        numericField(QStringLiteral("longEdgeEdit"), QStringLiteral("longEdgeField"), 1, 9999, true, page);
+    m_shrinkOnlyCheck =
+        namedWidget<QCheckBox>(QStringLiteral("shrinkOnlyCheck"), translated(Texts::ShrinkOnly), page);
+
+    // Preset menus hang below their buttons; a click on the button while the
+    // menu is open just closes it.
+    m_percentMenu = new QMenu(m_percentPresetButton);
+    m_percentMenu->setObjectName(QStringLiteral("percentMenu"));
+    for (const PercentPreset &p : kPercentPresets) {
+        const int percent = p.percent;
+        m_percentMenu->addAction(QString::fromLatin1(p.text), this,
+                                 [this, percent] { m_percentField->setValue(percent); });
+    }
+    m_percentPresetButton->setMenu(m_percentMenu);
+    m_sizeMenu = new QMenu(m_sizePresetButton);
+    m_sizeMenu->setObjectName(QStringLiteral("sizeMenu"));
+    for (const SizePreset &p : kSizePresets) {
+        const int w = p.width;
+        const int h = p.height;
+        m_sizeMenu->addAction(QString::fromLatin1(p.text), this, [this, w, h] {
+            m_widthField->setValue(w);
+            m_heightField->setValue(h);
+        });
+    }
+    m_sizePresetButton->setMenu(m_sizeMenu);
+
+    // Four mode rows, each with its group indented below it.
+    auto *grid = new QGridLayout(page);
+    grid->setColumnMinimumWidth(0, 16);
+    grid->setColumnStretch(4, 1);
+    grid->setVerticalSpacing(6);
+    int row = 0;
+    grid->addWidget(m_percentRadio, row++, 0, 1, 5);
+    grid->addWidget(m_percentLabel, row, 1);
+    grid->addWidget(m_percentField, row, 2);
+    grid->addWidget(m_percentPresetButton, row++, 3);
+    grid->setRowMinimumHeight(row++, 6);
+    grid->addWidget(m_pixelsRadio, row++, 0, 1, 5);
+    grid->addWidget(m_widthLabel, row, 1);
+    grid->addWidget(m_widthField, row++, 2);
+    grid->addWidget(m_heightLabel, row, 1);
+    grid->addWidget(m_heightField, row, 2);
+    grid->addWidget(m_sizePresetButton, row++, 3);
+    grid->setRowMinimumHeight(row++, 6);
+    grid->addWidget(m_printSizeRadio, row++, 0, 1, 5);
+    grid->addWidget(m_printWidthLabel, row, 1);
+    grid->addWidget(m_printWidthField, row, 2);
+    grid->addWidget(m_unitCombo, row++, 3);
+    grid->addWidget(m_printHeightLabel, row, 1);
+    grid->addWidget(m_printHeightField, row++, 2);
+    grid->addWidget(m_dpiLabel, row, 1);
+    grid->addWidget(m_dpiField, row++, 2);
+    grid->setRowMinimumHeight(row++, 6);
+    grid->addWidget(m_longEdgeRadio, row++, 0, 1, 5);
+    grid->addWidget(m_longEdgeLabel, row, 1);
+    grid->addWidget(m_longEdgeField, row++, 2);
+    grid->setRowMinimumHeight(row++, 6);
+    grid->addWidget(m_shrinkOnlyCheck, row++, 0, 1, 5);
+    grid->setRowStretch(row, 1);
+
+    connect(m_unitCombo, &QComboBox::currentIndexChanged, this, &ResizeDialog::updateUnitLabels);
+}
+
+void ResizeDialog::buildSettingsTab()
+{
+    QWidget *page = addPage(QStringLiteral("settingsPage"), QStringLiteral("Settings"));
+    m_filterCombo = new QComboBox(page);
+    m_filterCombo->setObjectName(QStringLiteral("filterCombo"));
+    m_filterCombo->addItems(resizeFilterNames());
+    m_keepAspectCheck = new QCheckBox(QStringLiteral("Preserve aspect ratio"), page);
+    m_keepAspectCheck->setObjectName(QStringLiteral("keepAspectCheck"));
+
+    auto *grid = new QGridLayout(page);
+    auto *filterLabel =
+        namedWidget<QLabel>(QStringLiteral("filterLabel"), QStringLiteral("Apply filter:"), page);
+    filterLabel->setBuddy(m_filterCombo);
+    grid->addWidget(filterLabel, 0, 0);
+    grid->addWidget(m_filterCombo, 0, 1);
+    grid->addWidget(m_keepAspectCheck, 1, 0, 1, 2);
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(2, 1);
+}
+
+void ResizeDialog::showSettings()
+{
+    const TResize &r = m_settings.resize;
+    m_percentField->setValue(r.Percent);
+    m_widthField->setValue(r.WidthPixels);
+    m_heightField->setValue(r.HeightPixels);
+    m_printWidthField->setValue(r.WidthInches);
+    m_printHeightField->setValue(r.HeightInches);
+    m_dpiField->setValue(r.DPI);
+    m_filterCombo->setCurrentIndex(r.Filter);
+    m_keepAspectCheck->setChecked(r.Proportions);
+    m_unitCombo->setCurrentIndex(r.IsInInches ? 0 : 1);
+    m_longEdgeField->setValue(r.LongEdge);
+    m_shrinkOnlyCheck->setChecked(r.ShrinkOnly);
+
+    // A mode never chosen shows the first mode.
+    QRadioButton *mode = r.ResizeType == 2   ? m_pixelsRadio
+                         : r.ResizeType == 3 ? m_printSizeRadio
+                         : r.ResizeType == 4 ? m_longEdgeRadio
+                                             : m_percentRadio;
+    mode->setChecked(true);
+    updateModeGroups();
+}
+
+void ResizeDialog::updateModeGroups()
+{
+    const auto enable = [](std::initializer_list<QWidget *> group, bool on) {
+        for (QWidget *w : group)
+            w->setEnabled(on);
+    };
+    enable({m_percentLabel, m_percentField, m_percentPresetButton}, m_percentRadio->isChecked());
+    enable({m_widthLabel, m_widthField, m_heightLabel, m_heightField, m_sizePresetButton},
+           m_pixelsRadio->isChecked());
+    enable({m_printWidthLabel, m_printWidthField, m_unitCombo, m_printHeightLabel, m_printHeightField,
+            m_dpiLabel, m_dpiField},
+           m_printSizeRadio->isChecked());
+    enable({m_longEdgeLabel, m_longEdgeField}, m_longEdgeRadio->isChecked());
+}
+
+void ResizeDialog::updateUnitLabels()
+{
+    const bool inches = m_unitCombo->currentIndex() == 0;
+    m_printWidthLabel->setText(inches ? QStringLiteral("Width (in inches)")
+                                      : QStringLiteral("Width (in cm)"));
+    m_printHeightLabel->setText(inches ? QStringLiteral("Height (in inches)")
+                                       : QStringLiteral("Height (in cm)"));
+}
+
+bool ResizeDialog::confirm()
+{
+    TResize &r = m_settings.resize;
+    r.ResizeType = m_percentRadio->isChecked()     ? 1
+                   : m_pixelsRadio->isChecked()    ? 2
+                   : m_printSizeRadio->isChecked() ? 3
+                                                   : 4;
+    r.Percent = m_percentField->value();
+    r.WidthPixels = m_widthField->value();
+    r.HeightPixels = m_heightField->value();
+    r.WidthInches = m_printWidthField->value();
+    r.HeightInches = m_printHeightField->value();
+    r.DPI = m_dpiField->value();
+    r.Filter = comboIndexOr(m_filterCombo, r.Filter);
+    r.Proportions = m_keepAspectCheck->isChecked();
+    r.IsInInches = m_unitCombo->currentIndex() == 0;
+    r.LongEdge = m_longEdgeField->value();
+    r.ShrinkOnly = m_shrinkOnlyCheck->isChecked();
+    m_tasks.AddTaskRow(taskKeyword(TaskKind::Resize), resizeCaption(r));
+    return true;
+}

@@ -1,0 +1,205 @@
+#include "ui/WatermarkDialog.h"
+
+#include "model/TaskCaptions.h"
+#include "model/TaskCatalogue.h"
+#include "model/TaskListModel.h"
+#include "support/Prompts.h"
+#include "support/Translation.h"
+#include "ui/DialogWidgets.h"
+#include "ui/ImageDialogFilter.h"
+#include "ui/NumericField.h"
+#include "ui/TokenMenuButton.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+const QString kNoImageOrText = QStringLiteral("Please specify watermark image or text.");
+
+QStringList positionTexts()
+{
+    QStringList texts;
+    for (const TranslatedText &t : Texts::Positions)
+        texts << translated(t);
+    return texts;
+}
+}  // namespace
+
+QString WatermarkDialog::imageFilter()
+{
+    // The picture is read like any image, so the choice is that of Add images.
+    return imageOpenDialog().filter;
+}
+
+WatermarkDialog::WatermarkDialog(TaskSettings &settings, TaskListModel &tasks, Prompts &prompts,
+                                 QWidget *owner)
+    : TaskDialog(QStringLiteral("Watermark"), prompts, owner), m_settings(settings), m_tasks(tasks),
+      m_font(settings.watermarkFont)
+{
+    setObjectName(QStringLiteral("watermarkDialog"));
+    buildImageTab();
+    buildTextTab();
+    pages()->setCurrentIndex(0);
+    showSettings();
+}
+
+void WatermarkDialog::buildImageTab()
+{
+    QWidget *page = addPage(QStringLiteral("imagePage"), QStringLiteral("Image"));
+    m_imagePathEdit = new QLineEdit(page);
+    m_imagePathEdit->setObjectName(QStringLiteral("imagePathEdit"));
+    m_browseButton = new QPushButton(QStringLiteral("..."), page);
+    m_browseButton->setObjectName(QStringLiteral("browseButton"));
+    m_browseButton->setAutoDefault(false);
+    m_browseButton->setFixedWidth(m_browseButton->fontMetrics().horizontalAdvance(QStringLiteral("....")) *
+                                  3);
+    connect(m_browseButton, &QPushButton::clicked, this, &WatermarkDialog::browseImage);
+    m_imagePositionCombo = new QComboBox(page);
+    m_imagePositionCombo->setObjectName(QStringLiteral("imagePositionCombo"));
+    m_opacityField =
+        numericField(QStringLiteral("opacityEdit"), QStringLiteral("opacityField"), 0, 255, true, page);
+    m_imageMarginXField = numericField(QStringLiteral("imageMarginXEdit"),
+                                       QStringLiteral("imageMarginXField"), 0, 9999, true, page);
+    m_imageMarginYField = numericField(QStringLiteral("imageMarginYEdit"),
+                                       QStringLiteral("imageMarginYField"), 0, 9999, true, page);
+
+    auto *grid = new QGridLayout(page);
+    auto *imageRow = new QHBoxLayout;
+    imageRow->setSpacing(2);
+    imageRow->addWidget(m_imagePathEdit, 1);
+    imageRow->addWidget(m_browseButton);
+    grid->addWidget(buddyLabel(QStringLiteral("Watermark image:"), m_imagePathEdit, page), 0, 0);
+    grid->addLayout(imageRow, 0, 1, 1, 2);
+    grid->addWidget(buddyLabel(QStringLiteral("Position:"), m_imagePositionCombo, page), 1, 0);
+    grid->addWidget(m_imagePositionCombo, 1, 1);
+    grid->addWidget(buddyLabel(QStringLiteral("Opacity:"), m_opacityField->edit(), page), 2, 0);
+    grid->addWidget(m_opacityField, 2, 1);
+    grid->addWidget(buddyLabel(QStringLiteral("Margin X:"), m_imageMarginXField->edit(), page), 3, 0);
+    grid->addWidget(m_imageMarginXField, 3, 1);
+    grid->addWidget(buddyLabel(QStringLiteral("Margin Y:"), m_imageMarginYField->edit(), page), 4, 0);
+    grid->addWidget(m_imageMarginYField, 4, 1);
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(5, 1);
+}
+
+void WatermarkDialog::buildTextTab()
+{
+    QWidget *page = addPage(QStringLiteral("textPage"), QStringLiteral("Text"));
+    m_textEdit = new QPlainTextEdit(page);
+    m_textEdit->setObjectName(QStringLiteral("textEdit"));
+    m_textEdit->setTabChangesFocus(true);
+    m_fontButton = new QPushButton(QStringLiteral("Font..."), page);
+    m_fontButton->setObjectName(QStringLiteral("fontButton"));
+    m_fontButton->setAutoDefault(false);
+    connect(m_fontButton, &QPushButton::clicked, this, &WatermarkDialog::chooseFont);
+    m_fileNameCheck = new QCheckBox(QStringLiteral("Use file name as text"), page);
+    m_fileNameCheck->setObjectName(QStringLiteral("fileNameCheck"));
+    m_textPositionCombo = new QComboBox(page);
+    m_textPositionCombo->setObjectName(QStringLiteral("textPositionCombo"));
+    m_textMarginXField = numericField(QStringLiteral("textMarginXEdit"), QStringLiteral("textMarginXField"),
+                                      0, 9999, true, page);
+    m_textMarginYField = numericField(QStringLiteral("textMarginYEdit"), QStringLiteral("textMarginYField"),
+                                      0, 9999, false, page);
+    m_textAngleField =
+        numericField(QStringLiteral("textAngleEdit"), QStringLiteral("textAngleField"), 0, 360, true, page);
+
+    auto *grid = new QGridLayout(page);
+    grid->addWidget(buddyLabel(QStringLiteral("Watermark text:"), m_textEdit, page), 0, 0, 1, 4);
+    grid->addWidget(m_textEdit, 1, 0, 1, 4);
+    auto *fontRow = new QHBoxLayout;
+    fontRow->addWidget(m_fontButton);
+    auto *tokens = tokenMenuButton(QStringLiteral("textTokensButton"), page,
+                                   [this](const QString &token) { m_textEdit->insertPlainText(token); });
+    fontRow->addWidget(tokens);
+    fontRow->addSpacing(12);
+    fontRow->addWidget(m_fileNameCheck);
+    fontRow->addStretch(1);
+    grid->addLayout(fontRow, 2, 0, 1, 4);
+    grid->addWidget(buddyLabel(QStringLiteral("Position:"), m_textPositionCombo, page), 3, 0);
+    grid->addWidget(m_textPositionCombo, 3, 1);
+    grid->addWidget(buddyLabel(QStringLiteral("Angle:"), m_textAngleField->edit(), page), 3, 2);
+    grid->addWidget(m_textAngleField, 3, 3);
+    grid->addWidget(buddyLabel(QStringLiteral("Margin X:"), m_textMarginXField->edit(), page), 4, 0);
+    grid->addWidget(m_textMarginXField, 4, 1);
+    grid->addWidget(buddyLabel(QStringLiteral("Margin Y:"), m_textMarginYField->edit(), page), 5, 0);
+    grid->addWidget(m_textMarginYField, 5, 1);
+    grid->setRowStretch(1, 1);
+
+    setTabOrder(m_textEdit, m_fontButton);
+    setTabOrder(m_fontButton, tokens);
+    setTabOrder(tokens, m_fileNameCheck);
+    setTabOrder(m_fileNameCheck, m_textPositionCombo);
+    setTabOrder(m_textPositionCombo, m_textAngleField->edit());
+    setTabOrder(m_textAngleField->edit(), m_textMarginXField->edit());
+    setTabOrder(m_textMarginXField->edit(), m_textMarginYField->edit());
+}
+
+void WatermarkDialog::showSettings()
+{
+    const QStringList positions = positionTexts();
+    m_imagePositionCombo->addItems(positions);
+    m_textPositionCombo->addItems(positions);
+
+    const TWatermark &w = m_settings.watermark;
+    m_fileNameCheck->setChecked(w.AsFilename);
+    m_imagePathEdit->setText(w.ImagePath);
+    m_imagePositionCombo->setCurrentIndex(w.ImagePosition);
+    m_opacityField->setValue(w.ImageOpacity);
+    m_imageMarginXField->setValue(w.ImageX);
+    m_imageMarginYField->setValue(w.ImageY);
+    m_textEdit->setPlainText(w.Text);
+    m_textPositionCombo->setCurrentIndex(w.TextPosition);
+    m_textMarginXField->setValue(w.TextX);
+    m_textMarginYField->setValue(w.TextY);
+    m_textAngleField->setValue(w.TextRotate);
+}
+
+void WatermarkDialog::browseImage()
+{
+    Prompts::FileDialog dialog;
+    dialog.title = QStringLiteral("Open");
+    dialog.filter = imageFilter();
+    const QStringList files = prompts().openFiles(this, dialog, false);
+    if (!files.isEmpty())
+        m_imagePathEdit->setText(files.first());
+}
+
+void WatermarkDialog::chooseFont()
+{
+    if (const auto choice = prompts().chooseFont(this, m_font.font, m_font.color)) {
+        m_font.font = choice->font;
+        m_font.color = choice->color;
+    }
+}
+
+bool WatermarkDialog::confirm()
+{
+    TWatermark &w = m_settings.watermark;
+    w.ImagePath = m_imagePathEdit->text();
+    w.ImagePosition = comboIndexOr(m_imagePositionCombo, w.ImagePosition);
+    w.ImageOpacity = m_opacityField->value();
+    w.ImageX = m_imageMarginXField->value();
+    w.ImageY = m_imageMarginYField->value();
+    w.Text = m_textEdit->toPlainText();
+    w.TextPosition = comboIndexOr(m_textPositionCombo, w.TextPosition);
+    w.TextX = m_textMarginXField->value();
+    w.TextY = m_textMarginYField->value();
+    w.TextRotate = m_textAngleField->value();
+    m_settings.watermarkFont = m_font;
+    w.AsFilename = m_fileNameCheck->isChecked();
+
+    const auto caption = watermarkCaption(w);
+    if (!caption) {
+        prompts().messageBox(this, QStringLiteral("Warning"), kNoImageOrText, Prompts::Icon::Warning,
+                             Prompts::Button::Ok);
+        return false;
+    }
+    m_tasks.AddTaskRow(taskKeyword(TaskKind::Watermark), *caption);
+    return true;
+}

@@ -1,0 +1,118 @@
+#include "ui/PreviewDialog.h"
+#include "ui/PreviewSource.h"
+#include "ui/ZoomImageView.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+// A list of image files with one selected.
+struct ListSource : PreviewSource {
+    QStringList paths;
+    int selected = 0;
+    QString currentImagePath() const override { return paths.value(selected); }
+    bool stepSelection(int delta) override
+    {
+        const int next = selected + delta;
+        if (next < 0 || next >= paths.size())
+            return false;
+        selected = next;
+        return true;
+    }
+};
+}  // namespace
+
+class TestPreviewDialog : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+    QString makeImage(const QString &name, int w, int h, QColor colour = Qt::red)
+    {
+        QImage img(w, h, QImage::Format_RGB32);
+        img.fill(colour);
+        const QString path = dir.filePath(name);
+        img.save(path);
+        return path;
+    }
+
+private slots:
+    void arrowsStepThroughTheListAndStopAtTheEnds()
+    {
+        ListSource source;
+        for (int i = 0; i < 5; ++i)
+            source.paths << makeImage(QStringLiteral("p%1.png").arg(i), 20 + i, 10);
+        source.selected = 2;
+        PreviewDialog preview(source, TaskSettings(), {}, false, Qt::white, nullptr);
+        preview.show();
+        QTRY_COMPARE(preview.imageView()->imageSize(), QSize(22, 10));
+        QTest::keyClick(preview.imageView(), Qt::Key_Right);
+        QTRY_COMPARE(preview.imageView()->imageSize(), QSize(23, 10));
+        QTest::keyClick(preview.imageView(), Qt::Key_Right);
+        QTRY_COMPARE(preview.imageView()->imageSize(), QSize(24, 10));
+        QTest::keyClick(preview.imageView(), Qt::Key_Right);  // the last: nothing
+        QCOMPARE(source.selected, 4);
+        QTest::keyClick(preview.imageView(), Qt::Key_Up);  // other keys: nothing
+        QCOMPARE(source.selected, 4);
+
+        // A click on the image closes the window.
+        QTest::mouseClick(preview.imageView()->viewport(), Qt::LeftButton);
+        QVERIFY(preview.isHidden());
+    }
+
+    void fitOnlyWhenTheImageIsLargerThanTheView()
+    {
+        struct Case {
+            QSize image;
+            bool option, fit;
+        } cases[] = {{{1600, 1200}, true, true}, {{400, 300}, true, false}, {{1600, 1200}, false, false}};
+        for (const Case &c : cases) {
+            ListSource source;
+            source.paths << makeImage(QStringLiteral("fit.png"), c.image.width(), c.image.height());
+            PreviewDialog preview(source, TaskSettings(), {}, c.option, Qt::white, nullptr);
+            preview.show();
+            QTRY_COMPARE(preview.imageView()->imageSize(), c.image);
+            QCOMPARE(preview.imageView()->fit(), c.fit);
+            QVERIFY(c.fit ? preview.imageView()->zoom() < 1.0 : preview.imageView()->zoom() == 1.0);
+        }
+    }
+
+    void showsTheTickedTasksAndTheWheelZooms()
+    {
+        ListSource source;
+        source.paths << makeImage(QStringLiteral("wide.png"), 60, 20);
+        TaskSettings settings;
+        settings.effects.Rotate = 0;
+        PreviewDialog preview(source, settings, {TaskKind::Rotate, TaskKind::Grayscale}, false, Qt::white,
+                              nullptr);
+        preview.show();
+        QTRY_COMPARE(preview.imageView()->imageSize(), QSize(20, 60));
+        QWheelEvent wheel(QPointF(10, 10), preview.imageView()->mapToGlobal(QPointF(10, 10)), QPoint(),
+                          QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(preview.imageView()->viewport(), &wheel);
+        QVERIFY(preview.imageView()->zoom() > 1.0);
+    }
+
+    void anUnreadableFileIsReportedInTheView()
+    {
+        ListSource source;
+        QFile bad(dir.filePath("bad.jpg"));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("not an image");
+        bad.close();
+        source.paths << bad.fileName();
+        PreviewDialog preview(source, TaskSettings(), {}, false, Qt::white, nullptr);
+        preview.show();
+        // The loading window closes; the view shows no picture but stays usable.
+        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr ||
+                    QApplication::activeModalWidget() == &preview);
+        QTest::qWait(300);
+        QCOMPARE(preview.imageView()->imageSize(), QSize(0, 0));
+        QVERIFY(preview.isVisible());
+    }
+};
+
+QTEST_MAIN(TestPreviewDialog)
+#include "test_PreviewDialog.moc"
