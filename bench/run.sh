@@ -82,6 +82,9 @@ for ((i = 0; i < photos; i++)); do
 done
 set_small="$work/set$photos"
 set_large="$work/set$((photos * batch_factor))"
+png_photos=6 # the PNG filter sweep takes the first few photos only: level 9 is slow
+set_png="$work/png$png_photos"
+link_set "$set_png" "$png_photos"
 link_set "$set_small" "$photos"
 link_set "$set_large" $((photos * batch_factor))
 mkdir -p "$work/big"
@@ -105,6 +108,12 @@ printf '[Tasks]\nCount=2\n1=grayscale\nType1=Effects: Grayscale\n2=convert\nType
 watermark_text="(c) Zephrane bench"
 printf '[Tasks]\nCount=2\n1=watermark\nType1=Watermark\n2=convert\nType2=Convert (JPEG)\n[Watermark]\nImagePath=\nText=%s\nTextPosition=8\nTextX=0\nTextY=0\nTextRotate=0\n%s' \
   "$watermark_text" "$convert_section" >"$tasks/W5.ztf"
+printf '[Tasks]\nCount=1\n1=convert\nType1=Convert (JPEG)\n%s' "$convert_section" >"$tasks/W8.ztf"
+printf '[Tasks]\nCount=1\n1=convert\nType1=Convert (PNG)\n[Convert]\nFormat=1\nPNGFilter=5\nPNGCompression=9\n' >"$tasks/W9.ztf"
+# Every PNG filter choice at level 9 (0 none, 1 sub, 2 Paeth, 3 up, 4 average, 5 all).
+for f in 0 1 2 3 4 5; do
+  printf '[Tasks]\nCount=1\n1=convert\nType1=Convert (PNG)\n[Convert]\nFormat=1\nPNGFilter=%d\nPNGCompression=9\n' "$f" >"$tasks/W9f$f.ztf"
+done
 printf '[Tasks]\nCount=1\n1=convert\nType1=Convert (WebP)\n[Convert]\nFormat=5\nWebPQuality=80\nWebPEffort=4\n' >"$tasks/W6.ztf"
 printf '[Tasks]\nCount=1\n1=convert\nType1=Convert (AVIF)\n[Convert]\nFormat=6\nAVIFQuality=60\nAVIFSpeed=6\n' >"$tasks/W7.ztf"
 # AVIF quality 60 as the AV1 quantizer the program derives from it.
@@ -126,7 +135,7 @@ if command -v vipsthumbnail >/dev/null; then
 fi
 declare -A tool_title=([zephrane]="Zephrane" [imagemagick]="ImageMagick" [graphicsmagick]="GraphicsMagick"
   [vips_per_file]="vips per file" [vips_one_process]="vips 1 process")
-works=(W1 W2 W4 W5)
+works=(W1 W2 W4 W5 W8 W9)
 fit_scale="$(awk -v w="$width" -v h="$height" 'BEGIN { s = 1280 / w; if (1024 / h < s) s = 1024 / h; print s }')"
 
 # Prints the shell command that does WORK with TOOL from folder IN into folder
@@ -144,6 +153,11 @@ command_for() { # TOOL WORK IN OUT
   graphicsmagick:W2) echo "cd $in && gm mogrify -output-directory $out -filter Lanczos -resize 1280x1024 -sampling-factor 2x2 -quality 90 *.jpg" ;;
   graphicsmagick:W4) echo "cd $in && gm mogrify -output-directory $out -colorspace GRAY -sampling-factor 2x2 -quality 90 *.jpg" ;;
   graphicsmagick:W5) echo "cd $in && gm mogrify -output-directory $out -font $font_file -pointsize $font_px -fill white -gravity SouthEast -draw \"text 0,0 '$watermark_text'\" -sampling-factor 2x2 -quality 90 *.jpg" ;;
+  imagemagick:W8) echo "cd $in && /usr/bin/mogrify -path $out -sampling-factor 2x2 -quality 90 *.jpg" ;;
+  graphicsmagick:W8) echo "cd $in && gm mogrify -output-directory $out -sampling-factor 2x2 -quality 90 *.jpg" ;;
+  vips_per_file:W8) echo "for f in $in/*.jpg; do vips copy \$f \"$out/\${f##*/}[Q=90,subsample-mode=on]\"; done" ;;
+  vips_one_process:W8) [ "$vips_one_python" = 0 ] || echo "/usr/bin/python3 $root/bench/vips_one_process.py copy $out $in/*.jpg" ;;
+  vips_one_process:W9) [ "$vips_one_python" = 0 ] || echo "/usr/bin/python3 $root/bench/vips_one_process.py png $out $in/*.jpg" ;;
   vips_per_file:W1) echo "for f in $in/*.jpg; do vips resize \$f \"$out/\${f##*/}[Q=90,subsample-mode=on]\" 0.5 --kernel lanczos3; done" ;;
   vips_per_file:W2) echo "for f in $in/*.jpg; do vips resize \$f \"$out/\${f##*/}[Q=90,subsample-mode=on]\" $fit_scale --kernel lanczos3; done" ;;
   vips_per_file:W4) echo "for f in $in/*.jpg; do vips colourspace \$f \"$out/\${f##*/}[Q=90,subsample-mode=on]\" b-w; done" ;;
@@ -166,7 +180,7 @@ command_for() { # TOOL WORK IN OUT
 }
 
 # --- measuring -------------------------------------------------------------
-declare -A wall cpu rss cmds expect bytes
+declare -A wall cpu sys rss cmds expect bytes
 # Each job: a name, its command, how many output files it must leave.
 jobs=()
 add_job() { # NAME EXPECTED COMMAND
@@ -191,7 +205,20 @@ done
 add_job full-decode "$photos" "ZEPHRANE_JPEG_FULL_DECODE=1 $(command_for zephrane W1 "$set_small" "$work/out/full-decode")"
 add_job large-set $((photos * batch_factor)) "$(command_for zephrane W1 "$set_large" "$work/out/large-set")"
 add_job big-photo 1 "$(command_for zephrane W1 "$work/big" "$work/out/big-photo")"
+add_job large-set-W4 $((photos * batch_factor)) "$(command_for zephrane W4 "$set_large" "$work/out/large-set-W4")"
+add_job big-photo-W4 1 "$(command_for zephrane W4 "$work/big" "$work/out/big-photo-W4")"
+for t in vips_one_process; do
+  for w in W1 W4; do
+    c="$(command_for "$t" "$w" "$work/big" "$work/out/big-$t-$w")"
+    [ -z "$c" ] || add_job "big-$t-$w" 1 "$c"
+  done
+done
 add_job intake "$tree_files" "$(command_for zephrane W4 "$tree" "$work/out/intake")"
+for f in 0 1 2 3 4 5; do
+  add_job "png-filter-$f" "$png_photos" "QT_QPA_PLATFORM=offscreen $zephrane --batch $tasks/W9f$f.ztf --output $work/out/png-filter-$f --overwrite all $set_png >/dev/null"
+done
+c="$(command_for vips_one_process W9 "$set_png" "$work/out/png-vips")"
+[ -z "$c" ] || add_job png-vips "$png_photos" "$c"
 declare -a floor_half floor_full
 
 run_job() { # NAME
@@ -211,6 +238,7 @@ run_job() { # NAME
   read -r e u s m <"$stats"
   wall[$name]+="$e "
   cpu[$name]+="$(awk -v u="$u" -v s="$s" 'BEGIN { printf "%.2f", u + s }') "
+  sys[$name]+="$s "
   rss[$name]+="$m "
   bytes[$name]="$(du -sb "$out" | cut -f1)"
 }
@@ -236,7 +264,7 @@ for ((r = 1; r <= rounds; r++)); do
 done
 
 # --- the table ---------------------------------------------------------------
-med() { # KIND NAME: median of wall, cpu or rss (MiB)
+med() { # KIND NAME: median of wall, cpu, sys or rss (MiB)
   local -n values="$1"
   local m
   # shellcheck disable=SC2086 # a list of numbers, split on purpose
@@ -244,24 +272,24 @@ med() { # KIND NAME: median of wall, cpu or rss (MiB)
   [ -n "$m" ] || return 0
   if [ "$1" = rss ]; then awk -v k="$m" 'BEGIN { printf "%.0f", k / 1024 }'; else awk -v v="$m" 'BEGIN { printf "%.1f", v }'; fi
 }
-cell() { # NAME: "wall/cpu/MiB" or "-"
+cell() { # NAME: "wall/cpu/sys/MiB" or "-"
   local w
   w="$(med wall "$1")"
-  if [ -z "$w" ]; then echo "-"; else echo "$w/$(med cpu "$1")/$(med rss "$1")"; fi
+  if [ -z "$w" ]; then echo "-"; else echo "$w/$(med cpu "$1")/$(med sys "$1")/$(med rss "$1")"; fi
 }
 
 echo
-echo "Medians of $rounds round(s), $cores cores; each cell: wall s / CPU s / peak MiB"
+echo "Medians of $rounds round(s), $cores cores; each cell: wall s / CPU s / system s / peak MiB"
 printf '%-34s' "work ($photos photos ${width}x${height})"
-for t in zephrane imagemagick graphicsmagick vips_per_file vips_one_process; do printf ' %-16s' "${tool_title[$t]}"; done
+for t in zephrane imagemagick graphicsmagick vips_per_file vips_one_process; do printf ' %-20s' "${tool_title[$t]}"; done
 printf ' %s\n' "Z/fastest"
 declare -A work_title=([W1]="W1 resize 50% Lanczos 3" [W2]="W2 fit 1280x1024 Lanczos 3"
-  [W4]="W4 grayscale" [W5]="W5 text watermark")
+  [W4]="W4 grayscale" [W5]="W5 text watermark" [W8]="W8 JPEG to JPEG, no step" [W9]="W9 PNG level 9 all filters")
 for w in "${works[@]}"; do
   printf '%-34s' "${work_title[$w]}"
   best=""
   for t in zephrane imagemagick graphicsmagick vips_per_file vips_one_process; do
-    printf ' %-16s' "$(cell "$t-$w")"
+    printf ' %-20s' "$(cell "$t-$w")"
     v="$(med wall "$t-$w")"
     if [ "$t" != zephrane ] && [ -n "$v" ] && { [ -z "$best" ] || awk -v a="$v" -v b="$best" 'BEGIN { exit !(a < b) }'; }; then
       best="$v"
@@ -270,11 +298,18 @@ for w in "${works[@]}"; do
   z="$(med wall "zephrane-$w")"
   if [ -n "$z" ] && [ -n "$best" ]; then awk -v z="$z" -v b="$best" 'BEGIN { printf " %.2f\n", z / b }'; else echo " -"; fi
 done
-printf '%-34s %-16s\n' "W1 full decode forced" "$(cell full-decode)"
-printf '%-34s %-16s peak %s MiB vs %s MiB over %d\n' "W1 over $((photos * batch_factor)) images" "$(cell large-set)" \
+printf '%-34s %-20s\n' "W1 full decode forced" "$(cell full-decode)"
+printf '%-34s %-20s peak %s MiB vs %s MiB over %d\n' "W1 over $((photos * batch_factor)) images" "$(cell large-set)" \
   "$(med rss large-set)" "$(med rss zephrane-W1)" "$photos"
-printf '%-34s %-16s\n' "W1 on one 12000x9000 photo" "$(cell big-photo)"
-printf '%-34s %-16s\n' "intake of $tree_files files (W4)" "$(cell intake)"
+printf '%-34s %-20s vips 1 process %s\n' "W1 on one 12000x9000 photo" "$(cell big-photo)" "$(cell big-vips_one_process-W1)"
+printf '%-34s %-20s vips 1 process %s\n' "W4 on one 12000x9000 photo" "$(cell big-photo-W4)" "$(cell big-vips_one_process-W4)"
+printf '%-34s %-20s peak %s MiB vs %s MiB over %d\n' "W4 over $((photos * batch_factor)) images" "$(cell large-set-W4)" \
+  "$(med rss large-set-W4)" "$(med rss zephrane-W4)" "$photos"
+if [ -n "${bytes[zephrane-W9]:-}" ] && [ -n "${bytes[vips_one_process-W9]:-}" ]; then
+  printf '%-34s Zephrane %s bytes, libvips %s bytes: %s\n' "W9 output size" "${bytes[zephrane-W9]}" \
+    "${bytes[vips_one_process-W9]}" "$(awk -v z="${bytes[zephrane-W9]}" -v v="${bytes[vips_one_process-W9]}" 'BEGIN { printf "%.3f", z / v }')"
+fi
+printf '%-34s %-20s\n' "intake of $tree_files files (W4)" "$(cell intake)"
 h="$(median "${floor_half[@]}")"
 f="$(median "${floor_full[@]}")"
 per_core="$(awk -v h="$h" -v c="$cores" 'BEGIN { printf "%.2f", h / c }')"
@@ -284,6 +319,19 @@ ratio="-"
 printf '%-34s decode+half encode %.2f s (/%d cores: %s s), decode+full encode %.2f s;' \
   "libjpeg-turbo floor (1 core)" "$h" "$cores" "$per_core" "$f"
 printf ' full decode forced / (floor/cores) = %s\n' "$ratio"
+
+# PNG level 9 with each filter choice against libvips (all filters).
+echo
+printf '%-34s %-20s %s\n' "PNG level 9 ($png_photos photos)" "Zephrane" "bytes (size / libvips all filters)"
+declare -A filter_title=([0]="none" [1]="sub" [2]="Paeth" [3]="up" [4]="average" [5]="all")
+for f in 0 1 2 3 4 5; do
+  size="${bytes[png-filter-$f]:--}"
+  if [ -n "${bytes[png-filter-$f]:-}" ] && [ -n "${bytes[png-vips]:-}" ]; then
+    size="$size ($(awk -v z="${bytes[png-filter-$f]}" -v v="${bytes[png-vips]}" 'BEGIN { printf "%.3f", z / v }'))"
+  fi
+  printf '%-34s %-20s %s\n' "filter ${filter_title[$f]}" "$(cell "png-filter-$f")" "$size"
+done
+printf '%-34s %-20s %s\n' "libvips, all filters" "$(cell png-vips)" "${bytes[png-vips]:--}"
 
 # Web formats: time as above, and the output's total size against the
 # library's own encoder at the same settings.

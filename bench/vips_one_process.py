@@ -1,10 +1,13 @@
 #!/usr/bin/python3
-"""Grey or watermark many JPEG files with libvips in ONE process.
+"""Grey, watermark, copy or convert many JPEG files with libvips in ONE process.
 
 Debian bookworm packages no pyvips, so this calls libvips through ctypes.
   vips_one_process.py grayscale OUTDIR FILE...
   vips_one_process.py watermark OUTDIR TEXT FONT FILE...
-Writes OUTDIR/<name> as JPEG quality 90 for every FILE.
+  vips_one_process.py copy OUTDIR FILE...
+  vips_one_process.py png OUTDIR FILE...
+Writes OUTDIR/<name> as JPEG quality 90 for every FILE; png writes
+OUTDIR/<name>.png at compression 9 with all filters.
 """
 import ctypes
 import os
@@ -44,6 +47,14 @@ def save(image, path):
                                         b"subsample_mode", ctypes.c_int(1), None), path)
 
 
+PNG_FILTER_ALL = 0xF8
+
+
+def save_png(image, path):
+    check(vips.vips_image_write_to_file(image, path.encode(), b"compression", ctypes.c_int(9),
+                                        b"filter", ctypes.c_int(PNG_FILTER_ALL), None), path)
+
+
 def make_overlay(text, font):
     """White text with the glyph coverage as alpha, as an sRGB image."""
     mask, joined, overlay = ctypes.c_void_p(), ctypes.c_void_p(), ctypes.c_void_p()
@@ -64,7 +75,7 @@ def make_overlay(text, font):
 
 
 def main():
-    if len(sys.argv) < 4 or sys.argv[1] not in ("grayscale", "watermark"):
+    if len(sys.argv) < 4 or sys.argv[1] not in ("grayscale", "watermark", "copy", "png"):
         sys.exit(__doc__)
     check(vips.vips_init(b"vips_one_process"), "init")
     mode, outdir = sys.argv[1], sys.argv[2]
@@ -77,6 +88,14 @@ def main():
     for path in files:
         image = load(path)
         out = ctypes.c_void_p()
+        if mode in ("copy", "png"):
+            name = os.path.basename(path)
+            if mode == "copy":
+                save(image, os.path.join(outdir, name))
+            else:
+                save_png(image, os.path.join(outdir, name + ".png"))
+            unref(image)
+            continue
         if mode == "grayscale":
             check(vips.vips_colourspace(image, ctypes.byref(out), ctypes.c_int(INTERPRETATION_B_W), None), path)
         else:

@@ -6,7 +6,9 @@ Raster::Raster(int w, int h, bool alpha)
     : width(std::max(0, w)), height(std::max(0, h)), hasAlpha(alpha),
       pixels(size_t(width) * size_t(height) * 4)
 {
-    if (!alpha)
+    if (alpha)
+        std::fill(pixels.begin(), pixels.end(), uint8_t(0));
+    else
         fill(0, 0, 0, 255);
 }
 

@@ -540,53 +540,6 @@ void writeMarkers(j_compress_ptr cinfo, const EncodeContext &ctx)
     }
 }
 
-bool runEncode(EncodeContext &ctx, jpeg_compress_struct &cinfo, ErrorManager &err)
-{
-    if (setjmp(err.jump))
-        return false;
-    jpeg_create_compress(&cinfo);
-    ctx.destination.pub.init_destination = startDestination;
-    ctx.destination.pub.empty_output_buffer = growDestination;
-    ctx.destination.pub.term_destination = finishDestination;
-    cinfo.dest = &ctx.destination.pub;
-    const Raster &r = *ctx.raster;
-    const EncoderOptions &opt = ctx.params->encoder;
-    const J_COLOR_SPACE target = targetSpace(opt.jpegColorSpace);
-    const bool cmykInput = target == JCS_CMYK || target == JCS_YCCK;
-    cinfo.image_width = JDIMENSION(r.width);
-    cinfo.image_height = JDIMENSION(r.height);
-    cinfo.input_components = 4;
-    cinfo.in_color_space = cmykInput ? JCS_CMYK : JCS_EXT_RGBX;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_colorspace(&cinfo, target);
-    jpeg_set_quality(&cinfo, std::clamp(opt.jpegQuality, 0, 100), TRUE);
-    cinfo.dct_method = opt.jpegDctMethod == 1 ? JDCT_IFAST : opt.jpegDctMethod == 2 ? JDCT_FLOAT : JDCT_ISLOW;
-    cinfo.optimize_coding = opt.jpegOptimizeHuffman ? TRUE : FALSE;
-    cinfo.smoothing_factor = std::clamp(opt.jpegSmoothing, 0, 100);
-    if (opt.jpegProgressive)
-        jpeg_simple_progression(&cinfo);
-    if (ctx.params->dpiX > 0 && ctx.params->dpiY > 0) {
-        cinfo.density_unit = 1;
-        cinfo.X_density = UINT16(std::clamp(qRound(ctx.params->dpiX), 1, 65535));
-        cinfo.Y_density = UINT16(std::clamp(qRound(ctx.params->dpiY), 1, 65535));
-    }
-    jpeg_start_compress(&cinfo, TRUE);
-    writeMarkers(&cinfo, ctx);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        const int y = int(cinfo.next_scanline);
-        JSAMPROW row;
-        if (cmykInput) {
-            rgbaRowToInvertedCmyk(r.row(y), ctx.rowBuffer.data(), r.width);
-            row = ctx.rowBuffer.data();
-        } else {
-            row = const_cast<JSAMPROW>(r.row(y));
-        }
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    return true;
-}
-
 }  // namespace
 
 bool looksLikeJpeg(const QByteArray &head)
@@ -613,31 +566,138 @@ ImageParams probeJpeg(const QByteArray &data)
 
 QByteArray encodeJpeg(const Raster &raster, const ImageParams &params, qint64 maxBytes)
 {
-    if (raster.isEmpty())
-        throw ImageError(QStringLiteral("JPEG: empty image"));
-    if (raster.width > JPEG_MAX_DIMENSION || raster.height > JPEG_MAX_DIMENSION)
-        throw ImageError(QStringLiteral("JPEG: image too large for the format"));
-    QByteArray out;
-    EncodeContext ctx;
-    ctx.raster = &raster;
-    ctx.params = &params;
-    ctx.destination.out = &out;
-    // About what a photo at usual qualities needs, so it seldom grows.
-    ctx.destination.initialSize =
-        std::max<qsizetype>(qsizetype(64) << 10, qsizetype(raster.width) * raster.height / 4);
-    ctx.destination.maxBytes = maxBytes;
-    prepareMarkers(ctx, params.metadata);
-    ctx.rowBuffer.resize(raster.stride());
+    JpegRowEncoder encoder(raster.width, raster.height, params, maxBytes);
+    for (int y = 0; y < raster.height; ++y)
+        encoder.writeRow(raster.row(y));
+    return encoder.finish();
+}
+
+struct JpegRowEncoder::State {
     jpeg_compress_struct cinfo;
     ErrorManager err;
-    installErrorManager(err);
-    cinfo.err = &err.pub;
-    const bool ok = runEncode(ctx, cinfo, err);
-    jpeg_destroy_compress(&cinfo);
-    if (!ok)
+    EncodeContext ctx;
+    QByteArray out;
+    int width = 0;
+    bool cmykInput = false;
+    bool created = false;
+
+    ~State()
+    {
+        if (created)
+            jpeg_destroy_compress(&cinfo);
+    }
+    [[noreturn]] void fail() const
+    {
         throw ImageError(QStringLiteral("JPEG: %1").arg(QString::fromLatin1(err.message)));
-    return out;
+    }
+};
+
+namespace {
+// Each libjpeg call that can fail sits alone behind its own setjmp: the jump
+// lands in a frame without C++ objects to unwind.
+bool startCompress(JpegRowEncoder::State &s, int width, int height);
+bool writeOneRow(JpegRowEncoder::State &s, JSAMPROW row);
+bool finishCompress(JpegRowEncoder::State &s);
+}  // namespace
+
+JpegRowEncoder::JpegRowEncoder(int width, int height, const ImageParams &params, qint64 maxBytes)
+    : d(std::make_unique<State>())
+{
+    if (width <= 0 || height <= 0)
+        throw ImageError(QStringLiteral("JPEG: empty image"));
+    if (width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION)
+        throw ImageError(QStringLiteral("JPEG: image too large for the format"));
+    installErrorManager(d->err);
+    d->cinfo.err = &d->err.pub;
+    EncodeContext &ctx = d->ctx;
+    ctx.params = &params;
+    ctx.destination.out = &d->out;
+    // About what a photo at usual qualities needs, so it seldom grows.
+    ctx.destination.initialSize = std::max<qsizetype>(qsizetype(64) << 10, qsizetype(width) * height / 4);
+    ctx.destination.maxBytes = maxBytes;
+    prepareMarkers(ctx, params.metadata);
+    ctx.rowBuffer.resize(size_t(width) * 4);
+    d->width = width;
+    if (!startCompress(*d, width, height))
+        d->fail();
 }
+
+JpegRowEncoder::~JpegRowEncoder() = default;
+
+void JpegRowEncoder::writeRow(const uint8_t *rgba)
+{
+    JSAMPROW row;
+    if (d->cmykInput) {
+        rgbaRowToInvertedCmyk(rgba, d->ctx.rowBuffer.data(), d->width);
+        row = d->ctx.rowBuffer.data();
+    } else {
+        row = const_cast<JSAMPROW>(rgba);
+    }
+    if (!writeOneRow(*d, row))
+        d->fail();
+}
+
+QByteArray JpegRowEncoder::finish()
+{
+    if (!finishCompress(*d))
+        d->fail();
+    return std::move(d->out);
+}
+
+namespace {
+bool startCompress(JpegRowEncoder::State &s, int width, int height)
+{
+    jpeg_compress_struct &cinfo = s.cinfo;
+    EncodeContext &ctx = s.ctx;
+    if (setjmp(s.err.jump))
+        return false;
+    jpeg_create_compress(&cinfo);
+    s.created = true;
+    ctx.destination.pub.init_destination = startDestination;
+    ctx.destination.pub.empty_output_buffer = growDestination;
+    ctx.destination.pub.term_destination = finishDestination;
+    cinfo.dest = &ctx.destination.pub;
+    const EncoderOptions &opt = ctx.params->encoder;
+    const J_COLOR_SPACE target = targetSpace(opt.jpegColorSpace);
+    s.cmykInput = target == JCS_CMYK || target == JCS_YCCK;
+    cinfo.image_width = JDIMENSION(width);
+    cinfo.image_height = JDIMENSION(height);
+    cinfo.input_components = 4;
+    cinfo.in_color_space = s.cmykInput ? JCS_CMYK : JCS_EXT_RGBX;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_colorspace(&cinfo, target);
+    jpeg_set_quality(&cinfo, std::clamp(opt.jpegQuality, 0, 100), TRUE);
+    cinfo.dct_method = opt.jpegDctMethod == 1 ? JDCT_IFAST : opt.jpegDctMethod == 2 ? JDCT_FLOAT : JDCT_ISLOW;
+    cinfo.optimize_coding = opt.jpegOptimizeHuffman ? TRUE : FALSE;
+    cinfo.smoothing_factor = std::clamp(opt.jpegSmoothing, 0, 100);
+    if (opt.jpegProgressive)
+        jpeg_simple_progression(&cinfo);
+    if (ctx.params->dpiX > 0 && ctx.params->dpiY > 0) {
+        cinfo.density_unit = 1;
+        cinfo.X_density = UINT16(std::clamp(qRound(ctx.params->dpiX), 1, 65535));
+        cinfo.Y_density = UINT16(std::clamp(qRound(ctx.params->dpiY), 1, 65535));
+    }
+    jpeg_start_compress(&cinfo, TRUE);
+    writeMarkers(&cinfo, ctx);
+    return true;
+}
+
+bool writeOneRow(JpegRowEncoder::State &s, JSAMPROW row)
+{
+    if (setjmp(s.err.jump))
+        return false;
+    jpeg_write_scanlines(&s.cinfo, &row, 1);
+    return true;
+}
+
+bool finishCompress(JpegRowEncoder::State &s)
+{
+    if (setjmp(s.err.jump))
+        return false;
+    jpeg_finish_compress(&s.cinfo);
+    return true;
+}
+}  // namespace
 
 std::unique_ptr<Codec> makeJpegCodec()
 {

@@ -2,6 +2,8 @@
 
 #include "engine/codecs/Codec.h"
 
+#include <memory>
+
 // Sniffing priority (higher is asked first; ties keep the registry's order).
 constexpr int kJpegCodecPriority = 0;
 std::unique_ptr<Codec> makeJpegCodec();
@@ -20,6 +22,26 @@ ImageParams probeJpeg(const QByteArray &data);
 // dropped: JPEG holds colour values only. Throws ImageError, also when the
 // file would grow past maxBytes.
 QByteArray encodeJpeg(const Raster &raster, const ImageParams &params, qint64 maxBytes = kMaxImageFileBytes);
+
+// Encodes a picture handed over row by row, top to bottom, without the
+// whole image in hand; encodeJpeg is this over a raster's rows. Throws
+// ImageError.
+class JpegRowEncoder {
+public:
+    JpegRowEncoder(int width, int height, const ImageParams &params, qint64 maxBytes = kMaxImageFileBytes);
+    ~JpegRowEncoder();
+    JpegRowEncoder(const JpegRowEncoder &) = delete;
+    JpegRowEncoder &operator=(const JpegRowEncoder &) = delete;
+    // The next row: width RGBA pixels (alpha ignored).
+    void writeRow(const uint8_t *rgba);
+    // After the last row: the file's bytes.
+    QByteArray finish();
+
+    struct State;
+
+private:
+    std::unique_ptr<State> d;
+};
 
 // Receives a JPEG's rows as the decoder makes them, so a caller can use them
 // (resample them, say) without the whole image ever being held.

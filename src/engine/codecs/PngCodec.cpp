@@ -53,6 +53,8 @@ void flushMemory(png_structp) {}
 struct DecodeContext {
     PngState state;
     bool headerOnly = false;
+    PngRowTarget *rowTarget = nullptr;  // rows go here instead of into a raster
+    std::vector<uint8_t> rowBuffer;
     LoadedImage result;
     std::vector<png_bytep> rows;
     bool pixelsDone = false;
@@ -181,6 +183,17 @@ bool runDecode(DecodeContext &ctx, png_structp png, png_infop info)
     if (png_get_rowbytes(png, info) != size_t(w) * 4)
         png_error(png, "unexpected row layout");
 
+    if (ctx.rowTarget) {
+        ctx.rowTarget->start(int(w), int(h), alpha, layoutOf(colorType, bitDepth));
+        ctx.rowBuffer.resize(size_t(w) * 4);
+        for (png_uint_32 y = 0; y < h; ++y) {
+            png_read_row(png, ctx.rowBuffer.data(), nullptr);
+            ctx.rowTarget->row(ctx.rowBuffer.data());
+        }
+        ctx.pixelsDone = true;
+        png_read_end(png, info);
+        return true;
+    }
     Raster &r = ctx.result.raster;
     r = Raster(int(w), int(h), alpha);
     r.layout = layoutOf(colorType, bitDepth);
@@ -280,7 +293,7 @@ QByteArray readWithoutPixels(const QString &path)
     return head + after + QByteArray("\0\0\0\0IDAT", 8);
 }
 
-LoadedImage decode(const QByteArray &file, bool headerOnly)
+LoadedImage decode(const QByteArray &file, bool headerOnly, PngRowTarget *rowTarget = nullptr)
 {
     if (file.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(file.constData()), 0, 8) != 0)
         throw ImageError(QStringLiteral("PNG: not a PNG file"));
@@ -288,6 +301,7 @@ LoadedImage decode(const QByteArray &file, bool headerOnly)
     const QByteArray data = withoutOversizedChunks(file, &metadataAfterPixels);
     DecodeContext ctx;
     ctx.state.data = &data;
+    ctx.rowTarget = rowTarget;
     // Chunks after the pixels are only reached by reading through them.
     ctx.headerOnly = headerOnly && !metadataAfterPixels;
     png_structp png = createReader(ctx.state);
@@ -335,6 +349,29 @@ void completeMetadata(const QString &path, ImageParams &params)
         md.xmp = extra.xmp;
 }
 
+}  // namespace
+
+std::optional<ImageParams> probePngRows(const QString &path, const QByteArray &file)
+{
+    bool metadataAfter = false;
+    if (file.size() >= 8)
+        withoutOversizedChunks(file, &metadataAfter);
+    if (metadataAfter)
+        return std::nullopt;
+    ImageParams p = decode(file, true).params;
+    if (p.encoder.pngInterlaced)
+        return std::nullopt;
+    completeMetadata(path, p);
+    p.exifOrientation = exifOrientation(p.metadata.exif);
+    return p;
+}
+
+void decodePngRows(const QByteArray &file, PngRowTarget &target)
+{
+    decode(file, false, &target);
+}
+
+namespace {
 class PngCodec : public Codec {
 public:
     QString name() const override { return QStringLiteral("PNG"); }
@@ -373,7 +410,8 @@ public:
 
 struct EncodeContext {
     PngState state;
-    const Raster *raster = nullptr;
+    int width = 0, height = 0;
+    bool hasAlpha = false;
     const ImageParams *params = nullptr;
     bool grey = false;
     std::vector<uint8_t> pixels;  // rows in the written layout
@@ -453,11 +491,30 @@ void prepareText(EncodeContext &ctx)
     }
 }
 
-bool runEncode(EncodeContext &ctx, png_structp png, png_infop info)
+// One row of RGBA pixels in the written layout.
+void packRow(const EncodeContext &ctx, const uint8_t *in, uint8_t *o)
 {
-    if (setjmp(png_jmpbuf(png)))
-        return false;
-    const Raster &r = *ctx.raster;
+    for (int x = 0; x < ctx.width; ++x, in += 4) {
+        if (ctx.grey) {
+            *o++ = in[0];
+        } else {
+            *o++ = in[0];
+            *o++ = in[1];
+            *o++ = in[2];
+        }
+        if (ctx.hasAlpha)
+            *o++ = in[3];
+    }
+}
+
+size_t packedRowBytes(const EncodeContext &ctx)
+{
+    return size_t(ctx.width) * size_t((ctx.grey ? 1 : 3) + (ctx.hasAlpha ? 1 : 0));
+}
+
+// The header and the chunks before the pixels.
+void writeHead(EncodeContext &ctx, png_structp png, png_infop info)
+{
     const EncoderOptions &opt = ctx.params->encoder;
     png_set_write_fn(png, &ctx.state, writeToMemory, flushMemory);
     // A profile libpng finds fault with is still the source's profile.
@@ -465,9 +522,9 @@ bool runEncode(EncodeContext &ctx, png_structp png, png_infop info)
     png_set_option(png, PNG_SKIP_sRGB_CHECK_PROFILE, PNG_OPTION_ON);
     png_set_compression_level(png, std::clamp(opt.pngCompression, 0, 9));
     png_set_filter(png, PNG_FILTER_TYPE_BASE, filterFlags(opt.pngFilter));
-    const int colorType = ctx.grey ? (r.hasAlpha ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_GRAY)
-                                   : (r.hasAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB);
-    png_set_IHDR(png, info, png_uint_32(r.width), png_uint_32(r.height), 8, colorType,
+    const int colorType = ctx.grey ? (ctx.hasAlpha ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_GRAY)
+                                   : (ctx.hasAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB);
+    png_set_IHDR(png, info, png_uint_32(ctx.width), png_uint_32(ctx.height), 8, colorType,
                  opt.pngInterlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
                  PNG_FILTER_TYPE_BASE);
     if (ctx.params->dpiX > 0 && ctx.params->dpiY > 0)
@@ -484,6 +541,13 @@ bool runEncode(EncodeContext &ctx, png_structp png, png_infop info)
         png_set_text(png, info, ctx.texts.data(), int(ctx.texts.size()));
     png_write_info(png, info);
     png_set_interlace_handling(png);
+}
+
+bool runEncode(EncodeContext &ctx, png_structp png, png_infop info)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    writeHead(ctx, png, info);
     png_write_image(png, ctx.rows.data());
     png_write_end(png, info);
     return true;
@@ -498,28 +562,17 @@ QByteArray encodePng(const Raster &raster, const ImageParams &params)
     QByteArray out;
     EncodeContext ctx;
     ctx.state.out = &out;
-    ctx.raster = &raster;
+    ctx.width = raster.width;
+    ctx.height = raster.height;
+    ctx.hasAlpha = raster.hasAlpha;
     ctx.params = &params;
     ctx.grey = isGreyOnly(raster);
-    const int channels = (ctx.grey ? 1 : 3) + (raster.hasAlpha ? 1 : 0);
-    const size_t rowBytes = size_t(raster.width) * size_t(channels);
+    const size_t rowBytes = packedRowBytes(ctx);
     ctx.pixels.resize(rowBytes * size_t(raster.height));
     ctx.rows.resize(size_t(raster.height));
     for (int y = 0; y < raster.height; ++y) {
-        const uint8_t *in = raster.row(y);
-        uint8_t *o = ctx.pixels.data() + rowBytes * size_t(y);
-        ctx.rows[size_t(y)] = o;
-        for (int x = 0; x < raster.width; ++x, in += 4) {
-            if (ctx.grey) {
-                *o++ = in[0];
-            } else {
-                *o++ = in[0];
-                *o++ = in[1];
-                *o++ = in[2];
-            }
-            if (raster.hasAlpha)
-                *o++ = in[3];
-        }
+        ctx.rows[size_t(y)] = ctx.pixels.data() + rowBytes * size_t(y);
+        packRow(ctx, raster.row(y), ctx.rows[size_t(y)]);
     }
     prepareText(ctx);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &ctx.state, onError, onWarning);
@@ -533,6 +586,86 @@ QByteArray encodePng(const Raster &raster, const ImageParams &params)
     if (!ok)
         throw ImageError(QStringLiteral("PNG: %1").arg(QString::fromLatin1(ctx.state.message)));
     return out;
+}
+
+struct PngRowEncoder::State {
+    QByteArray out;
+    EncodeContext ctx;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    std::vector<uint8_t> packed;
+
+    ~State() { png_destroy_write_struct(&png, &info); }
+    [[noreturn]] void fail() const
+    {
+        throw ImageError(QStringLiteral("PNG: %1").arg(QString::fromLatin1(ctx.state.message)));
+    }
+};
+
+namespace {
+// Each libpng call that can fail sits alone behind its own setjmp.
+bool startRows(PngRowEncoder::State &s)
+{
+    if (setjmp(png_jmpbuf(s.png)))
+        return false;
+    writeHead(s.ctx, s.png, s.info);
+    return true;
+}
+
+bool writeOneRow(PngRowEncoder::State &s)
+{
+    if (setjmp(png_jmpbuf(s.png)))
+        return false;
+    png_write_row(s.png, s.packed.data());
+    return true;
+}
+
+bool finishRows(PngRowEncoder::State &s)
+{
+    if (setjmp(png_jmpbuf(s.png)))
+        return false;
+    png_write_end(s.png, s.info);
+    return true;
+}
+}  // namespace
+
+PngRowEncoder::PngRowEncoder(int width, int height, bool hasAlpha, bool grey, const ImageParams &params)
+    : d(std::make_unique<State>())
+{
+    if (width <= 0 || height <= 0)
+        throw ImageError(QStringLiteral("PNG: empty image"));
+    if (params.encoder.pngInterlaced)
+        throw ImageError(QStringLiteral("PNG: interlaced files cannot be written row by row"));
+    d->ctx.state.out = &d->out;
+    d->ctx.width = width;
+    d->ctx.height = height;
+    d->ctx.hasAlpha = hasAlpha;
+    d->ctx.grey = grey;
+    d->ctx.params = &params;
+    d->packed.resize(packedRowBytes(d->ctx));
+    prepareText(d->ctx);
+    d->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &d->ctx.state, onError, onWarning);
+    d->info = d->png ? png_create_info_struct(d->png) : nullptr;
+    if (!d->png || !d->info)
+        throw ImageError(QStringLiteral("PNG: out of memory"));
+    if (!startRows(*d))
+        d->fail();
+}
+
+PngRowEncoder::~PngRowEncoder() = default;
+
+void PngRowEncoder::writeRow(const uint8_t *rgba)
+{
+    packRow(d->ctx, rgba, d->packed.data());
+    if (!writeOneRow(*d))
+        d->fail();
+}
+
+QByteArray PngRowEncoder::finish()
+{
+    if (!finishRows(*d))
+        d->fail();
+    return std::move(d->out);
 }
 
 std::unique_ptr<Codec> makePngCodec()

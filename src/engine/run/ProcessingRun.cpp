@@ -3,10 +3,12 @@
 #include "engine/ImageError.h"
 #include "engine/ImageIO.h"
 #include "engine/OutputNaming.h"
+#include "engine/PixelAllocator.h"
 #include "engine/TargetSize.h"
 #include "engine/TextTokens.h"
 #include "engine/Upright.h"
 #include "engine/base/ImageLimits.h"
+#include "engine/run/HeapReuse.h"
 #include "engine/run/PreparationQueue.h"
 #include "engine/run/RunSummary.h"
 #include "support/AtomicWrite.h"
@@ -44,6 +46,7 @@ void ProcessingRun::execute()
     m_writtenCount = 0;
     m_skippedCount = 0;
     m_handledCount = 0;
+    keepFreedMemoryDuringRun();
     m_host.runStarted(int(m_job.images.size()));
     m_host.addLogLine(QStringLiteral("Process started..."), LogColor::Green);
 
@@ -59,6 +62,8 @@ void ProcessingRun::execute()
     const RunCounts counts{m_writtenCount, m_skippedCount, m_errorCount};
     m_host.addLogLine(runSummaryLine(counts, int(clock.elapsed() / 1000)),
                       m_errorCount == 0 ? LogColor::Blue : LogColor::Red);
+    pixel_memory::trim();
+    giveBackFreedMemory();
     m_host.runFinished(m_job.outputFolder);
 }
 
@@ -232,6 +237,13 @@ PreparedImage ProcessingRun::prepare(const RunImage &image, const OutputPlan &pl
     try {
         // No raster made for this image may be larger than the whole budget.
         const ScopedRasterByteLimit limit(m_budget->total());
+        if (m_pipeline.stream) {
+            if (const auto streamed = m_pipeline.stream(image.fullPath(), m_job, m_job.ticked, plan.name)) {
+                prepareStreamed(*streamed, prepared);
+                prepared.milliseconds = timer.elapsed();
+                return prepared;
+            }
+        }
         const MemoryBudget::Reservation reservation = reserveMemory(image);
         // Every image starts from an empty view; an unreadable source throws.
         WorkingView view;
@@ -280,6 +292,22 @@ PreparedImage ProcessingRun::prepare(const RunImage &image, const OutputPlan &pl
     }
     prepared.milliseconds = timer.elapsed();
     return prepared;
+}
+
+void ProcessingRun::prepareStreamed(StreamedImage &streamed, PreparedImage &prepared) const
+{
+    const QSize size = streamed.sourceSize();
+    const MemoryBudget::Reservation reservation =
+        m_budget->reserve(streamed.memoryBytes(),
+                          QStringLiteral("The image (%1 x %2 pixels)").arg(size.width()).arg(size.height()));
+    StreamedResult result = streamed.run();
+    prepared.hasEncoder = true;
+    prepared.sizeIn = result.sizeIn;
+    prepared.sizeOut = result.sizeOut;
+    prepared.notes = result.notes;
+    prepared.encodeError = result.encodeError;
+    if (result.encodeError.isEmpty())
+        prepared.file = std::move(result.file);
 }
 
 ProcessingRun::Outcome ProcessingRun::imageRoute(const RunImage &image, const OutputPlan &plan,

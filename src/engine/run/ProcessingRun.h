@@ -6,6 +6,7 @@
 #include "engine/run/RunHost.h"
 #include "engine/run/RunJob.h"
 #include "engine/run/RunOutputPlan.h"
+#include "engine/stream/StreamedImage.h"
 #include "model/TaskKindSet.h"
 
 #include <QSet>
@@ -39,15 +40,22 @@ public:
         using Load = std::function<LoadedImage(const QString &path, const RunJob &job,
                                                const TaskKindSet &ticked, TaskKindSet &applied)>;
 
+        // Takes a source to its output file row by row when its steps allow;
+        // nothing when the image must be loaded whole. Empty: never.
+        using Stream = std::function<std::unique_ptr<StreamedImage>(
+            const QString &path, const RunJob &job, const TaskKindSet &ticked, const QString &outputName)>;
+
         Pipeline() = default;
         template <class F>
         requires std::is_invocable_v<F &, WorkingView &, const RunJob &, const TaskKindSet &, const QString &>
-        Pipeline(F process, Load load = {}) : process(std::move(process)), load(std::move(load))
+        Pipeline(F process, Load load = {}, Stream stream = {})
+            : process(std::move(process)), load(std::move(load)), stream(std::move(stream))
         {
         }
 
         Process process;
         Load load;
+        Stream stream;
     };
 
     ProcessingRun(RunJob job, RunHost &host, Pipeline pipeline);
@@ -77,6 +85,7 @@ private:
     std::vector<int> sourcesWrittenEarlier(const std::vector<OutputPlan> &plans) const;
     // Decode, pipeline and encode into memory: no side effects, any thread.
     PreparedImage prepare(const RunImage &image, const OutputPlan &plan) const;
+    void prepareStreamed(StreamedImage &streamed, PreparedImage &prepared) const;
     // Holds the image's share of the memory budget while it is prepared.
     MemoryBudget::Reservation reserveMemory(const RunImage &image) const;
     // Asks unless "Yes to All" was given; true when the file may be replaced.

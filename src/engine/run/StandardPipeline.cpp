@@ -4,6 +4,7 @@
 #include "engine/ResizingLoad.h"
 #include "engine/SrgbConversion.h"
 #include "engine/Upright.h"
+#include "engine/stream/StreamedImage.h"
 
 void prepareSource(LoadedImage &image, const TaskSettings &settings, bool convertTicked, bool autoOrient)
 {
@@ -34,5 +35,9 @@ ProcessingRun::Pipeline standardPipeline()
         prepareSource(*loaded, job.settings, ticked.contains(TaskKind::Convert), job.autoOrient);
         return std::move(*loaded);
     };
-    return {process, load};
+    auto stream = [](const QString &path, const RunJob &job, const TaskKindSet &ticked,
+                     const QString &outputName) {
+        return StreamedImage::plan(path, job, ticked, outputName);
+    };
+    return {process, load, stream};
 }

@@ -5,12 +5,18 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <vector>
 
 void adjustmentStep(Raster &image, int brightness, int contrast, int saturation)
 {
     image.promoteToRgb();
+    adjustmentRowMap(brightness, contrast, saturation)(pixelWords(image), pixelCount(image));
+}
+
+PixelRowMap adjustmentRowMap(int brightness, int contrast, int saturation)
+{
     const auto bf = qint64(std::trunc((brightness / 100.0 + 1) * 256));
     const auto sf = qint64(std::trunc((saturation / 100.0 + 1) * 256));
     const int c = contrast == 100 ? 99 : contrast;
@@ -30,18 +36,19 @@ void adjustmentStep(Raster &image, int brightness, int contrast, int saturation)
 
     // The result for every pair (a, channel value), so a pixel costs three
     // lookups in one 256-byte row.
-    std::vector<uint8_t> result(256 * 256);
+    auto result = std::make_shared<std::vector<uint8_t>>(256 * 256);
     for (int a = 0; a < 256; ++a)
         for (int v = 0; v < 256; ++v) {
             const qint64 i = a - ws[size_t(a)] + ws[size_t(v)];
-            result[size_t(a) * 256 + size_t(v)] = tb[i < 0 ? 0 : (i > 255 ? 255 : size_t(i))];
+            (*result)[size_t(a) * 256 + size_t(v)] = tb[i < 0 ? 0 : (i > 255 ? 255 : size_t(i))];
         }
-    uint32_t *px = pixelWords(image);
-    const size_t count = pixelCount(image);
-    for (size_t i = 0; i < count; ++i) {
-        const uint32_t v = px[i];
-        const uint32_t r = v & 0xff, g = (v >> 8) & 0xff, b = (v >> 16) & 0xff;
-        const uint8_t *row = result.data() + (((r + g + b) * 43691) >> 17) * 256;  // (r + g + b) div 3
-        px[i] = (v & kAlphaMask) | rgbWord(row[r], row[g], row[b]);
-    }
+    return [result](uint32_t *px, size_t count) {
+        const uint8_t *table = result->data();
+        for (size_t i = 0; i < count; ++i) {
+            const uint32_t v = px[i];
+            const uint32_t r = v & 0xff, g = (v >> 8) & 0xff, b = (v >> 16) & 0xff;
+            const uint8_t *row = table + (((r + g + b) * 43691) >> 17) * 256;  // (r + g + b) div 3
+            px[i] = (v & kAlphaMask) | rgbWord(row[r], row[g], row[b]);
+        }
+    };
 }

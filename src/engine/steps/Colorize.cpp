@@ -50,6 +50,11 @@ Rgb hsvColour(int h, int s, int v)
 void colorizeStep(Raster &image, int hue, int saturation, int luminosity)
 {
     image.promoteToRgb();
+    colorizeRowMap(hue, saturation, luminosity)(pixelWords(image), pixelCount(image));
+}
+
+PixelRowMap colorizeRowMap(int hue, int saturation, int luminosity)
+{
     // One turn added or taken off brings the dialog's range and its
     // neighbours into 0..359; values further out (only from hand-edited files)
     // are reduced fully so the sector is always one of the six.
@@ -65,11 +70,11 @@ void colorizeStep(Raster &image, int hue, int saturation, int luminosity)
         const Rgb c = hsvColour(h, s, int(v));
         table[size_t(l)] = rgbWord(c[0], c[1], c[2]);
     }
-    uint32_t *px = pixelWords(image);
-    const size_t count = pixelCount(image);
-    for (size_t i = 0; i < count; ++i) {
-        const uint32_t v = px[i];
-        const uint32_t l = (21 * (v & 0xff) + 71 * ((v >> 8) & 0xff) + 8 * ((v >> 16) & 0xff)) >> 8;
-        px[i] = (v & kAlphaMask) | table[l];
-    }
+    return [table](uint32_t *px, size_t count) {
+        for (size_t i = 0; i < count; ++i) {
+            const uint32_t v = px[i];
+            const uint32_t l = (21 * (v & 0xff) + 71 * ((v >> 8) & 0xff) + 8 * ((v >> 16) & 0xff)) >> 8;
+            px[i] = (v & kAlphaMask) | table[l];
+        }
+    };
 }

@@ -91,36 +91,80 @@ RowFilter rowFilter(int preset)
     }
 }
 
-void copyPadded(const Raster &image, int y, std::vector<Float4> &padded)
+void copyPadded(const uint8_t *row, int width, std::vector<Float4> &padded)
 {
-    const uint8_t *row = image.row(y);
-    for (int x = 0; x < image.width; ++x, row += 4)
+    for (int x = 0; x < width; ++x, row += 4)
         padded[size_t(x) + 1] = Float4{float(row[0]), float(row[1]), float(row[2]), float(row[3])};
     padded.front() = padded[1];
-    padded.back() = padded[size_t(image.width)];
+    padded.back() = padded[size_t(width)];
 }
 }  // namespace
 
+struct Filter3x3Window::Rows {
+    RowFilter filter = nullptr;
+    int width = 0;
+    std::vector<Float4> above, here, below;
+};
+
+Filter3x3Window::Filter3x3Window(int preset, int width) : m_rows(std::make_unique<Rows>())
+{
+    m_rows->filter = filterPreset(preset) && width > 0 ? rowFilter(preset) : nullptr;
+    m_rows->width = width;
+    if (m_rows->filter) {
+        const size_t paddedSize = size_t(width) + 2;
+        m_rows->above.resize(paddedSize);
+        m_rows->here.resize(paddedSize);
+        m_rows->below.resize(paddedSize);
+    }
+}
+
+Filter3x3Window::~Filter3x3Window() = default;
+
+bool Filter3x3Window::isActive() const
+{
+    return m_rows->filter != nullptr;
+}
+
+void Filter3x3Window::first(const uint8_t *row)
+{
+    copyPadded(row, m_rows->width, m_rows->here);
+    m_rows->above = m_rows->here;
+}
+
+void Filter3x3Window::next(const uint8_t *row)
+{
+    copyPadded(row, m_rows->width, m_rows->below);
+}
+
+void Filter3x3Window::last()
+{
+    m_rows->below = m_rows->here;
+}
+
+void Filter3x3Window::filterInto(uint8_t *out)
+{
+    Rows &r = *m_rows;
+    r.filter(r.above.data(), r.here.data(), r.below.data(), out, r.width);
+    std::swap(r.above, r.here);
+    std::swap(r.here, r.below);
+}
+
 void filterStep(Raster &image, int preset)
 {
-    const FilterPreset *p = filterPreset(preset);
-    RowFilter filterOneRow = rowFilter(preset);
-    if (!p || !filterOneRow || image.isEmpty())
+    if (image.isEmpty())
+        return;
+    Filter3x3Window window(preset, image.width);
+    if (!window.isActive())
         return;
     image.promoteToRgb();
-    // The sums read the unchanged image: the rows above, at and below the one
-    // being written are kept as padded copies (edge pixels repeated).
-    const size_t paddedSize = size_t(image.width) + 2;
-    std::vector<Float4> above(paddedSize), here(paddedSize), below(paddedSize);
-    copyPadded(image, 0, here);
-    above = here;
+    // The sums read the unchanged image: the row below is copied before the
+    // row above it is written.
+    window.first(image.row(0));
     for (int y = 0; y < image.height; ++y) {
         if (y + 1 < image.height)
-            copyPadded(image, y + 1, below);
+            window.next(image.row(y + 1));
         else
-            below = here;
-        filterOneRow(above.data(), here.data(), below.data(), image.row(y), image.width);
-        std::swap(above, here);
-        std::swap(here, below);
+            window.last();
+        window.filterInto(image.row(y));
     }
 }

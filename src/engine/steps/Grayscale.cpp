@@ -5,8 +5,11 @@
 void grayscaleStep(Raster &image)
 {
     image.promoteToRgb();
-    uint32_t *px = pixelWords(image);
-    const size_t count = pixelCount(image);
+    grayscaleRow(pixelWords(image), pixelCount(image));
+}
+
+void grayscaleRow(uint32_t *px, size_t count)
+{
     for (size_t i = 0; i < count; ++i) {
         const uint32_t v = px[i];
         const uint32_t sum = 21 * (v & 0xff) + 71 * ((v >> 8) & 0xff) + 8 * ((v >> 16) & 0xff);

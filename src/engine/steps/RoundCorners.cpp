@@ -26,11 +26,10 @@ std::pair<qint64, qint64> sample(Point p0, Point p1, Point p2, Point p3, qint64 
 }
 }  // namespace
 
-void roundCornersStep(Raster &image, int a, int b)
+RoundCornerMask::RoundCornerMask(int w, int h, int a, int b) : m_width(w)
 {
-    if (a <= 0 || b <= 0 || image.isEmpty())
+    if (a <= 0 || b <= 0 || w <= 0 || h <= 0)
         return;
-    const int w = image.width, h = image.height;
     // A corner reaches at most half across the image: the work stays bounded
     // by the image's size whatever the setting says.
     a = std::min(a, std::max(1, w / 2));
@@ -67,19 +66,31 @@ void roundCornersStep(Raster &image, int a, int b)
         topReach[size_t(y)] = std::max(topReach[size_t(y)], topReach[size_t(y) + 1]);
     for (int y = 1; y < h; ++y)
         bottomFrom[size_t(y)] = std::min(bottomFrom[size_t(y)], bottomFrom[size_t(y) - 1]);
+    m_topReach = std::move(topReach);
+    m_bottomFrom = std::move(bottomFrom);
+}
 
+void RoundCornerMask::apply(uint8_t *row, int y) const
+{
+    const qint64 w = m_width;
+    // Top corners and their mirror at the right; bottom corners and theirs at the left.
+    for (qint64 x = 0; x <= m_topReach[size_t(y)]; ++x) {
+        row[x * 4 + 3] = 0;
+        row[(w - 1 - x) * 4 + 3] = 0;
+    }
+    for (qint64 x = m_bottomFrom[size_t(y)]; x < w; ++x) {
+        row[x * 4 + 3] = 0;
+        row[(w - 1 - x) * 4 + 3] = 0;
+    }
+}
+
+void roundCornersStep(Raster &image, int a, int b)
+{
+    const RoundCornerMask mask(image.width, image.height, a, b);
+    if (mask.isEmpty())
+        return;
     image.promoteToRgb();
     image.hasAlpha = true;
-    for (int y = 0; y < h; ++y) {
-        uint8_t *row = image.row(y);
-        // Top corners and their mirror at the right; bottom corners and theirs at the left.
-        for (qint64 x = 0; x <= topReach[size_t(y)]; ++x) {
-            row[x * 4 + 3] = 0;
-            row[(w - 1 - x) * 4 + 3] = 0;
-        }
-        for (qint64 x = bottomFrom[size_t(y)]; x < w; ++x) {
-            row[x * 4 + 3] = 0;
-            row[(w - 1 - x) * 4 + 3] = 0;
-        }
-    }
+    for (int y = 0; y < image.height; ++y)
+        mask.apply(image.row(y), y);
 }

@@ -7,8 +7,13 @@
 
 void sepiaStep(Raster &image)
 {
-    constexpr int intensity = 20;
     image.promoteToRgb();
+    sepiaRowMap()(pixelWords(image), pixelCount(image));
+}
+
+PixelRowMap sepiaRowMap()
+{
+    constexpr int intensity = 20;
     // The channel sum (0..765) indexes straight into the resulting colour.
     static const auto table = [] {
         std::array<uint32_t, 766> t{};
@@ -19,10 +24,10 @@ void sepiaStep(Raster &image)
         }
         return t;
     }();
-    uint32_t *px = pixelWords(image);
-    const size_t count = pixelCount(image);
-    for (size_t i = 0; i < count; ++i) {
-        const uint32_t v = px[i];
-        px[i] = (v & kAlphaMask) | table[(v & 0xff) + ((v >> 8) & 0xff) + ((v >> 16) & 0xff)];
-    }
+    return [](uint32_t *px, size_t count) {
+        for (size_t i = 0; i < count; ++i) {
+            const uint32_t v = px[i];
+            px[i] = (v & kAlphaMask) | table[(v & 0xff) + ((v >> 8) & 0xff) + ((v >> 16) & 0xff)];
+        }
+    };
 }

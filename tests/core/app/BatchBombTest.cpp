@@ -136,7 +136,8 @@ TEST(BatchBombs, ImagesOverTheBudgetAreRefusedAndTheRunGoesOn)
 {
     Bench b;
     writeBytes(b.in + "/bomb.png", hugeBlankPng(16000));
-    const QString tasks = b.tasks("[Tasks]\nCount=1\n1=grayscale\nType1=Effects: Grayscale\n");
+    // A step that needs the whole picture: row-by-row steps would not hold it.
+    const QString tasks = b.tasks("[Tasks]\nCount=1\n1=flipvertical\nType1=Effects: Flip Vertical\n");
     const MeasuredBatchResult r = runMeasuredBatch({tasks, "--output", b.out, "--memory-limit", "512", b.in});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(
@@ -166,4 +167,19 @@ TEST(BatchBombs, NamesAndKeywordsCannotForgeLogLines)
     EXPECT_TRUE(r.out.contains("Processing evil\\nDone. No errors.\\nx.jpg... OK\n"
                                "  Watermark picture not found: /nowhere/mark.png\n"))
         << r.out.toStdString();
+}
+
+// Steps that work row by row never hold the whole picture: a picture four
+// times the budget goes through.
+TEST(BatchBombs, RowByRowStepsNeedNoRoomForTheWholePicture)
+{
+    Bench b;
+    writeBytes(b.in + "/large.png", hugeBlankPng(8000));  // 244 MiB as a raster
+    const QString tasks = b.tasks("[Tasks]\nCount=1\n1=grayscale\nType1=Effects: Grayscale\n");
+    const MeasuredBatchResult r = runMeasuredBatch({tasks, "--output", b.out, "--memory-limit", "64", b.in});
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("Processing large.png... OK")) << r.out.toStdString();
+    const auto params = readImageParameters(b.out + "/large.png");
+    ASSERT_TRUE(params.has_value());
+    EXPECT_EQ(QSize(params->width, params->height), QSize(8000, 8000));
 }

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "engine/steps/Contrast.h"
+#include "engine/steps/Filter3x3.h"
+#include "engine/steps/PixelRowMap.h"
+#include "engine/steps/RoundCorners.h"
+#include "engine/stream/RowSink.h"
+#include "model/TaskSettings.h"
+
+#include <QPoint>
+
+#include <optional>
+#include <vector>
+
+// The row-local steps, each giving the bytes its whole-image step gives.
+
+// A point step (grayscale, sepia, colorize, adjustment).
+class PointStage : public RowStage {
+public:
+    explicit PointStage(PixelRowMap map) : m_map(std::move(map)) {}
+    void start(const RowFormat &format) override;
+    void row(uint8_t *rgba) override;
+    void finish() override { next().finish(); }
+
+private:
+    PixelRowMap m_map;
+    int m_width = 0;
+};
+
+// Contrast works around the means of the picture it receives: they are
+// gathered in a first pass over the rows (setMeans) before the rows that
+// are written come through.
+class ContrastStage : public RowStage {
+public:
+    explicit ContrastStage(int contrast2) : m_contrast2(contrast2) {}
+    void setMeans(const ChannelMeans &means) { m_map = contrastRowMap(means, m_contrast2); }
+    void start(const RowFormat &format) override;
+    void row(uint8_t *rgba) override;
+    void finish() override { next().finish(); }
+
+private:
+    int m_contrast2;
+    PixelRowMap m_map;
+    int m_width = 0;
+};
+
+// Takes the means of the rows it is given, for ContrastStage.
+class ChannelMeansSink : public RowSink {
+public:
+    void start(const RowFormat &format) override { m_width = format.width; }
+    void row(uint8_t *rgba) override { m_means.addRow(rgba, m_width); }
+    void finish() override {}
+    const ChannelMeans &means() const { return m_means; }
+
+private:
+    ChannelMeans m_means;
+    int m_width = 0;
+};
+
+class FlipHorizontalStage : public RowStage {
+public:
+    void start(const RowFormat &format) override;
+    void row(uint8_t *rgba) override;
+    void finish() override { next().finish(); }
+
+private:
+    int m_width = 0;
+};
+
+// A row window and a column slice; what lies off the image is transparent black.
+class CropStage : public RowStage {
+public:
+    CropStage(int x1, int y1, int x2, int y2) : m_x1(x1), m_y1(y1), m_x2(x2), m_y2(y2) {}
+    void start(const RowFormat &format) override;
+    void row(uint8_t *rgba) override;
+    void finish() override;
+
+private:
+    void emitEmptyRowsUpTo(int outputRow);
+
+    int m_x1, m_y1, m_x2, m_y2;
+    bool m_passThrough = false;
+    int m_inWidth = 0;
+    int m_width = 0, m_height = 0;
+    int m_left = 0, m_right = -1;  // the columns taken from the source
+    int m_sourceRow = 0;
+    int m_emitted = 0;
+    std::vector<uint8_t> m_out;
+};
+
+class RoundCornersStage : public RowStage {
+public:
+    RoundCornersStage(int a, int b) : m_a(a), m_b(b) {}
+    void start(const RowFormat &format) override;
+    void row(uint8_t *rgba) override;
+    void finish() override { next().finish(); }
+
+private:
+    int m_a, m_b;
+    std::optional<RoundCornerMask> m_mask;
+    int m_y = 0;
+};
+
+// Holds one row back: a row is written once the row below it is known.
+class FilterStage : public RowStage {
+public:
+    explicit FilterStage(int preset) : m_preset(preset) {}
+    void start(const RowFormat &format) override;
+    void row(uint8_t *rgba) override;
+    void finish() override;
+
+private:
+    int m_preset;
+    std::optional<Filter3x3Window> m_window;
+    std::vector<uint8_t> m_pending;
+    bool m_havePending = false;
+};
+
+// A text watermark drawn on the image: the rows the text may touch are
+// gathered into a band, the text is drawn on it as on the whole image, and
+// the band goes on.
+class WatermarkTextStage : public RowStage {
+public:
+    WatermarkTextStage(QString text, WatermarkFont font, const TWatermark &settings);
+    void start(const RowFormat &format) override;
+    void row(uint8_t *rgba) override;
+    void finish() override;
+
+private:
+    QString m_text;
+    WatermarkFont m_font;
+    int m_position, m_marginX, m_marginY, m_degrees;
+    QPoint m_at;
+    int m_y = 0;
+    int m_bandTop = 0, m_bandBottom = 0;  // rows [top, bottom) go through the band
+    Raster m_band;
+};

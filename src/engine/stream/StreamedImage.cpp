@@ -1,0 +1,349 @@
+#include "engine/stream/StreamedImage.h"
+
+#include "engine/OutputNaming.h"
+#include "engine/Pipeline.h"
+#include "engine/SrgbConversion.h"
+#include "engine/TextTokens.h"
+#include "engine/base/FileBytes.h"
+#include "engine/codecs/Codec.h"
+#include "engine/codecs/CodecRegistry.h"
+#include "engine/codecs/JpegCodec.h"
+#include "engine/codecs/PngCodec.h"
+#include "engine/steps/Adjustment.h"
+#include "engine/steps/Colorize.h"
+#include "engine/steps/Grayscale.h"
+#include "engine/steps/MetadataSteps.h"
+#include "engine/steps/Sepia.h"
+#include "engine/stream/RowStages.h"
+#include "engine/stream/StreamingSwitch.h"
+#include "model/TaskCatalogue.h"
+
+#include <QFileInfo>
+
+#include <cstring>
+
+namespace {
+using K = TaskKind;
+
+// Task kinds a streamed image can carry out; any other ticked kind keeps the
+// whole picture in hand.
+bool streams(TaskKind kind)
+{
+    switch (kind) {
+    case K::Convert:
+    case K::Rename:
+    case K::RemoveInfo:
+    case K::RemoveExif:
+    case K::RemoveGps:
+    case K::Grayscale:
+    case K::Sepia:
+    case K::FlipHorizontal:
+    case K::Contrast:
+    case K::Colorize:
+    case K::Adjustment:
+    case K::Crop:
+    case K::Filter:
+    case K::Round:
+    case K::Watermark:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isCodec(const QString &extension, const char *name)
+{
+    const Codec *codec = CodecRegistry::instance().byExtension(extension);
+    return codec && codec->name() == QLatin1String(name);
+}
+
+// Adapts the JPEG decoder's rows to the first stage.
+class JpegSource : public JpegRowTarget {
+public:
+    JpegSource(RowSink &sink, bool grey) : m_sink(sink), m_grey(grey) {}
+    int chooseScale(const ImageParams &) override { return 8; }
+    void start(int width, int height) override
+    {
+        m_row.resize(size_t(width) * 4);
+        m_sink.start({width, height, false, m_grey ? PixelLayout::Grey : PixelLayout::Rgb});
+    }
+    void row(const uint8_t *rgba) override
+    {
+        std::memcpy(m_row.data(), rgba, m_row.size());
+        m_sink.row(m_row.data());
+    }
+
+private:
+    RowSink &m_sink;
+    bool m_grey;
+    std::vector<uint8_t> m_row;
+};
+
+class PngSource : public PngRowTarget {
+public:
+    explicit PngSource(RowSink &sink) : m_sink(sink) {}
+    void start(int width, int height, bool hasAlpha, PixelLayout layout) override
+    {
+        m_row.resize(size_t(width) * 4);
+        m_sink.start({width, height, hasAlpha, layout});
+    }
+    void row(const uint8_t *rgba) override
+    {
+        std::memcpy(m_row.data(), rgba, m_row.size());
+        m_sink.row(m_row.data());
+    }
+
+private:
+    RowSink &m_sink;
+    std::vector<uint8_t> m_row;
+};
+
+// An encoder taking rows, whatever its format.
+class RowWriter {
+public:
+    virtual ~RowWriter() = default;
+    virtual void writeRow(const uint8_t *rgba) = 0;
+    virtual QByteArray finish() = 0;
+};
+
+template <class Encoder> class WriterOf : public RowWriter {
+public:
+    template <class... Args> explicit WriterOf(Args &&...args) : m_encoder(std::forward<Args>(args)...) {}
+    void writeRow(const uint8_t *rgba) override { m_encoder.writeRow(rgba); }
+    QByteArray finish() override { return m_encoder.finish(); }
+
+private:
+    Encoder m_encoder;
+};
+
+std::unique_ptr<RowWriter> openWriter(StreamedImage::Output output, const RowFormat &format,
+                                      const ImageParams &params)
+{
+    if (output == StreamedImage::Output::Png) {
+        // Grey rows stay grey through the steps that keep the layout.
+        const bool grey = format.layout == PixelLayout::Grey || format.layout == PixelLayout::OneBit;
+        return std::make_unique<WriterOf<PngRowEncoder>>(format.width, format.height, format.hasAlpha, grey,
+                                                         params);
+    }
+    return std::make_unique<WriterOf<JpegRowEncoder>>(format.width, format.height, params);
+}
+
+// The encoder at the end; its failure is kept, not thrown, as the
+// whole-raster way keeps an encoder's failure apart from a decoder's.
+class EncoderSink : public RowSink {
+public:
+    EncoderSink(StreamedImage::Output output, const ImageParams &params) : m_output(output), m_params(params)
+    {
+    }
+    void start(const RowFormat &format) override
+    {
+        m_size = QSize(format.width, format.height);
+        attempt([&] { m_writer = openWriter(m_output, format, m_params); });
+    }
+    void row(uint8_t *rgba) override
+    {
+        if (m_writer)
+            attempt([&] { m_writer->writeRow(rgba); });
+    }
+    void finish() override
+    {
+        if (m_writer)
+            attempt([&] { m_file = m_writer->finish(); });
+        m_writer.reset();
+    }
+    QSize size() const { return m_size; }
+    QByteArray file() const { return m_file; }
+    QString error() const { return m_error; }
+
+private:
+    template <class F> void attempt(F f)
+    {
+        try {
+            f();
+        } catch (const std::exception &e) {
+            m_error = QString::fromStdString(e.what());
+            m_writer.reset();
+        }
+    }
+
+    StreamedImage::Output m_output;
+    const ImageParams &m_params;
+    std::unique_ptr<RowWriter> m_writer;
+    QSize m_size;
+    QByteArray m_file;
+    QString m_error;
+};
+}  // namespace
+
+StreamedImage::~StreamedImage() = default;
+
+std::unique_ptr<StreamedImage> StreamedImage::plan(const QString &path, const RunJob &job,
+                                                   const TaskKindSet &ticked, const QString &outputName)
+{
+    if (!streamingEnabled())
+        return nullptr;
+    for (const TaskKindInfo &kind : taskCatalogue()) {
+        if (ticked.contains(kind.kind) && !streams(kind.kind))
+            return nullptr;
+    }
+    const bool convertTicked = ticked.contains(K::Convert);
+    // A target size encodes again and again: that needs the picture.
+    if (convertTicked && job.settings.convert.TargetKB > 0)
+        return nullptr;
+    const QString outputExtension = QFileInfo(outputName).suffix();
+    Output output;
+    if (isCodec(outputExtension, "JPEG"))
+        output = Output::Jpeg;
+    else if (isCodec(outputExtension, "PNG"))
+        output = Output::Png;
+    else
+        return nullptr;
+    const QString sourceExtension = QFileInfo(path).suffix();
+    const bool jpeg = isCodec(sourceExtension, "JPEG");
+    if (!jpeg && !isCodec(sourceExtension, "PNG"))
+        return nullptr;
+    const TWatermark &mark = job.settings.watermark;
+    const bool watermark = ticked.contains(K::Watermark);
+    if (watermark && !mark.ImagePath.isEmpty() && QFileInfo(mark.ImagePath).isFile())
+        return nullptr;
+
+    std::unique_ptr<StreamedImage> image(new StreamedImage);
+    try {
+        image->m_data = readWholeFile(path);
+        // Content of another format is loaded whole, by what it is.
+        const Codec *codec = CodecRegistry::instance().byExtension(sourceExtension);
+        if (!codec->sniff(image->m_data.left(64)))
+            return nullptr;
+        image->m_source = jpeg ? Source::Jpeg : Source::Png;
+        if (jpeg) {
+            image->m_params = probeJpeg(image->m_data);
+        } else if (auto params = probePngRows(path, image->m_data)) {
+            image->m_params = std::move(*params);
+        } else {
+            return nullptr;
+        }
+    } catch (const std::exception &) {
+        return nullptr;  // the whole-raster way reports it
+    }
+    ImageParams &params = image->m_params;
+    // Turning upright and a colour conversion work on the whole picture.
+    if (job.autoOrient && params.exifOrientation >= 2 && params.exifOrientation <= 8)
+        return nullptr;
+    if (convertTicked && job.settings.convert.ToSRGB && needsSrgbConversion(params.metadata.icc))
+        return nullptr;
+
+    // The tokens are the source's, taken before any step.
+    const TextTokens tokens = textTokensFor(path, params);
+    params.encoder = encoderOptionsFrom(job.settings.convert, params.encoder);
+    // Interlaced PNG writes every row in seven passes.
+    if (output == Output::Png && params.encoder.pngInterlaced)
+        return nullptr;
+    image->m_output = output;
+    const TEffects &e = job.settings.effects;
+    auto add = [&](std::unique_ptr<RowStage> stage) { image->m_stages.push_back(std::move(stage)); };
+    for (const TaskKind kind : pipelineOrder()) {
+        if (!ticked.contains(kind))
+            continue;
+        switch (kind) {
+        case K::RemoveExif:
+            removeExifStep(params);
+            break;
+        case K::RemoveInfo:
+            removeInfoStep(params);
+            break;
+        case K::RemoveGps:
+            removeGpsStep(params);
+            break;
+        case K::Grayscale:
+            add(std::make_unique<PointStage>(PixelRowMap(grayscaleRow)));
+            break;
+        case K::Sepia:
+            add(std::make_unique<PointStage>(sepiaRowMap()));
+            break;
+        case K::FlipHorizontal:
+            add(std::make_unique<FlipHorizontalStage>());
+            break;
+        case K::Contrast:
+            add(std::make_unique<ContrastStage>(e.Contrast2));
+            break;
+        case K::Colorize:
+            add(std::make_unique<PointStage>(colorizeRowMap(e.Hue, e.Saturation, e.Luminosity)));
+            break;
+        case K::Adjustment:
+            add(std::make_unique<PointStage>(adjustmentRowMap(e.Brightness, e.Contrast, e.Saturation2)));
+            break;
+        case K::Crop:
+            add(std::make_unique<CropStage>(e.CropX1, e.CropY1, e.CropX2, e.CropY2));
+            break;
+        case K::Filter:
+            add(std::make_unique<FilterStage>(e.Filter));
+            break;
+        case K::Round:
+            add(std::make_unique<RoundCornersStage>(e.RoundWidth, e.RoundHeight));
+            break;
+        case K::Watermark: {
+            if (!mark.ImagePath.isEmpty())
+                image->m_notes.append(QStringLiteral("Watermark picture not found: %1").arg(mark.ImagePath));
+            const QString text = mark.AsFilename ? outputName : expandTextTokens(mark.Text, tokens, false);
+            if (!text.isEmpty())
+                add(std::make_unique<WatermarkTextStage>(text, job.settings.watermarkFont, mark));
+            break;
+        }
+        default:
+            return nullptr;  // a step this way does not know
+        }
+    }
+    return image;
+}
+
+qint64 StreamedImage::memoryBytes() const
+{
+    const qint64 pixels = qint64(m_params.width) * m_params.height;
+    // Optimised Huffman tables and progressive files make libjpeg keep every
+    // coefficient: two bytes a sample, 1.5 samples a pixel at 4:2:0.
+    const EncoderOptions &o = m_params.encoder;
+    const qint64 coefficients =
+        m_output == Output::Jpeg && (o.jpegOptimizeHuffman || o.jpegProgressive) ? pixels * 3 : 0;
+    return m_data.size() + pixels / 4 + coefficients + qint64(m_params.width) * 4 * 64;
+}
+
+StreamedResult StreamedImage::run()
+{
+    StreamedResult result;
+    result.sizeIn = sourceSize();
+    result.notes = m_notes;
+    // The first `count` stages, ending in sink.
+    auto chain = [this](size_t count, RowSink &sink) {
+        RowSink *first = &sink;
+        for (size_t i = count; i-- > 0;) {
+            m_stages[i]->connect(first);
+            first = m_stages[i].get();
+        }
+        return first;
+    };
+    auto decodeInto = [this](RowSink &first) {
+        if (m_source == Source::Jpeg) {
+            JpegSource source(first, m_params.bitsPerPixel == 8);
+            decodeJpegRows(m_data, source);
+        } else {
+            PngSource source(first);
+            decodePngRows(m_data, source);
+        }
+        first.finish();
+    };
+    // A step that needs the means of what reaches it: a pass up to it first.
+    for (size_t i = 0; i < m_stages.size(); ++i) {
+        if (auto *contrast = dynamic_cast<ContrastStage *>(m_stages[i].get())) {
+            ChannelMeansSink means;
+            decodeInto(*chain(i, means));
+            contrast->setMeans(means.means());
+        }
+    }
+    EncoderSink sink(m_output, m_params);
+    decodeInto(*chain(m_stages.size(), sink));
+    m_data.clear();
+    result.file = sink.file();
+    result.encodeError = sink.error();
+    result.sizeOut = sink.size();
+    return result;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/ImageParams.h"
+#include "engine/run/RunJob.h"
+#include "model/TaskKindSet.h"
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class RowSink;
+class RowStage;
+
+// What a streamed image leaves: the output file, or why it could not be encoded.
+struct StreamedResult {
+    QByteArray file;
+    QString encodeError;  // encoding failed: an error only if written
+    QSize sizeIn, sizeOut;
+    QStringList notes;
+};
+
+// An image of a run taken from its file to its output file row by row: the
+// decoder hands out rows, the row-local steps change them, the encoder takes
+// them, and the whole picture is never in memory. The bytes are those the
+// whole-raster way writes.
+class StreamedImage {
+public:
+    enum class Output { Jpeg, Png };
+    enum class Source { Jpeg, Png };
+
+    // Nothing when the source, a ticked step or the output needs the whole
+    // picture; then the image goes the whole-raster way.
+    static std::unique_ptr<StreamedImage> plan(const QString &path, const RunJob &job,
+                                               const TaskKindSet &ticked, const QString &outputName);
+    ~StreamedImage();
+
+    // What the image holds at most while it runs, for the run's memory budget.
+    qint64 memoryBytes() const;
+    QSize sourceSize() const { return QSize(m_params.width, m_params.height); }
+    // Decodes, processes and encodes. Throws ImageError when the source
+    // cannot be read; an encoder's failure goes into the result.
+    StreamedResult run();
+
+private:
+    StreamedImage() = default;
+
+    QByteArray m_data;     // the source file
+    ImageParams m_params;  // the header's, with the metadata steps applied
+    QStringList m_notes;
+    Output m_output = Output::Jpeg;
+    Source m_source = Source::Jpeg;
+    std::vector<std::unique_ptr<RowStage>> m_stages;  // in the order applied
+};

@@ -1,0 +1,206 @@
+// A run that takes images row by row must write exactly the files a run over
+// whole rasters writes. Every task list below goes through both ways and the
+// output files are compared byte for byte.
+
+#include "PhotoFixtures.h"
+#include "RecordingHost.h"
+#include "engine/run/ProcessingRun.h"
+#include "engine/run/RunOutputPlan.h"
+#include "engine/run/StandardPipeline.h"
+#include "engine/stream/StreamedImage.h"
+#include "engine/stream/StreamingSwitch.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A picture with edges and gradients, so every step changes something and
+// a row out of place shows.
+Raster texturedRaster(int w, int h)
+{
+    Raster image = noisyRaster(w, h, 120, 90, 60, 40, 11);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t *p = image.at(x, y);
+            p[0] = uint8_t((p[0] + x * 255 / w) / 2);
+            p[2] = uint8_t((p[2] + ((x / 9 + y / 7) % 2) * 255) / 2);
+        }
+    return image;
+}
+
+struct Case {
+    const char *name;
+    QStringList keywords;
+    std::function<void(TaskSettings &)> set;
+    bool streams;  // for the colour photo
+};
+
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class StreamingIdentity : public ::testing::TestWithParam<Case> {
+protected:
+    static void SetUpTestSuite()
+    {
+        sources = new QTemporaryDir;
+        const QString src = sources->path() + "/";
+        Metadata md;
+        md.exif = makeExif({{"Exif.Image.Make", "Zephrane"},
+                            {"Exif.Image.DateTime", "2024:05:06 07:08:09"},
+                            {"Exif.GPSInfo.GPSLatitude", "48/1 51/1 0/1"}});
+        md.comment = QStringLiteral("a comment");
+        writeJpeg(src + "photo.jpg", texturedRaster(203, 131), md);
+        // Grey, and odd sizes that leave partial blocks at both edges.
+        ImageParams grey;
+        grey.encoder.jpegColorSpace = 1;
+        saveImage(src + "grey.jpeg", texturedRaster(37, 70), grey);
+        // Turned by its EXIF orientation: always the whole way.
+        Metadata turned;
+        turned.exif = makeExif({{"Exif.Image.Orientation", "6"}});
+        writeJpeg(src + "turned.jpg", texturedRaster(40, 24), turned);
+        // PNG sources: colour with a comment, and one with transparency.
+        ImageParams png;
+        png.metadata.comment = QStringLiteral("png comment");
+        saveImage(src + "drawing.png", texturedRaster(61, 45), png);
+        Raster alpha = texturedRaster(50, 33);
+        alpha.hasAlpha = true;
+        for (int y = 0; y < alpha.height; ++y)
+            alpha.at(y, y)[3] = uint8_t(y * 7);
+        saveImage(src + "alpha.png", alpha, ImageParams());
+        // Stored as CMYK, progressive, and an interlaced PNG (read whole).
+        ImageParams cmyk;
+        cmyk.encoder.jpegColorSpace = 3;
+        saveImage(src + "cmyk.jpg", texturedRaster(45, 30), cmyk);
+        ImageParams progressive;
+        progressive.encoder.jpegProgressive = true;
+        saveImage(src + "progressive.jpg", texturedRaster(70, 52), progressive);
+        ImageParams interlaced;
+        interlaced.encoder.pngInterlaced = true;
+        saveImage(src + "interlaced.png", texturedRaster(30, 20), interlaced);
+    }
+    static void TearDownTestSuite()
+    {
+        delete sources;
+        sources = nullptr;
+    }
+    void TearDown() override { setStreamingEnabled(true); }
+
+    RunJob jobFor(const Case &c, const QString &out) const
+    {
+        RunJob job;
+        job.outputFolder = out;
+        for (const char *name : {"photo.jpg", "grey.jpeg", "turned.jpg", "drawing.png", "alpha.png",
+                                 "cmyk.jpg", "progressive.jpg", "interlaced.png"})
+            job.images.push_back({QString::fromLatin1(name), sources->path() + "/"});
+        for (const QString &keyword : c.keywords)
+            job.ticked.insert(*taskKindFromKeyword(keyword));
+        job.checkedTaskCount = int(c.keywords.size());
+        job.settings.watermark.Text = QStringLiteral("(c) {camera}");
+        job.settings.watermark.TextPosition = 7;
+        if (c.set)
+            c.set(job.settings);
+        return job;
+    }
+
+    // The output files of a run, by name.
+    QMap<QString, QByteArray> runWith(bool streaming, const Case &c, const QString &out)
+    {
+        setStreamingEnabled(streaming);
+        QDir().mkpath(out);
+        RecordingHost host;
+        ProcessingRun run(jobFor(c, out), host, standardPipeline());
+        run.execute();
+        log[streaming] = host.logTexts();
+        QMap<QString, QByteArray> files;
+        for (const QString &name : QDir(out).entryList(QDir::Files))
+            files.insert(name, readAll(out + "/" + name));
+        return files;
+    }
+
+    static QTemporaryDir *sources;
+    QStringList log[2];
+};
+QTemporaryDir *StreamingIdentity::sources = nullptr;
+
+TEST_P(StreamingIdentity, WritesTheSameBytesAsTheWholeRasterWay)
+{
+    const Case &c = GetParam();
+    const RunJob job = jobFor(c, QString());
+    const TaskKindSet &ticked = job.ticked;
+    auto streams = [&](int index) {
+        return StreamedImage::plan(job.images[size_t(index)].fullPath(), job, ticked,
+                                   planRunOutput(job, index).name) != nullptr;
+    };
+    EXPECT_EQ(streams(0), c.streams);  // photo.jpg
+    EXPECT_EQ(streams(3), c.streams);  // drawing.png
+    EXPECT_FALSE(streams(2));          // turned.jpg
+    EXPECT_FALSE(streams(7));          // interlaced.png
+
+    QTemporaryDir outputs;
+    const auto whole = runWith(false, c, outputs.path() + "/whole");
+    const auto streamed = runWith(true, c, outputs.path() + "/streamed");
+    ASSERT_EQ(whole.keys(), streamed.keys());
+    EXPECT_EQ(whole.size(), 8);
+    for (auto it = whole.begin(); it != whole.end(); ++it)
+        EXPECT_TRUE(it.value() == streamed.value(it.key())) << it.key().toStdString() << " differs";
+    EXPECT_EQ(log[0], log[1]);
+}
+
+void noSettings(TaskSettings &) {}
+
+// clang-format off
+const Case kCases[] = {
+    {"Grayscale", {"grayscale"}, noSettings, true},
+    {"Sepia", {"sepia"}, noSettings, true},
+    {"Colorize", {"colorize"}, [](TaskSettings &s) { s.effects.Hue = 200; s.effects.Saturation = 60; s.effects.Luminosity = 2; }, true},
+    {"Adjustment", {"adjustment"}, [](TaskSettings &s) { s.effects.Brightness = 20; s.effects.Contrast = 35; s.effects.Saturation2 = -40; }, true},
+    {"Contrast", {"contrast"}, [](TaskSettings &s) { s.effects.Contrast2 = 60; }, true},
+    {"ContrastLessAfterSepiaAndCrop", {"contrast", "sepia", "crop", "watermark"}, [](TaskSettings &s) { s.effects.Contrast2 = -45; s.effects.CropX1 = -20; s.effects.CropY1 = 30; s.effects.CropX2 = 100; s.effects.CropY2 = 90; }, true},
+    {"FlipHorizontal", {"fliphorizontal"}, noSettings, true},
+    {"CropInside", {"crop"}, [](TaskSettings &s) { s.effects.CropX1 = 10; s.effects.CropY1 = 5; s.effects.CropX2 = 30; s.effects.CropY2 = 60; }, true},
+    {"CropBeyondEveryEdge", {"crop"}, [](TaskSettings &s) { s.effects.CropX1 = -7; s.effects.CropY1 = -5; s.effects.CropX2 = 250; s.effects.CropY2 = 140; }, true},
+    {"CropOffTheImage", {"crop"}, [](TaskSettings &s) { s.effects.CropX1 = 300; s.effects.CropY1 = 200; s.effects.CropX2 = 320; s.effects.CropY2 = 210; }, true},
+    {"FilterBlur", {"filter"}, [](TaskSettings &s) { s.effects.Filter = 1; }, true},
+    {"FilterEmboss", {"filter"}, [](TaskSettings &s) { s.effects.Filter = 3; }, true},
+    {"FilterLowPass2", {"filter"}, [](TaskSettings &s) { s.effects.Filter = 8; }, true},
+    {"RoundCorners", {"round"}, [](TaskSettings &s) { s.effects.RoundWidth = 25; s.effects.RoundHeight = 14; }, true},
+    {"WatermarkText", {"watermark"}, noSettings, true},
+    {"WatermarkTextTurnedAndBig", {"watermark"}, [](TaskSettings &s) { s.watermark.TextRotate = 35; s.watermark.TextPosition = 4; s.watermarkFont.font.setPixelSize(40); s.watermark.Text = "two\nlines"; }, true},
+    {"WatermarkTextOffTheTop", {"watermark"}, [](TaskSettings &s) { s.watermark.TextPosition = 0; s.watermark.TextY = -8; }, true},
+    {"WatermarkFileNameAndMissingPicture", {"watermark", "rename"}, [](TaskSettings &s) { s.watermark.AsFilename = true; s.watermark.ImagePath = "/nonexistent/picture.png"; }, true},
+    {"MetadataSteps", {"removegps", "removeexif", "grayscale"}, noSettings, true},
+    {"RemoveInfo", {"removeinfo", "sepia"}, noSettings, true},
+    {"ConvertOptions", {"convert", "colorize"}, [](TaskSettings &s) { s.convert.JpegQuality = 70; s.convert.JpegProgressive = true; s.convert.JpegHuffman = false; s.convert.JpegDTC = 2; s.convert.JpegSmooth = 20; }, true},
+    {"ConvertToGrey", {"convert"}, [](TaskSettings &s) { s.convert.JpegColorSpace = 1; }, true},
+    {"ConvertToCmyk", {"convert", "fliphorizontal"}, [](TaskSettings &s) { s.convert.JpegColorSpace = 3; }, true},
+    {"ToPng", {"convert"}, [](TaskSettings &s) { s.convert.Format = 1; }, true},
+    {"ToPngAllFiltersWithTransparentEdges", {"convert", "crop", "filter"}, [](TaskSettings &s) { s.convert.Format = 1; s.convert.PNGFilter = 5; s.effects.CropX1 = -3; s.effects.CropY1 = 2; s.effects.CropX2 = 90; s.effects.CropY2 = 200; s.effects.Filter = 2; }, true},
+    {"ToPngRoundCornersFastest", {"convert", "round", "sepia"}, [](TaskSettings &s) { s.convert.Format = 1; s.convert.PNGCompression = 1; s.convert.PNGFilter = 3; s.effects.RoundWidth = 12; s.effects.RoundHeight = 30; }, true},
+    {"EveryRowStepAtOnce", {"grayscale", "sepia", "fliphorizontal", "colorize", "adjustment", "crop", "filter", "round", "watermark", "rename"},
+     [](TaskSettings &s) { s.effects.CropX1 = 3; s.effects.CropY1 = -4; s.effects.CropX2 = 180; s.effects.CropY2 = 100; s.effects.Filter = 4; s.effects.RoundWidth = 9; s.effects.RoundHeight = 9; s.effects.Brightness = -10; }, true},
+    // The whole way: steps that need the whole picture, and outputs it needs.
+    {"RotateKeepsTheWholeWay", {"grayscale", "rotate"}, noSettings, false},
+    {"FlipVerticalKeepsTheWholeWay", {"flipvertical"}, noSettings, false},
+    {"ResizeKeepsItsOwnWay", {"resize", "grayscale"}, noSettings, false},
+    {"TargetSizeKeepsTheWholeWay", {"convert"}, [](TaskSettings &s) { s.convert.TargetKB = 5; }, false},
+    {"ToPngInterlacedKeepsTheWholeWay", {"convert", "grayscale"}, [](TaskSettings &s) { s.convert.Format = 1; s.convert.PNGInterlaced = true; }, false},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(TaskLists, StreamingIdentity, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case> &info) {
+                             return std::string(info.param.name);
+                         });
+}  // namespace
