@@ -86,8 +86,6 @@ protected:
 
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     MainWindow(Prompts *prompts, MainWindowServices services, QWidget *parent);
@@ -116,6 +114,7 @@ private:
     void setOuterSize(int width, int height);
     // Places the window again once the window manager's frame is known.
     void applyPendingPlacement();
+    void waitForFrame(int triesLeft);
     void showFileError(const QString &message);
 
     std::unique_ptr<Prompts> m_ownPrompts;

@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QSplitterHandle>
+#include <QTimer>
 
 void MainWindow::readAndApplySettings()
 {
@@ -62,16 +63,21 @@ void MainWindow::applyPendingPlacement()
     setTaskPaneWidth(taskWidth);
 }
 
-void MainWindow::moveEvent(QMoveEvent *event)
+void MainWindow::waitForFrame(int triesLeft)
 {
-    QMainWindow::moveEvent(event);
-    applyPendingPlacement();
-}
-
-void MainWindow::resizeEvent(QResizeEvent *event)
-{
-    QMainWindow::resizeEvent(event);
-    applyPendingPlacement();
+    // The window manager frames the window some time after it is shown, and
+    // Qt learns the frame's size without an event of its own: look again
+    // for a while (2 s at most; without a window manager there is no frame).
+    if (!m_pendingPlacement)
+        return;
+    if (frameGeometry().size() != geometry().size()) {
+        applyPendingPlacement();
+        return;
+    }
+    if (triesLeft > 0)
+        QTimer::singleShot(50, this, [this, triesLeft] { waitForFrame(triesLeft - 1); });
+    else
+        m_pendingPlacement.reset();
 }
 
 void MainWindow::setTaskPaneWidth(int width)
@@ -105,8 +111,10 @@ void MainWindow::applySettings(const AppSettings &s)
         l->activate();
     if (s.Height || s.Width || (s.Left && s.Top)) {
         placeOnScreen(s.Left, s.Top);
-        if (isVisible() && !s.Maximized && frameGeometry().size() == geometry().size())
+        if (isVisible() && !s.Maximized && frameGeometry().size() == geometry().size()) {
             m_pendingPlacement = PendingPlacement{QSize(width, height), s.Left, s.Top};
+            waitForFrame(40);
+        }
     }
     setTaskPaneWidth(s.TaskWidth.value_or(frameGeometry().width() / 4));
     // LogHeight places the splitter above the log pane; the log pane keeps
