@@ -17,7 +17,7 @@ QStringList localPaths(const QList<QUrl> &urls)
 }
 }  // namespace
 
-QStringList ReadClipboardFiles(const QMimeData *data)
+QStringList readClipboardFiles(const QMimeData *data)
 {
     if (!data)
         return {};
@@ -39,5 +39,5 @@ QStringList ReadClipboardFiles(const QMimeData *data)
 
 bool clipboardHasFiles(const QMimeData *data)
 {
-    return !ReadClipboardFiles(data).isEmpty();
+    return !readClipboardFiles(data).isEmpty();
 }

@@ -76,7 +76,7 @@ int ImageIntake::add(const std::function<bool(int, int)> &progress)
         } else {
             if (!m_listWasEmpty && m_list.containsPath(path))
                 continue;
-            m_list.AddImageRow(readImageRow(path));
+            m_list.addImageRow(readImageRow(path));
         }
         ++added;
     }

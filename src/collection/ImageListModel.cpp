@@ -104,7 +104,7 @@ bool ImageListModel::lessThan(const ImageRow &a, const ImageRow &b) const
     return m_sortDescending ? c > 0 : c < 0;
 }
 
-int ImageListModel::AddImageRow(const ImageRow &newRow)
+int ImageListModel::addImageRow(const ImageRow &newRow)
 {
     // Equal rows keep the order they came in.
     const auto it = std::upper_bound(m_rows.begin(), m_rows.end(), newRow,
@@ -123,7 +123,7 @@ void ImageListModel::addImageRows(std::vector<ImageRow> rows, int *added)
         *added += int(rows.size());
     if (rows.size() < 16) {
         for (const ImageRow &r : rows)
-            AddImageRow(r);
+            addImageRow(r);
         return;
     }
     // Appended, then one stable sort: cheaper than a sorted insert per row.
@@ -172,7 +172,7 @@ bool ImageListModel::containsPath(const QString &fullPath) const
     return m_pathCounts.contains(asciiLower(fullPath));
 }
 
-void ImageListModel::SortByColumn(int column)
+void ImageListModel::sortByColumn(int column)
 {
     if (column < 0 || column >= ColumnCount)
         return;

@@ -29,7 +29,7 @@ public:
     QStringList fullPaths() const;
 
     // Inserts the complete row at its sorted place; returns that place.
-    int AddImageRow(const ImageRow &row);
+    int addImageRow(const ImageRow &row);
     // Adds complete rows in one step, each at its sorted place (equal rows
     // keep the order they came in); adds their number to *added if given.
     void addImageRows(std::vector<ImageRow> rows, int *added = nullptr);
@@ -46,7 +46,7 @@ public:
     int sortColumn() const { return m_sortColumn; }
     bool sortDescending() const { return m_sortDescending; }
     // A header click: the same column flips the direction, another sorts ascending.
-    void SortByColumn(int column);
+    void sortByColumn(int column);
 
     // Negative when a comes before b in ascending order of the column.
     static int compareRows(const ImageRow &a, const ImageRow &b, int column);

@@ -44,7 +44,7 @@ QString escapeControlCharacters(const QString &text)
     return out;
 }
 
-void LogModel::AddLogLine(const QString &text, LogColor color)
+void LogModel::addLogLine(const QString &text, LogColor color)
 {
     m_lines.append(LogLine{escapeControlCharacters(text), color});
     emit lineAdded(m_lines.last());

@@ -37,7 +37,7 @@ public:
     explicit LogModel(QObject *parent = nullptr) : QObject(parent) {}
 
     // Appends one line; an empty text appends an empty line.
-    void AddLogLine(const QString &text, LogColor color);
+    void addLogLine(const QString &text, LogColor color);
     // A blue line that opens `url` when clicked.
     void addLink(const QString &text, const QString &url);
     void clear();

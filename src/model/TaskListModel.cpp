@@ -35,16 +35,16 @@ int TaskListModel::rowOfKeyword(const QString &keyword) const
     return -1;
 }
 
-void TaskListModel::DeleteTaskRow(const QString &keyword)
+void TaskListModel::deleteTaskRow(const QString &keyword)
 {
     const int row = rowOfKeyword(keyword);
     if (row >= 0)
         removeRows(row, 1);
 }
 
-void TaskListModel::AddTaskRow(const QString &keyword, const QString &caption)
+void TaskListModel::addTaskRow(const QString &keyword, const QString &caption)
 {
-    DeleteTaskRow(keyword);
+    deleteTaskRow(keyword);
     insertSorted(TaskRow{caption, true, keyword});
 }
 
@@ -60,7 +60,7 @@ TaskKindSet TaskListModel::tickedKinds() const
     return kinds;
 }
 
-int TaskListModel::CountCheckedTasks() const
+int TaskListModel::countCheckedTasks() const
 {
     return static_cast<int>(
         std::count_if(m_rows.cbegin(), m_rows.cend(), [](const TaskRow &r) { return r.checked; }));

@@ -28,13 +28,13 @@ public:
     explicit TaskListModel(QObject *parent = nullptr);
 
     // Deletes the first row of the keyword in display order, if any.
-    void DeleteTaskRow(const QString &keyword);
-    // DeleteTaskRow, then a new checked row in its sorted place.
-    void AddTaskRow(const QString &keyword, const QString &caption);
+    void deleteTaskRow(const QString &keyword);
+    // deleteTaskRow, then a new checked row in its sorted place.
+    void addTaskRow(const QString &keyword, const QString &caption);
     // The kinds with at least one checked row (several rows of one keyword
     // can exist after an import); rows of unknown keywords count for none.
     TaskKindSet tickedKinds() const;
-    int CountCheckedTasks() const;
+    int countCheckedTasks() const;
 
     // Adds a row without deleting others of its keyword (task file import).
     void appendRowWithoutDelete(const QString &keyword, const QString &caption, bool checked = true);

@@ -230,6 +230,6 @@ bool ConvertDialog::confirm()
     c.AVIFSpeed = m_avifSpeedField->value();
     c.ToSRGB = m_toSrgbCheck->isChecked();
     c.TargetKB = m_targetSizeField->value();
-    m_tasks.AddTaskRow(taskKeyword(TaskKind::Convert), convertCaption(c.Format));
+    m_tasks.addTaskRow(taskKeyword(TaskKind::Convert), convertCaption(c.Format));
     return true;
 }

@@ -235,7 +235,7 @@ bool EffectsDialog::confirm()
         if (!isTabShown(effect))
             continue;
         store(effect);
-        m_tasks.AddTaskRow(taskKeyword(effect), effectsCaption(effect, m_settings.effects));
+        m_tasks.addTaskRow(taskKeyword(effect), effectsCaption(effect, m_settings.effects));
     }
     return true;
 }

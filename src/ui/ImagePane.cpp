@@ -125,7 +125,7 @@ bool ImagePane::sortArrowPointsUp() const
 void ImagePane::sortByColumn(int column)
 {
     m_fileList->setUpdatesEnabled(false);
-    m_images.SortByColumn(column);
+    m_images.sortByColumn(column);
     m_fileList->header()->setSortIndicator(
         m_images.sortColumn(), m_images.sortDescending() ? Qt::DescendingOrder : Qt::AscendingOrder);
     m_fileList->setUpdatesEnabled(true);

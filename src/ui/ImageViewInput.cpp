@@ -38,7 +38,7 @@ bool ImageViewInput::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::Drop: {
         auto *drop = static_cast<QDropEvent *>(event);
-        const QStringList paths = ReadClipboardFiles(drop->mimeData());
+        const QStringList paths = readClipboardFiles(drop->mimeData());
         if (paths.isEmpty()) {
             drop->ignore();
         } else {

@@ -59,7 +59,7 @@ void MainController::takeDroppedPaths(const QStringList &paths)
 void MainController::pasteImages()
 {
     QStringList paths;
-    for (const QString &p : ReadClipboardFiles(QGuiApplication::clipboard()->mimeData())) {
+    for (const QString &p : readClipboardFiles(QGuiApplication::clipboard()->mimeData())) {
         if (p.size() <= kClipboardPathLimit)
             paths << p;
     }

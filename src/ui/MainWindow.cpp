@@ -331,7 +331,7 @@ void MainWindow::addTaskOfKind(TaskKind kind)
 {
     const TaskKindInfo &info = taskKindInfo(kind);
     if (info.adder == TaskAdder::AtOnce)
-        m_tasks.AddTaskRow(QString::fromLatin1(info.keyword), QString::fromUtf8(info.fixedCaption));
+        m_tasks.addTaskRow(QString::fromLatin1(info.keyword), QString::fromUtf8(info.fixedCaption));
     else
         openTaskDialog(kind);
 }

@@ -34,7 +34,7 @@ void MainController::processImages()
                                    Prompts::Icon::Warning, Prompts::Button::Ok);
         return;
     }
-    if (m_parts.tasks.CountCheckedTasks() == 0) {
+    if (m_parts.tasks.countCheckedTasks() == 0) {
         m_parts.prompts.messageBox(m_owner, warning, QStringLiteral("Please select at least one task."),
                                    Prompts::Icon::Warning, Prompts::Button::Ok);
         return;
@@ -60,7 +60,7 @@ void MainController::processImages()
                              actions[MainAction::AutoOrient]->isChecked(),
                              QApplication::palette().color(QPalette::Button), readMemoryLimitSetting()});
     for (const LogLine &line : runHeaderLines(job))
-        m_parts.log.AddLogLine(line.text, line.color);
+        m_parts.log.addLogLine(line.text, line.color);
 
     ProcessingDialog window(std::move(job), m_parts.pipeline, m_parts.log, m_parts.prompts, m_owner);
     window.exec();

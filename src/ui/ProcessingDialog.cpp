@@ -244,7 +244,7 @@ void ProcessingDialog::setProgress(int position, int, const QString &countText, 
 void ProcessingDialog::addLogLine(const QString &text, LogColor color)
 {
     QMetaObject::invokeMethod(
-        this, [this, text, color] { m_log.AddLogLine(text, color); }, Qt::QueuedConnection);
+        this, [this, text, color] { m_log.addLogLine(text, color); }, Qt::QueuedConnection);
 }
 
 void ProcessingDialog::runFinished(const QString &outputFolder)

@@ -68,6 +68,6 @@ bool RenameDialog::confirm()
     r.Name = m_nameEdit->text();
     r.Prefix = m_prefixCheck->isChecked();
     r.Extension = m_keepCaseRadio->isChecked() ? 0 : m_lowercaseRadio->isChecked() ? 1 : 2;
-    m_tasks.AddTaskRow(taskKeyword(TaskKind::Rename), renameCaption(r));
+    m_tasks.addTaskRow(taskKeyword(TaskKind::Rename), renameCaption(r));
     return true;
 }

@@ -263,6 +263,6 @@ bool ResizeDialog::confirm()
     r.IsInInches = m_unitCombo->currentIndex() == 0;
     r.LongEdge = m_longEdgeField->value();
     r.ShrinkOnly = m_shrinkOnlyCheck->isChecked();
-    m_tasks.AddTaskRow(taskKeyword(TaskKind::Resize), resizeCaption(r));
+    m_tasks.addTaskRow(taskKeyword(TaskKind::Resize), resizeCaption(r));
     return true;
 }

@@ -200,6 +200,6 @@ bool WatermarkDialog::confirm()
                              Prompts::Button::Ok);
         return false;
     }
-    m_tasks.AddTaskRow(taskKeyword(TaskKind::Watermark), *caption);
+    m_tasks.addTaskRow(taskKeyword(TaskKind::Watermark), *caption);
     return true;
 }

@@ -63,12 +63,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.controller()->takeDroppedPaths({folder});
         QVERIFY(window.imageList().count() > 0);
-        window.taskList().AddTaskRow(QStringLiteral("grayscale"), QStringLiteral("Effects: Grayscale"));
-        window.taskList().AddTaskRow(QStringLiteral("resize"), QStringLiteral("Resize (50%)"));
-        window.log().AddLogLine(QStringLiteral("Process started..."), LogColor::Green);
-        window.log().AddLogLine(QStringLiteral("Processing photo_01.png... OK"), LogColor::Green);
-        window.log().AddLogLine(QStringLiteral("Processing photo_02.jpg... Error"), LogColor::Red);
-        window.log().AddLogLine(QStringLiteral("Done. 1 errors."), LogColor::Red);
+        window.taskList().addTaskRow(QStringLiteral("grayscale"), QStringLiteral("Effects: Grayscale"));
+        window.taskList().addTaskRow(QStringLiteral("resize"), QStringLiteral("Resize (50%)"));
+        window.log().addLogLine(QStringLiteral("Process started..."), LogColor::Green);
+        window.log().addLogLine(QStringLiteral("Processing photo_01.png... OK"), LogColor::Green);
+        window.log().addLogLine(QStringLiteral("Processing photo_02.jpg... Error"), LogColor::Red);
+        window.log().addLogLine(QStringLiteral("Done. 1 errors."), LogColor::Red);
         window.imagePane()->listView()->selectionModel()->select(
             window.imageList().index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         QTest::qWait(200);

@@ -434,9 +434,9 @@ private slots:
     {
         auto w = openWindow();
         ImageListModel &m = w->imageList();
-        m.AddImageRow(row("b.jpg", 300, "PNG image"));
-        m.AddImageRow(row("A.jpg", 100, "JPEG image"));
-        m.AddImageRow(row("a2.jpg", 200, "bitmap"));
+        m.addImageRow(row("b.jpg", 300, "PNG image"));
+        m.addImageRow(row("A.jpg", 100, "JPEG image"));
+        m.addImageRow(row("a2.jpg", 200, "bitmap"));
         QCOMPARE(names(m), (QStringList{"A.jpg", "a2.jpg", "b.jpg"}));
         struct Step {
             int column;
@@ -477,7 +477,7 @@ private slots:
         for (const Case &c : cases) {
             w->controller()->newProject();
             for (int i = 0; i < c.rows; ++i)
-                w->imageList().AddImageRow(row(QStringLiteral("p%1.jpg").arg(i, 2, 10, QChar('0')), i));
+                w->imageList().addImageRow(row(QStringLiteral("p%1.jpg").arg(i, 2, 10, QChar('0')), i));
             selectRows(*w, c.selected);
             QCOMPARE(w->statusText(), c.status);
             const bool one = c.selected.size() == 1;
@@ -492,7 +492,7 @@ private slots:
     {
         auto w = openWindow();
         for (int i = 0; i < 5; ++i)
-            w->imageList().AddImageRow(row(QStringLiteral("p%1.jpg").arg(i), i));
+            w->imageList().addImageRow(row(QStringLiteral("p%1.jpg").arg(i), i));
 
         // One row selected: its thumbnail is selected.
         selectRows(*w, {2});
@@ -528,7 +528,7 @@ private slots:
     {
         auto w = openWindow();
         for (int i = 1; i <= 5; ++i)
-            w->imageList().AddImageRow(row(QStringLiteral("p%1.jpg").arg(i), i));
+            w->imageList().addImageRow(row(QStringLiteral("p%1.jpg").arg(i), i));
         w->imagePane()->showThumbnails();
         ThumbnailModel *t = w->imagePane()->thumbnailView()->thumbnails();
         t->waitForPending();
@@ -576,7 +576,7 @@ private slots:
         };
         RecordingMainWindow w(prompts, services);
         w.show();
-        w.imageList().AddImageRow(readImageRow(file));
+        w.imageList().addImageRow(readImageRow(file));
         w.imagePane()->showThumbnails();
         w.imagePane()->thumbnailView()->selectIndex(0);
         w.imagePane()->thumbnailView()->thumbnails()->waitForPending();
@@ -602,7 +602,7 @@ private slots:
         };
         RecordingMainWindow w(prompts, services);
         w.show();
-        w.imageList().AddImageRow(readImageRow(file));
+        w.imageList().addImageRow(readImageRow(file));
         QTreeView *list = w.imagePane()->listView();
         list->setCurrentIndex(list->model()->index(0, 0));
         w.action(MainAction::RotateRight)->trigger();
@@ -685,8 +685,8 @@ private slots:
         QCOMPARE(QString::fromUtf8(f.readAll()), listed.join("\r\n") + "\r\n");
         QVERIFY(w->controller()->pendingPaths().isEmpty());
 
-        w->log().AddLogLine("line", LogColor::Green);
-        w->taskList().AddTaskRow("sepia", "Effects: Sepia");
+        w->log().addLogLine("line", LogColor::Green);
+        w->taskList().addTaskRow("sepia", "Effects: Sepia");
         w->action(MainAction::NewProject)->trigger();
         QCOMPARE(w->imageList().count(), 0);
         QCOMPARE(w->taskList().count(), 0);
@@ -740,14 +740,14 @@ private slots:
         doubleClickTask(*w, 2);
         QVERIFY(w->action(MainAction::RemoveTasks)->isEnabled());
         QCOMPARE(w->dialogs.size(), 1);
-        w->taskList().AddTaskRow("resize", "Resize (50%)");
+        w->taskList().addTaskRow("resize", "Resize (50%)");
         doubleClickTask(*w, w->taskList().rowOfKeyword("resize"));
         QCOMPARE(w->dialogs.last(), TaskKind::Resize);
 
         // Del in the task list removes the selected tasks, not images.
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        w->imageList().AddImageRow(row("keep.jpg", 1));
+        w->imageList().addImageRow(row("keep.jpg", 1));
         selectRows(*w, {0});
         auto *sel = w->taskPane()->taskView()->selectionModel();
         sel->select(w->taskList().index(0), QItemSelectionModel::ClearAndSelect);
@@ -771,7 +771,7 @@ private slots:
         QCOMPARE(prompts.requests().size(), 1);
         QCOMPARE(prompts.requests().last().text, QStringLiteral("Please add at least one task."));
         QCOMPARE(prompts.requests().last().title, QStringLiteral("Zephrane"));
-        w->taskList().AddTaskRow("sepia", "Effects: Sepia");
+        w->taskList().addTaskRow("sepia", "Effects: Sepia");
         const QString file = files->filePath("t.ztf");
         prompts.answerSaveFile(file);
         w->controller()->exportTasks();
@@ -819,7 +819,7 @@ private slots:
         QCOMPARE(prompts.requests().last().icon, Prompts::Icon::Warning);
 
         // A row but none ticked: no folder dialog.
-        w->taskList().AddTaskRow("rename", "Rename (Image_)");
+        w->taskList().addTaskRow("rename", "Rename (Image_)");
         w->taskList().setChecked(0, false);
         prompts.clearRequests();
         w->controller()->processImages();
@@ -855,11 +855,11 @@ private slots:
     void logPaneFollowsTheLogAndTheOption()
     {
         auto w = openWindow();
-        w->log().AddLogLine("Process started...", LogColor::Green);
+        w->log().addLogLine("Process started...", LogColor::Green);
         w->action(MainAction::ShowLog)->trigger();
         QVERIFY(!w->logPane()->isVisible());
-        w->log().AddLogLine("", LogColor::Black);
-        w->log().AddLogLine("Done. 2 errors.", LogColor::Red);
+        w->log().addLogLine("", LogColor::Black);
+        w->log().addLogLine("Done. 2 errors.", LogColor::Red);
         w->action(MainAction::ShowLog)->trigger();
         QVERIFY(w->logPane()->isVisible());
         QCOMPARE(w->logPane()->lineTexts(), (QStringList{"Process started...", "", "Done. 2 errors."}));

@@ -77,7 +77,7 @@ void TestRenameDialog::cancelChangesNothing()
 {
     TaskSettings s;
     TaskListModel tasks;
-    tasks.AddTaskRow("rename", "Rename (\"Image_\")");
+    tasks.addTaskRow("rename", "Rename (\"Image_\")");
     ScriptedPrompts prompts;
     RenameDialog d(s, tasks, prompts, nullptr);
     d.show();

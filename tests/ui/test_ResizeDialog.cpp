@@ -170,7 +170,7 @@ void TestResizeDialog::okReplacesAnUncheckedRow()
     TaskSettings s;
     TaskListModel tasks;
     tasks.appendRowWithoutDelete("resize", "Resize (10%)", false);
-    tasks.AddTaskRow("sepia", "Effects: Sepia");
+    tasks.addTaskRow("sepia", "Effects: Sepia");
     ResizeDialog d(s, tasks, prompts, nullptr);
     clickButton(&d, "okButton");
     QCOMPARE(rowsOf(tasks, "resize"), 1);

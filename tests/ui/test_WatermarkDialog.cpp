@@ -73,7 +73,7 @@ void TestWatermarkDialog::nothingToDrawWarnsStoresAndStaysOpen()
     s.watermark.ImagePath = "/old.png";
     s.watermark.Text = "old";
     TaskListModel tasks;
-    tasks.AddTaskRow("watermark", "Watermark (Image, Text)");
+    tasks.addTaskRow("watermark", "Watermark (Image, Text)");
     ScriptedPrompts prompts;
     WatermarkDialog d(s, tasks, prompts, nullptr);
     d.show();

@@ -98,7 +98,7 @@ TEST(ImageIntake, RowsSentElsewhereKeepTheDuplicateTest)
     for (const char *f : {"/a.jpg", "/b.jpg", "/c.jpg"})
         touch(dir.path() + QString::fromLatin1(f));
     ImageListModel list;
-    list.AddImageRow(readImageRow(dir.path() + QStringLiteral("/a.jpg")));
+    list.addImageRow(readImageRow(dir.path() + QStringLiteral("/a.jpg")));
     ImageIntake intake(list);
     std::vector<ImageRow> taken;
     intake.sendRowsTo([&](ImageRow &&row) { taken.push_back(std::move(row)); });
@@ -116,11 +116,11 @@ TEST(ClipboardFiles, ReadsUriListsAndGnomeCopies)
 {
     QMimeData uris;
     uris.setUrls({QUrl::fromLocalFile("/a b/c.jpg"), QUrl("https://example.org/x.jpg")});
-    EXPECT_EQ(ReadClipboardFiles(&uris), QStringList{"/a b/c.jpg"});
+    EXPECT_EQ(readClipboardFiles(&uris), QStringList{"/a b/c.jpg"});
 
     QMimeData gnome;
     gnome.setData("x-special/gnome-copied-files", "copy\nfile:///tmp/one.png\nfile:///tmp/two%20x.png");
-    EXPECT_EQ(ReadClipboardFiles(&gnome), (QStringList{"/tmp/one.png", "/tmp/two x.png"}));
+    EXPECT_EQ(readClipboardFiles(&gnome), (QStringList{"/tmp/one.png", "/tmp/two x.png"}));
 
     QMimeData text;
     text.setText("/tmp/one.png");

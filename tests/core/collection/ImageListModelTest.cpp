@@ -21,9 +21,9 @@ QStringList names(const ImageListModel &m)
 TEST(ImageListModel, KeepsRowsSortedByNameIgnoringCase)
 {
     ImageListModel m;
-    m.AddImageRow(makeRow("b.jpg", 1));
-    m.AddImageRow(makeRow("A.jpg", 1));
-    m.AddImageRow(makeRow("a2.jpg", 1));
+    m.addImageRow(makeRow("b.jpg", 1));
+    m.addImageRow(makeRow("A.jpg", 1));
+    m.addImageRow(makeRow("a2.jpg", 1));
     EXPECT_EQ(names(m), (QStringList{"A.jpg", "a2.jpg", "b.jpg"}));
     EXPECT_EQ(m.row(0).fullPath(), QStringLiteral("/p/A.jpg"));
 }
@@ -31,24 +31,24 @@ TEST(ImageListModel, KeepsRowsSortedByNameIgnoringCase)
 TEST(ImageListModel, HeaderClicksFlipAndSwitchColumns)
 {
     ImageListModel m;
-    m.AddImageRow(makeRow("a.jpg", 300, "PNG image"));
-    m.AddImageRow(makeRow("b.jpg", 20, "bmp image"));
-    m.AddImageRow(makeRow("c.jpg", 1000, "JPEG image"));
+    m.addImageRow(makeRow("a.jpg", 300, "PNG image"));
+    m.addImageRow(makeRow("b.jpg", 20, "bmp image"));
+    m.addImageRow(makeRow("c.jpg", 1000, "JPEG image"));
 
-    m.SortByColumn(ImageListModel::ResolutionColumn);  // ascending by width, not by text
+    m.sortByColumn(ImageListModel::ResolutionColumn);  // ascending by width, not by text
     EXPECT_EQ(names(m), (QStringList{"b.jpg", "a.jpg", "c.jpg"}));
     EXPECT_FALSE(m.sortDescending());
-    m.SortByColumn(ImageListModel::ResolutionColumn);
+    m.sortByColumn(ImageListModel::ResolutionColumn);
     EXPECT_EQ(names(m), (QStringList{"c.jpg", "a.jpg", "b.jpg"}));
     EXPECT_TRUE(m.sortDescending());
-    m.SortByColumn(ImageListModel::ResolutionColumn);
+    m.sortByColumn(ImageListModel::ResolutionColumn);
     EXPECT_FALSE(m.sortDescending());
-    m.SortByColumn(ImageListModel::TypeColumn);  // ASCII letters folded
+    m.sortByColumn(ImageListModel::TypeColumn);  // ASCII letters folded
     EXPECT_EQ(names(m), (QStringList{"b.jpg", "c.jpg", "a.jpg"}));
     EXPECT_FALSE(m.sortDescending());
 
     // New rows take their place under the current sort.
-    m.AddImageRow(makeRow("d.jpg", 5, "GIF image"));
+    m.addImageRow(makeRow("d.jpg", 5, "GIF image"));
     EXPECT_EQ(names(m), (QStringList{"b.jpg", "d.jpg", "c.jpg", "a.jpg"}));
 }
 
@@ -56,7 +56,7 @@ TEST(ImageListModel, RemovesSelectedRowsAndTracksPaths)
 {
     ImageListModel m;
     for (const char *n : {"1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg"})
-        m.AddImageRow(makeRow(n, 1));
+        m.addImageRow(makeRow(n, 1));
     EXPECT_TRUE(m.containsPath(QStringLiteral("/P/3.JPG")));
     m.removeRowsAt({3, 1});
     EXPECT_EQ(names(m), (QStringList{"1.jpg", "3.jpg", "5.jpg"}));

@@ -20,7 +20,7 @@ TEST(LogEscaping, ControlCharactersAreShownEscaped)
     LogModel log;
     for (const auto &c : cases) {
         EXPECT_EQ(escapeControlCharacters(c.raw), c.shown);
-        log.AddLogLine(c.raw, LogColor::Black);
+        log.addLogLine(c.raw, LogColor::Black);
         EXPECT_EQ(log.lines().last().text, c.shown);
     }
 }

@@ -17,11 +17,11 @@ QStringList captions(const TaskListModel &m)
 TEST(TaskListModel, RowsAreSortedByCaption)
 {
     TaskListModel m;
-    m.AddTaskRow("removeexif", "Remove EXIF");
-    m.AddTaskRow("sepia", "Effects: Sepia");
-    m.AddTaskRow("flipvertical", "Effects: Flip Vertical");
-    m.AddTaskRow("resize", "Resize (50%)");
-    m.AddTaskRow("convert", "Convert (JPEG)");
+    m.addTaskRow("removeexif", "Remove EXIF");
+    m.addTaskRow("sepia", "Effects: Sepia");
+    m.addTaskRow("flipvertical", "Effects: Flip Vertical");
+    m.addTaskRow("resize", "Resize (50%)");
+    m.addTaskRow("convert", "Convert (JPEG)");
     EXPECT_EQ(captions(m), (QStringList{"Convert (JPEG)", "Effects: Flip Vertical", "Effects: Sepia",
                                         "Remove EXIF", "Resize (50%)"}));
     EXPECT_EQ(m.data(m.index(1), TaskListModel::KeywordRole).toString(), "flipvertical");
@@ -30,23 +30,23 @@ TEST(TaskListModel, RowsAreSortedByCaption)
 TEST(TaskListModel, AddTaskRowReplacesAndChecks)
 {
     TaskListModel m;
-    m.AddTaskRow("grayscale", "Effects: Grayscale");
-    m.AddTaskRow("resize", "Resize (50%)");
+    m.addTaskRow("grayscale", "Effects: Grayscale");
+    m.addTaskRow("resize", "Resize (50%)");
     m.setChecked(1, false);
-    EXPECT_EQ(m.CountCheckedTasks(), 1);
+    EXPECT_EQ(m.countCheckedTasks(), 1);
 
-    m.AddTaskRow("resize", "Resize (1280x1024)");
-    m.AddTaskRow("grayscale", "Effects: Grayscale");
+    m.addTaskRow("resize", "Resize (1280x1024)");
+    m.addTaskRow("grayscale", "Effects: Grayscale");
     ASSERT_EQ(m.count(), 2);
     EXPECT_EQ(captions(m), (QStringList{"Effects: Grayscale", "Resize (1280x1024)"}));
-    EXPECT_EQ(m.CountCheckedTasks(), 2);
+    EXPECT_EQ(m.countCheckedTasks(), 2);
     EXPECT_TRUE(m.tickedKinds().contains(TaskKind::Resize));
 }
 
 TEST(TaskListModel, DuplicateKeywordsAfterImport)
 {
     TaskListModel m;
-    m.AddTaskRow("sepia", "Effects: Sepia");
+    m.addTaskRow("sepia", "Effects: Sepia");
     m.appendRowWithoutDelete("sepia", "Effects: Sepia");
     ASSERT_EQ(m.count(), 2);
 
@@ -59,11 +59,11 @@ TEST(TaskListModel, DuplicateKeywordsAfterImport)
     EXPECT_TRUE(m.tickedKinds().contains(TaskKind::Sepia));
 
     // Adding once more deletes only the first of them.
-    m.AddTaskRow("sepia", "Effects: Sepia");
+    m.addTaskRow("sepia", "Effects: Sepia");
     EXPECT_EQ(m.count(), 2);
-    EXPECT_EQ(m.CountCheckedTasks(), 1);  // the unchecked second row stays, the new one is checked
+    EXPECT_EQ(m.countCheckedTasks(), 1);  // the unchecked second row stays, the new one is checked
 
-    m.DeleteTaskRow("nothing");
+    m.deleteTaskRow("nothing");
     EXPECT_EQ(m.count(), 2);
 }
 
@@ -76,7 +76,7 @@ TEST(TaskListModel, RemoveRowsClearAndUserCheck)
                                                                       {"sepia", "Effects: Sepia"},
                                                                       {"shadow", "Effects: Shadow"},
                                                                       {"grayscale", "Effects: Grayscale"}})
-        m.AddTaskRow(k, c);
+        m.addTaskRow(k, c);
     // Display order: Grayscale, Sepia, Shadow, Remove EXIF, Remove Info
     m.removeRows(QList<int>{3, 0, 2, 3});
     EXPECT_EQ(captions(m), (QStringList{"Effects: Sepia", "Remove Info"}));
@@ -91,15 +91,15 @@ TEST(TaskListModel, RemoveRowsClearAndUserCheck)
 
     m.clear();
     EXPECT_EQ(m.count(), 0);
-    EXPECT_EQ(m.CountCheckedTasks(), 0);
+    EXPECT_EQ(m.countCheckedTasks(), 0);
 }
 
 TEST(TaskListModel, CaptionChangeResorts)
 {
     TaskListModel m;
-    m.AddTaskRow("convert", "Convert (JPEG)");
-    m.AddTaskRow("resize", "Resize (50%)");
-    m.AddTaskRow("sepia", "Effects: Sepia");
+    m.addTaskRow("convert", "Convert (JPEG)");
+    m.addTaskRow("resize", "Resize (50%)");
+    m.addTaskRow("sepia", "Effects: Sepia");
     int moved = 0;
     QObject::connect(&m, &QAbstractItemModel::rowsMoved, [&] { ++moved; });
     m.setCaption(0, "Zoom");  // Convert -> last
@@ -122,13 +122,13 @@ TEST(TaskListModel, DoubleClickOpensOnlyDialogKinds)
 TEST(TaskListModel, TickedKindsSkipUnknownAndMiscasedKeywords)
 {
     TaskListModel m;
-    m.AddTaskRow("sepia", "Effects: Sepia");
-    m.AddTaskRow("Resize", "Resize (50%)");  // keywords compare exactly
-    m.AddTaskRow("magic", "Magic Thing");
-    m.AddTaskRow("crop", "Effects: Crop");
+    m.addTaskRow("sepia", "Effects: Sepia");
+    m.addTaskRow("Resize", "Resize (50%)");  // keywords compare exactly
+    m.addTaskRow("magic", "Magic Thing");
+    m.addTaskRow("crop", "Effects: Crop");
     m.setChecked(m.rowOfKeyword("crop"), false);
     EXPECT_EQ(m.tickedKinds(), (TaskKindSet{TaskKind::Sepia}));
-    EXPECT_EQ(m.CountCheckedTasks(), 3);  // the rows themselves still count
+    EXPECT_EQ(m.countCheckedTasks(), 3);  // the rows themselves still count
 }
 
 TEST(LogModel, AppendsColouredLinesAndClears)
@@ -138,8 +138,8 @@ TEST(LogModel, AppendsColouredLinesAndClears)
     int cleared = 0;
     QObject::connect(&log, &LogModel::lineAdded, [&] { ++added; });
     QObject::connect(&log, &LogModel::cleared, [&] { ++cleared; });
-    log.AddLogLine("Process started...", LogColor::Green);
-    log.AddLogLine("", LogColor::Black);
+    log.addLogLine("Process started...", LogColor::Green);
+    log.addLogLine("", LogColor::Black);
     ASSERT_EQ(log.lines().size(), 2);
     EXPECT_EQ(log.lines()[1], (LogLine{"", LogColor::Black}));
     EXPECT_EQ(added, 2);

@@ -26,8 +26,8 @@ TEST(TaskFile, ExportWritesRowsInDisplayOrder)
     QTemporaryDir dir;
     const QString path = dir.filePath("t.ztf");
     TaskListModel tasks;
-    tasks.AddTaskRow("removeexif", "Remove EXIF");
-    tasks.AddTaskRow("grayscale", "Effects: Grayscale");
+    tasks.addTaskRow("removeexif", "Remove EXIF");
+    tasks.addTaskRow("grayscale", "Effects: Grayscale");
     tasks.setChecked(0, false);
     exportTaskFile(path, tasks, TaskSettings{});
     const QString text = QString::fromUtf8(readBytes(path));
@@ -43,12 +43,12 @@ TEST(TaskFile, ExportOverALongerFileKeepsOldEntries)
     const QString path = dir.filePath("t.ztf");
     TaskListModel five;
     for (const char *k : {"sepia", "shadow", "grayscale", "removeexif", "removeinfo"})
-        five.AddTaskRow(k, k);
+        five.addTaskRow(k, k);
     exportTaskFile(path, five, TaskSettings{});
 
     TaskListModel three;
     for (const char *k : {"fliphorizontal", "flipvertical", "resize"})
-        three.AddTaskRow(k, k);
+        three.addTaskRow(k, k);
     exportTaskFile(path, three, TaskSettings{});
 
     const IniFile ini(path);
@@ -71,7 +71,7 @@ TEST(TaskFile, ImportAppendsCheckedRowsAndKeepsUnknownKeywords)
     writeBytes(path, "[Tasks]\nCount=4\n1=resize\nType1=Resize (25%)\n2=sepia\nType2=Effects: Sepia\n"
                      "3=\nType3=ignored\n4=magic\nType4=Magic Thing\n");
     TaskListModel tasks;
-    tasks.AddTaskRow("sepia", "Effects: Sepia");
+    tasks.addTaskRow("sepia", "Effects: Sepia");
     tasks.setChecked(0, false);
     TaskSettings settings;
     importTaskFile(path, tasks, settings);
@@ -81,7 +81,7 @@ TEST(TaskFile, ImportAppendsCheckedRowsAndKeepsUnknownKeywords)
     EXPECT_EQ(tasks.taskRow(1).caption, "Effects: Sepia");
     EXPECT_EQ(tasks.taskRow(2), (TaskRow{"Magic Thing", true, "magic"}));
     EXPECT_EQ(tasks.taskRow(3), (TaskRow{"Resize (25%)", true, "resize"}));
-    EXPECT_EQ(tasks.CountCheckedTasks(), 3);
+    EXPECT_EQ(tasks.countCheckedTasks(), 3);
     EXPECT_EQ(tasks.tickedKinds(), (TaskKindSet{TaskKind::Sepia, TaskKind::Resize}));
 }
 
@@ -90,7 +90,7 @@ TEST(TaskFile, ImportSetsEveryFieldButContrastAndFont)
     QTemporaryDir dir;
     const QString path = dir.filePath("t.ztf");
     TaskListModel exported;
-    exported.AddTaskRow("resize", "Resize (25%)");
+    exported.addTaskRow("resize", "Resize (25%)");
     TaskSettings saved;
     saved.resize.Percent = 25;
     saved.effects.Saturation = 30;
@@ -125,7 +125,7 @@ TEST(TaskFile, WebpAndAvifKeysLiveInTheConvertSection)
     QTemporaryDir dir;
     const QString path = dir.filePath("t.ztf");
     TaskListModel exported;
-    exported.AddTaskRow("convert", "Convert (WebP)");
+    exported.addTaskRow("convert", "Convert (WebP)");
     TaskSettings saved;
     saved.convert.Format = 5;
     saved.convert.WebPQuality = 55;
@@ -182,7 +182,7 @@ TEST(TaskFile, CountQuirks)
         writeBytes(path, c.content);
         TaskListModel tasks;
         if (c.listHadRow)
-            tasks.AddTaskRow("grayscale", "Effects: Grayscale");
+            tasks.addTaskRow("grayscale", "Effects: Grayscale");
         TaskSettings settings;
         settings.resize.Percent = 77;
         importTaskFile(path, tasks, settings);
@@ -191,7 +191,7 @@ TEST(TaskFile, CountQuirks)
         EXPECT_EQ(settings.resize.Percent, expectedPercent) << c.name;
     }
     TaskListModel tasks;
-    tasks.AddTaskRow("grayscale", "Effects: Grayscale");
+    tasks.addTaskRow("grayscale", "Effects: Grayscale");
     TaskSettings settings;
     settings.resize.Percent = 77;
     importTaskFile(dir.filePath("absent.ztf"), tasks, settings);
@@ -204,7 +204,7 @@ TEST(TaskFile, FailedExportReportsPath)
     const QString path = dir.filePath("taken.ztf");
     QDir().mkdir(path);
     TaskListModel tasks;
-    tasks.AddTaskRow("sepia", "Effects: Sepia");
+    tasks.addTaskRow("sepia", "Effects: Sepia");
     try {
         exportTaskFile(path, tasks, TaskSettings{});
         FAIL() << "exported";

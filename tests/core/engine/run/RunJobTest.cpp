@@ -10,10 +10,10 @@ namespace {
 TEST(RunJob, MadeFromTheTickedRowsInDisplayOrder)
 {
     TaskListModel tasks;
-    tasks.AddTaskRow("sepia", "Effects: Sepia");
-    tasks.AddTaskRow("resize", "Resize (50%)");
-    tasks.AddTaskRow("crop", "Effects: Crop");
-    tasks.AddTaskRow("sharpen", "");
+    tasks.addTaskRow("sepia", "Effects: Sepia");
+    tasks.addTaskRow("resize", "Resize (50%)");
+    tasks.addTaskRow("crop", "Effects: Crop");
+    tasks.addTaskRow("sharpen", "");
     tasks.setChecked(tasks.rowOfKeyword("crop"), false);
     TaskSettings settings;
     settings.effects.Rotate = 2;
