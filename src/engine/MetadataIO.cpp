@@ -63,6 +63,17 @@ bool isTiffStructureTag(const Exiv2::Exifdatum &d)
     return true;
 }
 
+// Stores picture as the EXIF preview: a baseline JPEG at quality 80.
+void setExifThumbnail(Exiv2::ExifData &data, const QImage &picture)
+{
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    picture.convertToFormat(QImage::Format_RGB888).save(&buffer, "JPG", 80);
+    if (!jpeg.isEmpty())
+        Exiv2::ExifThumb(data).setJpegThumbnail(reinterpret_cast<const Exiv2::byte *>(jpeg.constData()),
+                                                long(jpeg.size()));
+}
 }  // namespace
 
 Metadata readMetadataFromFile(const QString &path)
@@ -233,17 +244,8 @@ QByteArray exifWithNormalOrientation(const QByteArray &exif)
             const QImage stored = QImage::fromData(
                 QByteArray(reinterpret_cast<const char *>(thumb.pData_), int(thumb.size_)), "JPG");
             Exiv2::ExifThumb(data).erase();
-            if (!stored.isNull()) {
-                QByteArray jpeg;
-                QBuffer buffer(&jpeg);
-                buffer.open(QIODevice::WriteOnly);
-                applyExifOrientation(stored, orientation)
-                    .convertToFormat(QImage::Format_RGB888)
-                    .save(&buffer, "JPG", 80);
-                if (!jpeg.isEmpty())
-                    Exiv2::ExifThumb(data).setJpegThumbnail(
-                        reinterpret_cast<const Exiv2::byte *>(jpeg.constData()), long(jpeg.size()));
-            }
+            if (!stored.isNull())
+                setExifThumbnail(data, applyExifOrientation(stored, orientation));
         }
         return encodeExif(data, order);
     } catch (...) {
@@ -280,19 +282,11 @@ QByteArray exifAfterRotation(const QByteArray &exif, const QImage &upright)
                 data["Exif.Photo.PixelXDimension"] = uint32_t(upright.width());
                 data["Exif.Photo.PixelYDimension"] = uint32_t(upright.height());
             }
-            Exiv2::ExifThumb thumb(data);
             const bool hadThumbnail = Exiv2::ExifThumbC(data).copy().size_ != 0;
-            thumb.erase();
-            if (hadThumbnail) {
-                const QImage small = upright.scaled(160, 160, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-                QByteArray jpeg;
-                QBuffer buffer(&jpeg);
-                buffer.open(QIODevice::WriteOnly);
-                small.convertToFormat(QImage::Format_RGB888).save(&buffer, "JPG", 80);
-                if (!jpeg.isEmpty())
-                    thumb.setJpegThumbnail(reinterpret_cast<const Exiv2::byte *>(jpeg.constData()),
-                                           long(jpeg.size()));
-            }
+            Exiv2::ExifThumb(data).erase();
+            if (hadThumbnail)
+                setExifThumbnail(data,
+                                 upright.scaled(160, 160, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         }
         return encodeExif(data, order);
     } catch (...) {
