@@ -10,7 +10,7 @@
 namespace {
 // Texts carry their menu mnemonic (&) and end in "..." where the command
 // opens a window; tool bar buttons show them without either.
-struct ActionSpec {
+struct ActionEntry {
     MainAction id;
     const char *name;
     const char *text;
@@ -20,7 +20,7 @@ struct ActionSpec {
     bool checkable;
 };
 
-constexpr ActionSpec kActions[] = {
+constexpr ActionEntry kActions[] = {
     {MainAction::NewProject, "actionNewProject", "&New", "Ctrl+N", "", "", false},
     {MainAction::OpenProject, "actionOpenProject", "&Open...", "Ctrl+O", "", "", false},
     {MainAction::SaveProjectAs, "actionSaveProjectAs", "&Save as...", "Ctrl+S", "", "", false},
@@ -74,18 +74,18 @@ static_assert(std::size(kActions) == size_t(MainAction::Count));
 
 MainActions::MainActions(QObject *parent, int iconSize)
 {
-    for (const ActionSpec &spec : kActions) {
-        auto *a = new QAction(QString::fromLatin1(spec.text), parent);
-        a->setObjectName(QString::fromLatin1(spec.name));
-        if (*spec.shortcut)
-            a->setShortcut(QKeySequence(QString::fromLatin1(spec.shortcut)));
-        if (*spec.icon) {
-            a->setIcon(toolbarIcon(QString::fromLatin1(spec.icon), iconSize));
+    for (const ActionEntry &entry : kActions) {
+        auto *a = new QAction(QString::fromLatin1(entry.text), parent);
+        a->setObjectName(QString::fromLatin1(entry.name));
+        if (*entry.shortcut)
+            a->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
+        if (*entry.icon) {
+            a->setIcon(toolbarIcon(QString::fromLatin1(entry.icon), iconSize));
             a->setIconVisibleInMenu(false);
-            a->setToolTip(QString::fromLatin1(spec.toolTip));
+            a->setToolTip(QString::fromLatin1(entry.toolTip));
         }
-        a->setCheckable(spec.checkable);
-        m_actions[size_t(spec.id)] = a;
+        a->setCheckable(entry.checkable);
+        m_actions[size_t(entry.id)] = a;
     }
     (*this)[MainAction::AutoOrient]->setText(QLatin1Char('&') + translated(Texts::TurnUpright));
     // The "Process" button is captioned shorter than the menu item.
