@@ -4,6 +4,7 @@
 #include "engine/MetadataIO.h"
 #include "engine/base/FileBytes.h"
 #include "engine/codecs/CodecSupport.h"
+#include "engine/codecs/JpegHuffmanRecoder.h"
 
 #include <QFile>
 
@@ -14,6 +15,7 @@
 #include <exception>
 #include <jerror.h>
 #include <jpeglib.h>
+#include <utility>
 
 namespace {
 
@@ -580,6 +582,8 @@ struct JpegRowEncoder::State {
     int width = 0;
     bool cmykInput = false;
     bool created = false;
+    bool recodeHuffman = false;
+    qint64 maxBytes = 0;
 
     ~State()
     {
@@ -614,7 +618,11 @@ JpegRowEncoder::JpegRowEncoder(int width, int height, const ImageParams &params,
     ctx.destination.out = &d->out;
     // About what a photo at usual qualities needs, so it seldom grows.
     ctx.destination.initialSize = std::max<qsizetype>(qsizetype(64) << 10, qsizetype(width) * height / 4);
-    ctx.destination.maxBytes = maxBytes;
+    const EncoderOptions &opt = params.encoder;
+    d->recodeHuffman = opt.jpegOptimizeHuffman && !opt.jpegProgressive;
+    d->maxBytes = maxBytes;
+    // The standard tables give a somewhat larger file before it is recoded.
+    ctx.destination.maxBytes = d->recodeHuffman ? maxBytes + maxBytes / 2 : maxBytes;
     prepareMarkers(ctx, params.metadata);
     ctx.rowBuffer.resize(size_t(width) * 4);
     d->width = width;
@@ -641,7 +649,12 @@ QByteArray JpegRowEncoder::finish()
 {
     if (!finishCompress(*d))
         d->fail();
-    return std::move(d->out);
+    if (!d->recodeHuffman)
+        return std::move(d->out);
+    QByteArray recoded = recodeWithOptimalHuffmanTables(std::exchange(d->out, {}));
+    if (recoded.size() > d->maxBytes)
+        throw ImageError(QStringLiteral("JPEG: the compressed image exceeds the size limit"));
+    return recoded;
 }
 
 namespace {
@@ -668,7 +681,10 @@ bool startCompress(JpegRowEncoder::State &s, int width, int height)
     jpeg_set_colorspace(&cinfo, target);
     jpeg_set_quality(&cinfo, std::clamp(opt.jpegQuality, 0, 100), TRUE);
     cinfo.dct_method = opt.jpegDctMethod == 1 ? JDCT_IFAST : opt.jpegDctMethod == 2 ? JDCT_FLOAT : JDCT_ISLOW;
-    cinfo.optimize_coding = opt.jpegOptimizeHuffman ? TRUE : FALSE;
+    // libjpeg optimises the tables of a sequential file only with the whole
+    // image's coefficients in memory; the recoder does it afterwards from the
+    // compressed scan. A progressive file keeps them anyway.
+    cinfo.optimize_coding = opt.jpegOptimizeHuffman && !s.recodeHuffman ? TRUE : FALSE;
     cinfo.smoothing_factor = std::clamp(opt.jpegSmoothing, 0, 100);
     if (opt.jpegProgressive)
         jpeg_simple_progression(&cinfo);

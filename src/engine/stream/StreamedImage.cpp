@@ -299,12 +299,14 @@ std::unique_ptr<StreamedImage> StreamedImage::plan(const QString &path, const Ru
 qint64 StreamedImage::memoryBytes() const
 {
     const qint64 pixels = qint64(m_params.width) * m_params.height;
-    // Optimised Huffman tables and progressive files make libjpeg keep every
-    // coefficient: two bytes a sample, 1.5 samples a pixel at 4:2:0.
+    // A progressive file makes libjpeg keep every coefficient: two bytes a
+    // sample, 1.5 samples a pixel at 4:2:0. Optimised tables of a sequential
+    // file cost a second copy of the compressed file instead.
     const EncoderOptions &o = m_params.encoder;
-    const qint64 coefficients =
-        m_output == Output::Jpeg && (o.jpegOptimizeHuffman || o.jpegProgressive) ? pixels * 3 : 0;
-    return m_data.size() + pixels / 4 + coefficients + qint64(m_params.width) * 4 * 64;
+    const bool jpeg = m_output == Output::Jpeg;
+    const qint64 coefficients = jpeg && o.jpegProgressive ? pixels * 3 : 0;
+    const qint64 recoded = jpeg && o.jpegOptimizeHuffman && !o.jpegProgressive ? pixels / 4 : 0;
+    return m_data.size() + pixels / 4 + coefficients + recoded + qint64(m_params.width) * 4 * 64;
 }
 
 StreamedResult StreamedImage::run()

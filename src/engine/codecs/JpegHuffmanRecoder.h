@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+
+// Optimised Huffman tables without holding the image: libjpeg can only build
+// them from every coefficient of the image kept in memory (two bytes a
+// sample). Instead the encoder streams with the standard tables, and this
+// pass reads the symbols back from the compressed scan, builds the tables
+// for them by the JPEG standard's procedure (Annex K.2 and K.3) and codes the
+// same symbols again. The result is the file libjpeg writes with
+// optimize_coding set.
+//
+// Takes a baseline or extended sequential Huffman JPEG with one scan and no
+// restart markers, as the encoder writes it; throws ImageError for anything
+// else.
+QByteArray recodeWithOptimalHuffmanTables(const QByteArray &jpeg);
