@@ -1,7 +1,6 @@
 #include "engine/ResizingLoad.h"
 
 #include "engine/Upright.h"
-#include "engine/base/FileBytes.h"
 #include "engine/base/ImageLimits.h"
 #include "engine/base/PixelMath.h"
 #include "engine/codecs/JpegCodec.h"
@@ -85,9 +84,8 @@ std::optional<LoadedImage> loadResizedJpeg(const QString &path, const TResize &s
         return std::nullopt;
     file.close();
 
-    const QByteArray data = readWholeFile(path);
     ResizingTarget target(settings, *kernel, reducedDecode, upright);
-    ImageParams params = decodeJpegRows(data, target);
+    ImageParams params = decodeJpegFileRows(path, target);
     if (!target.started())
         return std::nullopt;
     return LoadedImage{target.take(), std::move(params)};

@@ -4,13 +4,19 @@
 
 #include <QFile>
 
-QByteArray readWholeFile(const QString &path, qint64 maxBytes)
+void openForReading(QFile &f, const QString &path, qint64 maxBytes)
 {
-    QFile f(path);
+    f.setFileName(path);
     if (!f.open(QIODevice::ReadOnly))
         throw ImageError(QStringLiteral("Cannot open %1: %2").arg(path, f.errorString()));
     if (f.size() > maxBytes)
         throw ImageError(QStringLiteral("%1 is too large").arg(path));
+}
+
+QByteArray readWholeFile(const QString &path, qint64 maxBytes)
+{
+    QFile f;
+    openForReading(f, path, maxBytes);
     QByteArray data = f.readAll();
     if (f.error() != QFileDevice::NoError)
         throw ImageError(QStringLiteral("Cannot read %1: %2").arg(path, f.errorString()));

@@ -3,7 +3,11 @@
 #include "engine/base/ImageLimits.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
+
+// Opens path for reading, refusing files above maxBytes; throws ImageError.
+void openForReading(QFile &file, const QString &path, qint64 maxBytes = kMaxImageFileBytes);
 
 // Whole file contents, refusing files above maxBytes; throws ImageError when
 // the file cannot be read.

@@ -141,8 +141,55 @@ QByteArray photoshopFromIptc(const QByteArray &iptc)
     return block;
 }
 
+// Reads the file a block at a time, so a large photo is never in memory
+// whole. At the end of the file it supplies an end marker, with libjpeg's
+// warning, as libjpeg's own sources do.
+struct FileSource {
+    jpeg_source_mgr pub;
+    QFile *file = nullptr;
+    JOCTET *buffer = nullptr;
+    size_t capacity = 0;
+};
+
+boolean fillFromFile(j_decompress_ptr cinfo)
+{
+    auto *src = reinterpret_cast<FileSource *>(cinfo->src);
+    const qint64 n = src->file->read(reinterpret_cast<char *>(src->buffer), qint64(src->capacity));
+    src->pub.next_input_byte = src->buffer;
+    if (n < 0)
+        ERREXIT(cinfo, JERR_FILE_READ);
+    if (n > 0) {
+        src->pub.bytes_in_buffer = size_t(n);
+        return TRUE;
+    }
+    src->buffer[0] = 0xFF;
+    src->buffer[1] = JPEG_EOI;
+    src->pub.bytes_in_buffer = 2;
+    WARNMS(cinfo, JWRN_JPEG_EOF);
+    return TRUE;
+}
+
+void skipInFile(j_decompress_ptr cinfo, long count)
+{
+    auto *src = reinterpret_cast<FileSource *>(cinfo->src);
+    if (count <= 0)
+        return;
+    while (size_t(count) > src->pub.bytes_in_buffer) {
+        count -= long(src->pub.bytes_in_buffer);
+        fillFromFile(cinfo);
+    }
+    src->pub.next_input_byte += count;
+    src->pub.bytes_in_buffer -= size_t(count);
+}
+
+void noSourceAction(j_decompress_ptr) {}
+
 struct DecodeContext {
     const QByteArray *data = nullptr;
+    QFile *file = nullptr;  // read instead of data when set
+    FileSource fileSource;
+    std::vector<JOCTET> fileBuffer;
+    qint64 inputBytes = 0;
     int scaleDenominator = 1;
     bool headerOnly = false;
     JpegRowTarget *rows = nullptr;  // rows go here instead of into a raster
@@ -258,8 +305,23 @@ bool runDecode(DecodeContext &ctx, jpeg_decompress_struct &cinfo, ErrorManager &
     jpeg_create_decompress(&cinfo);
     progress.progress_monitor = limitScans;
     cinfo.progress = &progress;
-    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char *>(ctx.data->constData()),
-                 (unsigned long)ctx.data->size());
+    if (ctx.file) {
+        FileSource &src = ctx.fileSource;
+        src.file = ctx.file;
+        src.buffer = ctx.fileBuffer.data();
+        src.capacity = ctx.fileBuffer.size();
+        src.pub.init_source = noSourceAction;
+        src.pub.fill_input_buffer = fillFromFile;
+        src.pub.skip_input_data = skipInFile;
+        src.pub.resync_to_restart = jpeg_resync_to_restart;
+        src.pub.term_source = noSourceAction;
+        src.pub.bytes_in_buffer = 0;
+        src.pub.next_input_byte = nullptr;
+        cinfo.src = &src.pub;
+    } else {
+        jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char *>(ctx.data->constData()),
+                     (unsigned long)ctx.data->size());
+    }
     jpeg_save_markers(&cinfo, JPEG_COM, 0xFFFF);
     for (int i = 0; i < 16; ++i)
         jpeg_save_markers(&cinfo, JPEG_APP0 + i, 0xFFFF);
@@ -272,7 +334,7 @@ bool runDecode(DecodeContext &ctx, jpeg_decompress_struct &cinfo, ErrorManager &
         return true;
 
     checkImageSize(cinfo.image_width, cinfo.image_height, QStringLiteral("JPEG"));
-    if (tooShortForItsSize(cinfo, ctx.data->size()))
+    if (tooShortForItsSize(cinfo, ctx.inputBytes))
         throw ImageError(
             QStringLiteral("JPEG: the file is truncated (too little image data for %1x%2 pixels)")
                 .arg(cinfo.image_width)
@@ -332,11 +394,18 @@ bool runDecode(DecodeContext &ctx, jpeg_decompress_struct &cinfo, ErrorManager &
     return true;
 }
 
+// From data, or from file when it is given.
 LoadedImage decode(const QByteArray &data, int scaleDenominator, bool headerOnly,
-                   JpegRowTarget *rows = nullptr)
+                   JpegRowTarget *rows = nullptr, QFile *file = nullptr)
 {
     DecodeContext ctx;
     ctx.data = &data;
+    ctx.inputBytes = data.size();
+    if (file) {
+        ctx.file = file;
+        ctx.inputBytes = file->size();
+        ctx.fileBuffer.resize(size_t(256) << 10);
+    }
     ctx.scaleDenominator = scaleDenominator;
     ctx.headerOnly = headerOnly;
     ctx.rows = rows;
@@ -559,6 +628,13 @@ LoadedImage decodeJpeg(const QByteArray &data, int scaleDenominator)
 ImageParams decodeJpegRows(const QByteArray &data, JpegRowTarget &target)
 {
     return decode(data, 1, false, &target).params;
+}
+
+ImageParams decodeJpegFileRows(const QString &path, JpegRowTarget &target)
+{
+    QFile file;
+    openForReading(file, path);
+    return decode(QByteArray(), 1, false, &target, &file).params;
 }
 
 ImageParams probeJpeg(const QByteArray &data)

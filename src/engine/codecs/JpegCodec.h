@@ -60,3 +60,5 @@ public:
 // Decodes JPEG data into target; returns the header's parameters and
 // metadata. Throws ImageError.
 ImageParams decodeJpegRows(const QByteArray &data, JpegRowTarget &target);
+// The same, reading the file a block at a time.
+ImageParams decodeJpegFileRows(const QString &path, JpegRowTarget &target);

@@ -209,19 +209,23 @@ std::unique_ptr<StreamedImage> StreamedImage::plan(const QString &path, const Ru
 
     std::unique_ptr<StreamedImage> image(new StreamedImage);
     try {
-        image->m_data = readWholeFile(path);
         // Content of another format is loaded whole, by what it is.
         const Codec *codec = CodecRegistry::instance().byExtension(sourceExtension);
-        if (!codec->sniff(image->m_data.left(64)))
+        if (!codec->sniff(readFileHead(path, 64)))
             return nullptr;
+        image->m_path = path;
         image->m_source = jpeg ? Source::Jpeg : Source::Png;
+        // A JPEG is read from its file as it decodes; a PNG is kept in memory.
+        std::optional<ImageParams> params;
         if (jpeg) {
-            image->m_params = probeJpeg(image->m_data);
-        } else if (auto params = probePngRows(path, image->m_data)) {
-            image->m_params = std::move(*params);
+            params = codec->probe(path);
         } else {
-            return nullptr;
+            image->m_data = readWholeFile(path);
+            params = probePngRows(path, image->m_data);
         }
+        if (!params)
+            return nullptr;
+        image->m_params = std::move(*params);
     } catch (const std::exception &) {
         return nullptr;  // the whole-raster way reports it
     }
@@ -306,7 +310,8 @@ qint64 StreamedImage::memoryBytes() const
     const bool jpeg = m_output == Output::Jpeg;
     const qint64 coefficients = jpeg && o.jpegProgressive ? pixels * 3 : 0;
     const qint64 recoded = jpeg && o.jpegOptimizeHuffman && !o.jpegProgressive ? pixels / 4 : 0;
-    return m_data.size() + pixels / 4 + coefficients + recoded + qint64(m_params.width) * 4 * 64;
+    const qint64 readBuffer = 256 << 10;
+    return m_data.size() + readBuffer + pixels / 4 + coefficients + recoded + qint64(m_params.width) * 4 * 64;
 }
 
 StreamedResult StreamedImage::run()
@@ -326,7 +331,7 @@ StreamedResult StreamedImage::run()
     auto decodeInto = [this](RowSink &first) {
         if (m_source == Source::Jpeg) {
             JpegSource source(first, m_params.bitsPerPixel == 8);
-            decodeJpegRows(m_data, source);
+            decodeJpegFileRows(m_path, source);
         } else {
             PngSource source(first);
             decodePngRows(m_data, source);

@@ -47,7 +47,8 @@ public:
 private:
     StreamedImage() = default;
 
-    QByteArray m_data;     // the source file
+    QString m_path;
+    QByteArray m_data;     // the source file, when its decoder reads from memory
     ImageParams m_params;  // the header's, with the metadata steps applied
     QStringList m_notes;
     Output m_output = Output::Jpeg;

@@ -89,6 +89,11 @@ protected:
         ImageParams interlaced;
         interlaced.encoder.pngInterlaced = true;
         saveImage(src + "interlaced.png", texturedRaster(30, 20), interlaced);
+        // Cut off inside its scan: both ways give the same error, and no file.
+        QFile cut(src + "cut.jpg");
+        cut.open(QIODevice::WriteOnly);
+        const QByteArray photo = readAll(src + "photo.jpg");
+        cut.write(photo.left(photo.size() * 3 / 5));
     }
     static void TearDownTestSuite()
     {
@@ -102,7 +107,7 @@ protected:
         RunJob job;
         job.outputFolder = out;
         for (const char *name : {"photo.jpg", "grey.jpeg", "turned.jpg", "drawing.png", "alpha.png",
-                                 "cmyk.jpg", "progressive.jpg", "interlaced.png"})
+                                 "cmyk.jpg", "progressive.jpg", "interlaced.png", "cut.jpg"})
             job.images.push_back({QString::fromLatin1(name), sources->path() + "/"});
         for (const QString &keyword : c.keywords)
             job.ticked.insert(*taskKindFromKeyword(keyword));
@@ -156,6 +161,7 @@ TEST_P(StreamingIdentity, WritesTheSameBytesAsTheWholeRasterWay)
     for (auto it = whole.begin(); it != whole.end(); ++it)
         EXPECT_TRUE(it.value() == streamed.value(it.key())) << it.key().toStdString() << " differs";
     EXPECT_EQ(log[0], log[1]);
+    EXPECT_TRUE(log[1].join('\n').contains("cut.jpg")) << log[1].join('\n').toStdString();
 }
 
 void noSettings(TaskSettings &) {}
