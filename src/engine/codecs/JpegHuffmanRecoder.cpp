@@ -2,6 +2,8 @@
 
 #include "engine/ImageError.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -49,7 +51,7 @@ CanonicalCodes canonicalCodes(const HuffmanTable &table)
     return c;
 }
 
-// Looks up the next 9 bits for short codes, and walks the lengths for the rest.
+// Looks up the next 11 bits for short codes, and walks the lengths for the rest.
 class HuffmanDecoder {
 public:
     HuffmanDecoder() = default;
@@ -94,7 +96,7 @@ public:
     }
 
 private:
-    static constexpr int kFastBits = 9;
+    static constexpr int kFastBits = 11;
     std::array<uint16_t, 1 << kFastBits> m_fast{};
     std::array<int32_t, 17> m_maxCode{};
     std::array<int32_t, 17> m_offset{};
@@ -198,80 +200,96 @@ HuffmanTable optimalTable(Frequencies freq)
     return table;
 }
 
-// Bits of entropy-coded data that holds no marker: an 0xFF byte is followed
-// by a stuffed zero. Past the end it reads zeros, and counts them.
+// The scan's bits with the stuffed zero after each 0xFF taken out, read
+// through a 64-bit window. Trailing zeros cover what one block can overrun.
 class BitReader {
 public:
-    BitReader(const uint8_t *begin, const uint8_t *end) : m_p(begin), m_end(end) {}
-    uint32_t peek(int n)
+    BitReader(const uint8_t *begin, const uint8_t *end)
     {
-        if (m_count < n)
-            refill();
-        return uint32_t(m_acc >> (64 - n));
+        m_bytes.reserve(size_t(end - begin) + kPadding);
+        for (const uint8_t *p = begin; p < end;) {
+            const auto *ff = static_cast<const uint8_t *>(std::memchr(p, 0xFF, size_t(end - p)));
+            const uint8_t *stop = ff ? ff + 1 : end;
+            m_bytes.insert(m_bytes.end(), p, stop);
+            p = stop + (ff ? 1 : 0);  // past the stuffed zero
+        }
+        m_bits = qint64(m_bytes.size()) * 8;
+        m_bytes.resize(m_bytes.size() + kPadding, 0);
     }
-    void skip(int n)
+    // The next 64 bits (at least 57 of them real).
+    uint64_t window() const
     {
-        m_acc <<= n;
-        m_count -= n;
+        uint64_t v;
+        std::memcpy(&v, m_bytes.data() + (m_pos >> 3), 8);
+        return qFromBigEndian(v) << (m_pos & 7);
     }
-    uint32_t take(int n)
-    {
-        if (n == 0)
-            return 0;
-        const uint32_t v = peek(n);
-        skip(n);
-        return v;
-    }
-    bool overran() const { return m_zerosFed * 8 > m_count; }
+    void skip(int n) { m_pos += n; }
+    void rewind() { m_pos = 0; }
+    // A block reads at most 64 codes of 31 bits: checked once a block, the
+    // window never leaves the padding.
+    bool overran() const { return m_pos > m_bits; }
 
 private:
-    void refill()
-    {
-        while (m_count <= 56) {
-            uint8_t b = 0;
-            if (m_p < m_end) {
-                b = *m_p++;
-                if (b == 0xFF)
-                    ++m_p;
-            } else {
-                ++m_zerosFed;
-            }
-            m_acc |= uint64_t(b) << (56 - m_count);
-            m_count += 8;
-        }
-    }
-
-    const uint8_t *m_p;
-    const uint8_t *m_end;
-    uint64_t m_acc = 0;
-    int m_count = 0;
-    long m_zerosFed = 0;
+    static constexpr size_t kPadding = 64 * 32 / 8 + 16;
+    std::vector<uint8_t> m_bytes;
+    qint64 m_bits = 0;
+    qint64 m_pos = 0;
 };
 
+// Writes codes into the file's bytes, stuffing a zero after each 0xFF.
 class BitWriter {
 public:
-    explicit BitWriter(QByteArray &out) : m_out(out) {}
+    explicit BitWriter(QByteArray &out) : m_out(out), m_used(out.size())
+    {
+        m_out.resize(std::max<qsizetype>(m_out.capacity(), m_used + 4096));
+    }
+    ~BitWriter() { m_out.resize(m_used); }
     void put(uint32_t bits, int n)
     {
         m_acc = (m_acc << n) | bits;
         m_count += n;
-        while (m_count >= 8) {
-            m_count -= 8;
-            const char b = char(m_acc >> m_count);
-            m_out.append(b);
-            if (uchar(b) == 0xFF)
-                m_out.append('\0');
-        }
+        if (m_count >= 32)
+            emitWord();
     }
-    // The last byte is padded with ones.
+    // Whole bytes out, the last one padded with ones.
     void flush()
     {
-        if (m_count > 0)
-            put((1u << (8 - m_count)) - 1, 8 - m_count);
+        if (m_count % 8)
+            put((1u << (8 - m_count % 8)) - 1, 8 - m_count % 8);
+        while (m_count >= 8) {
+            m_count -= 8;
+            emitByte(uint8_t(m_acc >> m_count));
+        }
     }
 
 private:
+    void emitWord()
+    {
+        m_count -= 32;
+        const uint32_t word = uint32_t(m_acc >> m_count);
+        if (m_out.size() - m_used < 8)
+            m_out.resize(m_out.size() * 2);
+        const uint32_t inverted = ~word;
+        if (((inverted - 0x01010101u) & ~inverted & 0x80808080u) == 0) {
+            const uint32_t be = qToBigEndian(word);
+            std::memcpy(m_out.data() + m_used, &be, 4);
+            m_used += 4;
+            return;
+        }
+        for (int shift = 24; shift >= 0; shift -= 8)
+            emitByte(uint8_t(word >> shift));
+    }
+    void emitByte(uint8_t b)
+    {
+        if (m_out.size() - m_used < 2)
+            m_out.resize(m_out.size() * 2);
+        m_out.data()[m_used++] = char(b);
+        if (b == 0xFF)
+            m_out.data()[m_used++] = 0;
+    }
+
     QByteArray &m_out;
+    qsizetype m_used;
     uint64_t m_acc = 0;
     int m_count = 0;
 };
@@ -300,28 +318,29 @@ public:
     QByteArray run()
     {
         parseHeaders();
+        BitReader scan(m_data + m_scanStart, m_data + m_scanEnd);
         std::array<Frequencies, 8> freq{};  // DC tables 0-3, then AC 0-3
-        walkScan([&](int table, int symbol, int) { ++freq[size_t(table)][size_t(symbol)]; });
+        walkScan(scan, [&](int table, int symbol, uint32_t, int) { ++freq[size_t(table)][size_t(symbol)]; });
         std::array<HuffmanTable, 8> tables;
+        std::array<HuffmanEncoder, 8> encoders;
         for (size_t t = 0; t < 8; ++t) {
-            if (m_used[t])
+            if (m_used[t]) {
                 tables[t] = optimalTable(freq[t]);
+                encoders[t] = HuffmanEncoder(tables[t]);
+            }
         }
         QByteArray out;
         out.reserve(m_size);
         writeHeaders(out, tables);
-        std::array<HuffmanEncoder, 8> encoders;
-        for (size_t t = 0; t < 8; ++t) {
-            if (m_used[t])
-                encoders[t] = HuffmanEncoder(tables[t]);
+        {
+            BitWriter writer(out);
+            scan.rewind();
+            walkScan(scan, [&](int table, int symbol, uint32_t extra, int extraCount) {
+                const HuffmanEncoder &e = encoders[size_t(table)];
+                writer.put(uint32_t(e.code(symbol)) << extraCount | extra, e.length(symbol) + extraCount);
+            });
+            writer.flush();
         }
-        BitWriter writer(out);
-        walkScan([&](int table, int symbol, uint32_t extra) {
-            const HuffmanEncoder &e = encoders[size_t(table)];
-            const int extraBits = table < 4 ? symbol : symbol & 15;
-            writer.put(uint32_t(e.code(symbol)) << extraBits | extra, e.length(symbol) + extraBits);
-        });
-        writer.flush();
         out.append(m_jpeg.constData() + m_scanEnd, m_size - m_scanEnd);
         return out;
     }
@@ -501,35 +520,40 @@ private:
         fail("no end of image");
     }
 
-    // Hands each symbol of the scan, with its extra bits, to f(table, symbol, bits).
-    template <class F> void walkScan(F f) const
+    // Hands each symbol of the scan to f(table, symbol, extra bits, their count).
+    template <class F> void walkScan(BitReader &in, F f) const
     {
-        BitReader in(m_data + m_scanStart, m_data + m_scanEnd);
         for (long unit = 0; unit < m_units; ++unit) {
             for (const auto &[dc, ac] : m_blocks) {
+                uint64_t window = in.window();
                 int length = 0;
-                int symbol = m_decoders[size_t(dc)].decode(in.peek(32) >> 16, length);
-                in.skip(length);
+                int symbol = m_decoders[size_t(dc)].decode(uint32_t(window >> 48), length);
                 if (symbol > 15)
                     fail("a DC difference out of range");
-                f(dc, symbol, in.take(symbol));
-                for (int k = 1; k < 64; ++k) {
-                    symbol = m_decoders[size_t(ac)].decode(in.peek(32) >> 16, length);
-                    in.skip(length);
-                    const int run = symbol >> 4, bits = symbol & 15;
-                    f(ac, symbol, in.take(bits));
-                    if (bits == 0) {
-                        if (run != 15)
-                            break;  // end of block
-                        k += 15;
-                    } else {
-                        k += run;
-                    }
+                f(dc, symbol, extraBits(window, length, symbol), symbol);
+                in.skip(length + symbol);
+                const HuffmanDecoder &acDecoder = m_decoders[size_t(ac)];
+                // A symbol is a run of zeros and the size of the value after
+                // it; 0xF0 is sixteen zeros, 0x00 ends the block.
+                for (int k = 1; k < 64;) {
+                    window = in.window();
+                    symbol = acDecoder.decode(uint32_t(window >> 48), length);
+                    const int bits = symbol & 15;
+                    f(ac, symbol, extraBits(window, length, bits), bits);
+                    in.skip(length + bits);
+                    if (symbol == 0)
+                        break;
+                    k += (symbol >> 4) + 1;
                 }
+                if (in.overran())
+                    fail("the scan ends early");
             }
         }
-        if (in.overran())
-            fail("the scan ends early");
+    }
+
+    static uint32_t extraBits(uint64_t window, int codeLength, int count)
+    {
+        return count ? uint32_t((window << codeLength) >> (64 - count)) : 0;
     }
 
     void writeHeaders(QByteArray &out, const std::array<HuffmanTable, 8> &tables) const
