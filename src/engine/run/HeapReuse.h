@@ -1,6 +1,6 @@
 #pragma once
 
-// libjpeg-turbo takes its buffers (with optimised Huffman tables, every
+// libjpeg-turbo takes its buffers (for a progressive file, every
 // coefficient of the image: tens of megabytes) from malloc, which by default
 // maps them fresh and hands them back for every image, so each image pays
 // for faulting its pages in again. While a run lasts, freed memory stays
