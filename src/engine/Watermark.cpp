@@ -110,6 +110,36 @@ void drawWatermarkText(Raster &target, const QString &text, const WatermarkFont 
         painter.drawText(QPoint(0, i * metrics.height() + metrics.ascent()), lines[i]);
 }
 
+bool watermarkPictureExists(const TWatermark &s)
+{
+    return !s.ImagePath.isEmpty() && QFileInfo(s.ImagePath).isFile();
+}
+
+QString missingWatermarkPictureNote(const TWatermark &s)
+{
+    return QStringLiteral("Watermark picture not found: %1").arg(s.ImagePath);
+}
+
+Layer watermarkPictureLayer(Raster picture, const TWatermark &s, QSize imageSize)
+{
+    Layer layer;
+    const QSize pictureSize(picture.width, picture.height);
+    layer.image = std::move(picture);
+    layer.opacity = std::clamp(s.ImageOpacity, 0, 255);
+    if (const auto at =
+            watermarkPlacement(s.ImagePosition, imageSize, pictureSize, s.ImageX, s.ImageY, false)) {
+        layer.x = at->x();
+        layer.y = at->y();
+    }
+    return layer;
+}
+
+QPoint watermarkTextPlacement(const TWatermark &s, QSize imageSize, QSize blockSize)
+{
+    return watermarkPlacement(s.TextPosition, imageSize, blockSize, s.TextX, s.TextY, true)
+        .value_or(QPoint(int16_t(s.TextX), int16_t(s.TextY)));
+}
+
 void applyWatermark(WorkingView &view, const TWatermark &s, const WatermarkFont &font,
                     const QString &outputName, const QColor &background, const PictureLoader &loader)
 {
@@ -117,26 +147,16 @@ void applyWatermark(WorkingView &view, const TWatermark &s, const WatermarkFont 
         return;
     const QSize imageSize(view.image().width, view.image().height);
 
-    if (!s.ImagePath.isEmpty() && !QFileInfo(s.ImagePath).isFile())
-        view.notes().append(QStringLiteral("Watermark picture not found: %1").arg(s.ImagePath));
-    if (!s.ImagePath.isEmpty() && QFileInfo(s.ImagePath).isFile()) {
+    if (!s.ImagePath.isEmpty() && !watermarkPictureExists(s))
+        view.notes().append(missingWatermarkPictureNote(s));
+    if (watermarkPictureExists(s)) {
         Raster picture = loader ? loader(s.ImagePath) : loadWatermarkPicture(s.ImagePath);
-        const QSize pictureSize(picture.width, picture.height);
-        Layer &layer = view.addLayer();
-        layer.image = std::move(picture);
-        layer.opacity = std::clamp(s.ImageOpacity, 0, 255);
-        if (const auto at =
-                watermarkPlacement(s.ImagePosition, imageSize, pictureSize, s.ImageX, s.ImageY, false)) {
-            layer.x = at->x();
-            layer.y = at->y();
-        }
+        view.addLayer() = watermarkPictureLayer(std::move(picture), s, imageSize);
     }
 
     const QString text = s.AsFilename ? outputName : s.Text;
     if (!text.isEmpty()) {
-        const QSize block = measureWatermarkText(text, font.font);
-        const QPoint at = watermarkPlacement(s.TextPosition, imageSize, block, s.TextX, s.TextY, true)
-                              .value_or(QPoint(int16_t(s.TextX), int16_t(s.TextY)));
+        const QPoint at = watermarkTextPlacement(s, imageSize, measureWatermarkText(text, font.font));
         if (view.layerCount() > 1) {
             // Above the picture, over the image's rectangle only.
             Layer &textLayer = view.addLayer();

@@ -34,6 +34,18 @@ QSize measureWatermarkText(const QString &text, const QFont &font);
 void drawWatermarkText(Raster &target, const QString &text, const WatermarkFont &font, QPoint at,
                        int degrees);
 
+// Whether the settings name a picture file that is there to be read.
+bool watermarkPictureExists(const TWatermark &settings);
+// The log's note for a picture that is named but not there.
+QString missingWatermarkPictureNote(const TWatermark &settings);
+// The picture as the watermark's layer over an image of `imageSize`: with
+// its opacity, at its place (the image's top left corner for an unknown
+// position).
+Layer watermarkPictureLayer(Raster picture, const TWatermark &settings, QSize imageSize);
+// The top left corner of the text block of `blockSize` on an image of
+// `imageSize`; the margins alone for an unknown position.
+QPoint watermarkTextPlacement(const TWatermark &settings, QSize imageSize, QSize blockSize);
+
 // The watermark step on the working view: picture (as a layer with the
 // picture's opacity), then text, then flattening onto `background` when a
 // picture made more than one layer. `outputName` is the text when AsFilename

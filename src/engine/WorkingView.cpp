@@ -1,5 +1,6 @@
 #include "engine/WorkingView.h"
 
+#include "engine/LayerBlend.h"
 #include "engine/base/ImageLimits.h"
 
 #include <algorithm>
@@ -42,17 +43,8 @@ void WorkingView::flatten()
         const int ox = (i == 0 ? 0 : l.x) - left;
         const int oy = (i == 0 ? 0 : l.y) - top;
         const int opacity = i == 0 ? 255 : std::clamp(l.opacity, 0, 255);
-        for (int y = 0; y < l.image.height; ++y) {
-            const uint8_t *src = l.image.row(y);
-            uint8_t *dst = canvas.at(ox, oy + y);
-            for (int x = 0; x < l.image.width; ++x, src += 4, dst += 4) {
-                const int a = (l.image.hasAlpha ? src[3] : 255) * opacity;  // 0..65025
-                if (a == 0)
-                    continue;
-                for (int c = 0; c < 3; ++c)
-                    dst[c] = uint8_t((src[c] * a + dst[c] * (65025 - a) + 32512) / 65025);
-            }
-        }
+        for (int y = 0; y < l.image.height; ++y)
+            blendLayerRow(canvas.at(ox, oy + y), l.image.row(y), l.image.width, l.image.hasAlpha, opacity);
     }
     canvas.layout = PixelLayout::Rgb;
     m_layers.resize(1);

@@ -239,7 +239,7 @@ PreparedImage ProcessingRun::prepare(const RunImage &image, const OutputPlan &pl
         const ScopedRasterByteLimit limit(m_budget->total());
         if (m_pipeline.stream) {
             if (const auto streamed = m_pipeline.stream(image.fullPath(), m_job, m_job.ticked, plan.name)) {
-                prepareStreamed(*streamed, prepared);
+                prepareStreamed(*streamed, image, prepared);
                 prepared.milliseconds = timer.elapsed();
                 return prepared;
             }
@@ -294,12 +294,16 @@ PreparedImage ProcessingRun::prepare(const RunImage &image, const OutputPlan &pl
     return prepared;
 }
 
-void ProcessingRun::prepareStreamed(StreamedImage &streamed, PreparedImage &prepared) const
+void ProcessingRun::prepareStreamed(StreamedImage &streamed, const RunImage &image,
+                                    PreparedImage &prepared) const
 {
     const QSize size = streamed.sourceSize();
     const MemoryBudget::Reservation reservation =
-        m_budget->reserve(streamed.memoryBytes(),
-                          QStringLiteral("The image (%1 x %2 pixels)").arg(size.width()).arg(size.height()));
+        streamed.hasWatermarkPicture()
+            ? reserveMemory(image)
+            : m_budget->reserve(
+                  streamed.memoryBytes(),
+                  QStringLiteral("The image (%1 x %2 pixels)").arg(size.width()).arg(size.height()));
     StreamedResult result = streamed.run();
     prepared.hasEncoder = true;
     prepared.sizeIn = result.sizeIn;

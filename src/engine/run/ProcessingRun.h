@@ -85,7 +85,7 @@ private:
     std::vector<int> sourcesWrittenEarlier(const std::vector<OutputPlan> &plans) const;
     // Decode, pipeline and encode into memory: no side effects, any thread.
     PreparedImage prepare(const RunImage &image, const OutputPlan &plan) const;
-    void prepareStreamed(StreamedImage &streamed, PreparedImage &prepared) const;
+    void prepareStreamed(StreamedImage &streamed, const RunImage &image, PreparedImage &prepared) const;
     // Holds the image's share of the memory budget while it is prepared.
     MemoryBudget::Reservation reserveMemory(const RunImage &image) const;
     // Asks unless "Yes to All" was given; true when the file may be replaced.

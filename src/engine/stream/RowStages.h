@@ -7,8 +7,10 @@
 #include "engine/stream/RowSink.h"
 #include "model/TaskSettings.h"
 
+#include <QColor>
 #include <QPoint>
 
+#include <exception>
 #include <optional>
 #include <vector>
 
@@ -86,6 +88,7 @@ private:
     int m_sourceRow = 0;
     int m_emitted = 0;
     std::vector<uint8_t> m_out;
+    std::exception_ptr m_failure;  // the picture's, raised at the end
 };
 
 class RoundCornersStage : public RowStage {
@@ -129,9 +132,47 @@ public:
 private:
     QString m_text;
     WatermarkFont m_font;
-    int m_position, m_marginX, m_marginY, m_degrees;
+    TWatermark m_settings;
     QPoint m_at;
     int m_y = 0;
     int m_bandTop = 0, m_bandBottom = 0;  // rows [top, bottom) go through the band
     Raster m_band;
+};
+
+// A watermark with a picture, merged row by row as the whole image's layers
+// are: each row of the canvas is the background colour, the image's row, the
+// picture's row with its opacity, then the text's (drawn once per image on a
+// transparent band of the rows it may touch). The canvas takes in a picture
+// that lies partly off the image, as the whole image's does; only the
+// picture, that band and one row are held.
+class WatermarkPictureStage : public RowStage {
+public:
+    // The picture is read (with the engine's loader) when the image starts.
+    WatermarkPictureStage(const TWatermark &settings, QString text, WatermarkFont font,
+                          const QColor &background);
+    void start(const RowFormat &format) override;
+    void row(uint8_t *rgba) override;
+    void finish() override;
+
+private:
+    // Writes canvas rows up to (not including) `canvasRow` that hold no image row.
+    void emitRowsWithoutImageUpTo(int canvasRow);
+    void emitRow(const uint8_t *imageRow, int imageY);
+    void prepare(const RowFormat &format);
+
+    Raster m_picture;
+    TWatermark m_settings;
+    QString m_text;
+    WatermarkFont m_font;
+    QColor m_background;
+    bool m_passThrough = false;
+    RowFormat m_in;
+    int m_width = 0, m_height = 0;        // the canvas
+    int m_imageLeft = 0, m_imageTop = 0;  // the image's corner on the canvas
+    int m_pictureLeft = 0, m_pictureTop = 0, m_opacity = 255;
+    int m_bandTop = 0, m_bandBottom = 0;  // image rows with text
+    Raster m_band;
+    int m_imageY = 0, m_canvasY = 0;
+    std::vector<uint8_t> m_out;
+    std::exception_ptr m_failure;  // the picture's, raised at the end
 };

@@ -1,9 +1,11 @@
 #include "engine/stream/StreamedImage.h"
 
+#include "engine/ImageIO.h"
 #include "engine/OutputNaming.h"
 #include "engine/Pipeline.h"
 #include "engine/SrgbConversion.h"
 #include "engine/TextTokens.h"
+#include "engine/Watermark.h"
 #include "engine/base/FileBytes.h"
 #include "engine/codecs/Codec.h"
 #include "engine/codecs/CodecRegistry.h"
@@ -203,9 +205,6 @@ std::unique_ptr<StreamedImage> StreamedImage::plan(const QString &path, const Ru
     if (!jpeg && !isCodec(sourceExtension, "PNG"))
         return nullptr;
     const TWatermark &mark = job.settings.watermark;
-    const bool watermark = ticked.contains(K::Watermark);
-    if (watermark && !mark.ImagePath.isEmpty() && QFileInfo(mark.ImagePath).isFile())
-        return nullptr;
 
     std::unique_ptr<StreamedImage> image(new StreamedImage);
     try {
@@ -286,9 +285,19 @@ std::unique_ptr<StreamedImage> StreamedImage::plan(const QString &path, const Ru
             add(std::make_unique<RoundCornersStage>(e.RoundWidth, e.RoundHeight));
             break;
         case K::Watermark: {
-            if (!mark.ImagePath.isEmpty())
-                image->m_notes.append(QStringLiteral("Watermark picture not found: %1").arg(mark.ImagePath));
             const QString text = mark.AsFilename ? outputName : expandTextTokens(mark.Text, tokens, false);
+            if (watermarkPictureExists(mark)) {
+                // Read when the image starts, after the budget has room for it.
+                const auto picture = readImageParameters(mark.ImagePath);
+                if (!picture)
+                    return nullptr;  // the whole-raster way reports it
+                image->m_watermarkPictureBytes = qint64(picture->width) * picture->height * 4;
+                add(std::make_unique<WatermarkPictureStage>(mark, text, job.settings.watermarkFont,
+                                                            job.background));
+                break;
+            }
+            if (!mark.ImagePath.isEmpty())
+                image->m_notes.append(missingWatermarkPictureNote(mark));
             if (!text.isEmpty())
                 add(std::make_unique<WatermarkTextStage>(text, job.settings.watermarkFont, mark));
             break;
@@ -311,7 +320,8 @@ qint64 StreamedImage::memoryBytes() const
     const qint64 coefficients = jpeg && o.jpegProgressive ? pixels * 3 : 0;
     const qint64 recoded = jpeg && o.jpegOptimizeHuffman && !o.jpegProgressive ? pixels / 4 : 0;
     const qint64 readBuffer = 256 << 10;
-    return m_data.size() + readBuffer + pixels / 4 + coefficients + recoded + qint64(m_params.width) * 4 * 64;
+    return m_data.size() + readBuffer + pixels / 4 + coefficients + recoded +
+           qint64(m_params.width) * 4 * 64 + m_watermarkPictureBytes;
 }
 
 StreamedResult StreamedImage::run()

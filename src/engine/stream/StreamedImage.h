@@ -40,6 +40,9 @@ public:
     // What the image holds at most while it runs, for the run's memory budget.
     qint64 memoryBytes() const;
     QSize sourceSize() const { return QSize(m_params.width, m_params.height); }
+    // Whether a watermark picture is merged in: the budget then takes it as the
+    // whole-raster way does, so both ways refuse the same images.
+    bool hasWatermarkPicture() const { return m_watermarkPictureBytes > 0; }
     // Decodes, processes and encodes. Throws ImageError when the source
     // cannot be read; an encoder's failure goes into the result.
     StreamedResult run();
@@ -54,4 +57,5 @@ private:
     Output m_output = Output::Jpeg;
     Source m_source = Source::Jpeg;
     std::vector<std::unique_ptr<RowStage>> m_stages;  // in the order applied
+    qint64 m_watermarkPictureBytes = 0;               // held while the image runs
 };

@@ -38,11 +38,20 @@ Raster texturedRaster(int w, int h)
     return image;
 }
 
+// Where the sources and the watermark pictures lie while the suite runs.
+QString sourceDir;
+
+QString sourcePath(const char *name)
+{
+    return sourceDir + "/" + QString::fromLatin1(name);
+}
+
 struct Case {
     const char *name;
     QStringList keywords;
     std::function<void(TaskSettings &)> set;
-    bool streams;  // for the colour photo
+    bool streams;   // for the colour photo
+    int files = 8;  // fewer where images fail
 };
 
 void PrintTo(const Case &c, std::ostream *os)
@@ -90,10 +99,27 @@ protected:
         interlaced.encoder.pngInterlaced = true;
         saveImage(src + "interlaced.png", texturedRaster(30, 20), interlaced);
         // Cut off inside its scan: both ways give the same error, and no file.
-        QFile cut(src + "cut.jpg");
-        cut.open(QIODevice::WriteOnly);
+        QFile cutPhoto(src + "cut.jpg");
+        cutPhoto.open(QIODevice::WriteOnly);
         const QByteArray photo = readAll(src + "photo.jpg");
-        cut.write(photo.left(photo.size() * 3 / 5));
+        cutPhoto.write(photo.left(photo.size() * 3 / 5));
+        // Watermark pictures: one with graded transparency, wider than the
+        // grey source, and an opaque JPEG; and a file that is no picture.
+        Raster mark = texturedRaster(48, 21);
+        mark.hasAlpha = true;
+        for (int y = 0; y < mark.height; ++y)
+            for (int x = 0; x < mark.width; ++x)
+                mark.at(x, y)[3] = uint8_t(x * 5 + y * 3);
+        saveImage(src + "mark.png", mark, ImageParams());
+        writeJpeg(src + "mark.jpg", texturedRaster(19, 27), Metadata());
+        QFile broken(src + "broken.png");
+        if (broken.open(QIODevice::WriteOnly))
+            broken.write("\x89PNG\r\n\x1a\n and then nothing a decoder could read");
+        // A header that reads, pixel data that ends early.
+        QFile whole(src + "mark.png"), cut(src + "truncated.png");
+        if (whole.open(QIODevice::ReadOnly) && cut.open(QIODevice::WriteOnly))
+            cut.write(whole.readAll().left(int(whole.size() / 2)));
+        sourceDir = sources->path();
     }
     static void TearDownTestSuite()
     {
@@ -114,6 +140,8 @@ protected:
         job.checkedTaskCount = int(c.keywords.size());
         job.settings.watermark.Text = QStringLiteral("(c) {camera}");
         job.settings.watermark.TextPosition = 7;
+        // Unlike white, shows where a merged watermark leaves the canvas bare.
+        job.background = QColor(40, 160, 220);
         if (c.set)
             c.set(job.settings);
         return job;
@@ -157,7 +185,7 @@ TEST_P(StreamingIdentity, WritesTheSameBytesAsTheWholeRasterWay)
     const auto whole = runWith(false, c, outputs.path() + "/whole");
     const auto streamed = runWith(true, c, outputs.path() + "/streamed");
     ASSERT_EQ(whole.keys(), streamed.keys());
-    EXPECT_EQ(whole.size(), 8);
+    EXPECT_EQ(whole.size(), c.files);
     for (auto it = whole.begin(); it != whole.end(); ++it)
         EXPECT_TRUE(it.value() == streamed.value(it.key())) << it.key().toStdString() << " differs";
     EXPECT_EQ(log[0], log[1]);
@@ -186,6 +214,15 @@ const Case kCases[] = {
     {"WatermarkTextTurnedAndBig", {"watermark"}, [](TaskSettings &s) { s.watermark.TextRotate = 35; s.watermark.TextPosition = 4; s.watermarkFont.font.setPixelSize(40); s.watermark.Text = "two\nlines"; }, true},
     {"WatermarkTextOffTheTop", {"watermark"}, [](TaskSettings &s) { s.watermark.TextPosition = 0; s.watermark.TextY = -8; }, true},
     {"WatermarkFileNameAndMissingPicture", {"watermark", "rename"}, [](TaskSettings &s) { s.watermark.AsFilename = true; s.watermark.ImagePath = "/nonexistent/picture.png"; }, true},
+    // A watermark picture merges its layers onto the background colour.
+    {"PictureWithAlphaAlone", {"watermark"}, [](TaskSettings &s) { s.watermark.ImagePath = sourcePath("mark.png"); s.watermark.Text.clear(); }, true},
+    {"PictureJpegHalfOpaqueTopLeft", {"watermark"}, [](TaskSettings &s) { s.watermark.ImagePath = sourcePath("mark.jpg"); s.watermark.ImageOpacity = 128; s.watermark.ImagePosition = 0; s.watermark.ImageX = 5; s.watermark.ImageY = 3; s.watermark.Text.clear(); }, true},
+    {"PictureAndTextCentred", {"watermark"}, [](TaskSettings &s) { s.watermark.ImagePath = sourcePath("mark.png"); s.watermark.ImageOpacity = 200; s.watermark.ImagePosition = 4; s.watermark.TextRotate = 20; }, true},
+    {"PictureBeyondTheTopRightCorner", {"watermark", "grayscale"}, [](TaskSettings &s) { s.watermark.ImagePath = sourcePath("mark.png"); s.watermark.ImageOpacity = 90; s.watermark.ImagePosition = 2; s.watermark.ImageX = -30; s.watermark.ImageY = -12; s.watermark.TextPosition = 0; s.watermark.TextY = -8; }, true},
+    {"PictureBeyondTheBottomLeftAfterCrop", {"watermark", "crop", "round"}, [](TaskSettings &s) { s.watermark.ImagePath = sourcePath("mark.jpg"); s.watermark.ImageOpacity = 60; s.watermark.ImagePosition = 6; s.watermark.ImageX = -9; s.watermark.ImageY = -15; s.effects.CropX1 = 4; s.effects.CropY1 = 2; s.effects.CropX2 = 150; s.effects.CropY2 = 60; s.effects.RoundWidth = 10; s.effects.RoundHeight = 10; }, true},
+    {"PictureAtAnUnknownPosition", {"watermark", "rename"}, [](TaskSettings &s) { s.watermark.ImagePath = sourcePath("mark.jpg"); s.watermark.ImagePosition = 11; s.watermark.AsFilename = true; }, true},
+    {"PictureAndTextToPng", {"convert", "watermark"}, [](TaskSettings &s) { s.convert.Format = 1; s.watermark.ImagePath = sourcePath("mark.png"); s.watermark.ImageOpacity = 170; s.watermark.ImagePosition = 5; s.watermark.ImageX = 7; }, true},
+    {"PictureHalfOpaqueToPngAfterCropBeyondTheEdges", {"convert", "crop", "watermark"}, [](TaskSettings &s) { s.convert.Format = 1; s.effects.CropX1 = -6; s.effects.CropY1 = -6; s.effects.CropX2 = 70; s.effects.CropY2 = 40; s.watermark.ImagePath = sourcePath("mark.jpg"); s.watermark.ImageOpacity = 128; s.watermark.ImagePosition = 8; s.watermark.Text.clear(); }, true},
     {"MetadataSteps", {"removegps", "removeexif", "grayscale"}, noSettings, true},
     {"RemoveInfo", {"removeinfo", "sepia"}, noSettings, true},
     {"ConvertOptions", {"convert", "colorize"}, [](TaskSettings &s) { s.convert.JpegQuality = 70; s.convert.JpegProgressive = true; s.convert.JpegHuffman = false; s.convert.JpegDTC = 2; s.convert.JpegSmooth = 20; }, true},
@@ -201,6 +238,9 @@ const Case kCases[] = {
     {"FlipVerticalKeepsTheWholeWay", {"flipvertical"}, noSettings, false},
     {"ResizeKeepsItsOwnWay", {"resize", "grayscale"}, noSettings, false},
     {"TargetSizeKeepsTheWholeWay", {"convert"}, [](TaskSettings &s) { s.convert.TargetKB = 5; }, false},
+    // The whole way reads it and reports the picture's fault.
+    {"UnreadablePictureKeepsTheWholeWay", {"watermark"}, [](TaskSettings &s) { s.watermark.ImagePath = sourcePath("broken.png"); }, false, 0},
+    {"PictureEndingEarlyFailsAlike", {"watermark"}, [](TaskSettings &s) { s.watermark.ImagePath = sourcePath("truncated.png"); }, true, 0},
     {"ToPngInterlacedKeepsTheWholeWay", {"convert", "grayscale"}, [](TaskSettings &s) { s.convert.Format = 1; s.convert.PNGInterlaced = true; }, false},
 };
 // clang-format on
