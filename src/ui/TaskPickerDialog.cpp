@@ -203,6 +203,10 @@ bool TaskPickerDialog::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_taskList && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // The entry with the focus counts as chosen: no Space needed first.
+            QListWidgetItem *current = m_taskList->currentItem();
+            if (!selectedKind() && current && current->data(kEntryRole).isValid())
+                current->setSelected(true);
             addSelectedTasks();
             return true;
         }

@@ -26,6 +26,7 @@ private slots:
     void addIsEnabledByASelectedEntry();
     void addingAtOnceWithMultipleSelection();
     void cancelledDialogClosesThePickerWithoutMultipleSelection();
+    void enterTakesTheFocusedEntry();
     void addOnNothing_data();
     void addOnNothing();
     void cropOpensTheEffectsDialogOnItsTab();
@@ -126,6 +127,25 @@ void TestTaskPickerDialog::cancelledDialogClosesThePickerWithoutMultipleSelectio
     QCOMPARE(s, TaskSettings{});
 }
 
+// After Tab the focused entry may not be selected; Enter still opens it.
+void TestTaskPickerDialog::enterTakesTheFocusedEntry()
+{
+    TaskSettings s;
+    TaskListModel tasks;
+    ScriptedPrompts prompts;
+    TaskPickerDialog picker(s, tasks, prompts, false, nullptr);
+    picker.show();
+    picker.list()->setCurrentItem(picker.entryItem(TaskKind::Resize), QItemSelectionModel::NoUpdate);
+    QVERIFY(!picker.selectedKind());
+    QString opened;
+    onNextModal([&](QWidget *modal) {
+        opened = modal->metaObject()->className();
+        clickButton(modal, "cancelButton");
+    });
+    QTest::keyClick(picker.list(), Qt::Key_Return);
+    QCOMPARE(opened, QStringLiteral("ResizeDialog"));
+}
+
 void TestTaskPickerDialog::addOnNothing_data()
 {
     QTest::addColumn<bool>("doubleClick");
@@ -153,6 +173,7 @@ void TestTaskPickerDialog::addOnNothing()
         QVERIFY(!list->indexAt(empty).isValid());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, empty);
     } else {
+        list->setCurrentIndex(QModelIndex());  // no entry has the focus
         QTest::keyClick(list, Qt::Key_Return);
     }
     QCOMPARE(tasks.count(), 0);
