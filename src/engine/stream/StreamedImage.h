@@ -28,8 +28,8 @@ struct StreamedResult {
 // whole-raster way writes.
 class StreamedImage {
 public:
-    enum class Output { Jpeg, Png };
-    enum class Source { Jpeg, Png };
+    enum class Output { Jpeg, Png, Tiff };
+    enum class Source { Jpeg, Png, Tiff };
 
     // Nothing when the source, a ticked step or the output needs the whole
     // picture; then the image goes the whole-raster way.
@@ -52,5 +52,9 @@ private:
     QStringList m_notes;
     Output m_output = Output::Jpeg;
     Source m_source = Source::Jpeg;
+    // The source's path, named in its decoder's messages.
+    QString m_path;
+    // What the source's decoder holds besides the file.
+    qint64 m_sourceBufferBytes = 0;
     std::vector<std::unique_ptr<RowStage>> m_stages;  // in the order applied
 };

@@ -89,6 +89,31 @@ protected:
         ImageParams interlaced;
         interlaced.encoder.pngInterlaced = true;
         saveImage(src + "interlaced.png", texturedRaster(30, 20), interlaced);
+        // TIFF sources: LZW colour with metadata and resolution, grey in
+        // PackBits, transparent and uncompressed, JPEG inside, one-bit fax,
+        // and a tiled sample.
+        ImageParams tiff;
+        tiff.metadata = md;
+        tiff.dpiX = tiff.dpiY = 150;
+        tiff.encoder.tiffCompression = 5;
+        saveImage(src + "scan.tif", texturedRaster(97, 75), tiff);
+        ImageParams greyTiff;
+        greyTiff.encoder.tiffCompression = 32773;
+        Raster greyPixels = texturedRaster(41, 23);
+        for (size_t i = 0; i < greyPixels.pixels.size(); i += 4)
+            greyPixels.pixels[i + 1] = greyPixels.pixels[i + 2] = greyPixels.pixels[i];
+        greyPixels.layout = PixelLayout::Grey;
+        saveImage(src + "greyscan.tiff", greyPixels, greyTiff);
+        saveImage(src + "clear.tif", alpha, ImageParams());
+        ImageParams jpegTiff;
+        jpegTiff.encoder.tiffCompression = 7;
+        saveImage(src + "jpeg.tif", texturedRaster(70, 150), jpegTiff);
+        ImageParams fax;
+        fax.encoder.tiffCompression = 4;
+        Raster oneBit = texturedRaster(53, 31);
+        oneBit.layout = PixelLayout::OneBit;
+        saveImage(src + "fax.tif", oneBit, fax);
+        QFile::copy(QStringLiteral(ZEPHRANE_TESTDATA "/tiff/quad-tile.jpg.tiff"), src + "tiled.tiff");
     }
     static void TearDownTestSuite()
     {
@@ -101,8 +126,9 @@ protected:
     {
         RunJob job;
         job.outputFolder = out;
-        for (const char *name : {"photo.jpg", "grey.jpeg", "turned.jpg", "drawing.png", "alpha.png",
-                                 "cmyk.jpg", "progressive.jpg", "interlaced.png"})
+        for (const char *name : {"photo.jpg", "grey.jpeg", "turned.jpg", "drawing.png", "alpha.png", "cmyk.jpg",
+                                 "progressive.jpg", "interlaced.png", "scan.tif", "greyscan.tiff", "clear.tif",
+                                 "jpeg.tif", "fax.tif", "tiled.tiff"})
             job.images.push_back({QString::fromLatin1(name), sources->path() + "/"});
         for (const QString &keyword : c.keywords)
             job.ticked.insert(*taskKindFromKeyword(keyword));
@@ -145,6 +171,8 @@ TEST_P(StreamingIdentity, WritesTheSameBytesAsTheWholeRasterWay)
     };
     EXPECT_EQ(streams(0), c.streams);  // photo.jpg
     EXPECT_EQ(streams(3), c.streams);  // drawing.png
+    EXPECT_EQ(streams(8), c.streams);  // scan.tif
+    EXPECT_EQ(streams(13), c.streams); // tiled.tiff
     EXPECT_FALSE(streams(2));          // turned.jpg
     EXPECT_FALSE(streams(7));          // interlaced.png
 
@@ -152,7 +180,7 @@ TEST_P(StreamingIdentity, WritesTheSameBytesAsTheWholeRasterWay)
     const auto whole = runWith(false, c, outputs.path() + "/whole");
     const auto streamed = runWith(true, c, outputs.path() + "/streamed");
     ASSERT_EQ(whole.keys(), streamed.keys());
-    EXPECT_EQ(whole.size(), 8);
+    EXPECT_EQ(whole.size(), 14);
     for (auto it = whole.begin(); it != whole.end(); ++it)
         EXPECT_TRUE(it.value() == streamed.value(it.key())) << it.key().toStdString() << " differs";
     EXPECT_EQ(log[0], log[1]);
@@ -187,6 +215,13 @@ const Case kCases[] = {
     {"ConvertToCmyk", {"convert", "fliphorizontal"}, [](TaskSettings &s) { s.convert.JpegColorSpace = 3; }, true},
     {"ToPng", {"convert"}, [](TaskSettings &s) { s.convert.Format = 1; }, true},
     {"ToPngAllFiltersWithTransparentEdges", {"convert", "crop", "filter"}, [](TaskSettings &s) { s.convert.Format = 1; s.convert.PNGFilter = 5; s.effects.CropX1 = -3; s.effects.CropY1 = 2; s.effects.CropX2 = 90; s.effects.CropY2 = 200; s.effects.Filter = 2; }, true},
+    {"ToJpeg", {"convert"}, [](TaskSettings &s) { s.convert.Format = 0; }, true},
+    {"ToTiffLzw", {"convert"}, [](TaskSettings &s) { s.convert.Format = 4; s.convert.TIFFCompression = 5; }, true},
+    {"ToTiffJpegGrayscale", {"convert", "grayscale"}, [](TaskSettings &s) { s.convert.Format = 4; s.convert.TIFFCompression = 6; s.convert.JpegQuality = 80; }, true},
+    {"ToTiffPackBitsCropFilterWatermark", {"convert", "crop", "filter", "watermark"}, [](TaskSettings &s) { s.convert.Format = 4; s.convert.TIFFCompression = 7; s.effects.CropX1 = -4; s.effects.CropY1 = 3; s.effects.CropX2 = 60; s.effects.CropY2 = 90; s.effects.Filter = 3; }, true},
+    {"ToTiffUncompressedRoundCorners", {"convert", "round", "fliphorizontal"}, [](TaskSettings &s) { s.convert.Format = 4; s.convert.TIFFCompression = 0; s.effects.RoundWidth = 10; s.effects.RoundHeight = 7; }, true},
+    {"ToTiffFaxGroup4", {"convert", "removeinfo"}, [](TaskSettings &s) { s.convert.Format = 4; s.convert.TIFFCompression = 4; }, true},
+    {"ToTiffFaxGroup3TwoDimensionalCropped", {"convert", "crop"}, [](TaskSettings &s) { s.convert.Format = 4; s.convert.TIFFCompression = 3; s.effects.CropX1 = 5; s.effects.CropY1 = 2; s.effects.CropX2 = 40; s.effects.CropY2 = 20; }, true},
     {"ToPngRoundCornersFastest", {"convert", "round", "sepia"}, [](TaskSettings &s) { s.convert.Format = 1; s.convert.PNGCompression = 1; s.convert.PNGFilter = 3; s.effects.RoundWidth = 12; s.effects.RoundHeight = 30; }, true},
     {"EveryRowStepAtOnce", {"grayscale", "sepia", "fliphorizontal", "colorize", "adjustment", "crop", "filter", "round", "watermark", "rename"},
      [](TaskSettings &s) { s.effects.CropX1 = 3; s.effects.CropY1 = -4; s.effects.CropX2 = 180; s.effects.CropY2 = 100; s.effects.Filter = 4; s.effects.RoundWidth = 9; s.effects.RoundHeight = 9; s.effects.Brightness = -10; }, true},
