@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -81,7 +82,7 @@ struct TiffFile::State {
         s->pos += count;
         return tmsize_t(count);
     }
-    // Grows the buffer by doubling; a file past the size limit is refused.
+    // Grows the buffer by half again; a file past the size limit is refused.
     static tmsize_t write(thandle_t h, void *buf, tmsize_t n)
     {
         auto *s = static_cast<State *>(h);
@@ -89,8 +90,8 @@ struct TiffFile::State {
             return -1;
         const qint64 end = s->pos + n;
         if (end > s->output.size()) {
-            const qint64 grown =
-                std::min<qint64>(kMaxImageFileBytes - 1, std::max<qint64>(end, qint64(s->output.size()) * 2));
+            const qint64 grown = std::min<qint64>(
+                kMaxImageFileBytes - 1, std::max<qint64>(end, qint64(s->output.size()) * 3 / 2 + 65536));
             s->output.resize(qsizetype(grown), '\0');
         }
         std::memcpy(s->output.data() + s->pos, buf, size_t(n));
@@ -190,9 +191,13 @@ int TiffFile::errorCount() const
     return d->errors.count;
 }
 
-QByteArray TiffFile::bytes() const
+QByteArray TiffFile::takeBytes()
 {
-    return d->output.left(qsizetype(d->size));
+    // Cut to the file's size in place, not copied.
+    d->output.resize(qsizetype(d->size));
+    d->output.squeeze();
+    d->size = d->pos = 0;
+    return std::exchange(d->output, QByteArray());
 }
 
 namespace {

@@ -18,7 +18,7 @@ public:
     // Reads data, which must outlive the handle; name stands for the file
     // in libtiff's messages.
     TiffFile(const QByteArray &data, const QString &name);
-    // Writes into memory; bytes() after close() gives the file.
+    // Writes into memory; takeBytes() after close() gives the file.
     TiffFile();
     ~TiffFile();
     TiffFile(const TiffFile &) = delete;
@@ -29,8 +29,8 @@ public:
     const QString &error() const;
     const QString &lastError() const;
     int errorCount() const;
-    // What a handle writing into memory has written.
-    QByteArray bytes() const;
+    // What a handle writing into memory has written; once.
+    QByteArray takeBytes();
 
     struct State;
 

@@ -24,8 +24,9 @@ bool streamable(TIFF *tif)
     return planar == PLANARCONFIG_CONTIG && orientation == ORIENTATION_TOPLEFT;
 }
 
-// Rows read at once: whole strips or a row of tiles, so that every read
-// covers what the whole image's read covers in the same steps.
+// Rows read at once: whole strips or rows of tiles, so that every read
+// covers what the whole image's read covers in the same steps; at least 64
+// rows where strips are short, to keep the calls few.
 int bandRows(TIFF *tif, int height)
 {
     uint32_t rows = 0;
@@ -33,7 +34,8 @@ int bandRows(TIFF *tif, int height)
         TIFFGetField(tif, TIFFTAG_TILELENGTH, &rows);
     else
         TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rows);
-    return int(std::clamp<uint32_t>(rows, 1, uint32_t(height)));
+    rows = std::clamp<uint32_t>(rows, 1, uint32_t(height));
+    return int(std::min<uint64_t>(uint64_t(rows) * std::max<uint32_t>(1, 64 / rows), uint32_t(height)));
 }
 
 int clampedSize(TIFF *tif, ttag_t tag)

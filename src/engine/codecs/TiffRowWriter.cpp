@@ -73,10 +73,10 @@ bool tiffGreyDependsOnPixels(PixelLayout layout, bool hasAlpha, const EncoderOpt
 qint64 tiffEncoderBytes(int width, int height, const EncoderOptions &options)
 {
     // Up to four bytes a pixel before compression (LZW and PackBits can grow
-    // that), in a buffer that grows by doubling; JPEG stays well below.
+    // that), in a buffer that grows by half again; JPEG stays well below.
     const qint64 pixels = qint64(width) * height;
     const qint64 file = options.tiffCompression == COMPRESSION_JPEG ? pixels / 2 : pixels * 4;
-    return 2 * file + qint64(width) * 4 * 64;
+    return file * 3 / 2 + qint64(width) * 4 * 64;
 }
 
 struct TiffRowEncoder::State {
@@ -203,7 +203,7 @@ QByteArray TiffRowEncoder::finish()
     d->file.close();
     if (!d->file.error().isEmpty())
         throw ImageError(d->file.error());
-    QByteArray bytes = d->file.bytes();
+    QByteArray bytes = d->file.takeBytes();
     return d->exif.isEmpty() ? bytes : tiffWithExif(bytes, d->exif);
 }
 
