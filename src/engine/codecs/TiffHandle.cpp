@@ -118,7 +118,17 @@ struct TiffFile::State {
     }
     static int close(thandle_t) { return 0; }
     static toff_t sizeOf(thandle_t h) { return toff_t(static_cast<State *>(h)->length()); }
-    static int map(thandle_t, void **, toff_t *) { return 0; }
+    // Bytes read are mapped, as libtiff maps a file it opens itself: its
+    // checks of damaged strips differ between mapped and read data.
+    static int map(thandle_t h, void **base, toff_t *size)
+    {
+        auto *s = static_cast<State *>(h);
+        if (!s->input)
+            return 0;
+        *base = const_cast<char *>(s->input->constData());
+        *size = toff_t(s->input->size());
+        return 1;
+    }
     static void unmap(thandle_t, void *, toff_t) {}
 };
 

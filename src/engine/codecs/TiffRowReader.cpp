@@ -7,7 +7,7 @@
 
 #include <algorithm>
 #include <climits>
-#include <vector>
+#include <memory>
 
 namespace {
 
@@ -112,17 +112,19 @@ void decodeTiffRows(const QString &path, const QByteArray &file, TiffRowTarget &
     const int step = bandRows(tif, height);
     const int errorsBefore = handle.errorCount();
     RgbaReader reader(tif);
-    std::vector<uint32_t> band(size_t(width) * size_t(step));
+    // Not filled first: the reader writes every pixel of the rows it reads.
+    const auto band = std::make_unique_for_overwrite<uint32_t[]>(size_t(width) * size_t(step));
     target.start(width, height, alpha, layout);
-    for (int top = 0; top < height; top += step) {
+    // A strip or tile that cannot be read stops the read, and one that is
+    // damaged (a fault reported, the read going on) fails it at the end:
+    // the whole image's read does both, and names the last fault.
+    bool failed = false;
+    for (int top = 0; top < height && !failed; top += step) {
         const int rows = std::min(step, height - top);
-        // A strip or tile that cannot be read stops the read, as it stops
-        // the whole image's.
-        if (!reader.read(top, width, rows, band.data()) || handle.errorCount() > errorsBefore)
-            throw ImageError(handle.errorCount() > errorsBefore
-                                 ? handle.lastError()
-                                 : QStringLiteral("TIFF: cannot decode the image"));
-        auto *bytes = reinterpret_cast<uint8_t *>(band.data());
+        failed = !reader.read(top, width, rows, band.get());
+        if (failed || handle.errorCount() > errorsBefore)
+            continue;
+        auto *bytes = reinterpret_cast<uint8_t *>(band.get());
         for (int y = 0; y < rows; ++y) {
             uint8_t *row = bytes + size_t(y) * size_t(width) * 4;
             if (!alpha) {
@@ -132,4 +134,8 @@ void decodeTiffRows(const QString &path, const QByteArray &file, TiffRowTarget &
             target.row(row);
         }
     }
+    if (failed || handle.errorCount() > errorsBefore)
+        throw ImageError(handle.errorCount() > errorsBefore
+                             ? handle.lastError()
+                             : QStringLiteral("TIFF: cannot decode the image"));
 }
