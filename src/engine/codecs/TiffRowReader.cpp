@@ -1,13 +1,14 @@
 #include "engine/codecs/TiffRowReader.h"
 
 #include "engine/ImageError.h"
+#include "engine/PixelAllocator.h"
 #include "engine/base/ImageLimits.h"
 #include "engine/codecs/TiffCodecSamples.h"
 #include "engine/codecs/TiffHandle.h"
 
 #include <algorithm>
 #include <climits>
-#include <memory>
+#include <vector>
 
 namespace {
 
@@ -112,8 +113,9 @@ void decodeTiffRows(const QString &path, const QByteArray &file, TiffRowTarget &
     const int step = bandRows(tif, height);
     const int errorsBefore = handle.errorCount();
     RgbaReader reader(tif);
-    // Not filled first: the reader writes every pixel of the rows it reads.
-    const auto band = std::make_unique_for_overwrite<uint32_t[]>(size_t(width) * size_t(step));
+    // Pixel memory, not filled first: the reader writes every pixel of the
+    // rows it reads.
+    std::vector<uint32_t, PixelAllocator<uint32_t>> band(size_t(width) * size_t(step));
     target.start(width, height, alpha, layout);
     // A strip or tile that cannot be read stops the read, and one that is
     // damaged (a fault reported, the read going on) fails it at the end:
@@ -121,10 +123,10 @@ void decodeTiffRows(const QString &path, const QByteArray &file, TiffRowTarget &
     bool failed = false;
     for (int top = 0; top < height && !failed; top += step) {
         const int rows = std::min(step, height - top);
-        failed = !reader.read(top, width, rows, band.get());
+        failed = !reader.read(top, width, rows, band.data());
         if (failed || handle.errorCount() > errorsBefore)
             continue;
-        auto *bytes = reinterpret_cast<uint8_t *>(band.get());
+        auto *bytes = reinterpret_cast<uint8_t *>(band.data());
         for (int y = 0; y < rows; ++y) {
             uint8_t *row = bytes + size_t(y) * size_t(width) * 4;
             if (!alpha) {
