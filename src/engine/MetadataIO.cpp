@@ -294,17 +294,18 @@ QByteArray exifAfterRotation(const QByteArray &exif, const QImage &upright)
     }
 }
 
-bool writeExifIntoTiff(const QString &path, const QByteArray &exif)
+QByteArray tiffWithExif(const QByteArray &tiff, const QByteArray &exif)
 {
     try {
         initExiv2();
         Exiv2::ExifData data;
         if (!decodeExif(data, exif))
-            return false;
+            return tiff;
         Exiv2::ExifThumb(data).erase();
-        auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+        auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte *>(tiff.constData()),
+                                               long(tiff.size()));
         if (!image.get())
-            return false;
+            return tiff;
         image->readMetadata();
         Exiv2::ExifData &target = image->exifData();
         for (const auto &d : data) {
@@ -317,9 +318,16 @@ bool writeExifIntoTiff(const QString &path, const QByteArray &exif)
             target[d.key()] = d.value();
         }
         image->writeMetadata();
-        return true;
+        Exiv2::BasicIo &io = image->io();
+        if (io.open() != 0)
+            return tiff;
+        const Exiv2::DataBuf written = io.read(long(io.size()));
+        io.close();
+        if (written.size_ <= 0)
+            return tiff;
+        return QByteArray(reinterpret_cast<const char *>(written.pData_), int(written.size_));
     } catch (...) {
-        return false;
+        return tiff;
     }
 }
 

@@ -41,10 +41,10 @@ QByteArray exifThumbnail(const QByteArray &exif);
 // thumbnail rebuilt from the given picture (upright). Unchanged on failure.
 QByteArray exifAfterRotation(const QByteArray &exif, const QImage &upright);
 
-// Writes the EXIF block into an existing TIFF file (keeping its other
-// metadata); false on failure. Thumbnail tags are left out: in a TIFF they
-// would form a second page.
-bool writeExifIntoTiff(const QString &path, const QByteArray &exif);
+// The TIFF file with the EXIF block written into it (keeping its other
+// metadata); unchanged on failure. Thumbnail tags are left out: in a TIFF
+// they would form a second page.
+QByteArray tiffWithExif(const QByteArray &tiff, const QByteArray &exif);
 
 // Turns an image upright according to an EXIF orientation value.
 QImage applyExifOrientation(const QImage &image, int orientation);

@@ -11,6 +11,8 @@
 #include "engine/codecs/CodecRegistry.h"
 #include "engine/codecs/JpegCodec.h"
 #include "engine/codecs/PngCodec.h"
+#include "engine/codecs/TiffRowReader.h"
+#include "engine/codecs/TiffRowWriter.h"
 #include "engine/steps/Adjustment.h"
 #include "engine/steps/Colorize.h"
 #include "engine/steps/Grayscale.h"
@@ -81,9 +83,9 @@ private:
     std::vector<uint8_t> m_row;
 };
 
-class PngSource : public PngRowTarget {
+template <class Target> class RowsOf : public Target {
 public:
-    explicit PngSource(RowSink &sink) : m_sink(sink) {}
+    explicit RowsOf(RowSink &sink) : m_sink(sink) {}
     void start(int width, int height, bool hasAlpha, PixelLayout layout) override
     {
         m_row.resize(size_t(width) * 4);
@@ -99,6 +101,8 @@ private:
     RowSink &m_sink;
     std::vector<uint8_t> m_row;
 };
+using PngSource = RowsOf<PngRowTarget>;
+using TiffSource = RowsOf<TiffRowTarget>;
 
 // An encoder taking rows, whatever its format.
 class RowWriter {
@@ -119,8 +123,13 @@ private:
 };
 
 std::unique_ptr<RowWriter> openWriter(StreamedImage::Output output, const RowFormat &format,
-                                      const ImageParams &params)
+                                      const ImageParams &params, bool colour)
 {
+    // Grey samples only when every row is: the rows are watched, and a
+    // coloured one makes the run encode again in colour.
+    if (output == StreamedImage::Output::Tiff)
+        return std::make_unique<WriterOf<TiffRowEncoder>>(format.width, format.height, format.layout,
+                                                          format.hasAlpha, !colour, true, params);
     if (output == StreamedImage::Output::Png) {
         // Grey rows stay grey through the steps that keep the layout.
         const bool grey = format.layout == PixelLayout::Grey || format.layout == PixelLayout::OneBit;
@@ -134,13 +143,14 @@ std::unique_ptr<RowWriter> openWriter(StreamedImage::Output output, const RowFor
 // whole-raster way keeps an encoder's failure apart from a decoder's.
 class EncoderSink : public RowSink {
 public:
-    EncoderSink(StreamedImage::Output output, const ImageParams &params) : m_output(output), m_params(params)
+    EncoderSink(StreamedImage::Output output, const ImageParams &params, bool colour = false)
+        : m_output(output), m_params(params), m_colour(colour)
     {
     }
     void start(const RowFormat &format) override
     {
         m_size = QSize(format.width, format.height);
-        attempt([&] { m_writer = openWriter(m_output, format, m_params); });
+        attempt([&] { m_writer = openWriter(m_output, format, m_params, m_colour); });
     }
     void row(uint8_t *rgba) override
     {
@@ -156,12 +166,16 @@ public:
     QSize size() const { return m_size; }
     QByteArray file() const { return m_file; }
     QString error() const { return m_error; }
+    bool notGrey() const { return m_notGrey; }
 
 private:
     template <class F> void attempt(F f)
     {
         try {
             f();
+        } catch (const TiffRowsNotGrey &) {
+            m_notGrey = true;
+            m_writer.reset();
         } catch (const std::exception &e) {
             m_error = QString::fromStdString(e.what());
             m_writer.reset();
@@ -174,6 +188,8 @@ private:
     QSize m_size;
     QByteArray m_file;
     QString m_error;
+    bool m_colour;
+    bool m_notGrey = false;
 };
 }  // namespace
 
@@ -198,11 +214,14 @@ std::unique_ptr<StreamedImage> StreamedImage::plan(const QString &path, const Ru
         output = Output::Jpeg;
     else if (isCodec(outputExtension, "PNG"))
         output = Output::Png;
+    else if (isCodec(outputExtension, "TIFF"))
+        output = Output::Tiff;
     else
         return nullptr;
     const QString sourceExtension = QFileInfo(path).suffix();
     const bool jpeg = isCodec(sourceExtension, "JPEG");
-    if (!jpeg && !isCodec(sourceExtension, "PNG"))
+    const bool tiff = isCodec(sourceExtension, "TIFF");
+    if (!jpeg && !tiff && !isCodec(sourceExtension, "PNG"))
         return nullptr;
     const TWatermark &mark = job.settings.watermark;
 
@@ -213,11 +232,18 @@ std::unique_ptr<StreamedImage> StreamedImage::plan(const QString &path, const Ru
         if (!codec->sniff(readFileHead(path, 64)))
             return nullptr;
         image->m_path = path;
-        image->m_source = jpeg ? Source::Jpeg : Source::Png;
-        // A JPEG is read from its file as it decodes; a PNG is kept in memory.
+        image->m_source = jpeg ? Source::Jpeg : tiff ? Source::Tiff : Source::Png;
+        // A JPEG is read from its file as it decodes; PNG and TIFF are kept in memory.
         std::optional<ImageParams> params;
         if (jpeg) {
             params = codec->probe(path);
+        } else if (tiff) {
+            image->m_data = readWholeFile(path);
+            auto rows = probeTiffRows(path, image->m_data);
+            if (!rows)
+                return nullptr;
+            params = std::move(rows->params);
+            image->m_sourceBufferBytes = rows->bufferBytes;
         } else {
             image->m_data = readWholeFile(path);
             params = probePngRows(path, image->m_data);
@@ -320,8 +346,10 @@ qint64 StreamedImage::memoryBytes() const
     const qint64 coefficients = jpeg && o.jpegProgressive ? pixels * 3 : 0;
     const qint64 recoded = jpeg && o.jpegOptimizeHuffman && !o.jpegProgressive ? pixels / 4 : 0;
     const qint64 readBuffer = 256 << 10;
+    const qint64 tiffOutput =
+        m_output == Output::Tiff ? tiffEncoderBytes(m_params.width, m_params.height, o) : 0;
     return m_data.size() + readBuffer + pixels / 4 + coefficients + recoded +
-           qint64(m_params.width) * 4 * 64 + m_watermarkPictureBytes;
+           qint64(m_params.width) * 4 * 64 + m_watermarkPictureBytes + m_sourceBufferBytes + tiffOutput;
 }
 
 StreamedResult StreamedImage::run()
@@ -342,6 +370,9 @@ StreamedResult StreamedImage::run()
         if (m_source == Source::Jpeg) {
             JpegSource source(first, m_params.bitsPerPixel == 8);
             decodeJpegFileRows(m_path, source);
+        } else if (m_source == Source::Tiff) {
+            TiffSource source(first);
+            decodeTiffRows(m_path, m_data, source);
         } else {
             PngSource source(first);
             decodePngRows(m_data, source);
@@ -356,11 +387,20 @@ StreamedResult StreamedImage::run()
             contrast->setMeans(means.means());
         }
     }
+    auto take = [&](const EncoderSink &sink) {
+        result.file = sink.file();
+        result.encodeError = sink.error();
+        result.sizeOut = sink.size();
+    };
     EncoderSink sink(m_output, m_params);
     decodeInto(*chain(m_stages.size(), sink));
+    if (sink.notGrey()) {
+        EncoderSink colour(m_output, m_params, true);
+        decodeInto(*chain(m_stages.size(), colour));
+        take(colour);
+    } else {
+        take(sink);
+    }
     m_data.clear();
-    result.file = sink.file();
-    result.encodeError = sink.error();
-    result.sizeOut = sink.size();
     return result;
 }

@@ -28,8 +28,8 @@ struct StreamedResult {
 // whole-raster way writes.
 class StreamedImage {
 public:
-    enum class Output { Jpeg, Png };
-    enum class Source { Jpeg, Png };
+    enum class Output { Jpeg, Png, Tiff };
+    enum class Source { Jpeg, Png, Tiff };
 
     // Nothing when the source, a ticked step or the output needs the whole
     // picture; then the image goes the whole-raster way.
@@ -50,12 +50,15 @@ public:
 private:
     StreamedImage() = default;
 
-    QString m_path;
     QByteArray m_data;     // the source file, when its decoder reads from memory
     ImageParams m_params;  // the header's, with the metadata steps applied
     QStringList m_notes;
     Output m_output = Output::Jpeg;
     Source m_source = Source::Jpeg;
+    // The source's path: read from by the JPEG decoder, named in the TIFF decoder's messages.
+    QString m_path;
+    // What the source's decoder holds besides the file.
+    qint64 m_sourceBufferBytes = 0;
     std::vector<std::unique_ptr<RowStage>> m_stages;  // in the order applied
     qint64 m_watermarkPictureBytes = 0;               // held while the image runs
 };

@@ -50,8 +50,8 @@ struct Case {
     const char *name;
     QStringList keywords;
     std::function<void(TaskSettings &)> set;
-    bool streams;   // for the colour photo
-    int files = 8;  // fewer where images fail
+    bool streams;    // for the colour photo
+    int files = 14;  // fewer where images fail
 };
 
 void PrintTo(const Case &c, std::ostream *os)
@@ -120,6 +120,31 @@ protected:
         if (whole.open(QIODevice::ReadOnly) && cut.open(QIODevice::WriteOnly))
             cut.write(whole.readAll().left(int(whole.size() / 2)));
         sourceDir = sources->path();
+        // TIFF sources: LZW colour with metadata and resolution, grey in
+        // PackBits, transparent and uncompressed, JPEG inside, one-bit fax,
+        // and a tiled sample.
+        ImageParams tiff;
+        tiff.metadata = md;
+        tiff.dpiX = tiff.dpiY = 150;
+        tiff.encoder.tiffCompression = 5;
+        saveImage(src + "scan.tif", texturedRaster(97, 75), tiff);
+        ImageParams greyTiff;
+        greyTiff.encoder.tiffCompression = 32773;
+        Raster greyPixels = texturedRaster(41, 23);
+        for (size_t i = 0; i < greyPixels.pixels.size(); i += 4)
+            greyPixels.pixels[i + 1] = greyPixels.pixels[i + 2] = greyPixels.pixels[i];
+        greyPixels.layout = PixelLayout::Grey;
+        saveImage(src + "greyscan.tiff", greyPixels, greyTiff);
+        saveImage(src + "clear.tif", alpha, ImageParams());
+        ImageParams jpegTiff;
+        jpegTiff.encoder.tiffCompression = 7;
+        saveImage(src + "jpeg.tif", texturedRaster(70, 150), jpegTiff);
+        ImageParams fax;
+        fax.encoder.tiffCompression = 4;
+        Raster oneBit = texturedRaster(53, 31);
+        oneBit.layout = PixelLayout::OneBit;
+        saveImage(src + "fax.tif", oneBit, fax);
+        QFile::copy(QStringLiteral(ZEPHRANE_TESTDATA "/tiff/quad-tile.jpg.tiff"), src + "tiled.tiff");
     }
     static void TearDownTestSuite()
     {
@@ -133,7 +158,8 @@ protected:
         RunJob job;
         job.outputFolder = out;
         for (const char *name : {"photo.jpg", "grey.jpeg", "turned.jpg", "drawing.png", "alpha.png",
-                                 "cmyk.jpg", "progressive.jpg", "interlaced.png", "cut.jpg"})
+                                 "cmyk.jpg", "progressive.jpg", "interlaced.png", "scan.tif", "greyscan.tiff",
+                                 "clear.tif", "jpeg.tif", "fax.tif", "tiled.tiff", "cut.jpg"})
             job.images.push_back({QString::fromLatin1(name), sources->path() + "/"});
         for (const QString &keyword : c.keywords)
             job.ticked.insert(*taskKindFromKeyword(keyword));
@@ -176,10 +202,12 @@ TEST_P(StreamingIdentity, WritesTheSameBytesAsTheWholeRasterWay)
         return StreamedImage::plan(job.images[size_t(index)].fullPath(), job, ticked,
                                    planRunOutput(job, index).name) != nullptr;
     };
-    EXPECT_EQ(streams(0), c.streams);  // photo.jpg
-    EXPECT_EQ(streams(3), c.streams);  // drawing.png
-    EXPECT_FALSE(streams(2));          // turned.jpg
-    EXPECT_FALSE(streams(7));          // interlaced.png
+    EXPECT_EQ(streams(0), c.streams);   // photo.jpg
+    EXPECT_EQ(streams(3), c.streams);   // drawing.png
+    EXPECT_EQ(streams(8), c.streams);   // scan.tif
+    EXPECT_EQ(streams(13), c.streams);  // tiled.tiff
+    EXPECT_FALSE(streams(2));           // turned.jpg
+    EXPECT_FALSE(streams(7));           // interlaced.png
 
     QTemporaryDir outputs;
     const auto whole = runWith(false, c, outputs.path() + "/whole");
@@ -230,6 +258,13 @@ const Case kCases[] = {
     {"ConvertToCmyk", {"convert", "fliphorizontal"}, [](TaskSettings &s) { s.convert.JpegColorSpace = 3; }, true},
     {"ToPng", {"convert"}, [](TaskSettings &s) { s.convert.Format = 1; }, true},
     {"ToPngAllFiltersWithTransparentEdges", {"convert", "crop", "filter"}, [](TaskSettings &s) { s.convert.Format = 1; s.convert.PNGFilter = 5; s.effects.CropX1 = -3; s.effects.CropY1 = 2; s.effects.CropX2 = 90; s.effects.CropY2 = 200; s.effects.Filter = 2; }, true},
+    {"ToJpeg", {"convert"}, [](TaskSettings &s) { s.convert.Format = 0; }, true},
+    {"ToTiffLzw", {"convert"}, [](TaskSettings &s) { s.convert.Format = 4; s.convert.TIFFCompression = 5; }, true},
+    {"ToTiffJpegGrayscale", {"convert", "grayscale"}, [](TaskSettings &s) { s.convert.Format = 4; s.convert.TIFFCompression = 6; s.convert.JpegQuality = 80; }, true},
+    {"ToTiffPackBitsCropFilterWatermark", {"convert", "crop", "filter", "watermark"}, [](TaskSettings &s) { s.convert.Format = 4; s.convert.TIFFCompression = 7; s.effects.CropX1 = -4; s.effects.CropY1 = 3; s.effects.CropX2 = 60; s.effects.CropY2 = 90; s.effects.Filter = 3; }, true},
+    {"ToTiffUncompressedRoundCorners", {"convert", "round", "fliphorizontal"}, [](TaskSettings &s) { s.convert.Format = 4; s.convert.TIFFCompression = 0; s.effects.RoundWidth = 10; s.effects.RoundHeight = 7; }, true},
+    {"ToTiffFaxGroup4", {"convert", "removeinfo"}, [](TaskSettings &s) { s.convert.Format = 4; s.convert.TIFFCompression = 4; }, true},
+    {"ToTiffFaxGroup3TwoDimensionalCropped", {"convert", "crop"}, [](TaskSettings &s) { s.convert.Format = 4; s.convert.TIFFCompression = 3; s.effects.CropX1 = 5; s.effects.CropY1 = 2; s.effects.CropX2 = 40; s.effects.CropY2 = 20; }, true},
     {"ToPngRoundCornersFastest", {"convert", "round", "sepia"}, [](TaskSettings &s) { s.convert.Format = 1; s.convert.PNGCompression = 1; s.convert.PNGFilter = 3; s.effects.RoundWidth = 12; s.effects.RoundHeight = 30; }, true},
     {"EveryRowStepAtOnce", {"grayscale", "sepia", "fliphorizontal", "colorize", "adjustment", "crop", "filter", "round", "watermark", "rename"},
      [](TaskSettings &s) { s.effects.CropX1 = 3; s.effects.CropY1 = -4; s.effects.CropX2 = 180; s.effects.CropY2 = 100; s.effects.Filter = 4; s.effects.RoundWidth = 9; s.effects.RoundHeight = 9; s.effects.Brightness = -10; }, true},
