@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -83,10 +84,16 @@ public:
     int decode(uint32_t next16, int &length) const
     {
         const uint16_t hit = m_fast[next16 >> (16 - kFastBits)];
-        if (hit) {
+        if (Q_LIKELY(hit)) {
             length = hit >> 8;
             return hit & 0xFF;
         }
+        return decodeLong(next16, length);
+    }
+
+private:
+    Q_NEVER_INLINE int decodeLong(uint32_t next16, int &length) const
+    {
         for (length = kFastBits + 1; length <= 16; ++length) {
             const int32_t code = int32_t(next16 >> (16 - length));
             if (code <= m_maxCode[length])
@@ -95,7 +102,6 @@ public:
         fail("the scan holds a code its table lacks");
     }
 
-private:
     static constexpr int kFastBits = 11;
     std::array<uint16_t, 1 << kFastBits> m_fast{};
     std::array<int32_t, 17> m_maxCode{};
@@ -200,43 +206,44 @@ HuffmanTable optimalTable(Frequencies freq)
     return table;
 }
 
-// The scan's bits with the stuffed zero after each 0xFF taken out, read
-// through a 64-bit window. Trailing zeros cover what one block can overrun.
+// The scan's bits, read through a 64-bit window. The stuffed zero after each
+// 0xFF is taken out where the scan lies, so the file's own buffer serves and
+// no copy of the scan is made. Past the end the window reads zeros.
 class BitReader {
 public:
-    BitReader(const uint8_t *begin, const uint8_t *end)
+    BitReader(uint8_t *begin, const uint8_t *end) : m_data(begin)
     {
-        m_bytes.reserve(size_t(end - begin) + kPadding);
+        uint8_t *to = begin;
         for (const uint8_t *p = begin; p < end;) {
             const auto *ff = static_cast<const uint8_t *>(std::memchr(p, 0xFF, size_t(end - p)));
             const uint8_t *stop = ff ? ff + 1 : end;
-            m_bytes.insert(m_bytes.end(), p, stop);
+            std::memmove(to, p, size_t(stop - p));
+            to += stop - p;
             p = stop + (ff ? 1 : 0);  // past the stuffed zero
         }
-        m_bits = qint64(m_bytes.size()) * 8;
-        m_bytes.resize(m_bytes.size() + kPadding, 0);
+        m_size = size_t(to - begin);
     }
-    // The next 64 bits (at least 57 of them real).
+    // The next 64 bits.
     uint64_t window() const
     {
-        uint64_t v;
-        std::memcpy(&v, m_bytes.data() + (m_pos >> 3), 8);
+        const size_t at = size_t(m_pos >> 3);
+        uint64_t v = 0;
+        if (Q_LIKELY(at + 8 <= m_size))
+            std::memcpy(&v, m_data + at, 8);
+        else if (at < m_size)
+            std::memcpy(&v, m_data + at, m_size - at);
         return qFromBigEndian(v) << (m_pos & 7);
     }
     void skip(int n) { m_pos += n; }
     void rewind() { m_pos = 0; }
-    // A block reads at most 64 codes of 31 bits: checked once a block, the
-    // window never leaves the padding.
-    bool overran() const { return m_pos > m_bits; }
+    bool overran() const { return m_pos > qint64(m_size) * 8; }
 
 private:
-    static constexpr size_t kPadding = 64 * 32 / 8 + 16;
-    std::vector<uint8_t> m_bytes;
-    qint64 m_bits = 0;
+    const uint8_t *m_data;
+    size_t m_size = 0;
     qint64 m_pos = 0;
 };
 
-// Writes codes into the file's bytes, stuffing a zero after each 0xFF.
 class BitWriter {
 public:
     explicit BitWriter(QByteArray &out) : m_out(out), m_used(out.size())
@@ -310,8 +317,8 @@ struct Segment {
 
 class Recoder {
 public:
-    explicit Recoder(const QByteArray &jpeg)
-        : m_data(reinterpret_cast<const uint8_t *>(jpeg.constData())), m_size(jpeg.size()), m_jpeg(jpeg)
+    explicit Recoder(QByteArray jpeg)
+        : m_jpeg(std::move(jpeg)), m_data(reinterpret_cast<uint8_t *>(m_jpeg.data())), m_size(m_jpeg.size())
     {
     }
 
@@ -505,7 +512,11 @@ private:
     {
         m_scanStart = from;
         for (qsizetype p = from; p + 1 < m_size; ++p) {
-            if (m_data[p] != 0xFF || m_data[p + 1] == 0x00)
+            const void *ff = std::memchr(m_data + p, 0xFF, size_t(m_size - 1 - p));
+            if (!ff)
+                break;
+            p = static_cast<const uint8_t *>(ff) - m_data;
+            if (m_data[p + 1] == 0x00)
                 continue;
             const uint8_t marker = m_data[p + 1];
             if (marker == 0xFF)
@@ -553,7 +564,8 @@ private:
 
     static uint32_t extraBits(uint64_t window, int codeLength, int count)
     {
-        return count ? uint32_t((window << codeLength) >> (64 - count)) : 0;
+        // Shifted in two steps so that a count of 0 gives 0 without a branch.
+        return uint32_t(((window << codeLength) >> 1) >> (63 - count));
     }
 
     void writeHeaders(QByteArray &out, const std::array<HuffmanTable, 8> &tables) const
@@ -589,9 +601,9 @@ private:
         }
     }
 
-    const uint8_t *m_data;
+    QByteArray m_jpeg;
+    uint8_t *m_data;
     qsizetype m_size;
-    const QByteArray &m_jpeg;
     int m_width = 0, m_height = 0;
     std::vector<Component> m_components;
     std::vector<Segment> m_segments;
@@ -605,7 +617,7 @@ private:
 
 }  // namespace
 
-QByteArray recodeWithOptimalHuffmanTables(const QByteArray &jpeg)
+QByteArray recodeWithOptimalHuffmanTables(QByteArray jpeg)
 {
-    return Recoder(jpeg).run();
+    return Recoder(std::move(jpeg)).run();
 }

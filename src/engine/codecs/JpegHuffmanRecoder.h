@@ -12,5 +12,5 @@
 //
 // Takes a baseline or extended sequential Huffman JPEG with one scan and no
 // restart markers, as the encoder writes it; throws ImageError for anything
-// else.
-QByteArray recodeWithOptimalHuffmanTables(const QByteArray &jpeg);
+// else. The scan is unpacked inside the given buffer: pass it moved.
+QByteArray recodeWithOptimalHuffmanTables(QByteArray jpeg);
