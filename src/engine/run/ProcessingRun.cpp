@@ -154,6 +154,8 @@ void ProcessingRun::runImageRoute()
     // more workers; each adds one image in hand.
     const int workers =
         m_job.workers > 0 ? m_job.workers : std::clamp(int(std::thread::hardware_concurrency()), 1, 2);
+    // Fewer images than workers leave a core idle: an image's encoder may use it.
+    m_spareCore = count < workers;
     PreparationQueue<PreparedImage> queue(
         count, workers, workers + 1,
         [&](int index) { return prepare(m_job.images[size_t(index)], plans[size_t(index)]); },
@@ -304,7 +306,7 @@ void ProcessingRun::prepareStreamed(StreamedImage &streamed, const RunImage &ima
             : m_budget->reserve(
                   streamed.memoryBytes(),
                   QStringLiteral("The image (%1 x %2 pixels)").arg(size.width()).arg(size.height()));
-    StreamedResult result = streamed.run();
+    StreamedResult result = streamed.run(m_spareCore);
     prepared.hasEncoder = true;
     prepared.sizeIn = result.sizeIn;
     prepared.sizeOut = result.sizeOut;

@@ -101,6 +101,7 @@ private:
     bool m_overwriteAll = false;
     QSet<QString> m_clearedFolders;
     std::unique_ptr<MemoryBudget> m_budget;
+    bool m_spareCore = false;  // fewer images than workers
     QSize m_watermarkPicture;  // size of the watermark picture, when one is placed
     QStringList m_imageNotes;  // detail lines of the image in hand
     int m_errorCount = 0;

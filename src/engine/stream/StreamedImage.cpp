@@ -18,6 +18,7 @@
 #include "engine/steps/Grayscale.h"
 #include "engine/steps/MetadataSteps.h"
 #include "engine/steps/Sepia.h"
+#include "engine/stream/HandOffSink.h"
 #include "engine/stream/RowStages.h"
 #include "engine/stream/StreamingSwitch.h"
 #include "model/TaskCatalogue.h"
@@ -352,7 +353,7 @@ qint64 StreamedImage::memoryBytes() const
            qint64(m_params.width) * 4 * 64 + m_watermarkPictureBytes + m_sourceBufferBytes + tiffOutput;
 }
 
-StreamedResult StreamedImage::run()
+StreamedResult StreamedImage::run(bool encodeAside)
 {
     StreamedResult result;
     result.sizeIn = sourceSize();
@@ -392,11 +393,19 @@ StreamedResult StreamedImage::run()
         result.encodeError = sink.error();
         result.sizeOut = sink.size();
     };
+    auto encodeInto = [&](EncoderSink &sink) {
+        if (encodeAside) {
+            HandOffSink handOff(sink);
+            decodeInto(*chain(m_stages.size(), handOff));
+        } else {
+            decodeInto(*chain(m_stages.size(), sink));
+        }
+    };
     EncoderSink sink(m_output, m_params);
-    decodeInto(*chain(m_stages.size(), sink));
+    encodeInto(sink);
     if (sink.notGrey()) {
         EncoderSink colour(m_output, m_params, true);
-        decodeInto(*chain(m_stages.size(), colour));
+        encodeInto(colour);
         take(colour);
     } else {
         take(sink);

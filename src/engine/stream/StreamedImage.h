@@ -45,7 +45,9 @@ public:
     bool hasWatermarkPicture() const { return m_watermarkPictureBytes > 0; }
     // Decodes, processes and encodes. Throws ImageError when the source
     // cannot be read; an encoder's failure goes into the result.
-    StreamedResult run();
+    // With encodeAside the encoder works on a thread of its own: for a core
+    // the run leaves idle. The bytes are the same either way.
+    StreamedResult run(bool encodeAside = false);
 
 private:
     StreamedImage() = default;

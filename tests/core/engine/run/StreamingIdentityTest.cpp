@@ -218,6 +218,27 @@ TEST_P(StreamingIdentity, WritesTheSameBytesAsTheWholeRasterWay)
         EXPECT_TRUE(it.value() == streamed.value(it.key())) << it.key().toStdString() << " differs";
     EXPECT_EQ(log[0], log[1]);
     EXPECT_TRUE(log[1].join('\n').contains("cut.jpg")) << log[1].join('\n').toStdString();
+
+    // The encoder on a thread of its own (a run with a core to spare) takes
+    // the same rows and writes the same bytes.
+    for (const int index : {0, 3, 8}) {
+        const auto plain = StreamedImage::plan(job.images[size_t(index)].fullPath(), job, ticked,
+                                               planRunOutput(job, index).name);
+        const auto aside = StreamedImage::plan(job.images[size_t(index)].fullPath(), job, ticked,
+                                               planRunOutput(job, index).name);
+        if (!plain)
+            continue;
+        auto output = [](StreamedImage &image, bool encodeAside) {
+            try {
+                return image.run(encodeAside).file;
+            } catch (const std::exception &e) {
+                return QByteArray("error: ") + e.what();
+            }
+        };
+        const QByteArray expected = output(*plain, false);
+        EXPECT_FALSE(expected.isEmpty());
+        EXPECT_TRUE(output(*aside, true) == expected) << index;
+    }
 }
 
 void noSettings(TaskSettings &) {}
