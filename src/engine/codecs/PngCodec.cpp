@@ -643,6 +643,9 @@ PngRowEncoder::PngRowEncoder(int width, int height, bool hasAlpha, bool grey, co
     d->ctx.grey = grey;
     d->ctx.params = &params;
     d->packed.resize(packedRowBytes(d->ctx));
+    // Room for a file the size of the raw pixels up front: pages are only
+    // touched as the file grows, and it never has to be copied to grow.
+    d->out.reserve(qsizetype(std::min<qint64>(qint64(d->packed.size()) * height, qint64(1) << 30)));
     prepareText(d->ctx);
     d->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &d->ctx.state, onError, onWarning);
     d->info = d->png ? png_create_info_struct(d->png) : nullptr;
