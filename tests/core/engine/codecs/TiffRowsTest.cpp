@@ -91,8 +91,9 @@ TEST(TiffRows, EverySampleThatStreamsGivesTheWholeDecodersRows)
             plan = probeTiffRows(path, file);
         } catch (const ImageError &) {
         }
-        if (const auto it = expected.find(name); it != expected.end())
+        if (const auto it = expected.find(name); it != expected.end()) {
             EXPECT_EQ(plan.has_value(), it->second);
+        }
         if (!plan)
             continue;
         EXPECT_GT(plan->bufferBytes, 0);
