@@ -8,6 +8,7 @@
 #include "engine/base/FileBytes.h"
 #include "engine/codecs/JpegCodec.h"
 #include "engine/steps/Grayscale.h"
+#include "engine/stream/JpegRowSource.h"
 #include "engine/stream/RowStages.h"
 
 #include <QElapsedTimer>
@@ -34,25 +35,6 @@ private:
     int m_y = 0;
 };
 
-class Source : public JpegRowTarget {
-public:
-    explicit Source(RowSink &sink) : m_sink(sink) {}
-    int chooseScale(const ImageParams &) override { return 8; }
-    void start(int width, int height) override
-    {
-        m_row.resize(size_t(width) * 4);
-        m_sink.start({width, height, false, PixelLayout::Rgb});
-    }
-    void row(const uint8_t *rgba) override
-    {
-        std::memcpy(m_row.data(), rgba, m_row.size());
-        m_sink.row(m_row.data());
-    }
-
-private:
-    RowSink &m_sink;
-    std::vector<uint8_t> m_row;
-};
 }  // namespace
 
 int main(int argc, char **argv)
@@ -71,7 +53,7 @@ int main(int argc, char **argv)
         RasterSink sink;
         PointStage grey{PixelRowMap(grayscaleRow)};
         grey.connect(&sink);
-        Source source(grey);
+        JpegRowSource source(grey, false);
         decodeJpegRows(readWholeFile(path), source);
         grey.finish();
         result = std::move(sink.raster());

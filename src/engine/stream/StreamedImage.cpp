@@ -19,6 +19,7 @@
 #include "engine/steps/MetadataSteps.h"
 #include "engine/steps/Sepia.h"
 #include "engine/stream/HandOffSink.h"
+#include "engine/stream/JpegRowSource.h"
 #include "engine/stream/RowStages.h"
 #include "engine/stream/StreamingSwitch.h"
 #include "model/TaskCatalogue.h"
@@ -61,28 +62,6 @@ bool isCodec(const QString &extension, const char *name)
     const Codec *codec = CodecRegistry::instance().byExtension(extension);
     return codec && codec->name() == QLatin1String(name);
 }
-
-// Adapts the JPEG decoder's rows to the first stage.
-class JpegSource : public JpegRowTarget {
-public:
-    JpegSource(RowSink &sink, bool grey) : m_sink(sink), m_grey(grey) {}
-    int chooseScale(const ImageParams &) override { return 8; }
-    void start(int width, int height) override
-    {
-        m_row.resize(size_t(width) * 4);
-        m_sink.start({width, height, false, m_grey ? PixelLayout::Grey : PixelLayout::Rgb});
-    }
-    void row(const uint8_t *rgba) override
-    {
-        std::memcpy(m_row.data(), rgba, m_row.size());
-        m_sink.row(m_row.data());
-    }
-
-private:
-    RowSink &m_sink;
-    bool m_grey;
-    std::vector<uint8_t> m_row;
-};
 
 template <class Target> class RowsOf : public Target {
 public:
@@ -369,7 +348,7 @@ StreamedResult StreamedImage::run(bool encodeAside)
     };
     auto decodeInto = [this](RowSink &first) {
         if (m_source == Source::Jpeg) {
-            JpegSource source(first, m_params.bitsPerPixel == 8);
+            JpegRowSource source(first, m_params.bitsPerPixel == 8);
             decodeJpegFileRows(m_path, source);
         } else if (m_source == Source::Tiff) {
             TiffSource source(first);
