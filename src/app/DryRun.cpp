@@ -75,8 +75,9 @@ int runDryRun(const RunJob &job, const DryRunOptions &options)
     RunSummary summary;
     // An output an earlier image of the run writes exists by this image's turn.
     QSet<QString> planned;
+    const std::vector<RunOutputPlan> plans = planRunOutputs(job);
     for (int index = 0; index < int(job.images.size()); ++index) {
-        const RunOutputPlan plan = planRunOutput(job, index);
+        const RunOutputPlan &plan = plans[size_t(index)];
         ImageReport r;
         r.source = job.images[size_t(index)].fullPath();
         r.output = plan.target;
@@ -100,6 +101,8 @@ int runDryRun(const RunJob &job, const DryRunOptions &options)
         } else {
             if (exists)
                 r.reason = QStringLiteral("output exists, would be overwritten");
+            else
+                r.reason = sharedNameNote(plan);
             planned.insert(plan.target);
         }
         summary.add(r);
@@ -110,6 +113,8 @@ int runDryRun(const RunJob &job, const DryRunOptions &options)
             std::fputs(imageJsonLine(r).constData(), stdout);
         else
             print(describe(r, exists));
+        if (!options.json && !plan.sharedName.isEmpty())
+            print(QStringLiteral("  ") + sharedNameNote(plan));
     }
     summary.milliseconds = clock.elapsed();
     if (options.json)

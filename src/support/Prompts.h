@@ -26,6 +26,7 @@ public:
         Yes = 0x04,
         No = 0x08,
         YesToAll = 0x10,
+        NoToAll = 0x20,
     };
     Q_DECLARE_FLAGS(Buttons, Button)
 
@@ -44,9 +45,10 @@ public:
     virtual ~Prompts() = default;
 
     // Shows a message box and returns the button pressed; closing the box
-    // with Esc gives Cancel when the box has one.
+    // with Esc gives Cancel when the box has one. `defaultButton` (one of
+    // `buttons`) is the one Enter presses; None leaves the toolkit's choice.
     virtual Button messageBox(QObject *owner, const QString &title, const QString &text, Icon icon,
-                              Buttons buttons) = 0;
+                              Buttons buttons, Button defaultButton = Button::None) = 0;
 
     // Existing files chosen to open (one unless `multiple`); empty on cancel.
     virtual QStringList openFiles(QObject *owner, const FileDialog &dialog, bool multiple) = 0;

@@ -60,7 +60,7 @@ inline constexpr TranslatedText Of{"87", "of"};
 // Preview loading window
 inline constexpr TranslatedText ApplyingEffects{"164", "Applying effects..."};
 // Processing window
-inline constexpr TranslatedText AlreadyExists{"97", "already exists. Would you like replace it?"};
+inline constexpr TranslatedText AlreadyExists{"97", "already exists. Would you like to replace it?"};
 inline constexpr TranslatedText Processing{"98", "Processing"};
 inline constexpr TranslatedText Processed{"127", "Processed:"};
 inline constexpr TranslatedText Errors{"128", "Errors:"};
@@ -104,14 +104,52 @@ inline constexpr TranslatedText AndMore{"AndMore", "... and %1 more"};
 
 // All of them, for listing and tests.
 inline constexpr std::array<TranslatedText, 46> All{{
-    Positions[0],    Positions[1],   Positions[2], Positions[3],     Positions[4],   Positions[5],
-    Positions[6],    Positions[7],   Positions[8], HelpFileNotFound, Abort,          SearchingForImages,
-    Found,           AddingImages,   Of,           ApplyingEffects,  AlreadyExists,  Processing,
-    Processed,       Errors,         Source,       Output,           TimeElapsed,    Cancel,
-    Total,           Image,          Images,       Selected,         QualityLabel,   EffortLabel,
-    Lossless,        SpeedLabel,     TurnUpright,  ResizeByLongEdge, LongEdgePixels, ShrinkOnly,
-    ConvertToSrgb,   TargetFileSize, InsertToken,  TimeRemaining,    StopQuestion,   OutputFolderUnusable,
-    NoProgramToOpen, NotRotated,     ValuesOutOfRange, AndMore,
+    Positions[0],
+    Positions[1],
+    Positions[2],
+    Positions[3],
+    Positions[4],
+    Positions[5],
+    Positions[6],
+    Positions[7],
+    Positions[8],
+    HelpFileNotFound,
+    Abort,
+    SearchingForImages,
+    Found,
+    AddingImages,
+    Of,
+    ApplyingEffects,
+    AlreadyExists,
+    Processing,
+    Processed,
+    Errors,
+    Source,
+    Output,
+    TimeElapsed,
+    Cancel,
+    Total,
+    Image,
+    Images,
+    Selected,
+    QualityLabel,
+    EffortLabel,
+    Lossless,
+    SpeedLabel,
+    TurnUpright,
+    ResizeByLongEdge,
+    LongEdgePixels,
+    ShrinkOnly,
+    ConvertToSrgb,
+    TargetFileSize,
+    InsertToken,
+    TimeRemaining,
+    StopQuestion,
+    OutputFolderUnusable,
+    NoProgramToOpen,
+    NotRotated,
+    ValuesOutOfRange,
+    AndMore,
 }};
 }  // namespace Texts
 

@@ -32,8 +32,8 @@ RunTexts translatedRunTexts()
 
 ProcessingDialog::ProcessingDialog(RunJob job, ProcessingRun::Pipeline pipeline, LogModel &log,
                                    Prompts &prompts, QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_log(log),
-      m_prompts(prompts)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_log(log), m_prompts(prompts)
 {
     setModal(true);
     job.texts = translatedRunTexts();
@@ -128,11 +128,14 @@ void ProcessingDialog::showEvent(QShowEvent *event)
 
 void ProcessingDialog::closeEvent(QCloseEvent *event)
 {
-    // The window closes only by itself, when the worker is done.
-    if (!m_finished)
-        event->ignore();
-    else
+    // The window closes only by itself, when the worker is done; the close
+    // button asks to stop, as Esc does.
+    if (m_finished) {
         QDialog::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    askToStop();
 }
 
 void ProcessingDialog::startRun()
@@ -162,11 +165,23 @@ void ProcessingDialog::reject()
         QDialog::reject();
         return;
     }
+    askToStop();
+}
+
+void ProcessingDialog::askToStop()
+{
+    if (m_askingToStop)
+        return;
+    m_askingToStop = true;
+    // No image starts while the question is open: the answer decides.
+    m_run->pause();
     const Prompts::Button answer =
         m_prompts.messageBox(this, translated(Texts::Processing), translated(Texts::StopQuestion),
                              Prompts::Icon::Question, Prompts::Button::Yes | Prompts::Button::No);
-    if (answer == Prompts::Button::Yes && !m_finished)
+    if (answer == Prompts::Button::Yes)
         cancelRun();
+    m_run->resume();
+    m_askingToStop = false;
 }
 
 void ProcessingDialog::countSecond()
@@ -283,9 +298,12 @@ OverwriteAnswer ProcessingDialog::askOverwriteOnUiThread(const QString &outputNa
     // The time the question is open does not count as elapsed.
     m_elapsedTimer->stop();
     const QString text = QStringLiteral("File \"%1\" %2").arg(outputName, m_alreadyExistsText);
-    const Prompts::Button pressed = m_prompts.messageBox(
-        this, QStringLiteral("Warning"), text, Prompts::Icon::Warning,
-        Prompts::Button::Yes | Prompts::Button::No | Prompts::Button::Cancel | Prompts::Button::YesToAll);
+    // No is the default: Enter must never replace the user's file.
+    const Prompts::Button pressed =
+        m_prompts.messageBox(this, QStringLiteral("Warning"), text, Prompts::Icon::Warning,
+                             Prompts::Button::Yes | Prompts::Button::YesToAll | Prompts::Button::No |
+                                 Prompts::Button::NoToAll | Prompts::Button::Cancel,
+                             Prompts::Button::No);
     m_elapsedTimer->start();
     switch (pressed) {
     case Prompts::Button::Yes:
@@ -294,6 +312,8 @@ OverwriteAnswer ProcessingDialog::askOverwriteOnUiThread(const QString &outputNa
         return OverwriteAnswer::No;
     case Prompts::Button::YesToAll:
         return OverwriteAnswer::YesToAll;
+    case Prompts::Button::NoToAll:
+        return OverwriteAnswer::NoToAll;
     default:
         return OverwriteAnswer::Cancel;
     }

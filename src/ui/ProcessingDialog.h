@@ -23,8 +23,9 @@ QString formatElapsed(int seconds);
 
 // The processing window: shows the run's progress while its worker handles
 // the images, asks the overwrite question, and closes itself when the worker
-// is done. It has no close box; Cancel asks the run to stop after the image
-// in hand, Esc first asks whether to (it is easily pressed to close a menu).
+// is done. Cancel asks the run to stop after the image in hand; Esc and the
+// close button first ask whether to (Esc is easily pressed to close a menu),
+// and no further image starts while they ask.
 class ProcessingDialog : public QDialog, private RunHost {
     Q_OBJECT
 public:
@@ -69,6 +70,7 @@ private:
     void runFinished(const QString &outputFolder) override;
     OverwriteAnswer askOverwrite(const QString &outputName) override;
     OverwriteAnswer askOverwriteOnUiThread(const QString &outputName);
+    void askToStop();
     void updateElapsedLabel();
     void updateRemainingLabel();
 
@@ -99,6 +101,7 @@ private:
     int m_position = 0;
     int m_imageCount = 0;
     bool m_finished = false;
+    bool m_askingToStop = false;
     QString m_elapsedText;
     QString m_remainingText;
     QString m_alreadyExistsText;

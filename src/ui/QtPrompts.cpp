@@ -48,9 +48,9 @@ struct ButtonMap {
     QMessageBox::StandardButton qt;
 };
 constexpr ButtonMap kButtons[] = {
-    {Prompts::Button::Yes, QMessageBox::Yes},       {Prompts::Button::YesToAll, QMessageBox::YesToAll},
-    {Prompts::Button::No, QMessageBox::No},         {Prompts::Button::Ok, QMessageBox::Ok},
-    {Prompts::Button::Cancel, QMessageBox::Cancel},
+    {Prompts::Button::Yes, QMessageBox::Yes}, {Prompts::Button::YesToAll, QMessageBox::YesToAll},
+    {Prompts::Button::No, QMessageBox::No},   {Prompts::Button::NoToAll, QMessageBox::NoToAll},
+    {Prompts::Button::Ok, QMessageBox::Ok},   {Prompts::Button::Cancel, QMessageBox::Cancel},
 };
 
 // QFileDialog with the options the program uses everywhere.
@@ -116,12 +116,14 @@ private:
 }  // namespace
 
 Prompts::Button QtPrompts::messageBox(QObject *owner, const QString &title, const QString &text, Icon icon,
-                                      Buttons buttons)
+                                      Buttons buttons, Button defaultButton)
 {
     QMessageBox box(toQt(icon), title, text, QMessageBox::NoButton, ownerWidget(owner));
     for (const ButtonMap &b : kButtons) {
         if (buttons.testFlag(b.ours))
             box.addButton(b.qt);
+        if (b.ours == defaultButton && buttons.testFlag(b.ours))
+            box.setDefaultButton(b.qt);
     }
     if (buttons.testFlag(Button::Cancel))
         box.setEscapeButton(QMessageBox::Cancel);

@@ -5,8 +5,8 @@
 // Prompts shown with Qt's own dialogs over the owner window.
 class QtPrompts : public Prompts {
 public:
-    Button messageBox(QObject *owner, const QString &title, const QString &text, Icon icon,
-                      Buttons buttons) override;
+    Button messageBox(QObject *owner, const QString &title, const QString &text, Icon icon, Buttons buttons,
+                      Button defaultButton = Button::None) override;
     QStringList openFiles(QObject *owner, const FileDialog &dialog, bool multiple) override;
     QString saveFile(QObject *owner, const FileDialog &dialog, bool confirmOverwrite) override;
     QString chooseFolder(QObject *owner, const QString &title, const QString &startFolder) override;

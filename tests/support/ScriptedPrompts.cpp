@@ -22,11 +22,12 @@ int ScriptedPrompts::count(Kind kind) const
 }
 
 Prompts::Button ScriptedPrompts::messageBox(QObject *owner, const QString &title, const QString &text,
-                                            Icon icon, Buttons buttons)
+                                            Icon icon, Buttons buttons, Button defaultButton)
 {
     Request r = request(Kind::MessageBox, owner, title, text);
     r.icon = icon;
     r.buttons = buttons;
+    r.defaultButton = defaultButton;
     m_requests << r;
     if (!m_buttons.isEmpty())
         return m_buttons.dequeue();

@@ -29,6 +29,7 @@ public:
         QString text;  // message text; for shell requests the path
         Icon icon = Icon::Information;
         Buttons buttons;
+        Button defaultButton = Button::None;
         FileDialog fileDialog;
         bool multiple = false;
         bool confirmOverwrite = false;
@@ -47,8 +48,8 @@ public:
     int count(Kind kind) const;
     void clearRequests() { m_requests.clear(); }
 
-    Button messageBox(QObject *owner, const QString &title, const QString &text, Icon icon,
-                      Buttons buttons) override;
+    Button messageBox(QObject *owner, const QString &title, const QString &text, Icon icon, Buttons buttons,
+                      Button defaultButton = Button::None) override;
     QStringList openFiles(QObject *owner, const FileDialog &dialog, bool multiple) override;
     QString saveFile(QObject *owner, const FileDialog &dialog, bool confirmOverwrite) override;
     QString chooseFolder(QObject *owner, const QString &title, const QString &startFolder) override;

@@ -37,11 +37,39 @@ ProcessingRun::ProcessingRun(RunJob job, RunHost &host, Pipeline pipeline)
 {
 }
 
+void ProcessingRun::requestCancel()
+{
+    const std::lock_guard lock(m_pauseLock);
+    m_cancelRequested.store(true);
+    m_pauseChanged.notify_all();
+}
+
+void ProcessingRun::pause()
+{
+    const std::lock_guard lock(m_pauseLock);
+    m_paused = true;
+}
+
+void ProcessingRun::resume()
+{
+    const std::lock_guard lock(m_pauseLock);
+    m_paused = false;
+    m_pauseChanged.notify_all();
+}
+
+bool ProcessingRun::mayStartNextImage()
+{
+    std::unique_lock lock(m_pauseLock);
+    m_pauseChanged.wait(lock, [this] { return !m_paused || m_cancelRequested.load(); });
+    return !m_cancelRequested.load();
+}
+
 void ProcessingRun::execute()
 {
     QElapsedTimer clock;
     clock.start();
     m_overwriteAll = false;
+    m_keepAll = false;
     m_errorCount = 0;
     m_writtenCount = 0;
     m_skippedCount = 0;
@@ -49,6 +77,10 @@ void ProcessingRun::execute()
     keepFreedMemoryDuringRun();
     m_host.runStarted(int(m_job.images.size()));
     m_host.addLogLine(QStringLiteral("Process started..."), LogColor::Green);
+    // Names are formed in list order before any image is prepared, so a
+    // worker knows the name the watermark may write, and two images never
+    // share one.
+    m_plans = planRunOutputs(m_job);
 
     if (usesCopyRoute(m_job))
         runCopyRoute();
@@ -75,18 +107,23 @@ void ProcessingRun::handleImage(int index, const std::function<Outcome()> &route
     m_detail.clear();
     m_report = ImageReport{};
     m_report.source = image.fullPath();
-    m_report.output = planRunOutput(m_job, index).target;
+    const OutputPlan &plan = m_plans[size_t(index)];
+    m_report.output = plan.target;
     m_report.bytesIn = fileSize(m_report.source);
     try {
         m_imageNotes.clear();
         const Outcome outcome = route();
+        if (const QString note = sharedNameNote(plan); !note.isEmpty())
+            m_imageNotes.prepend(note);
         if (outcome.written) {
             ++m_writtenCount;
             m_host.addLogLine(prefix + QStringLiteral("... OK"), LogColor::Green);
         } else {
             ++m_skippedCount;
             m_report.status = ImageReport::Status::Skipped;
-            m_host.addLogLine(prefix + QStringLiteral("... Skipped"), LogColor::Green);
+            m_host.addLogLine(prefix + (outcome.exists ? QStringLiteral("... Skipped (exists)")
+                                                       : QStringLiteral("... Skipped")),
+                              LogColor::Green);
             if (!outcome.reason.isEmpty())
                 m_host.addLogLine(QStringLiteral("  ") + outcome.reason, LogColor::Black);
         }
@@ -111,7 +148,7 @@ void ProcessingRun::handleImage(int index, const std::function<Outcome()> &route
 void ProcessingRun::runCopyRoute()
 {
     const int count = int(m_job.images.size());
-    for (int index = 0; index < count && !m_cancelRequested.load(); ++index)
+    for (int index = 0; index < count && mayStartNextImage(); ++index)
         handleImage(index, [&] { return copyRoute(m_job.images[size_t(index)], index); });
 }
 
@@ -133,12 +170,7 @@ std::vector<int> ProcessingRun::sourcesWrittenEarlier(const std::vector<OutputPl
 void ProcessingRun::runImageRoute()
 {
     const int count = int(m_job.images.size());
-    // Names are formed in list order before any image is prepared, so a
-    // worker knows the name the watermark may write.
-    std::vector<OutputPlan> plans;
-    plans.reserve(size_t(count));
-    for (int index = 0; index < count; ++index)
-        plans.push_back(planRunOutput(m_job, index));
+    const std::vector<OutputPlan> &plans = m_plans;
 
     m_budget = std::make_unique<MemoryBudget>(m_job.memoryLimitBytes > 0 ? m_job.memoryLimitBytes
                                                                          : MemoryBudget::defaultBytes());
@@ -160,7 +192,7 @@ void ProcessingRun::runImageRoute()
         count, workers, workers + 1,
         [&](int index) { return prepare(m_job.images[size_t(index)], plans[size_t(index)]); },
         sourcesWrittenEarlier(plans));
-    for (int index = 0; index < count && !m_cancelRequested.load(); ++index) {
+    for (int index = 0; index < count && mayStartNextImage(); ++index) {
         handleImage(index, [&] {
             return imageRoute(m_job.images[size_t(index)], plans[size_t(index)],
                               [&] { return queue.take(index); });
@@ -175,6 +207,8 @@ bool ProcessingRun::mayReplace(const QString &outputName)
 {
     if (m_overwriteAll)
         return true;
+    if (m_keepAll)
+        return false;
     switch (m_host.askOverwrite(outputName)) {
     case OverwriteAnswer::YesToAll:
         m_overwriteAll = true;
@@ -182,7 +216,10 @@ bool ProcessingRun::mayReplace(const QString &outputName)
     case OverwriteAnswer::Yes:
         return true;
     case OverwriteAnswer::Cancel:
-        m_cancelRequested.store(true);
+        requestCancel();
+        return false;
+    case OverwriteAnswer::NoToAll:
+        m_keepAll = true;
         return false;
     case OverwriteAnswer::No:
         break;
@@ -192,13 +229,13 @@ bool ProcessingRun::mayReplace(const QString &outputName)
 
 ProcessingRun::Outcome ProcessingRun::copyRoute(const RunImage &image, int index)
 {
-    const OutputPlan plan = planRunOutput(m_job, index);
+    const OutputPlan &plan = m_plans[size_t(index)];
     if (m_job.preserveFolders)
         QDir().mkpath(outputPathFor(m_job.outputFolder, plan.relative, QString()));
     m_host.setOutputLabel(m_job.texts.output + QLatin1Char(' ') + plan.name);
     if (QFileInfo::exists(plan.target) && !mayReplace(plan.name)) {
         m_report.reason = QStringLiteral("output exists");
-        return Outcome::skipped();
+        return Outcome::kept();
     }
     QElapsedTimer timer;
     timer.start();
@@ -339,7 +376,7 @@ ProcessingRun::Outcome ProcessingRun::imageRoute(const RunImage &image, const Ou
     // A file the user chose to keep stays untouched, its time included.
     if (!write) {
         m_report.reason = QStringLiteral("output exists");
-        return Outcome::skipped();
+        return Outcome::kept();
     }
     // A format without an encoder writes nothing and is no error.
     if (!prepared.hasEncoder) {

@@ -13,8 +13,10 @@
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <type_traits>
 #include <vector>
 
@@ -63,16 +65,23 @@ public:
     // The worker's body; returns when every image is handled or a cancel was seen.
     void execute();
     // May be called from any thread; the image in hand is still finished.
-    void requestCancel() { m_cancelRequested.store(true); }
+    void requestCancel();
+    // While paused (a question to stop is open), no further image is
+    // started; the image in hand is finished. Any thread.
+    void pause();
+    void resume();
     int errorCount() const { return m_errorCount; }
 
 private:
-    // Written, or skipped with an optional reason for the log.
+    // Written, or skipped with an optional reason for the log, or skipped
+    // because the output exists and was kept.
     struct Outcome {
         bool written = false;
         QString reason;
+        bool exists = false;
         static Outcome wrote() { return {true, {}}; }
         static Outcome skipped(QString why = {}) { return {false, std::move(why)}; }
+        static Outcome kept() { return {false, {}, true}; }
     };
     using OutputPlan = RunOutputPlan;
     // Runs one image through a route, logging the outcome and progress.
@@ -88,17 +97,25 @@ private:
     void prepareStreamed(StreamedImage &streamed, const RunImage &image, PreparedImage &prepared) const;
     // Holds the image's share of the memory budget while it is prepared.
     MemoryBudget::Reservation reserveMemory(const RunImage &image) const;
-    // Asks unless "Yes to All" was given; true when the file may be replaced.
+    // Asks unless "Yes to All" or "No to All" was given; true when the file
+    // may be replaced.
     bool mayReplace(const QString &outputName);
     void reportProgress(int position);
+    // Waits while paused; true when the next image may start.
+    bool mayStartNextImage();
     // Removes what a crashed earlier run left in the folder, once per run.
     void clearStaleTemporaries(const QString &targetPath);
 
     RunJob m_job;
+    std::vector<OutputPlan> m_plans;  // of every image, formed when the run starts
     RunHost &m_host;
     Pipeline m_pipeline;
     std::atomic<bool> m_cancelRequested{false};
+    std::mutex m_pauseLock;
+    std::condition_variable m_pauseChanged;
+    bool m_paused = false;
     bool m_overwriteAll = false;
+    bool m_keepAll = false;  // "No to All" was given
     QSet<QString> m_clearedFolders;
     std::unique_ptr<MemoryBudget> m_budget;
     bool m_spareCore = false;  // fewer images than workers

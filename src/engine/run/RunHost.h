@@ -5,7 +5,7 @@
 #include <QSize>
 #include <QString>
 
-enum class OverwriteAnswer { Yes, No, Cancel, YesToAll };
+enum class OverwriteAnswer { Yes, No, Cancel, YesToAll, NoToAll };
 
 // What became of one image, for hosts that keep machine-readable results.
 struct ImageReport {

@@ -5,22 +5,22 @@
 #include "engine/TextTokens.h"
 #include "engine/Upright.h"
 
+#include <QSet>
+
 namespace {
-// The rename settings with the tokens of Name filled in from the source.
-// Names are formed before the images load: the header is enough.
-RenameSettings renameFor(const RunJob &job, const RunImage &image)
+// The values a rename name's tokens take for a source; names are formed
+// before the images load, so the header is enough.
+TextTokens renameTokensFor(const RunJob &job, const RunImage &image)
 {
-    RenameSettings rename = job.settings.rename;
-    if (!containsTextToken(rename.pattern))
-        return rename;
+    if (!containsTextToken(job.settings.rename.pattern))
+        return {};
     ImageParams params = readImageParameters(image.fullPath()).value_or(ImageParams());
     if (job.autoOrient) {
         const QSize size = uprightSize(QSize(params.width, params.height), params.exifOrientation);
         params.width = size.width();
         params.height = size.height();
     }
-    rename.pattern = expandTextTokens(rename.pattern, textTokensFor(image.fullPath(), params), true);
-    return rename;
+    return textTokensFor(image.fullPath(), params);
 }
 }  // namespace
 
@@ -39,11 +39,46 @@ RunOutputPlan planRunOutput(const RunJob &job, int index)
 
     RunOutputPlan plan;
     plan.relative = relativeFolderFor(image.path, job.preserveFolders);
-    plan.name =
-        renamed ? newBaseName(image.name, image.path, renameFor(job, image), position, rowCount) : image.name;
+    plan.name = renamed ? newBaseName(image.name, image.path, job.settings.rename, position, rowCount,
+                                      renameTokensFor(job, image))
+                        : image.name;
     if (!usesCopyRoute(job) && job.ticked.contains(TaskKind::Convert))
         plan.name = withConvertExtension(plan.name, job.settings.convert.format);
     plan.name = withExtensionCase(plan.name, job.settings.rename.extensionCase);
     plan.target = outputPathFor(job.outputFolder, plan.relative, plan.name);
     return plan;
+}
+
+std::vector<RunOutputPlan> planRunOutputs(const RunJob &job)
+{
+    std::vector<RunOutputPlan> plans;
+    plans.reserve(job.images.size());
+    QSet<QString> targets;
+    for (int index = 0; index < int(job.images.size()); ++index) {
+        plans.push_back(planRunOutput(job, index));
+        targets.insert(plans.back().target);
+    }
+    // A later image that would get an earlier one's name takes the first
+    // free "-N" name, one no other image of the run takes either.
+    QSet<QString> claimed;
+    for (RunOutputPlan &plan : plans) {
+        if (claimed.contains(plan.target)) {
+            plan.sharedName = plan.name;
+            plan.name = distinctName(plan.name, [&](const QString &name) {
+                const QString target = outputPathFor(job.outputFolder, plan.relative, name);
+                return targets.contains(target) || claimed.contains(target);
+            });
+            plan.target = outputPathFor(job.outputFolder, plan.relative, plan.name);
+        }
+        claimed.insert(plan.target);
+    }
+    return plans;
+}
+
+QString sharedNameNote(const RunOutputPlan &plan)
+{
+    if (plan.sharedName.isEmpty())
+        return {};
+    return QStringLiteral("Named %1: an earlier image of this run is named %2")
+        .arg(plan.name, plan.sharedName);
 }
