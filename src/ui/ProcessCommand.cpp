@@ -39,16 +39,20 @@ void MainController::processImages()
                                    Prompts::Icon::Warning, Prompts::Button::Ok);
         return;
     }
-    const QString folder = m_parts.prompts.chooseFolder(
-        m_owner, QStringLiteral("Please specify output directory."), m_lastOutputFolder);
-    if (folder.isEmpty())
-        return;
-    // Found out now, not by every image failing on its own.
-    if (const QString problem = outputFolderProblem(folder); !problem.isEmpty()) {
+    // A folder that cannot take files is found out now, not by every image
+    // failing on its own; the dialog then opens again where it was.
+    QString folder = m_lastOutputFolder;
+    for (;;) {
+        folder =
+            m_parts.prompts.chooseFolder(m_owner, QStringLiteral("Please specify output directory."), folder);
+        if (folder.isEmpty())
+            return;
+        const QString problem = outputFolderProblem(folder);
+        if (problem.isEmpty())
+            break;
         m_parts.prompts.messageBox(m_owner, warning,
                                    translated(Texts::OutputFolderUnusable) + QStringLiteral("\n\n") + problem,
                                    Prompts::Icon::Warning, Prompts::Button::Ok);
-        return;
     }
     m_lastOutputFolder = folder;
 

@@ -1,5 +1,7 @@
 #include "ui/QtPrompts.h"
 
+#include "ui/FolderDialog.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDBusConnection>
@@ -161,8 +163,10 @@ QString QtPrompts::saveFile(QObject *owner, const FileDialog &dialog, bool confi
 
 QString QtPrompts::chooseFolder(QObject *owner, const QString &title, const QString &startFolder)
 {
-    return QFileDialog::getExistingDirectory(ownerWidget(owner), title, startFolder,
-                                             QFileDialog::ShowDirsOnly);
+    FolderDialog d(ownerWidget(owner), title, startFolder);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
+        return {};
+    return d.selectedFiles().constFirst();
 }
 
 std::optional<Prompts::FontChoice> QtPrompts::chooseFont(QObject *owner, const QFont &font,

@@ -834,6 +834,15 @@ private slots:
         QCOMPARE(prompts.requests().last().title, QStringLiteral("Please specify output directory."));
         QVERIFY(w->log().lines().isEmpty());
 
+        // A folder that cannot take files: told, and the dialog opens again there.
+        const QString unusable = files->filePath("src/a.jpg/out");
+        prompts.answerFolder(unusable);
+        prompts.clearRequests();
+        w->controller()->processImages();
+        QCOMPARE(prompts.count(ScriptedPrompts::Kind::ChooseFolder), 2);
+        QCOMPARE(prompts.requests().last().text, unusable);
+        QVERIFY(w->log().lines().isEmpty());
+
         // A full run: the header, then the run's own lines.
         const QString out = files->filePath("out");
         QDir().mkpath(out);

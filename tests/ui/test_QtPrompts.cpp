@@ -4,8 +4,11 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -55,6 +58,35 @@ private slots:
         QCOMPARE(prompts.messageBox(nullptr, "Warning", "Replace?", Prompts::Icon::Warning,
                                     B::Yes | B::No | B::Cancel | B::YesToAll),
                  B::YesToAll);
+    }
+
+    void enterPressesTheDefaultButton()
+    {
+        QtPrompts prompts;
+        using B = Prompts::Button;
+        whenModal([](QWidget *w) {
+            QVERIFY(qobject_cast<QMessageBox *>(w)->button(QMessageBox::NoToAll));
+            QTest::keyClick(w, Qt::Key_Return);
+        });
+        QCOMPARE(prompts.messageBox(nullptr, "Warning", "Replace?", Prompts::Icon::Warning,
+                                    B::Yes | B::YesToAll | B::No | B::NoToAll | B::Cancel, B::No),
+                 B::No);
+    }
+
+    // A folder typed into the dialog that does not exist yet is made and chosen.
+    void typedMissingFolderIsCreated()
+    {
+        QTemporaryDir dir;
+        const QString typed = dir.filePath("web/2024");
+        QtPrompts prompts;
+        whenModal([typed](QWidget *w) {
+            auto *edit = w->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(edit);
+            edit->setText(typed);
+            QMetaObject::invokeMethod(w, "accept", Qt::QueuedConnection);
+        });
+        QCOMPARE(prompts.chooseFolder(nullptr, "Output", dir.path()), typed);
+        QVERIFY(QFileInfo(typed).isDir());
     }
 
     void fontDialogReturnsFontAndColour()
