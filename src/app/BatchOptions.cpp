@@ -1,8 +1,13 @@
 #include "app/BatchOptions.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cstdio>
 
 namespace {
 // Takes TASKFILE out of the arguments, which QCommandLineParser cannot do:
@@ -40,6 +45,26 @@ QStringList withoutTaskFile(const QStringList &arguments, QString &taskFile)
 
 }  // namespace
 
+QStringList pathsFromList(const QByteArray &text)
+{
+    QStringList paths;
+    for (const QByteArray &raw : text.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.isEmpty())
+            continue;
+        if (!line.startsWith('{')) {
+            paths << QString::fromUtf8(line);
+            continue;
+        }
+        // A line of a JSON log: its image's source; the summary has none.
+        const QJsonObject object = QJsonDocument::fromJson(line).object();
+        if (object.value(QStringLiteral("type")).toString() == QLatin1String("image"))
+            paths << object.value(QStringLiteral("source")).toString();
+    }
+    paths.removeAll(QString());
+    return paths;
+}
+
 std::optional<QString> parseBatchOptions(const QStringList &arguments, BatchOptions &o)
 {
     const QStringList args = withoutTaskFile(arguments, o.taskFile);
@@ -61,6 +86,7 @@ std::optional<QString> parseBatchOptions(const QStringList &arguments, BatchOpti
     const QCommandLineOption jobs = valued("jobs", "N");
     const QCommandLineOption memoryLimit = valued("memory-limit", "MIB");
     const QCommandLineOption shard = valued("shard", "K/N");
+    const QCommandLineOption fromFile = valued("from-file", "FILE");
     const QCommandLineOption task = valued("task", "KEYWORD");
     const QCommandLineOption set = valued("set", "Section.Key=Value");
     const QCommandLineOption resize = valued("resize", "SIZE");
@@ -71,9 +97,9 @@ std::optional<QString> parseBatchOptions(const QStringList &arguments, BatchOpti
     const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
 
     QCommandLineParser parser;
-    parser.addOptions({output, contrast, keep,      noKeep,    preserve,    orient, noOrient, overwrite,
-                       quiet,  dryRun,   logFormat, jobs,      memoryLimit, shard,  task,     set,
-                       resize, convert,  quality,   grayscale, strip,       help});
+    parser.addOptions({output, contrast, keep,      noKeep,    preserve,    orient,   noOrient, overwrite,
+                       quiet,  dryRun,   logFormat, jobs,      memoryLimit, shard,    task,     set,
+                       resize, convert,  quality,   grayscale, strip,       fromFile, help});
     parser.addPositionalArgument(QStringLiteral("paths"), QString(), QStringLiteral("PATH..."));
     if (!parser.parse(args))
         return parser.errorText();
@@ -157,6 +183,16 @@ std::optional<QString> parseBatchOptions(const QStringList &arguments, BatchOpti
             return QStringLiteral("--shard takes K/N with 0 <= K < N, not '%1'").arg(parser.value(shard));
     }
     o.paths = parser.positionalArguments();
+    if (parser.isSet(fromFile)) {
+        const QString list = parser.value(fromFile);
+        QFile file;
+        const bool opened = list == QLatin1String("-")
+                                ? file.open(stdin, QIODevice::ReadOnly)
+                                : (file.setFileName(list), file.open(QIODevice::ReadOnly));
+        if (!opened)
+            return QStringLiteral("cannot read the list of paths '%1'").arg(list);
+        o.paths << pathsFromList(file.readAll());
+    }
     if (o.paths.isEmpty())
         return QStringLiteral("no image files or folders given");
     return std::nullopt;
@@ -205,6 +241,9 @@ QString batchUsageText()
         "    --log-format text|json\n"
         "                         json: one object per image and a summary, per line\n"
         "    --quiet, -q          only errors and the summary\n"
+        "    --from-file FILE     the paths, one a line, from FILE (- for standard\n"
+        "                         input), besides any given; lines of a JSON log give\n"
+        "                         their images, so a log's failures can be run again\n"
         "\n"
         "  Exit status: 0 all done, 1 some images failed, 2 bad usage.\n"
         "\n"

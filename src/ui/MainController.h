@@ -62,9 +62,13 @@ public slots:
     void takeDroppedPaths(const QStringList &paths);
 
     void processImages();
+    // The same for the selected images only.
+    void processSelectedImages();
 
 private:
     void runIntakeOn(const QStringList &paths);
+    // The start checks and the run over the given rows of the image list.
+    void processRows(const QList<int> &rows);
     void showFileError(const QString &message);
     // Imports a task file and tells which of its values were out of range.
     void importTasksFrom(const QString &path);

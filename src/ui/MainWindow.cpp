@@ -96,12 +96,12 @@ void MainWindow::createMenus()
     file->addSeparator();
     add(file, {MainAction::OpenProject, MainAction::SaveProjectAs});
     file->addSeparator();
-    add(file, {MainAction::ProcessImages});
+    add(file, {MainAction::ProcessImages, MainAction::ProcessSelectedImages});
     file->addSeparator();
     add(file, {MainAction::Exit});
 
     m_imagesMenu = bar->addMenu(QStringLiteral("&Images"));
-    add(m_imagesMenu, {MainAction::Paste, MainAction::SelectAll});
+    add(m_imagesMenu, {MainAction::Paste, MainAction::SelectAll, MainAction::SelectFailed});
     m_imagesMenu->addSeparator();
     add(m_imagesMenu, {MainAction::AddImages, MainAction::AddFolder});
     m_imagesMenu->addSeparator();
@@ -143,6 +143,8 @@ void MainWindow::createMenus()
     // Context menu of both image views: the same actions as the Images menu.
     m_imageContextMenu = new QMenu(this);
     add(m_imageContextMenu, {MainAction::AddImages, MainAction::AddFolder});
+    m_imageContextMenu->addSeparator();
+    add(m_imageContextMenu, {MainAction::ProcessSelectedImages});
     m_imageContextMenu->addSeparator();
     add(m_imageContextMenu, {MainAction::RemoveImages});
     m_imageContextMenu->addSeparator();
@@ -225,10 +227,12 @@ void MainWindow::connectActions()
     on(MainAction::OpenProject, c, &MainController::openProject);
     on(MainAction::SaveProjectAs, c, &MainController::saveProjectAs);
     on(MainAction::ProcessImages, c, &MainController::processImages);
+    on(MainAction::ProcessSelectedImages, c, &MainController::processSelectedImages);
     on(MainAction::Exit, this, &QWidget::close);
     // With no files on the clipboard it adds nothing.
     on(MainAction::Paste, c, &MainController::pasteImages);
     on(MainAction::SelectAll, m_imagePane, &ImagePane::selectAll);
+    on(MainAction::SelectFailed, this, [this] { m_imagePane->selectRows(m_images.failedRows()); });
     on(MainAction::AddImages, c, &MainController::addImages);
     on(MainAction::AddFolder, c, &MainController::addFolder);
     on(MainAction::RemoveImages, m_imagePane, &ImagePane::removeSelected);
@@ -256,6 +260,8 @@ void MainWindow::connectActions()
             [this] { m_actions[MainAction::Paste]->setEnabled(true); });
 
     connect(m_imagePane, &ImagePane::selectionChanged, this, &MainWindow::updateImageActions);
+    // A run's outcomes arrive as changed data: "Select failed" follows them.
+    connect(&m_images, &QAbstractItemModel::dataChanged, this, &MainWindow::updateImageActions);
     connect(m_imagePane, &ImagePane::openRequested, this, &MainWindow::openImage);
     connect(m_imagePane, &ImagePane::pathsDropped, c, &MainController::takeDroppedPaths);
     connect(m_taskPane, &TaskPane::editRequested, this, &MainWindow::editTaskRow);
@@ -316,6 +322,8 @@ void MainWindow::updateImageActions()
 {
     const int selected = m_imagePane->selectedCount();
     m_actions[MainAction::RemoveImages]->setEnabled(selected > 0);
+    m_actions[MainAction::ProcessSelectedImages]->setEnabled(selected > 0);
+    m_actions[MainAction::SelectFailed]->setEnabled(!m_images.failedRows().isEmpty());
     for (MainAction id :
          {MainAction::Preview, MainAction::ImageProperties, MainAction::RotateLeft, MainAction::RotateRight})
         m_actions[id]->setEnabled(selected == 1);

@@ -9,6 +9,7 @@
 #include "support/Prompts.h"
 #include "support/Translation.h"
 #include "ui/ImageDialogFilter.h"
+#include "ui/ImagePane.h"
 #include "ui/MainActions.h"
 #include "ui/MainController.h"
 #include "ui/ProcessingDialog.h"
@@ -26,6 +27,21 @@ void MainController::processImages()
         if (m_parts.images.count() == 0)
             return;
     }
+    QList<int> all;
+    for (int i = 0; i < m_parts.images.count(); ++i)
+        all << i;
+    processRows(all);
+}
+
+void MainController::processSelectedImages()
+{
+    const QList<int> rows = m_parts.imagePane.selectedImageRows();
+    if (!rows.isEmpty())
+        processRows(rows);
+}
+
+void MainController::processRows(const QList<int> &rows)
+{
     if (m_parts.tasks.count() == 0)
         m_parts.pickTasks();
     const QString warning = QStringLiteral("Warning");
@@ -58,7 +74,11 @@ void MainController::processImages()
 
     // A snapshot of everything the worker reads: nothing changes under it.
     const MainActions &actions = m_parts.actions;
-    RunJob job = makeRunJob(m_parts.images.rows(), m_parts.tasks, m_parts.taskSettings,
+    std::vector<ImageRow> chosen;
+    chosen.reserve(size_t(rows.size()));
+    for (const int row : rows)
+        chosen.push_back(m_parts.images.row(row));
+    RunJob job = makeRunJob(chosen, m_parts.tasks, m_parts.taskSettings,
                             {folder, actions[MainAction::KeepImageTimestamps]->isChecked(),
                              actions[MainAction::PreserveFolderStructure]->isChecked(),
                              actions[MainAction::AutoOrient]->isChecked(),
@@ -68,4 +88,5 @@ void MainController::processImages()
 
     ProcessingDialog window(std::move(job), m_parts.pipeline, m_parts.log, m_parts.prompts, m_owner);
     window.exec();
+    m_parts.images.setRunOutcomes(window.outcomes());
 }

@@ -273,6 +273,18 @@ void ProcessingDialog::runFinished(const QString &outputFolder)
         Qt::QueuedConnection);
 }
 
+void ProcessingDialog::imageFinished(const ImageReport &report)
+{
+    RunOutcome outcome;
+    outcome.status = report.status == ImageReport::Status::Ok        ? RunOutcome::Status::Written
+                     : report.status == ImageReport::Status::Skipped ? RunOutcome::Status::Skipped
+                                                                     : RunOutcome::Status::Failed;
+    outcome.reason = report.status == ImageReport::Status::Error ? plainReason(report.reason) : report.reason;
+    QMetaObject::invokeMethod(
+        this, [this, source = report.source, outcome] { m_outcomes.insert(source, outcome); },
+        Qt::QueuedConnection);
+}
+
 OverwriteAnswer ProcessingDialog::askOverwrite(const QString &outputName)
 {
     // The one place where the worker waits for the UI thread; updates sent

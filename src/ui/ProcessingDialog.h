@@ -1,9 +1,11 @@
 #pragma once
 
+#include "collection/ImageListModel.h"
 #include "engine/run/ProcessingRun.h"
 #include "ui/TaskbarProgress.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QMutex>
 #include <QWaitCondition>
 
@@ -35,6 +37,8 @@ public:
 
     int elapsedSeconds() const { return m_elapsedSeconds; }
     int errorCount() const { return m_run->errorCount(); }
+    // What became of each image handled so far, by full source path.
+    const QHash<QString, RunOutcome> &outcomes() const { return m_outcomes; }
 
     QLabel *sourceLabel() const { return m_sourceLabel; }
     QLabel *outputLabel() const { return m_outputLabel; }
@@ -69,6 +73,7 @@ private:
     void addLogLine(const QString &text, LogColor color) override;
     void runFinished(const QString &outputFolder) override;
     OverwriteAnswer askOverwrite(const QString &outputName) override;
+    void imageFinished(const ImageReport &report) override;
     OverwriteAnswer askOverwriteOnUiThread(const QString &outputName);
     void askToStop();
     void updateElapsedLabel();
@@ -105,4 +110,5 @@ private:
     QString m_elapsedText;
     QString m_remainingText;
     QString m_alreadyExistsText;
+    QHash<QString, RunOutcome> m_outcomes;
 };

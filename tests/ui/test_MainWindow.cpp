@@ -861,6 +861,50 @@ private slots:
         QCOMPARE(QDir(out).entryList(QDir::Files).size(), 2);
     }
 
+    // Only the selected images run; each row then shows what became of it
+    // until the list changes, and "Select failed" finds the failures.
+    void processSelectedImagesAndTheirOutcomes()
+    {
+        auto w = openWindow();
+        const QString src = files->filePath("sel") + "/";
+        for (const char *n : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) {
+            touch(src + n);
+            w->imageList().addImageRow(row(n, 10, "JPEG image", src));
+        }
+        QFile::remove(src + "d.jpg");  // fails when its turn comes
+        w->taskList().addTaskRow("rename", "Rename (Image_)");
+        w->taskSettings().rename.pattern = "{name}";
+        const QString out = files->filePath("selout");
+        QDir().mkpath(out);
+        QVERIFY(!w->action(MainAction::ProcessSelectedImages)->isEnabled());
+        w->imagePane()->selectRows({0, 3});
+        QVERIFY(w->action(MainAction::ProcessSelectedImages)->isEnabled());
+        QCOMPARE(w->action(MainAction::ProcessSelectedImages)->shortcut(), QKeySequence("Shift+F9"));
+        QVERIFY(w->imageContextMenu()->actions().contains(w->action(MainAction::ProcessSelectedImages)));
+        QVERIFY(!w->action(MainAction::SelectFailed)->isEnabled());
+        prompts.answerFolder(out);
+        w->action(MainAction::ProcessSelectedImages)->trigger();
+        QCOMPARE(QDir(out).entryList(QDir::Files), QStringList{"a.jpg"});
+
+        const ImageListModel &m = w->imageList();
+        const auto tip = [&](int r) { return m.data(m.index(r, 0), Qt::ToolTipRole).toString(); };
+        QCOMPARE(tip(0), QStringLiteral("Written"));
+        QVERIFY2(tip(3).startsWith(QStringLiteral("Failed: ")), qPrintable(tip(3)));
+        QCOMPARE(tip(1), QStringLiteral("b.jpg"));  // not in the run: as before
+        QVERIFY(m.runOutcome(1) == nullptr);
+        QCOMPARE(m.runOutcome(0)->status, RunOutcome::Status::Written);
+
+        QVERIFY(w->action(MainAction::SelectFailed)->isEnabled());
+        w->imagePane()->selectRows({1});
+        w->action(MainAction::SelectFailed)->trigger();
+        QCOMPARE(w->imagePane()->selectedImageRows(), QList<int>{3});
+
+        // The list changes: the outcomes go.
+        w->imageList().addImageRow(row("e.jpg", 10, "JPEG image", src));
+        QVERIFY(m.runOutcome(0) == nullptr);
+        QCOMPARE(tip(0), QStringLiteral("a.jpg"));
+    }
+
     void logPaneFollowsTheLogAndTheOption()
     {
         auto w = openWindow();

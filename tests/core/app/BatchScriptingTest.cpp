@@ -178,8 +178,8 @@ TEST(BatchScripting, DryRunPlansWithoutWritingAndAgreesWithTheRun)
                 << key << " of " << done[i]["source"].toString().toStdString();
     }
 
-    // Existing outputs: skipped by default, overwritten with "all"; an output an
-    // earlier image writes counts as existing.
+    // Existing outputs: skipped by default, overwritten with "all"; two images
+    // that would get one name are told apart.
     QFile::remove(out + "/b.png");
     r = runBatch(QStringList{"--dry-run"} + tasks + QStringList{"--output", out, in});
     EXPECT_TRUE(r.out.contains(out + "/a.png (48x58): exists, would be skipped"));
@@ -189,8 +189,23 @@ TEST(BatchScripting, DryRunPlansWithoutWritingAndAgreesWithTheRun)
     ASSERT_TRUE(QFile::copy(in + "b.png", in + "sub/b.png"));
     r = runBatch(
         {"--dry-run", "--grayscale", "--output", dir.path() + "/flat", in + "b.png", in + "sub/b.png"});
-    EXPECT_EQ(r.out.count(": would be written"), 1) << r.out.toStdString();
-    EXPECT_EQ(r.out.count("exists, would be skipped"), 1) << r.out.toStdString();
+    EXPECT_EQ(r.out.count(": would be written"), 2) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(dir.path() + "/flat/b-2.png (80x20): would be written"))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("  Named b-2.png: an earlier image of this run is named b.png"));
+
+    // The paths from a list: plain lines and a JSON log's image lines.
+    writeText(dir.path() + "/list.txt", (in + "b.png\n\n{\"type\":\"image\",\"source\":\"" + in +
+                                         "sub/c.png\",\"status\":\"error\"}\n"
+                                         "{\"type\":\"summary\",\"images\":2}\n")
+                                            .toUtf8());
+    r = runBatch({"--dry-run", "--grayscale", "--output", out, "--from-file", dir.path() + "/list.txt"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("Dry run: 2 images")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(in + "sub/c.png -> ")) << r.out.toStdString();
+    r = runBatch({"--dry-run", "--grayscale", "--output", out, "--from-file", dir.path() + "/none.txt"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains("cannot read the list of paths")) << r.err.toStdString();
 }
 
 TEST(BatchScripting, JsonLogHasOneObjectPerImageAndASummary)
