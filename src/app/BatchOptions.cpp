@@ -1,5 +1,7 @@
 #include "app/BatchOptions.h"
 
+#include "storage/Presets.h"
+
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
@@ -87,6 +89,7 @@ std::optional<QString> parseBatchOptions(const QStringList &arguments, BatchOpti
     const QCommandLineOption memoryLimit = valued("memory-limit", "MIB");
     const QCommandLineOption shard = valued("shard", "K/N");
     const QCommandLineOption fromFile = valued("from-file", "FILE");
+    const QCommandLineOption preset = valued("preset", "NAME");
     const QCommandLineOption task = valued("task", "KEYWORD");
     const QCommandLineOption set = valued("set", "Section.Key=Value");
     const QCommandLineOption resize = valued("resize", "SIZE");
@@ -99,13 +102,23 @@ std::optional<QString> parseBatchOptions(const QStringList &arguments, BatchOpti
     QCommandLineParser parser;
     parser.addOptions({output, contrast, keep,      noKeep,    preserve,    orient,   noOrient, overwrite,
                        quiet,  dryRun,   logFormat, jobs,      memoryLimit, shard,    task,     set,
-                       resize, convert,  quality,   grayscale, strip,       fromFile, help});
+                       resize, convert,  quality,   grayscale, strip,       fromFile, preset,   help});
     parser.addPositionalArgument(QStringLiteral("paths"), QString(), QStringLiteral("PATH..."));
     if (!parser.parse(args))
         return parser.errorText();
     if (parser.isSet(help)) {
         o.help = true;
         return std::nullopt;
+    }
+
+    if (parser.isSet(preset)) {
+        if (!o.taskFile.isEmpty())
+            return QStringLiteral("--preset and a task file exclude each other");
+        if (const QString problem = presetNameProblem(parser.value(preset)); !problem.isEmpty())
+            return QStringLiteral("--preset: %1").arg(problem);
+        o.taskFile = presetPath(parser.value(preset));
+        if (!QFileInfo(o.taskFile).isFile())
+            return QStringLiteral("no preset named '%1' in %2").arg(parser.value(preset), presetsFolder());
     }
 
     // The tasks and settings in the order given, so that a later one wins.
@@ -222,6 +235,9 @@ QString batchUsageText()
         "                         set any key a task file holds, e.g.\n"
         "                         --set Rename.Name=Web_ --set Convert.PNGCompression=6\n"
         "    --contrast N         the contrast task's value, 0 to 10\n"
+        "\n"
+        "    --preset NAME        the tasks of a preset saved in the window (instead\n"
+        "                         of TASKFILE)\n"
         "\n"
         "  Output and run:\n"
         "    --output DIR         where the images go (created when missing)\n"

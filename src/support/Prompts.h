@@ -57,6 +57,9 @@ public:
     virtual QString saveFile(QObject *owner, const FileDialog &dialog, bool confirmOverwrite) = 0;
     // A folder; empty on cancel.
     virtual QString chooseFolder(QObject *owner, const QString &title, const QString &startFolder) = 0;
+    // A line of text, such as a name, starting from `text`; nothing on cancel.
+    virtual std::optional<QString> askText(QObject *owner, const QString &title, const QString &label,
+                                           const QString &text) = 0;
     // A font with its colour; nothing on cancel.
     virtual std::optional<FontChoice> chooseFont(QObject *owner, const QFont &font, const QColor &color) = 0;
 

@@ -3,11 +3,13 @@
 #include "collection/StartupFiles.h"
 #include "model/LogModel.h"
 #include "model/TaskListModel.h"
+#include "storage/Presets.h"
 #include "storage/TaskFile.h"
 #include "support/Prompts.h"
 #include "support/Translation.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QWidget>
 
 MainController::MainController(Parts parts, QWidget *owner)
@@ -33,6 +35,8 @@ void MainController::importTasksFrom(const QString &path)
 {
     QStringList notes;
     importTaskFile(path, m_parts.tasks, m_parts.taskSettings, &notes);
+    if (QFileInfo(path).isFile())
+        rememberRecentTaskFile(path);
     if (notes.isEmpty())
         return;
     constexpr int kShown = 12;

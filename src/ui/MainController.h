@@ -47,6 +47,13 @@ public:
     const QString &lastOutputFolder() const { return m_lastOutputFolder; }
     void setLastOutputFolder(const QString &folder) { m_lastOutputFolder = folder; }
 
+    // Imports a task file and tells which of its values were out of range.
+    void importTasksFrom(const QString &path);
+
+signals:
+    // A line for the status bar.
+    void message(const QString &text);
+
 public slots:
     void newProject();
     void openProject();
@@ -70,9 +77,6 @@ private:
     // The start checks and the run over the given rows of the image list.
     void processRows(const QList<int> &rows);
     void showFileError(const QString &message);
-    // Imports a task file and tells which of its values were out of range.
-    void importTasksFrom(const QString &path);
-
     Parts m_parts;
     QWidget *m_owner;
     QStringList m_pendingPaths;

@@ -1,6 +1,8 @@
 #include "ui/MainWindow.h"
 
 #include "collection/ClipboardFiles.h"
+#include "storage/Presets.h"
+#include "storage/TaskFile.h"
 #include "support/Prompts.h"
 #include "support/Translation.h"
 #include "ui/DesktopOpen.h"
@@ -8,6 +10,7 @@
 #include "ui/LogPane.h"
 #include "ui/MainController.h"
 #include "ui/MenuMnemonics.h"
+#include "ui/PresetMenu.h"
 #include "ui/QtPrompts.h"
 #include "ui/TaskPane.h"
 #include "ui/ThumbnailGrid.h"
@@ -16,6 +19,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -115,8 +119,14 @@ void MainWindow::createMenus()
     add(tasks, {MainAction::AddTasks});
     tasks->addSeparator();
     add(tasks, {MainAction::ImportTasks, MainAction::ExportTasks});
+    m_recentTaskFilesMenu = tasks->addMenu(tr("Re&cent task files"));
+    m_recentTaskFilesMenu->setObjectName(QStringLiteral("recentTaskFilesMenu"));
+    connect(m_recentTaskFilesMenu, &QMenu::aboutToShow, this, &MainWindow::fillRecentTaskFilesMenu);
     tasks->addSeparator();
     add(tasks, {MainAction::RemoveTasks});
+
+    m_presetMenu = new PresetMenu(m_tasks, m_taskSettings, *m_prompts, presetsFolder(), this);
+    bar->addMenu(m_presetMenu);
 
     QMenu *settings = bar->addMenu(QStringLiteral("&Settings"));
     add(settings, {MainAction::FitImageInPreview, MainAction::LoadExifThumbnails});
@@ -265,6 +275,9 @@ void MainWindow::connectActions()
     connect(m_imagePane, &ImagePane::openRequested, this, &MainWindow::openImage);
     connect(m_imagePane, &ImagePane::pathsDropped, c, &MainController::takeDroppedPaths);
     connect(m_taskPane, &TaskPane::editRequested, this, &MainWindow::editTaskRow);
+    const auto showMessage = [this](const QString &text) { statusBar()->showMessage(text, 5000); };
+    connect(m_presetMenu, &PresetMenu::message, this, showMessage);
+    connect(c, &MainController::message, this, showMessage);
 }
 
 void MainWindow::showEvent(QShowEvent *event)
@@ -289,6 +302,9 @@ void MainWindow::showFirstTime()
     readAndApplySettings();
     const bool pathsGiven = !m_controller->pendingPaths().isEmpty();
     m_controller->takeStartupFiles();
+    // The last session's task list, unless task files were given to start with.
+    if (m_tasks.count() == 0 && QFileInfo::exists(lastTaskListPath()))
+        importTaskFile(lastTaskListPath(), m_tasks, m_taskSettings);
     if (!m_controller->pendingPaths().isEmpty()) {
         // After the window is on screen, so the intake window opens over it.
         QTimer::singleShot(0, m_controller, &MainController::runIntake);
@@ -342,4 +358,19 @@ void MainWindow::addTaskOfKind(TaskKind kind)
         m_tasks.addTaskRow(QString::fromLatin1(info.keyword), QString::fromUtf8(info.fixedCaption));
     else
         openTaskDialog(kind);
+}
+
+void MainWindow::fillRecentTaskFilesMenu()
+{
+    m_recentTaskFilesMenu->clear();
+    const QStringList files = recentTaskFiles();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString path = files[i];
+        // "&1" to "&8": the list's own mnemonics.
+        QAction *a = m_recentTaskFilesMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(
+            QString(path).replace(QLatin1Char('&'), QStringLiteral("&&"))));
+        connect(a, &QAction::triggered, m_controller, [this, path] { m_controller->importTasksFrom(path); });
+    }
+    if (files.isEmpty())
+        m_recentTaskFilesMenu->addAction(tr("(none)"))->setEnabled(false);
 }

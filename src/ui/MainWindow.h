@@ -17,6 +17,7 @@
 class ImagePane;
 class LogPane;
 class MainController;
+class PresetMenu;
 class Prompts;
 class QLabel;
 class QMenu;
@@ -51,6 +52,8 @@ public:
     // kind, in picker order).
     QMenu *imageContextMenu() const { return m_imageContextMenu; }
     QMenu *taskMenu() const { return m_taskMenu; }
+    PresetMenu *presetMenu() const { return m_presetMenu; }
+    QMenu *recentTaskFilesMenu() const { return m_recentTaskFilesMenu; }
 
     // The outer size the window had when it was created.
     QSize initialSize() const { return m_initialSize; }
@@ -116,6 +119,9 @@ private:
     void applyPendingPlacement();
     void waitForFrame(int triesLeft);
     void showFileError(const QString &message);
+    void fillRecentTaskFilesMenu();
+    // The task list kept for the next session.
+    void storeLastTaskList() const;
 
     std::unique_ptr<Prompts> m_ownPrompts;
     Prompts *m_prompts;
@@ -136,6 +142,8 @@ private:
     QMenu *m_imagesMenu = nullptr;
     QMenu *m_imageContextMenu = nullptr;
     QMenu *m_taskMenu = nullptr;
+    PresetMenu *m_presetMenu = nullptr;
+    QMenu *m_recentTaskFilesMenu = nullptr;
     MainController *m_controller = nullptr;
     QSize m_initialSize;
     bool m_shown = false;

@@ -1,5 +1,7 @@
 // What the settings file applies to the window and what closing stores,
 // and Restore default settings.
+#include "storage/Presets.h"
+#include "storage/TaskFile.h"
 #include "support/FileError.h"
 #include "support/Prompts.h"
 #include "support/Translation.h"
@@ -11,6 +13,7 @@
 #include "ui/WindowPlacement.h"
 
 #include <QAction>
+#include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLayout>
@@ -165,6 +168,7 @@ bool MainWindow::saveSettings()
     try {
         ensureSettingsFolder();
         saveSettingsFile(collectSettings());
+        storeLastTaskList();
     } catch (const FileError &e) {
         showFileError(e.message());
         return false;
@@ -177,9 +181,19 @@ void MainWindow::saveSettingsSilently() const
     try {
         ensureSettingsFolder();
         saveSettingsFile(collectSettings());
+        storeLastTaskList();
     } catch (const FileError &e) {
         qWarning("%s", qPrintable(e.message()));
     }
+}
+
+void MainWindow::storeLastTaskList() const
+{
+    const QString path = lastTaskListPath();
+    // Written anew, so rows of a longer earlier list do not linger in it.
+    QFile::remove(path);
+    if (m_tasks.count() > 0)
+        exportTaskFile(path, m_tasks, m_taskSettings);
 }
 
 void MainWindow::restoreDefaultSettings()

@@ -2,6 +2,7 @@
 #include "collection/ImageListModel.h"
 #include "model/LogModel.h"
 #include "model/TaskListModel.h"
+#include "storage/Presets.h"
 #include "storage/ProjectFile.h"
 #include "storage/TaskFile.h"
 #include "support/FileError.h"
@@ -26,6 +27,12 @@ Prompts::FileDialog taskDialog(const QString &title)
 
 void MainController::newProject()
 {
+    if (m_parts.tasks.count() > 0 &&
+        m_parts.prompts.messageBox(m_owner, QStringLiteral("Zephrane"),
+                                   tr("Start a new project? The task list is cleared too."),
+                                   Prompts::Icon::Question, Prompts::Button::Yes | Prompts::Button::No,
+                                   Prompts::Button::No) != Prompts::Button::Yes)
+        return;
     m_parts.log.clear();
     m_parts.imagePane.clear();
     m_parts.tasks.clear();
@@ -78,8 +85,8 @@ void MainController::exportTasks()
         showFileError(e.message());
         return;
     }
-    m_parts.prompts.messageBox(m_owner, title, QStringLiteral("Tasks have been saved."),
-                               Prompts::Icon::Information, Prompts::Button::Ok);
+    rememberRecentTaskFile(path);
+    emit message(QStringLiteral("Tasks have been saved."));
 }
 
 void MainController::importTasks()

@@ -13,7 +13,9 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -167,6 +169,17 @@ QString QtPrompts::chooseFolder(QObject *owner, const QString &title, const QStr
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
         return {};
     return d.selectedFiles().constFirst();
+}
+
+std::optional<QString> QtPrompts::askText(QObject *owner, const QString &title, const QString &label,
+                                          const QString &text)
+{
+    bool ok = false;
+    const QString answer =
+        QInputDialog::getText(ownerWidget(owner), title, label, QLineEdit::Normal, text, &ok);
+    if (!ok)
+        return std::nullopt;
+    return answer;
 }
 
 std::optional<Prompts::FontChoice> QtPrompts::chooseFont(QObject *owner, const QFont &font,

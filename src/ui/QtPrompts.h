@@ -10,6 +10,8 @@ public:
     QStringList openFiles(QObject *owner, const FileDialog &dialog, bool multiple) override;
     QString saveFile(QObject *owner, const FileDialog &dialog, bool confirmOverwrite) override;
     QString chooseFolder(QObject *owner, const QString &title, const QString &startFolder) override;
+    std::optional<QString> askText(QObject *owner, const QString &title, const QString &label,
+                                   const QString &text) override;
     std::optional<FontChoice> chooseFont(QObject *owner, const QFont &font, const QColor &color) override;
     bool shellOpen(QObject *owner, const QString &pathOrUrl) override;
     bool shellProperties(QObject *owner, const QString &path) override;

@@ -63,6 +63,15 @@ QString ScriptedPrompts::chooseFolder(QObject *owner, const QString &title, cons
     return m_folders.isEmpty() ? QString() : m_folders.dequeue();
 }
 
+std::optional<QString> ScriptedPrompts::askText(QObject *owner, const QString &title, const QString &label,
+                                                const QString &text)
+{
+    Request r = request(Kind::AskText, owner, title, text);
+    r.label = label;
+    m_requests << r;
+    return m_texts.isEmpty() ? std::nullopt : m_texts.dequeue();
+}
+
 std::optional<Prompts::FontChoice> ScriptedPrompts::chooseFont(QObject *owner, const QFont &font,
                                                                const QColor &color)
 {

@@ -16,6 +16,7 @@ public:
         OpenFiles,
         SaveFile,
         ChooseFolder,
+        AskText,
         ChooseFont,
         ShellOpen,
         ShellProperties,
@@ -26,7 +27,8 @@ public:
         Kind kind = Kind::MessageBox;
         QObject *owner = nullptr;
         QString title;
-        QString text;  // message text; for shell requests the path
+        QString text;   // message text; for shell requests the path; the starting text
+        QString label;  // of a text request
         Icon icon = Icon::Information;
         Buttons buttons;
         Button defaultButton = Button::None;
@@ -42,6 +44,7 @@ public:
     void answerSaveFile(const QString &path) { m_saveFiles.enqueue(path); }
     void answerFolder(const QString &path) { m_folders.enqueue(path); }
     void answerFont(const std::optional<FontChoice> &choice) { m_fonts.enqueue(choice); }
+    void answerText(const std::optional<QString> &text) { m_texts.enqueue(text); }
     void answerShell(bool ok) { m_shell.enqueue(ok); }
 
     const QList<Request> &requests() const { return m_requests; }
@@ -53,6 +56,8 @@ public:
     QStringList openFiles(QObject *owner, const FileDialog &dialog, bool multiple) override;
     QString saveFile(QObject *owner, const FileDialog &dialog, bool confirmOverwrite) override;
     QString chooseFolder(QObject *owner, const QString &title, const QString &startFolder) override;
+    std::optional<QString> askText(QObject *owner, const QString &title, const QString &label,
+                                   const QString &text) override;
     std::optional<FontChoice> chooseFont(QObject *owner, const QFont &font, const QColor &color) override;
     bool shellOpen(QObject *owner, const QString &pathOrUrl) override;
     bool shellProperties(QObject *owner, const QString &path) override;
@@ -65,5 +70,6 @@ private:
     QQueue<QString> m_saveFiles;
     QQueue<QString> m_folders;
     QQueue<std::optional<FontChoice>> m_fonts;
+    QQueue<std::optional<QString>> m_texts;
     QQueue<bool> m_shell;
 };

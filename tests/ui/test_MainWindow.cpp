@@ -1,4 +1,5 @@
 #include "collection/ImageIntake.h"
+#include "storage/Presets.h"
 #include "storage/SettingsFile.h"
 #include "support/ScriptedPrompts.h"
 #include "ui/FilesView.h"
@@ -7,6 +8,7 @@
 #include "ui/MainController.h"
 #include "ui/MainWindow.h"
 #include "ui/MenuMnemonics.h"
+#include "ui/PresetMenu.h"
 #include "ui/TaskPane.h"
 #include "ui/ThumbnailGrid.h"
 
@@ -16,10 +18,12 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QToolBar>
@@ -775,10 +779,13 @@ private slots:
         const QString file = files->filePath("t.ztf");
         prompts.answerSaveFile(file);
         w->controller()->exportTasks();
-        QCOMPARE(prompts.requests().last().text, QStringLiteral("Tasks have been saved."));
+        // Said in the status bar, not in a box.
+        QCOMPARE(prompts.requests().last().kind, ScriptedPrompts::Kind::SaveFile);
+        QCOMPARE(w->statusBar()->currentMessage(), QStringLiteral("Tasks have been saved."));
         prompts.answerOpenFiles({file});
         w->action(MainAction::ImportTasks)->trigger();
         QCOMPARE(w->taskList().count(), 2);
+        QCOMPARE(recentTaskFiles(), QStringList{file});
         const int asked = prompts.requests().size();
 
         // Values out of range are brought into it, and the user is told which.
@@ -903,6 +910,58 @@ private slots:
         w->imageList().addImageRow(row("e.jpg", 10, "JPEG image", src));
         QVERIFY(m.runOutcome(0) == nullptr);
         QCOMPARE(tip(0), QStringLiteral("a.jpg"));
+    }
+
+    // A preset saved in one session is there in the next, with the last task list.
+    void presetsAndTheLastTaskListOutliveTheSession()
+    {
+        {
+            auto w = openWindow();
+            w->taskList().addTaskRow("rename", "Rename (\"Web_\")");
+            w->taskSettings().rename.pattern = "Web_";
+            prompts.answerText(QStringLiteral("Web photos"));
+            w->presetMenu()->saveAsPreset();
+            QVERIFY(QFileInfo::exists(presetsFolder() + "/Web photos.ztf"));
+            QCOMPARE(w->statusBar()->currentMessage(), QStringLiteral("Preset \"Web photos\" saved."));
+            QVERIFY(w->close());
+        }
+        auto w = openWindow();
+        QCOMPARE(w->taskList().count(), 1);  // the last task list
+        QCOMPARE(w->taskSettings().rename.pattern, QStringLiteral("Web_"));
+
+        // New asks before the task list goes; No keeps it.
+        prompts.answerButton(Prompts::Button::No);
+        w->action(MainAction::NewProject)->trigger();
+        QCOMPARE(prompts.requests().last().defaultButton, Prompts::Button::No);
+        QCOMPARE(w->taskList().count(), 1);
+        prompts.answerButton(Prompts::Button::Yes);
+        w->action(MainAction::NewProject)->trigger();
+        QCOMPARE(w->taskList().count(), 0);
+
+        // Applying the preset from the menu.
+        w->taskSettings().rename.pattern = "other";
+        emit w->presetMenu()->aboutToShow();
+        QAction *item = nullptr;
+        for (QAction *a : w->presetMenu()->actions()) {
+            if (a->data().toString() == QLatin1String("Web photos"))
+                item = a;
+        }
+        QVERIFY(item);
+        item->trigger();
+        QCOMPARE(w->taskList().count(), 1);
+        QCOMPARE(w->taskSettings().rename.pattern, QStringLiteral("Web_"));
+
+        // Managing: rename, then delete.
+        PresetManagerDialog manager(prompts, presetsFolder(), w.get());
+        QCOMPARE(manager.list()->count(), 1);
+        prompts.answerText(QStringLiteral("a/b"));  // refused, asked again
+        prompts.answerText(QStringLiteral("Print"));
+        manager.renameCurrent();
+        QCOMPARE(presetNames(), QStringList{"Print"});
+        prompts.answerButton(Prompts::Button::Yes);
+        manager.deleteCurrent();
+        QVERIFY(presetNames().isEmpty());
+        QCOMPARE(manager.list()->count(), 0);
     }
 
     void logPaneFollowsTheLogAndTheOption()
