@@ -8,6 +8,7 @@
 #include "storage/SettingsFile.h"
 #include "ui/MainActions.h"
 #include "ui/MainWindowServices.h"
+#include "ui/OutputNameExample.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -120,6 +121,8 @@ private:
     void waitForFrame(int triesLeft);
     void showFileError(const QString &message);
     void fillRecentTaskFilesMenu();
+    // The output name of the current image (else the first) for the dialogs.
+    OutputNameExample outputNameExample() const;
     // The task list kept for the next session.
     void storeLastTaskList() const;
 

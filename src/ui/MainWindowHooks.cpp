@@ -1,6 +1,7 @@
 // Where the main window hands over to windows that live in their own
 // modules: the task dialogs and picker, the update check, the preview and
 // the about box.
+#include "engine/run/RunJob.h"
 #include "model/TaskCatalogue.h"
 #include "support/Prompts.h"
 #include "ui/AboutDialog.h"
@@ -17,15 +18,29 @@
 #include <QItemSelectionModel>
 #include <QPalette>
 
+OutputNameExample MainWindow::outputNameExample() const
+{
+    const QString current = m_imagePane->currentImagePath();
+    const int row = !current.isEmpty() ? m_images.indexOfPath(current) : m_images.count() > 0 ? 0 : -1;
+    if (row < 0)
+        return {};
+    // Only the name is read: the folder is a placeholder.
+    RunJob job =
+        makeRunJob(m_images.rows(), m_tasks, m_taskSettings,
+                   {QStringLiteral("/"), true, m_actions[MainAction::PreserveFolderStructure]->isChecked(),
+                    m_actions[MainAction::AutoOrient]->isChecked()});
+    return runNamingExample(std::move(job), row);
+}
+
 void MainWindow::openTaskDialog(TaskKind kind)
 {
-    runTaskCommand(kind, m_taskSettings, m_tasks, *m_prompts, this);
+    runTaskCommand(kind, m_taskSettings, m_tasks, *m_prompts, this, outputNameExample());
 }
 
 void MainWindow::openTaskPicker()
 {
     ::openTaskPicker(m_taskSettings, m_tasks, *m_prompts,
-                     m_actions[MainAction::MultipleTaskSelection]->isChecked(), this);
+                     m_actions[MainAction::MultipleTaskSelection]->isChecked(), this, outputNameExample());
 }
 
 void MainWindow::editTaskRow(const QString &keyword)

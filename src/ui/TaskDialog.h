@@ -40,6 +40,7 @@ private:
     void confirmAndClose();
     void showHelp();
 
+    void giveFieldsMnemonics();
     // The controls of a page that Tab stops at, in the page's order.
     static QList<QWidget *> tabStopsOf(QWidget *page);
     Prompts &m_prompts;

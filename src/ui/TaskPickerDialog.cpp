@@ -80,9 +80,9 @@ int TaskPickerDialog::iconSizeForDensity(double dotsPerInch)
 }
 
 TaskPickerDialog::TaskPickerDialog(TaskSettings &settings, TaskListModel &tasks, Prompts &prompts,
-                                   bool multipleTaskSelection, QWidget *owner)
+                                   bool multipleTaskSelection, QWidget *owner, OutputNameExample example)
     : QDialog(owner), m_settings(settings), m_tasks(tasks), m_prompts(prompts),
-      m_multipleTaskSelection(multipleTaskSelection)
+      m_multipleTaskSelection(multipleTaskSelection), m_example(std::move(example))
 {
     setObjectName(QStringLiteral("taskPickerDialog"));
     setWindowTitle(QStringLiteral("Tasks"));
@@ -193,7 +193,7 @@ void TaskPickerDialog::updateAddButton()
 void TaskPickerDialog::addSelectedTasks()
 {
     if (const auto kind = selectedKind())
-        runTaskCommand(*kind, m_settings, m_tasks, m_prompts, this);
+        runTaskCommand(*kind, m_settings, m_tasks, m_prompts, this, m_example);
     if (!m_multipleTaskSelection)
         accept();
 }

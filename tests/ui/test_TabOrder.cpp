@@ -89,8 +89,8 @@ void TestTabOrder::everyDialogCyclesThroughAllItsControls_data()
                        "toSrgbCheck", "targetSizeEdit"} +
                strip;
     QTest::newRow("rename") << "rename"
-                            << QStringList{"pages", "nameEdit", "prefixCheck", "keepCaseRadio",
-                                           "nameTokensButton"} +
+                            << QStringList{"pages", "nameEdit", "nameTokensButton", "prefixCheck",
+                                           "keepCaseRadio"} +
                                    strip;
     QTest::newRow("effects") << "effects" << QStringList{"pages", "rotate90Radio"} + strip;
     // "Add" is disabled until a task is chosen, so Tab passes it by.
