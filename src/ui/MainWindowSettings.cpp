@@ -112,7 +112,8 @@ void MainWindow::applySettings(const AppSettings &s)
     setOuterSize(width, height);
     if (QLayout *l = layout())
         l->activate();
-    if (s.height || s.width || (s.left && s.top)) {
+    {
+        // The default size too: at a large scale factor it may not fit.
         placeOnScreen(s.left, s.top);
         if (isVisible() && !s.maximized && frameGeometry().size() == geometry().size()) {
             m_pendingPlacement = PendingPlacement{QSize(width, height), s.left, s.top};
