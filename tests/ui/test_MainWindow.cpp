@@ -964,6 +964,30 @@ private slots:
         QCOMPARE(manager.list()->count(), 0);
     }
 
+    // A task's settings can be changed without the mouse.
+    void keysOnATaskRow()
+    {
+        auto w = openWindow();
+        w->taskList().addTaskRow("sepia", "Effects: Sepia");
+        w->taskList().addTaskRow("resize", "Resize (50%)");
+        QTreeView *view = w->taskPane()->taskView();
+        QApplication::setActiveWindow(w.get());
+        view->setFocus();
+        view->setCurrentIndex(w->taskList().index(1, 0));
+        QTest::keyClick(view, Qt::Key_Return);
+        QTest::keyClick(view, Qt::Key_F2);
+        QCOMPARE(w->dialogs, (QList<TaskKind>{TaskKind::Resize, TaskKind::Resize}));
+        view->setCurrentIndex(w->taskList().index(0, 0));
+        QTest::keyClick(view, Qt::Key_Enter);  // a kind without a dialog: nothing
+        QCOMPARE(w->dialogs.size(), 2);
+        for (const auto &key :
+             {QKeyCombination(Qt::ShiftModifier, Qt::Key_F10), QKeyCombination(Qt::Key_Menu)}) {
+            QTest::keyClick(view, key.key(), key.keyboardModifiers());
+            QTRY_VERIFY(w->taskMenu()->isVisible());
+            w->taskMenu()->hide();
+        }
+    }
+
     void logPaneFollowsTheLogAndTheOption()
     {
         auto w = openWindow();
