@@ -39,6 +39,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void fillList();
@@ -50,6 +51,7 @@ private:
     bool m_multipleTaskSelection;
     OutputNameExample m_example;
     int m_iconSize;
+    bool m_heightFitted = false;
 
     QListWidget *m_taskList;
     QPushButton *m_addButton;

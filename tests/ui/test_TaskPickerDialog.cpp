@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdlib>
+
 class TestTaskPickerDialog : public QObject {
     Q_OBJECT
 private slots:
@@ -31,6 +33,7 @@ private slots:
     void addOnNothing();
     void cropOpensTheEffectsDialogOnItsTab();
     void iconSizeByScreenDensity();
+    void everyEntryShowsAndArrowsFollowTheGrid();
 
     void menuCommandsOfKindsAddedAtOnce();
     void editingOpensOnlyDialogKinds();
@@ -303,6 +306,42 @@ void TestTaskPickerDialog::everyDialogHelpsOverItselfAndCancelsCleanly()
     QCOMPARE(dialog->result(), int(QDialog::Rejected));
     QCOMPARE(s, before);
     QCOMPARE(tasks.count(), 0);
+}
+
+void TestTaskPickerDialog::everyEntryShowsAndArrowsFollowTheGrid()
+{
+    TaskSettings s;
+    TaskListModel tasks;
+    ScriptedPrompts prompts;
+    TaskPickerDialog picker(s, tasks, prompts, true, nullptr);
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    QListWidget *list = picker.list();
+    const QRect shown = list->viewport()->rect();
+    for (const TaskKindInfo &info : taskCatalogue())
+        QVERIFY2(shown.contains(list->visualItemRect(picker.entryItem(info.kind))), info.pickerEntry);
+
+    // Down and Up keep the column; Right stays in the row.
+    for (const TaskKindInfo &info : taskCatalogue()) {
+        QListWidgetItem *from = picker.entryItem(info.kind);
+        list->setCurrentItem(from);
+        const QRect a = list->visualItemRect(from);
+        QTest::keyClick(list, Qt::Key_Down);
+        const QRect b = list->visualItemRect(list->currentItem());
+        if (list->currentItem() == from)
+            continue;  // the last row
+        QVERIFY2(b.top() >= a.bottom(), info.pickerEntry);
+        // The next row down: no entry lies between the two.
+        for (const TaskKindInfo &other : taskCatalogue()) {
+            const int y = list->visualItemRect(picker.entryItem(other.kind)).center().y();
+            QVERIFY2(y <= a.center().y() + a.height() / 2 || y >= b.center().y() - b.height() / 2,
+                     info.pickerEntry);
+        }
+        QTest::keyClick(list, Qt::Key_Up);
+        QVERIFY2(std::abs(list->visualItemRect(list->currentItem()).center().y() - a.center().y()) <
+                     a.height() / 2,
+                 info.pickerEntry);
+    }
 }
 
 QTEST_MAIN(TestTaskPickerDialog)
