@@ -13,7 +13,7 @@ constexpr std::array<TaskKindInfo, TaskKindCount> kCatalogue{{
     {K::Rename,         "rename",         "Rename",          G::General, "Rename...",       A::RenameDialog,    nullptr,                    nullptr,      "replace"},
     {K::RemoveInfo,     "removeinfo",     "Remove Info",     G::General, "Remove info",     A::AtOnce,          "Remove Info",              nullptr,      "button-info-cancel"},
     {K::RemoveExif,     "removeexif",     "Remove EXIF",     G::General, "Remove EXIF",     A::AtOnce,          "Remove EXIF",              nullptr,      "list-cancel"},
-    {K::RemoveGps,      "removegps",      "Remove location", G::General, "Remove location", A::AtOnce,          "Remove GPS",               nullptr,      "mark-location"},
+    {K::RemoveGps,      "removegps",      "Remove location", G::General, "Remove location", A::AtOnce,          "Remove location",          nullptr,      "mark-location"},
     {K::FlipVertical,   "flipvertical",   "Flip Vertical",   G::Effects, "Flip vertical",   A::AtOnce,          "Effects: Flip Vertical",   nullptr,      "image-flip-vertical"},
     {K::FlipHorizontal, "fliphorizontal", "Flip Horizontal", G::Effects, "Flip horizontal", A::AtOnce,          "Effects: Flip Horizontal", nullptr,      "image-flip-horizontal"},
     {K::Rotate,         "rotate",         "Rotate",          G::Effects, "Rotate",          A::EffectsDialog,   nullptr,                    "Rotate",     "image-rotate-right"},

@@ -231,7 +231,7 @@ void TestTaskPickerDialog::menuCommandsOfKindsAddedAtOnce()
         captions << row.caption;
     QCOMPARE(captions,
              (QStringList{"Effects: Flip Horizontal", "Effects: Flip Vertical", "Effects: Grayscale",
-                          "Effects: Sepia", "Effects: Shadow", "Remove EXIF", "Remove GPS", "Remove Info"}));
+                          "Effects: Sepia", "Effects: Shadow", "Remove EXIF", "Remove Info", "Remove location"}));
     runTaskCommand(TaskKind::Sepia, s, tasks, prompts, nullptr);
     QCOMPARE(tasks.count(), 8);
     QCOMPARE(s, TaskSettings{});

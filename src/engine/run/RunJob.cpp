@@ -1,6 +1,7 @@
 #include "engine/run/RunJob.h"
 
 #include "collection/ImageRow.h"
+#include "engine/run/RunOutputPlan.h"
 #include "model/TaskListModel.h"
 
 RunJob makeRunJob(const std::vector<ImageRow> &images, const TaskListModel &tasks,
@@ -45,5 +46,12 @@ QList<LogLine> runHeaderLines(const RunJob &job)
         lines.append({QStringLiteral("  Keep image timestamps"), LogColor::Black});
     if (job.preserveFolders)
         lines.append({QStringLiteral("  Preserve folder structure"), LogColor::Black});
+    // What the image route does besides the tasks; copies are left as they are.
+    if (!usesCopyRoute(job)) {
+        if (job.autoOrient)
+            lines.append({QStringLiteral("  Turn images upright (EXIF orientation)"), LogColor::Black});
+        if (job.ticked.contains(TaskKind::Convert) && job.settings.convert.toSrgb)
+            lines.append({QStringLiteral("  Convert colours to sRGB"), LogColor::Black});
+    }
     return lines;
 }

@@ -64,6 +64,7 @@ RunJob makeRunJob(const std::vector<ImageRow> &images, const TaskListModel &task
                   const TaskSettings &settings, const RunOptions &options);
 
 // The log header of a run, written before it starts: the output folder, the
-// captions of the ticked rows (a row of an unknown keyword named as ignored)
-// and the two options.
+// captions of the ticked rows (a row of an unknown keyword named as ignored),
+// the two options, and the turning upright and the conversion to sRGB where
+// the images are processed.
 QList<LogLine> runHeaderLines(const RunJob &job);
