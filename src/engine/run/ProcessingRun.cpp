@@ -298,6 +298,8 @@ PreparedImage ProcessingRun::prepare(const RunImage &image, const OutputPlan &pl
         m_pipeline.process(view, m_job, m_job.ticked - applied, plan.name);
 
         prepared.notes = view.notes();
+        if (!view.params().readerNote.isEmpty())
+            prepared.notes.prepend(view.params().readerNote);
         prepared.sizeOut = QSize(view.image().width, view.image().height);
         prepared.milliseconds = timer.elapsed();
         const QString extension = QFileInfo(plan.name).suffix();
