@@ -11,6 +11,7 @@
 #include "ui/PresetMenu.h"
 #include "ui/TaskPane.h"
 #include "ui/ThumbnailGrid.h"
+#include "ui/ThumbnailModel.h"
 
 #include <QAction>
 #include <QDir>
@@ -33,6 +34,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <stdexcept>
 
 namespace {
 // The main window with its hand-overs to other windows recorded.
@@ -557,6 +559,24 @@ private slots:
         QCOMPARE(w->imageList().count(), 0);
         QCOMPARE(t->count(), 0);
         QCOMPARE(w->statusText(), QString());
+    }
+
+    void anUnreadableFileGetsTheMarkOfOneAsItsThumbnail()
+    {
+        ThumbnailModel t;
+        t.setThumbnailSize(64);
+        t.setMaker([](const QString &path, QSize box, bool) {
+            if (path.endsWith("broken.heic"))
+                throw std::runtime_error("cut short");
+            return QImage(box, QImage::Format_RGB32);
+        });
+        t.setItems({{"/pics/good.jpg", "good.jpg"}, {"/pics/broken.heic", "broken.heic"}});
+        t.requestAll();
+        t.waitForPending();
+        const QPixmap broken = t.data(t.index(1), Qt::DecorationRole).value<QPixmap>();
+        QVERIFY(!broken.isNull());
+        QVERIFY(broken.width() <= 32);
+        QCOMPARE(t.data(t.index(0), Qt::DecorationRole).value<QPixmap>().width(), 64);
     }
 
     void rotationKeepsTheTimestampAndRemakesTheThumbnail()
