@@ -83,9 +83,14 @@ void MainWindow::openPreview()
     if (m_imagePane->currentImagePath().isEmpty())
         return;
     MainPreviewSource source(*m_imagePane);
-    PreviewDialog preview(
-        source, m_taskSettings, m_tasks.tickedKinds(), m_actions[MainAction::FitImageInPreview]->isChecked(),
-        palette().color(QPalette::Button), this, m_actions[MainAction::AutoOrient]->isChecked());
+    RunJob job =
+        makeRunJob(m_images.rows(), m_tasks, m_taskSettings,
+                   {QStringLiteral("/"), true, m_actions[MainAction::PreserveFolderStructure]->isChecked(),
+                    m_actions[MainAction::AutoOrient]->isChecked()});
+    PreviewDialog preview(source, m_taskSettings, m_tasks.tickedKinds(),
+                          m_actions[MainAction::FitImageInPreview]->isChecked(),
+                          palette().color(QPalette::Button), this,
+                          m_actions[MainAction::AutoOrient]->isChecked(), runNamingOf(std::move(job)));
     preview.exec();
 }
 

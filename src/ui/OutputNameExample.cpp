@@ -16,3 +16,14 @@ OutputNameExample runNamingExample(RunJob job, int index)
         return planRunOutput(job, index).name;
     };
 }
+
+OutputNameOf runNamingOf(RunJob job)
+{
+    return [job = std::move(job)](const QString &sourcePath) {
+        for (size_t i = 0; i < job.images.size(); ++i) {
+            if (job.images[i].fullPath() == sourcePath)
+                return planRunOutput(job, int(i)).name;
+        }
+        return QString();
+    };
+}

@@ -17,3 +17,8 @@ using OutputNameExample = std::function<QString(const RenameSettings &rename)>;
 // The run's own naming for the image at `index` of `job`, as though the
 // rename task were ticked; nothing for an index outside the job.
 OutputNameExample runNamingExample(RunJob job, int index);
+
+// The output file name of a source of the job as the job stands; empty for
+// a path the job does not hold. The preview shows it.
+using OutputNameOf = std::function<QString(const QString &sourcePath)>;
+OutputNameOf runNamingOf(RunJob job);

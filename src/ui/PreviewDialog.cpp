@@ -10,10 +10,12 @@
 #include <QVBoxLayout>
 
 PreviewDialog::PreviewDialog(PreviewSource &source, TaskSettings settings, TaskKindSet ticked, bool fitOption,
-                             QColor background, QWidget *owner, bool autoOrient)
+                             QColor background, QWidget *owner, bool autoOrient,
+                             std::function<QString(const QString &path)> outputName)
     : QDialog(owner,
               Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint),
-      m_source(source), m_recipe{std::move(settings), ticked, fitOption, background, autoOrient}
+      m_source(source), m_recipe{std::move(settings), ticked, fitOption, background, autoOrient},
+      m_outputName(std::move(outputName))
 {
     setModal(true);
     setWindowTitle(QStringLiteral("Preview"));
@@ -41,30 +43,74 @@ void PreviewDialog::showEvent(QShowEvent *event)
 
 void PreviewDialog::renderCurrentImage()
 {
+    const QString path = m_source.currentImagePath();
     // The title names the image shown, which changes as the user steps.
-    setWindowTitle(QStringLiteral("Preview - %1").arg(QFileInfo(m_source.currentImagePath()).fileName()));
-    PreviewRenderingDialog loading(*m_imageView, m_source.currentImagePath(), m_recipe, this);
+    setWindowTitle(tr("Preview - %1").arg(QFileInfo(path).fileName()));
+    PreviewRenderingDialog loading(*m_imageView, path, m_recipe, this);
+    // Arrow keys pressed while the image is made still count, one a press.
+    loading.installEventFilter(this);
+    m_rendering = true;
+    m_renderAgain = false;
     loading.exec();
+    m_rendering = false;
+    if (m_renderAgain) {
+        m_startTimer->start();
+        return;
+    }
+    const QString output = m_outputName ? m_outputName(path) : QString();
+    const QSize size = m_imageView->imageSize();
+    if (!output.isEmpty() && !size.isEmpty())
+        setWindowTitle(tr("Preview - %1 -> %2 (%3 x %4 pixels)")
+                           .arg(QFileInfo(path).fileName(), output)
+                           .arg(size.width())
+                           .arg(size.height()));
 }
 
-void PreviewDialog::keyReleaseEvent(QKeyEvent *event)
+void PreviewDialog::keyPressEvent(QKeyEvent *event)
 {
-    stepOnArrowKey(event->key());
-    QDialog::keyReleaseEvent(event);
+    if (!handleKey(event->key()))
+        QDialog::keyPressEvent(event);
 }
 
 bool PreviewDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_imageView && event->type() == QEvent::KeyRelease) {
-        stepOnArrowKey(static_cast<QKeyEvent *>(event)->key());
-        return true;
+    if (event->type() == QEvent::KeyPress && (watched == m_imageView || watched != this)) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        // The image being made takes only the steps; zooming waits for it.
+        if (watched != m_imageView && key != Qt::Key_Left && key != Qt::Key_Right)
+            return false;
+        return handleKey(key);
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void PreviewDialog::stepOnArrowKey(int key)
+bool PreviewDialog::handleKey(int key)
 {
-    const int delta = key == Qt::Key_Right ? 1 : key == Qt::Key_Left ? -1 : 0;
-    if (delta != 0 && m_source.stepSelection(delta))
-        m_startTimer->start();
+    const QPointF centre = QRectF(m_imageView->viewport()->rect()).center();
+    switch (key) {
+    case Qt::Key_Right:
+    case Qt::Key_Left:
+        // Each press moves one image; the picture follows once it is made.
+        if (m_source.stepSelection(key == Qt::Key_Right ? 1 : -1)) {
+            if (m_rendering)
+                m_renderAgain = true;
+            else
+                m_startTimer->start();
+        }
+        return true;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        m_imageView->zoomBy(1.25, centre);
+        return true;
+    case Qt::Key_Minus:
+        m_imageView->zoomBy(0.8, centre);
+        return true;
+    case Qt::Key_1:
+        m_imageView->zoomBy(1.0 / m_imageView->zoom(), centre);
+        return true;
+    case Qt::Key_F:
+        m_imageView->setFit(true);
+        return true;
+    }
+    return false;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/ImageIO.h"
 #include "engine/PreviewRendering.h"
+#include "engine/run/RunSummary.h"
 #include "support/Translation.h"
 #include "ui/ZoomImageView.h"
 
@@ -78,8 +79,9 @@ void PreviewRenderingDialog::renderingFinished()
     if (result.error.isEmpty())
         m_target.setImage(result.image);
     else
+        // One line in plain words; the decoder's own text only in brackets.
         m_target.setMessage(
-            QStringLiteral("%1 cannot be shown.\n\n%2").arg(QFileInfo(m_path).fileName(), result.error));
+            tr("%1 cannot be shown: %2").arg(QFileInfo(m_path).fileName(), plainReason(result.error)));
     m_done = true;
     accept();
 }

@@ -183,7 +183,7 @@ private slots:
         QVERIFY(w->action(MainAction::LoadExifThumbnails)->isChecked());
         QVERIFY(w->action(MainAction::KeepImageTimestamps)->isChecked());
         QVERIFY(w->action(MainAction::MultipleTaskSelection)->isChecked());
-        QVERIFY(!w->action(MainAction::FitImageInPreview)->isChecked());
+        QVERIFY(w->action(MainAction::FitImageInPreview)->isChecked());
         QVERIFY(!w->action(MainAction::PreserveFolderStructure)->isChecked());
         QVERIFY(!w->action(MainAction::RememberTaskSettings)->isChecked());
         QCOMPARE(w->frameGeometry().size(), w->initialSize());

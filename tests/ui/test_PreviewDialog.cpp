@@ -3,6 +3,7 @@
 #include "ui/ZoomImageView.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -77,6 +78,34 @@ private slots:
             QCOMPARE(preview.imageView()->fit(), c.fit);
             QVERIFY(c.fit ? preview.imageView()->zoom() < 1.0 : preview.imageView()->zoom() == 1.0);
         }
+    }
+
+    // Quick presses while images are made each move one image; the keys zoom;
+    // the title names the output and its size.
+    void keysStepZoomAndTheTitleNamesTheOutput()
+    {
+        ListSource source;
+        for (int i = 0; i < 6; ++i)
+            source.paths << makeImage(QStringLiteral("k%1.png").arg(i), 1600 + i, 1200);
+        PreviewDialog preview(
+            source, TaskSettings(), {}, true, Qt::white, nullptr, true,
+            [](const QString &path) { return QFileInfo(path).completeBaseName() + ".webp"; });
+        preview.show();
+        QTRY_COMPARE(preview.imageView()->imageSize(), QSize(1600, 1200));
+        QVERIFY(preview.imageView()->fit());
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : preview.imageView(),
+                            Qt::Key_Right);
+        QCOMPARE(source.selected, 4);
+        QTRY_COMPARE(preview.imageView()->imageSize(), QSize(1604, 1200));
+        QTRY_COMPARE(preview.windowTitle(),
+                     QStringLiteral("Preview - k4.png -> k4.webp (1604 x 1200 pixels)"));
+        QTest::keyClick(preview.imageView(), Qt::Key_1);
+        QCOMPARE(preview.imageView()->zoom(), 1.0);
+        QTest::keyClick(preview.imageView(), Qt::Key_Minus);
+        QVERIFY(preview.imageView()->zoom() < 1.0);
+        QTest::keyClick(preview.imageView(), Qt::Key_F);
+        QVERIFY(preview.imageView()->fit());
     }
 
     void showsTheTickedTasksAndTheWheelZooms()

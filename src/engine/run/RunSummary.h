@@ -16,5 +16,5 @@ QString formatDuration(int seconds);
 
 // A decoder's message as a plain sentence where its meaning is known
 // (truncated file, unsupported variant, not an image), the message itself
-// kept in brackets; other messages as they are.
+// kept in brackets; other messages as they are. Always one line.
 QString plainReason(const QString &message);
