@@ -70,7 +70,8 @@ public:
     // manager answered (the caller then shows its own).
     virtual bool shellProperties(QObject *owner, const QString &path) = 0;
     // Shows an HTML manual inside the program: the last resort when the
-    // desktop cannot open it, so the manual is always reachable.
+    // desktop cannot open it, so the manual is always reachable. `path` may
+    // be a file URL with a section ("file:///.../Zephrane.html#resize").
     virtual void showManual(QObject *owner, const QString &path) = 0;
 };
 

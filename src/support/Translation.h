@@ -26,7 +26,7 @@ QString translateText(const QString &section, const QString &key, const QString 
 // Opens the help file (program folder + "Zephrane.html") with the desktop,
 // in the program's own viewer when the desktop cannot, or shows the "not
 // found" warning over `owner`.
-void openHelpFile(Prompts &prompts, QObject *owner);
+void openHelpFile(Prompts &prompts, QObject *owner, const QString &section = {});
 QString helpFilePath();
 
 // Every text that a translation file can replace: key in section "Zephrane"
@@ -104,14 +104,52 @@ inline constexpr TranslatedText AndMore{"AndMore", "... and %1 more"};
 
 // All of them, for listing and tests.
 inline constexpr std::array<TranslatedText, 46> All{{
-    Positions[0],    Positions[1],   Positions[2], Positions[3],     Positions[4],   Positions[5],
-    Positions[6],    Positions[7],   Positions[8], HelpFileNotFound, Abort,          SearchingForImages,
-    Found,           AddingImages,   Of,           ApplyingEffects,  AlreadyExists,  Processing,
-    Processed,       Errors,         Source,       Output,           TimeElapsed,    Cancel,
-    Total,           Image,          Images,       Selected,         QualityLabel,   EffortLabel,
-    Lossless,        SpeedLabel,     TurnUpright,  ResizeByLongEdge, LongEdgePixels, ShrinkOnly,
-    ConvertToSrgb,   TargetFileSize, InsertToken,  TimeRemaining,    StopQuestion,   OutputFolderUnusable,
-    NoProgramToOpen, NotRotated,     ValuesOutOfRange, AndMore,
+    Positions[0],
+    Positions[1],
+    Positions[2],
+    Positions[3],
+    Positions[4],
+    Positions[5],
+    Positions[6],
+    Positions[7],
+    Positions[8],
+    HelpFileNotFound,
+    Abort,
+    SearchingForImages,
+    Found,
+    AddingImages,
+    Of,
+    ApplyingEffects,
+    AlreadyExists,
+    Processing,
+    Processed,
+    Errors,
+    Source,
+    Output,
+    TimeElapsed,
+    Cancel,
+    Total,
+    Image,
+    Images,
+    Selected,
+    QualityLabel,
+    EffortLabel,
+    Lossless,
+    SpeedLabel,
+    TurnUpright,
+    ResizeByLongEdge,
+    LongEdgePixels,
+    ShrinkOnly,
+    ConvertToSrgb,
+    TargetFileSize,
+    InsertToken,
+    TimeRemaining,
+    StopQuestion,
+    OutputFolderUnusable,
+    NoProgramToOpen,
+    NotRotated,
+    ValuesOutOfRange,
+    AndMore,
 }};
 }  // namespace Texts
 

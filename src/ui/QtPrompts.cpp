@@ -9,16 +9,22 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPalette>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -199,20 +205,81 @@ bool QtPrompts::shellOpen(QObject *, const QString &pathOrUrl)
 
 void QtPrompts::showManual(QObject *owner, const QString &path)
 {
+    // "file:///.../Zephrane.html#resize" or a plain path.
+    const QUrl given = path.startsWith(QLatin1String("file:")) ? QUrl(path) : QUrl::fromLocalFile(path);
+    const QFileInfo file(given.toLocalFile());
     // Not modal: the manual may stay open beside the work it explains.
     auto *window = new QDialog(ownerWidget(owner), Qt::Window);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(QStringLiteral("Zephrane Help"));
     auto *browser = new QTextBrowser(window);
+    browser->setObjectName(QStringLiteral("manualBrowser"));
     browser->setOpenExternalLinks(true);
-    browser->setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    browser->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    window->resize(820, 620);
+    QFile html(file.absoluteFilePath());
+    if (html.open(QIODevice::ReadOnly)) {
+        browser->setSearchPaths({file.absolutePath()});
+        browser->document()->setBaseUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
+        // The page's own style is for web browsers; here the colours come from
+        // the palette, and pictures are no wider than the window.
+        browser->setHtml(
+            manualForViewer(QString::fromUtf8(html.readAll()), file.absolutePath(), browser->palette(), 760));
+        if (!given.fragment().isEmpty())
+            browser->scrollToAnchor(given.fragment());
+    } else {
+        browser->setSource(given);
+    }
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, window);
     QObject::connect(buttons, &QDialogButtonBox::rejected, window, &QDialog::close);
     auto *layout = new QVBoxLayout(window);
     layout->addWidget(browser);
     layout->addWidget(buttons);
-    window->resize(720, 560);
     window->show();
+    // Once laid out, so the section lands at the top.
+    if (!given.fragment().isEmpty())
+        QTimer::singleShot(0, browser,
+                           [browser, anchor = given.fragment()] { browser->scrollToAnchor(anchor); });
+}
+
+QString manualForViewer(QString html, const QString &folder, const QPalette &palette, int maxImageWidth)
+{
+    static const QRegularExpression style(QStringLiteral("<style[^>]*>.*</style>"),
+                                          QRegularExpression::DotMatchesEverythingOption |
+                                              QRegularExpression::CaseInsensitiveOption);
+    html.remove(style);
+    const QString text = palette.color(QPalette::Text).name();
+    const QString base = palette.color(QPalette::Base).name();
+    const QString mid = palette.color(QPalette::Mid).name();
+    const QString link = palette.color(QPalette::Link).name();
+    const QString sheet =
+        QStringLiteral("<style>body { color: %1; background: %2; } "
+                       "header, header h1, header p, h1, h2, h3 { color: %1; background: %2; } "
+                       "a { color: %3; } th, td { border: 1px solid %4; padding: 3px; } "
+                       "pre, code, kbd { font-family: monospace; }</style>")
+            .arg(text, base, link, mid);
+    html.replace(QRegularExpression(QStringLiteral("</head>"), QRegularExpression::CaseInsensitiveOption),
+                 sheet + QStringLiteral("</head>"));
+    // Pictures wider than the window are shown smaller, in proportion.
+    static const QRegularExpression image(QStringLiteral("<img\\s[^>]*src=\"([^\"]+)\"[^>]*>"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    qsizetype from = 0;
+    for (const QRegularExpressionMatch &m : image.globalMatch(html)) {
+        out += html.mid(from, m.capturedStart() - from);
+        QString tag = m.captured(0);
+        const QSize size = QImageReader(QDir(folder).filePath(m.captured(1))).size();
+        if (size.width() > maxImageWidth) {
+            static const QRegularExpression dimensions(QStringLiteral("\\s(width|height)=\"[^\"]*\""));
+            tag.remove(dimensions);
+            tag.insert(4, QStringLiteral(" width=\"%1\" height=\"%2\"")
+                              .arg(maxImageWidth)
+                              .arg(size.height() * maxImageWidth / size.width()));
+        }
+        out += tag;
+        from = m.capturedEnd();
+    }
+    return out + html.mid(from);
 }
 
 bool QtPrompts::shellProperties(QObject *, const QString &path)

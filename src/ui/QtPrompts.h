@@ -2,6 +2,8 @@
 
 #include "support/Prompts.h"
 
+class QPalette;
+
 // Prompts shown with Qt's own dialogs over the owner window.
 class QtPrompts : public Prompts {
 public:
@@ -17,3 +19,8 @@ public:
     bool shellProperties(QObject *owner, const QString &path) override;
     void showManual(QObject *owner, const QString &path) override;
 };
+
+// The manual's HTML as the program's own help window shows it: its web style
+// replaced by the palette's colours, pictures wider than maxImageWidth shown
+// at that width (their files are looked up in folder).
+QString manualForViewer(QString html, const QString &folder, const QPalette &palette, int maxImageWidth);

@@ -8,9 +8,9 @@
 #include "ui/TaskPickerDialog.h"
 #include "ui/WatermarkDialog.h"
 
-std::unique_ptr<TaskDialog> createTaskDialog(TaskKind kind, TaskSettings &settings, TaskListModel &tasks,
-                                             Prompts &prompts, QWidget *owner,
-                                             const OutputNameExample &example)
+namespace {
+std::unique_ptr<TaskDialog> newTaskDialog(TaskKind kind, TaskSettings &settings, TaskListModel &tasks,
+                                          Prompts &prompts, QWidget *owner, const OutputNameExample &example)
 {
     switch (taskKindInfo(kind).adder) {
     case TaskAdder::ResizeDialog:
@@ -27,6 +27,18 @@ std::unique_ptr<TaskDialog> createTaskDialog(TaskKind kind, TaskSettings &settin
         break;
     }
     return nullptr;
+}
+}  // namespace
+
+std::unique_ptr<TaskDialog> createTaskDialog(TaskKind kind, TaskSettings &settings, TaskListModel &tasks,
+                                             Prompts &prompts, QWidget *owner,
+                                             const OutputNameExample &example)
+{
+    std::unique_ptr<TaskDialog> dialog = newTaskDialog(kind, settings, tasks, prompts, owner, example);
+    // The manual's sections are named by the task keywords.
+    if (dialog)
+        dialog->setHelpSection(taskKeyword(kind));
+    return dialog;
 }
 
 void runTaskCommand(TaskKind kind, TaskSettings &settings, TaskListModel &tasks, Prompts &prompts,

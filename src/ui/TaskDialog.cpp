@@ -153,5 +153,5 @@ void TaskDialog::confirmAndClose()
 
 void TaskDialog::showHelp()
 {
-    openHelpFile(m_prompts, this);
+    openHelpFile(m_prompts, this, m_helpSection);
 }

@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPalette>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -87,6 +89,27 @@ private slots:
         });
         QCOMPARE(prompts.chooseFolder(nullptr, "Output", dir.path()), typed);
         QVERIFY(QFileInfo(typed).isDir());
+    }
+
+    // The help window: the palette's colours instead of the web page's, and
+    // no picture wider than the window.
+    void manualReadsInTheHelpWindow()
+    {
+        QTemporaryDir dir;
+        QImage(1200, 600, QImage::Format_RGB32).save(dir.filePath("wide.png"));
+        QImage(200, 100, QImage::Format_RGB32).save(dir.filePath("small.png"));
+        QPalette palette;
+        palette.setColor(QPalette::Text, QColor("#101010"));
+        palette.setColor(QPalette::Base, QColor("#fafafa"));
+        const QString html = manualForViewer(
+            "<html><head><style>header { color: #fff; "
+            "}</style></head><body><header><h1>Zephrane</h1></header>"
+            "<img src=\"wide.png\" alt=\"w\"><img src=\"small.png\" width=\"200\"></body></html>",
+            dir.path(), palette, 600);
+        QVERIFY(!html.contains("#fff;"));
+        QVERIFY(html.contains("color: #101010; background: #fafafa;"));
+        QVERIFY2(html.contains("<img width=\"600\" height=\"300\" src=\"wide.png\""), qPrintable(html));
+        QVERIFY(html.contains("<img src=\"small.png\" width=\"200\">"));
     }
 
     void fontDialogReturnsFontAndColour()

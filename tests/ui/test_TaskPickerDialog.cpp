@@ -9,6 +9,7 @@
 #include "ui/TaskDialog.h"
 #include "ui/TaskPickerDialog.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -33,6 +34,7 @@ private slots:
     void addOnNothing();
     void cropOpensTheEffectsDialogOnItsTab();
     void iconSizeByScreenDensity();
+    void helpOpensAtTheDialogsSection();
     void everyEntryShowsAndArrowsFollowTheGrid();
 
     void menuCommandsOfKindsAddedAtOnce();
@@ -229,9 +231,9 @@ void TestTaskPickerDialog::menuCommandsOfKindsAddedAtOnce()
     QStringList captions;
     for (const TaskRow &row : tasks.taskRows())
         captions << row.caption;
-    QCOMPARE(captions,
-             (QStringList{"Effects: Flip Horizontal", "Effects: Flip Vertical", "Effects: Grayscale",
-                          "Effects: Sepia", "Effects: Shadow", "Remove EXIF", "Remove Info", "Remove location"}));
+    QCOMPARE(captions, (QStringList{"Effects: Flip Horizontal", "Effects: Flip Vertical",
+                                    "Effects: Grayscale", "Effects: Sepia", "Effects: Shadow", "Remove EXIF",
+                                    "Remove Info", "Remove location"}));
     runTaskCommand(TaskKind::Sepia, s, tasks, prompts, nullptr);
     QCOMPARE(tasks.count(), 8);
     QCOMPARE(s, TaskSettings{});
@@ -342,6 +344,28 @@ void TestTaskPickerDialog::everyEntryShowsAndArrowsFollowTheGrid()
                      a.height() / 2,
                  info.pickerEntry);
     }
+}
+
+void TestTaskPickerDialog::helpOpensAtTheDialogsSection()
+{
+    QTemporaryDir program;
+    QFile manual(program.filePath("Zephrane.html"));
+    QVERIFY(manual.open(QIODevice::WriteOnly));
+    manual.write("<html><body><h3 id=\"crop\">Crop</h3></body></html>");
+    manual.close();
+    setProgramFolderOverride(program.path());
+    TaskSettings s;
+    TaskListModel tasks;
+    ScriptedPrompts prompts;  // the desktop opens nothing: the manual is shown inside
+    auto dialog = createTaskDialog(TaskKind::Crop, s, tasks, prompts, nullptr);
+    dialog->show();
+    clickButton(dialog.get(), "helpButton");
+    setProgramFolderOverride(noHelp.path());
+    QCOMPARE(prompts.count(ScriptedPrompts::Kind::ShellOpen), 1);
+    QVERIFY2(prompts.requests().first().text.endsWith("Zephrane.html#crop"),
+             qPrintable(prompts.requests().first().text));
+    QCOMPARE(prompts.requests().last().kind, ScriptedPrompts::Kind::ShowManual);
+    QCOMPARE(prompts.requests().last().text, prompts.requests().first().text);
 }
 
 QTEST_MAIN(TestTaskPickerDialog)
