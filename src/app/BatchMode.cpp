@@ -90,8 +90,10 @@ int runBatchMode(int argc, char *argv[])
                             {outputFolder, options.keepTimestamps, options.preserveFolders,
                              options.autoOrient, QGuiApplication::palette().color(QPalette::Button),
                              qint64(options.memoryLimitMiB) << 20});
-    job.images = batchImages(images.rows(), options.paths, options.shard);
-    job.listCount = images.count();
+    if (options.shard) {
+        job.wholeList = std::move(job.images);
+        job.images = batchImages(images.rows(), options.paths, options.shard);
+    }
     job.workers = options.jobs > 0 ? options.jobs : std::max(1, int(std::thread::hardware_concurrency()));
 
     if (options.dryRun)

@@ -46,24 +46,62 @@ void PreviewDialog::renderCurrentImage()
     const QString path = m_source.currentImagePath();
     // The title names the image shown, which changes as the user steps.
     setWindowTitle(tr("Preview - %1").arg(QFileInfo(path).fileName()));
-    PreviewRenderingDialog loading(*m_imageView, path, m_recipe, this);
+    const QString output = m_outputName ? m_outputName(path) : QString();
+    PreviewRenderingDialog loading(*m_imageView, path, m_recipe, this, QFileInfo(output).suffix());
     // Arrow keys pressed while the image is made still count, one a press.
     loading.installEventFilter(this);
     m_rendering = true;
     m_renderAgain = false;
+    m_image = {};
+    m_showingBefore = false;
     loading.exec();
     m_rendering = false;
     if (m_renderAgain) {
         m_startTimer->start();
         return;
     }
-    const QString output = m_outputName ? m_outputName(path) : QString();
+    m_image = loading.takeResult();
+    updateTitle();
+}
+
+void PreviewDialog::updateTitle()
+{
+    const QString path = m_source.currentImagePath();
+    const QString source = QFileInfo(path).fileName();
     const QSize size = m_imageView->imageSize();
-    if (!output.isEmpty() && !size.isEmpty())
-        setWindowTitle(tr("Preview - %1 -> %2 (%3 x %4 pixels)")
-                           .arg(QFileInfo(path).fileName(), output)
+    if (size.isEmpty())
+        return;
+    if (m_showingBefore) {
+        setWindowTitle(tr("Preview - %1 before the tasks (%2 x %3 pixels)")
+                           .arg(source)
                            .arg(size.width())
                            .arg(size.height()));
+        return;
+    }
+    const QString output = m_outputName ? m_outputName(path) : QString();
+    if (output.isEmpty()) {
+        setWindowTitle(tr("Preview - %1").arg(source));
+        return;
+    }
+    QString title =
+        tr("Preview - %1 -> %2 (%3 x %4 pixels").arg(source, output).arg(size.width()).arg(size.height());
+    if (m_image.bytes >= 0)
+        title +=
+            QStringLiteral(", ") + locale().formattedDataSize(m_image.bytes, 1, QLocale::DataSizeSIFormat);
+    setWindowTitle(title + QLatin1Char(')'));
+}
+
+void PreviewDialog::showBefore(bool before)
+{
+    if (m_image.after.width == 0 || before == m_showingBefore)
+        return;
+    const bool fit = m_imageView->fit();
+    const double zoom = m_imageView->zoom();
+    m_imageView->setImage(before ? m_image.before : m_image.after);
+    if (!fit)
+        m_imageView->zoomBy(zoom, QRectF(m_imageView->viewport()->rect()).center());
+    m_showingBefore = before;
+    updateTitle();
 }
 
 void PreviewDialog::keyPressEvent(QKeyEvent *event)
@@ -110,6 +148,9 @@ bool PreviewDialog::handleKey(int key)
         return true;
     case Qt::Key_F:
         m_imageView->setFit(true);
+        return true;
+    case Qt::Key_B:
+        showBefore(!m_showingBefore);
         return true;
     }
     return false;

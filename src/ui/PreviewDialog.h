@@ -16,8 +16,9 @@ class ZoomImageView;
 // Shows the selected image as a run would write it, fitted to the window
 // when the option says so (the default). The left and right arrow keys step through the image list, one
 // image a press even while an image is made; + and - zoom, 1 shows the
-// natural size and F fits again; a click on the image closes the window.
-// The title names the output file and its size in pixels.
+// natural size and F fits again; B switches between the image before and
+// after the tasks; a click on the image closes the window. The title names
+// the output file, its size in pixels and its encoded size.
 class PreviewDialog : public QDialog {
     Q_OBJECT
 public:
@@ -37,6 +38,9 @@ private slots:
     void renderCurrentImage();
     // True when the key was one of the preview's own.
     bool handleKey(int key);
+    // Shows the image before or after the tasks, at the same zoom.
+    void showBefore(bool before);
+    void updateTitle();
 
 private:
     ZoomImageView *m_imageView = nullptr;
@@ -44,6 +48,8 @@ private:
     PreviewRecipe m_recipe;
     QTimer *m_startTimer = nullptr;
     std::function<QString(const QString &path)> m_outputName;
+    PreviewImage m_image;  // of the image shown
+    bool m_showingBefore = false;
     bool m_rendering = false;    // an image is being made
     bool m_renderAgain = false;  // the selection moved meanwhile
 };

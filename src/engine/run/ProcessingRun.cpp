@@ -307,21 +307,12 @@ PreparedImage ProcessingRun::prepare(const RunImage &image, const OutputPlan &pl
         if (!prepared.hasEncoder)
             return prepared;
         try {
-            const int targetKB = m_job.settings.convert.targetKilobytes;
-            const auto sized = targetKB > 0 && m_job.ticked.contains(TaskKind::Convert)
-                                   ? qualityEncoderFor(extension, view.image(), view.params())
-                                   : std::nullopt;
-            if (sized) {
-                const SizedEncoding result = encodeWithinSize(
-                    qint64(targetKB) * 1000, encoderQualityFor(extension, view.params().encoder), *sized);
-                if (!result.fits)
-                    prepared.detail = QStringLiteral("Larger than %1 KB even at the lowest quality (%2 KB)")
-                                          .arg(targetKB)
-                                          .arg((result.bytes.size() + 999) / 1000);
-                prepared.file = result.bytes;
-            } else {
-                prepared.file = encodeImage(extension, view.image(), view.params());
-            }
+            const bool sized = m_job.ticked.contains(TaskKind::Convert);
+            OutputEncoding encoded = encodeOutput(extension, view.image(), view.params(),
+                                                  sized ? m_job.settings.convert.targetKilobytes : 0);
+            prepared.file = std::move(encoded.bytes);
+            if (!encoded.detail.isEmpty())
+                prepared.detail = encoded.detail;
         } catch (const std::exception &e) {
             prepared.encodeError = QString::fromStdString(e.what());
             return prepared;

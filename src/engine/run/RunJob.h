@@ -16,7 +16,7 @@ class TaskListModel;
 struct RunImage {
     QString name;        // file name
     QString path;        // folder, ending in '/'
-    int listIndex = -1;  // place in the whole list when the job holds a share of it
+    int listIndex = -1;  // place in wholeList when the job holds a share of it
     QString fullPath() const { return path + name; }
 };
 
@@ -44,8 +44,11 @@ struct RunJob {
     QColor background = QColor(240, 240, 240);  // fills the flattened watermark canvas
     qint64 memoryLimitBytes = 0;  // decoded images held at once; 0: MemoryBudget::defaultBytes()
     RunTexts texts;
-    int listCount = 0;  // rows of the whole list when the job holds a share of it
-    int workers = 0;    // threads preparing images ahead; 0: up to two
+    // The whole list, in display order, when images holds a share of it:
+    // counters and names told apart come from the whole list, so the shares
+    // together name what one run names.
+    std::vector<RunImage> wholeList;
+    int workers = 0;  // threads preparing images ahead; 0: up to two
 };
 
 // The run's choices that are not in the task list or the task settings.

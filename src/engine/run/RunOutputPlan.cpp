@@ -7,6 +7,11 @@
 
 #include <QSet>
 
+bool usesCopyRoute(const RunJob &job)
+{
+    return job.ticked.contains(TaskKind::Rename) && job.checkedTaskCount == 1;
+}
+
 namespace {
 // The values a rename name's tokens take for a source; names are formed
 // before the images load, so the header is enough.
@@ -22,21 +27,11 @@ TextTokens renameTokensFor(const RunJob &job, const RunImage &image)
     }
     return textTokensFor(image.fullPath(), params);
 }
-}  // namespace
 
-bool usesCopyRoute(const RunJob &job)
+// The output of one image at a position of a list of rowCount images.
+RunOutputPlan planOutput(const RunJob &job, const RunImage &image, int position, int rowCount)
 {
-    return job.ticked.contains(TaskKind::Rename) && job.checkedTaskCount == 1;
-}
-
-RunOutputPlan planRunOutput(const RunJob &job, int index)
-{
-    const RunImage &image = job.images[size_t(index)];
-    // A share of a larger list keeps the counters that list would give.
-    const int position = image.listIndex >= 0 ? image.listIndex : index;
-    const int rowCount = job.listCount > 0 ? job.listCount : int(job.images.size());
     const bool renamed = job.ticked.contains(TaskKind::Rename);
-
     RunOutputPlan plan;
     plan.relative = relativeFolderFor(image.path, job.preserveFolders);
     plan.name = renamed ? newBaseName(image.name, image.path, job.settings.rename, position, rowCount,
@@ -49,13 +44,32 @@ RunOutputPlan planRunOutput(const RunJob &job, int index)
     return plan;
 }
 
+bool holdsShare(const RunJob &job)
+{
+    return !job.wholeList.empty();
+}
+}  // namespace
+
+RunOutputPlan planRunOutput(const RunJob &job, int index)
+{
+    const RunImage &image = job.images[size_t(index)];
+    // A share of a larger list keeps the counters that list would give.
+    if (holdsShare(job))
+        return planOutput(job, image, image.listIndex, int(job.wholeList.size()));
+    return planOutput(job, image, index, int(job.images.size()));
+}
+
 std::vector<RunOutputPlan> planRunOutputs(const RunJob &job)
 {
+    // Names are told apart over the whole list, so that a share names its
+    // images as one run over the whole list does.
+    const std::vector<RunImage> &list = holdsShare(job) ? job.wholeList : job.images;
+    const int count = int(list.size());
     std::vector<RunOutputPlan> plans;
-    plans.reserve(job.images.size());
+    plans.reserve(list.size());
     QSet<QString> targets;
-    for (int index = 0; index < int(job.images.size()); ++index) {
-        plans.push_back(planRunOutput(job, index));
+    for (int index = 0; index < count; ++index) {
+        plans.push_back(planOutput(job, list[size_t(index)], index, count));
         targets.insert(plans.back().target);
     }
     // A later image that would get an earlier one's name takes the first
@@ -72,7 +86,13 @@ std::vector<RunOutputPlan> planRunOutputs(const RunJob &job)
         }
         claimed.insert(plan.target);
     }
-    return plans;
+    if (!holdsShare(job))
+        return plans;
+    std::vector<RunOutputPlan> share;
+    share.reserve(job.images.size());
+    for (const RunImage &image : job.images)
+        share.push_back(plans[size_t(image.listIndex)]);
+    return share;
 }
 
 QString sharedNameNote(const RunOutputPlan &plan)

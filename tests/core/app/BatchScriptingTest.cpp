@@ -282,30 +282,48 @@ TEST(BatchScripting, ShardsTogetherWriteWhatOneRunWrites)
     const QString in = makeSources(dir.path());
     for (int i = 0; i < 12; ++i)
         QFile::copy(in + "b.png", in + QString("sub/p%1.png").arg(i, 2, 10, QChar('0')));
-    // The counter of the renamed names is that of the whole list in every share.
-    const QStringList tasks{
-        "--task", "rename", "--set", "Rename.Name=Img_", "--convert", "jpeg", "--preserve-folders"};
-    ASSERT_EQ(runBatch(tasks + QStringList{"--output", dir.path() + "/whole", in}).exitCode, 0);
-    const QMap<QString, QByteArray> whole = fileDigests(dir.path() + "/whole");
-    ASSERT_EQ(whole.size(), 15);
-
-    constexpr int kShares = 3;
-    QMap<QString, QByteArray> together;
-    int filesWritten = 0;
-    for (int k = 0; k < kShares; ++k) {
-        const QString share = dir.path() + QString("/share%1").arg(k);
-        const BatchResult r = runBatch(
-            tasks + QStringList{"--shard", QString("%1/%2").arg(k).arg(kShares), "--output", share, in});
-        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-        const QMap<QString, QByteArray> part = fileDigests(share);
-        EXPECT_FALSE(part.isEmpty()) << "share " << k;
-        filesWritten += part.size();
-        together.insert(part);
+    // Six more images named b.png, in folders of their own.
+    for (int i = 0; i < 6; ++i) {
+        QDir().mkpath(in + QString("d%1").arg(i));
+        QFile::copy(in + "b.png", in + QString("d%1/b.png").arg(i));
     }
-    EXPECT_EQ(filesWritten, whole.size());  // disjoint
-    EXPECT_EQ(together, whole);
+    const struct {
+        QStringList tasks;
+        const char *what;
+    } cases[] = {
+        // The counter of the renamed names is that of the whole list in every share.
+        {{"--task", "rename", "--set", "Rename.Name=Img_", "--convert", "jpeg", "--preserve-folders"},
+         "counter"},
+        // The seven b.png meet in one folder: b.jpg, b-2.jpg ... over the whole list.
+        {{"--convert", "jpeg"}, "names told apart"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString runs = dir.path() + "/" + c.what;
+        ASSERT_EQ(runBatch(c.tasks + QStringList{"--output", runs + "/whole", in}).exitCode, 0);
+        const QMap<QString, QByteArray> whole = fileDigests(runs + "/whole");
+        ASSERT_EQ(whole.size(), 21);
+
+        constexpr int kShares = 3;
+        QMap<QString, QByteArray> together;
+        int filesWritten = 0;
+        for (int k = 0; k < kShares; ++k) {
+            const QString share = runs + QString("/share%1").arg(k);
+            const BatchResult r =
+                runBatch(c.tasks +
+                         QStringList{"--shard", QString("%1/%2").arg(k).arg(kShares), "--output", share, in});
+            ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+            const QMap<QString, QByteArray> part = fileDigests(share);
+            EXPECT_FALSE(part.isEmpty()) << "share " << k;
+            filesWritten += part.size();
+            together.insert(part);
+        }
+        EXPECT_EQ(filesWritten, whole.size());  // disjoint
+        EXPECT_EQ(together, whole);
+    }
 
     // The same share of the same tree seen under another mount point.
+    const QStringList &tasks = cases[0].tasks;
     const QString moved = dir.path() + "/elsewhere/in";
     QDir().mkpath(dir.path() + "/elsewhere");
     ASSERT_TRUE(QFile::link(in, moved));
@@ -320,7 +338,7 @@ TEST(BatchScripting, ShardsTogetherWriteWhatOneRunWrites)
         list.sort();
         return list;
     };
-    EXPECT_EQ(names(fileDigests(dir.path() + "/moved")), names(fileDigests(dir.path() + "/share1")));
+    EXPECT_EQ(names(fileDigests(dir.path() + "/moved")), names(fileDigests(dir.path() + "/counter/share1")));
 }
 
 TEST(BatchScripting, ProgressLineOnlyOnATerminal)
