@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <avif/avif.h>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -37,24 +38,22 @@ public:
     }
 };
 
+// Owns the decoder from the moment it is allocated: a file that fails to
+// parse must not leak it.
 class Decoder {
 public:
-    explicit Decoder(const QByteArray &data)
+    explicit Decoder(const QByteArray &data) : m_decoder(avifDecoderCreate())
     {
-        m_decoder = avifDecoderCreate();
         if (!m_decoder)
             throw ImageError(QStringLiteral("AVIF: out of memory"));
         m_decoder->maxThreads = 1;
         m_decoder->imageSizeLimit = uint32_t(kMaxImagePixels);
         m_decoder->imageDimensionLimit = uint32_t(kMaxImageSide);
-        check(avifDecoderSetIOMemory(m_decoder, reinterpret_cast<const uint8_t *>(data.constData()),
+        check(avifDecoderSetIOMemory(get(), reinterpret_cast<const uint8_t *>(data.constData()),
                                      size_t(data.size())));
-        check(avifDecoderParse(m_decoder));
+        check(avifDecoderParse(get()));
     }
-    ~Decoder() { avifDecoderDestroy(m_decoder); }
-    Decoder(const Decoder &) = delete;
-    Decoder &operator=(const Decoder &) = delete;
-    avifDecoder *get() const { return m_decoder; }
+    avifDecoder *get() const { return m_decoder.get(); }
     static void check(avifResult result)
     {
         if (result != AVIF_RESULT_OK)
@@ -62,7 +61,10 @@ public:
     }
 
 private:
-    avifDecoder *m_decoder = nullptr;
+    struct Destroy {
+        void operator()(avifDecoder *d) const { avifDecoderDestroy(d); }
+    };
+    std::unique_ptr<avifDecoder, Destroy> m_decoder;
 };
 
 QByteArray bytesOf(const avifRWData &data)
