@@ -18,7 +18,7 @@ struct MemoryReader {
     qsizetype pos = 0;
 };
 
-int readFromMemory(GifFileType *gif, GifByteType *out, int length)
+int readFromMemory(GifFileType *gif, GifByteType *out, int length) noexcept
 {
     auto *r = static_cast<MemoryReader *>(gif->UserData);
     const qsizetype n = std::min<qsizetype>(length, r->data->size() - r->pos);
@@ -29,10 +29,11 @@ int readFromMemory(GifFileType *gif, GifByteType *out, int length)
     return int(n);
 }
 
-int writeToMemory(GifFileType *gif, const GifByteType *in, int length)
+// A short count is giflib's write failure.
+int writeToMemory(GifFileType *gif, const GifByteType *in, int length) noexcept
 {
-    static_cast<QByteArray *>(gif->UserData)->append(reinterpret_cast<const char *>(in), length);
-    return length;
+    auto *out = static_cast<QByteArray *>(gif->UserData);
+    return succeedsInCallback([&] { out->append(reinterpret_cast<const char *>(in), length); }) ? length : 0;
 }
 
 QString gifError(int code)
