@@ -1,5 +1,5 @@
 # The help manual beside the built program, and the install layout:
-#   <libdir>/zephrane/     the program, its DICOM decoder module, Zephrane.html
+#   <libdir>/zephrane/     the program, its decoder helper and DICOM module, Zephrane.html
 #                          and its pictures; the program finds its module, help
 #                          and *.lng files beside itself
 #   bin/zephrane           a relative symbolic link to the program
@@ -31,6 +31,7 @@ add_custom_target(zephrane_help ALL DEPENDS ${ZEPHRANE_BUILT_HELP})
 
 install(TARGETS zephrane RUNTIME DESTINATION ${ZEPHRANE_INSTALL_PROGRAMDIR})
 install(TARGETS zephrane_dicom LIBRARY DESTINATION ${ZEPHRANE_INSTALL_PROGRAMDIR})
+install(TARGETS zephrane_decoder RUNTIME DESTINATION ${ZEPHRANE_INSTALL_PROGRAMDIR})
 install(FILES ${ZEPHRANE_DOCS}/Zephrane.html DESTINATION ${ZEPHRANE_INSTALL_PROGRAMDIR})
 install(FILES ${ZEPHRANE_HELP_IMAGES} DESTINATION ${ZEPHRANE_INSTALL_PROGRAMDIR}/images)
 
