@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary DESTDIR and checks what a desktop needs:
-# the program with its DICOM module, its manual and pictures, the bin/ link, the desktop entry,
+# the program with its decoder helper and DICOM module, its manual and pictures, the bin/ link, the desktop entry,
 # the icon and the file types.
 # Usage: check-install.sh BUILD_DIR PROGRAMDIR BINDIR DATADIR (relative dirs)
 set -euo pipefail
@@ -21,6 +21,19 @@ if [ ! -f "$prog/zephrane-dicom.so" ]; then
   fail "DICOM decoder module missing: $prog/zephrane-dicom.so"
 elif ! nm -D --defined-only "$prog/zephrane-dicom.so" | grep -q ' zephraneDicomDecoder$'; then
   fail "the DICOM decoder module has no entry point"
+fi
+# The decoder helper, which the program starts from its own folder: the
+# installed program reads a DICOM file and a metafile through it.
+if [ ! -x "$prog/zephrane-decoder" ]; then
+  fail "decoder helper missing: $prog/zephrane-decoder"
+else
+  data="$(cd "$(dirname "$0")/../data" && pwd)"
+  out="$dest/converted"
+  if ! "$prog/zephrane" --batch --convert png --output "$out" \
+    "$data/dicom/CT_small.dcm" "$data/metafile/$(ls "$data/metafile" | grep -m1 -i '\.wmf$')" >/dev/null 2>&1 ||
+    [ "$(find "$out" -name '*.png' | wc -l)" -ne 2 ]; then
+    fail "the installed program cannot read DICOM and WMF files through its helper"
+  fi
 fi
 # Every picture the manual shows is installed beside it.
 if [ -f "$prog/Zephrane.html" ]; then
