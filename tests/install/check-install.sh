@@ -30,7 +30,7 @@ else
   data="$(cd "$(dirname "$0")/../data" && pwd)"
   out="$dest/converted"
   if ! "$prog/zephrane" --batch --convert png --output "$out" \
-    "$data/dicom/CT_small.dcm" "$data/metafile/$(ls "$data/metafile" | grep -m1 -i '\.wmf$')" >/dev/null 2>&1 ||
+    "$data/dicom/CT_small.dcm" "$data/metafile/drawing.wmf" >/dev/null 2>&1 ||
     [ "$(find "$out" -name '*.png' | wc -l)" -ne 2 ]; then
     fail "the installed program cannot read DICOM and WMF files through its helper"
   fi
