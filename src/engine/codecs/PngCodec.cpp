@@ -576,6 +576,14 @@ QByteArray encodePng(const Raster &raster, const ImageParams &params)
 {
     if (raster.isEmpty())
         throw ImageError(QStringLiteral("PNG: empty image"));
+    // Row by row, without a packed copy of the picture; an interlaced file is
+    // written in passes over all rows, so only it packs them all first.
+    if (!params.encoder.pngInterlaced) {
+        PngRowEncoder encoder(raster.width, raster.height, raster.hasAlpha, isGreyOnly(raster), params);
+        for (int y = 0; y < raster.height; ++y)
+            encoder.writeRow(raster.row(y));
+        return encoder.finish();
+    }
     QByteArray out;
     EncodeContext ctx;
     ctx.state.out = &out;
