@@ -46,6 +46,25 @@ inline QByteArray gifBomb(quint16 side = 16000)
     return b;
 }
 
+// A valid GIF of 35 bytes: one black pixel at the top left of a side x side
+// screen that is otherwise transparent.
+inline QByteArray hugeScreenGif(quint16 side = 16000)
+{
+    QByteArray b("GIF89a");
+    le16(b, side);
+    le16(b, side);
+    b.append("\x80\0\0", 3);            // global palette of two colours
+    b.append("\0\0\0\xFF\xFF\xFF", 6);  // black, white
+    b.append(',');
+    le16(b, 0);
+    le16(b, 0);
+    le16(b, 1);
+    le16(b, 1);
+    b.append('\0');
+    b.append("\x02\x02\x44\x01\0;", 6);  // clear, black, end
+    return b;
+}
+
 inline void pngChunk(QByteArray &b, const char *type, const QByteArray &data)
 {
     be32(b, quint32(data.size()));
