@@ -1,6 +1,21 @@
 # What every fuzz script needs to know of the targets, said once: sourced by
-# scripts/fuzz.sh (fuzzing rounds) and scripts/fuzz-replay.sh (the replay CI
-# runs). Expects $root (the checkout) to be set.
+# scripts/fuzz.sh (fuzzing rounds), scripts/fuzz-replay.sh (the replay CI
+# runs) and scripts/asan-corpus.sh. Expects $root (the checkout) to be set.
+
+# clang and its sanitizer and libFuzzer runtimes, installed when missing.
+install_clang_sanitizers() {
+  local need=()
+  command -v clang++ >/dev/null || need+=(clang)
+  compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null ||
+    need+=(libclang-rt-dev)
+  [ ${#need[@]} -gt 0 ] || return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  echo "Installing: ${need[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
+}
 
 fuzz_targets() {
   for src in "$root"/fuzz/fuzz_*.cpp; do basename "$src" .cpp; done

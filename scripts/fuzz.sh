@@ -22,6 +22,7 @@ source "$root/fuzz/targets.sh"
 
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || mapfile -t targets < <(fuzz_targets)
+install_clang_sanitizers
 fuzz_configure "$build"
 nice cmake --build "$build" --parallel "${JOBS:-2}" --target "${targets[@]}"
 fuzz_sanitizer_env

@@ -1,6 +1,7 @@
 #include "engine/codecs/IsolatedCall.h"
 
 #include "engine/ImageError.h"
+#include "engine/codecs/IsolatedChild.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,20 +25,6 @@ namespace {
 
 const char kHelperName[] = "zephrane-decoder";
 
-bool writeAll(int fd, const char *data, qint64 size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size_t(size));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= n;
-    }
-    return true;
-}
-
 // Closes a descriptor when it goes out of scope.
 struct Fd {
     int fd = -1;
@@ -55,7 +42,7 @@ int inputFile(const QByteArray &input)
     const int fd = ::memfd_create("zephrane-input", MFD_CLOEXEC);
     if (fd < 0)
         return -1;
-    if (!writeAll(fd, input.constData(), input.size()) || ::lseek(fd, 0, SEEK_SET) != 0) {
+    if (!writeAllBytes(fd, input.constData(), input.size()) || ::lseek(fd, 0, SEEK_SET) != 0) {
         ::close(fd);
         return -1;
     }

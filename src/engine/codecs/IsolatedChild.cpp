@@ -11,9 +11,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-namespace {
-
-bool writeAll(int fd, const char *data, qint64 size)
+bool writeAllBytes(int fd, const char *data, qint64 size)
 {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size_t(size));
@@ -26,6 +24,8 @@ bool writeAll(int fd, const char *data, qint64 size)
     }
     return true;
 }
+
+namespace {
 
 QByteArray readAll(int fd)
 {
@@ -104,5 +104,5 @@ void serveIsolatedJob(int argc, char **argv, std::span<const IsolatedJobEntry> j
     const QByteArray reply = runJob(*job, input, what);
     // Ends at once, as a forked child would: the libraries' clean-up at exit
     // (and a leak check in a sanitizer build) is no part of the reply.
-    ::_exit(writeAll(STDOUT_FILENO, reply.constData(), reply.size()) ? 0 : 1);
+    ::_exit(writeAllBytes(STDOUT_FILENO, reply.constData(), reply.size()) ? 0 : 1);
 }

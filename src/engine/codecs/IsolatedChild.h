@@ -15,6 +15,9 @@ struct IsolatedJobEntry {
     void (*prepare)() = nullptr;
 };
 
+// Writes all of data to a descriptor, through interruptions; false on failure.
+bool writeAllBytes(int fd, const char *data, qint64 size);
+
 // Arguments: JOB WHAT MEMORYBYTES. Reads the input from standard input and
 // writes one status byte ('0' result, '1' error message) and the data to
 // standard output, then ends the process.

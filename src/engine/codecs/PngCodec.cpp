@@ -151,37 +151,30 @@ void requireEnoughPixelData(const QByteArray &data, png_structp png, png_infop i
 // libpng's structures, owned from the moment they exist: every way out (a
 // libpng error, an ImageError, a bad_alloc from the raster or a row stage)
 // frees them.
-struct PngReadStruct {
+template <bool Writing> struct PngStructs {
     png_structp png = nullptr;
     png_infop info = nullptr;
 
-    explicit PngReadStruct(PngState &state)
-        : png(png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, onError, onWarning))
+    explicit PngStructs(PngState &state)
+        : png(Writing ? png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, onError, onWarning)
+                      : png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, onError, onWarning))
     {
         info = png ? png_create_info_struct(png) : nullptr;
         if (!info)
             throw ImageError(QStringLiteral("PNG: out of memory"));
     }
-    ~PngReadStruct() { png_destroy_read_struct(&png, &info, nullptr); }
-    PngReadStruct(const PngReadStruct &) = delete;
-    PngReadStruct &operator=(const PngReadStruct &) = delete;
-};
-
-struct PngWriteStruct {
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-
-    explicit PngWriteStruct(PngState &state)
-        : png(png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, onError, onWarning))
+    ~PngStructs()
     {
-        info = png ? png_create_info_struct(png) : nullptr;
-        if (!info)
-            throw ImageError(QStringLiteral("PNG: out of memory"));
+        if constexpr (Writing)
+            png_destroy_write_struct(&png, &info);
+        else
+            png_destroy_read_struct(&png, &info, nullptr);
     }
-    ~PngWriteStruct() { png_destroy_write_struct(&png, &info); }
-    PngWriteStruct(const PngWriteStruct &) = delete;
-    PngWriteStruct &operator=(const PngWriteStruct &) = delete;
+    PngStructs(const PngStructs &) = delete;
+    PngStructs &operator=(const PngStructs &) = delete;
 };
+using PngReadStruct = PngStructs<false>;
+using PngWriteStruct = PngStructs<true>;
 
 bool runDecode(DecodeContext &ctx, png_structp png, png_infop info)
 {
