@@ -56,3 +56,6 @@ echo
 printf '%-20s %12s %8s %8s\n' target executions coverage findings
 printf '%s\n' "${summary[@]}"
 echo "(findings: $build/fuzz-runs/<target>/findings; totals: fuzz/rounds.tsv)"
+echo
+echo "All rounds so far:"
+fuzz_totals
