@@ -77,12 +77,12 @@ fuzz_sanitizer_env() {
 # Reliability table shows them: hours, executions, the highest coverage, and
 # findings.
 fuzz_totals() {
+  echo "| Target | Hours | Executions | Coverage | Findings |"
+  echo "|---|---|---|---|---|"
   awk -F'\t' 'NR > 1 {
       s[$2] += $3; e[$2] += $4; f[$2] += $6; if ($5 > c[$2]) c[$2] = $5
     }
     END {
-      print "| Target | Hours | Executions | Coverage | Findings |"
-      print "|---|---|---|---|---|"
       for (t in s) printf "| %s | %.2f | %d | %d | %d |\n", t, s[t] / 3600, e[t], c[t], f[t]
     }' "$root/fuzz/rounds.tsv" | sort
 }
