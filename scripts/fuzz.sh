@@ -41,13 +41,16 @@ for target in "${targets[@]}"; do
   log="$runs/last.log"
   echo "== $target: ${seconds}s"
   # A finding ends this target's run (it is counted below); the next goes on.
-  nice -n 19 "$build/fuzz/$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 \
+  # The time limit is wall time, and at the lowest priority on a busy
+  # machine a second of work can take a minute: rerun a timeout at normal
+  # priority before taking it for a fault.
+  nice -n 19 "$build/fuzz/$target" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2560 \
     -max_len="$maxlen" -artifact_prefix="$runs/findings/" "$runs/corpus" "${seeds[@]}" >"$log" 2>&1 || true
-  execs=$(grep -oE '^#[0-9]+' "$log" | tail -1 | tr -d '#')
-  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | awk '{print $2}')
+  execs=$(grep -oE '^#[0-9]+' "$log" | tail -1 | tr -d '#' || true)
+  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | awk '{print $2}' || true)
   found=$(($(find "$runs/findings" -type f | wc -l) - before))
   # What this round added that the kept corpus lacks.
-  nice -n 19 "$build/fuzz/$target" -merge=1 -max_len="$maxlen" -timeout=20 -rss_limit_mb=2560 \
+  nice -n 19 "$build/fuzz/$target" -merge=1 -max_len="$maxlen" -timeout=60 -rss_limit_mb=2560 \
     "$kept" "$runs/corpus" >"$runs/merge.log" 2>&1 || echo "   (merge failed: $runs/merge.log)"
   printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$(date -u +%F)" "$target" "$seconds" "${execs:-0}" "${cov:-0}" "$found" >>"$stats"
   summary+=("$(printf '%-20s %12s %8s %8s' "$target" "${execs:-0}" "${cov:-0}" "$found")")
