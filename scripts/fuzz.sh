@@ -40,6 +40,7 @@ for target in "${targets[@]}"; do
   before=$(find "$runs/findings" -type f | wc -l)
   log="$runs/last.log"
   echo "== $target: ${seconds}s"
+  start=$SECONDS
   # A finding ends this target's run (it is counted below); the next goes on.
   # The time limit is wall time, and at the lowest priority on a busy
   # machine a second of work can take a minute: rerun a timeout at normal
@@ -49,10 +50,11 @@ for target in "${targets[@]}"; do
   execs=$(grep -oE '^#[0-9]+' "$log" | tail -1 | tr -d '#' || true)
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | awk '{print $2}' || true)
   found=$(($(find "$runs/findings" -type f | wc -l) - before))
+  spent=$((SECONDS - start))
   # What this round added that the kept corpus lacks.
   nice -n 19 "$build/fuzz/$target" -merge=1 -max_len="$maxlen" -timeout=60 -rss_limit_mb=2560 \
     "$kept" "$runs/corpus" >"$runs/merge.log" 2>&1 || echo "   (merge failed: $runs/merge.log)"
-  printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$(date -u +%F)" "$target" "$seconds" "${execs:-0}" "${cov:-0}" "$found" >>"$stats"
+  printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$(date -u +%F)" "$target" "$spent" "${execs:-0}" "${cov:-0}" "$found" >>"$stats"
   summary+=("$(printf '%-20s %12s %8s %8s' "$target" "${execs:-0}" "${cov:-0}" "$found")")
 done
 echo
