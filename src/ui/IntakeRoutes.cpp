@@ -45,7 +45,7 @@ void MainController::addImages()
 void MainController::addFolder()
 {
     const QString folder = m_parts.prompts.chooseFolder(
-        m_owner, QStringLiteral("Select a directory containing photos."), QString());
+        m_owner, tr("Select a directory containing photos."), QString());
     if (!folder.isEmpty())
         runIntakeOn({folder});
 }
