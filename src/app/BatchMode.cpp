@@ -3,6 +3,7 @@
 #include "app/BatchHost.h"
 #include "app/BatchImages.h"
 #include "app/BatchOptions.h"
+#include "support/Language.h"
 #include "app/CommandLine.h"
 #include "app/DryRun.h"
 #include "collection/ImageIntake.h"
@@ -43,6 +44,7 @@ int runBatchMode(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    installProgramLanguage();
 
     BatchOptions options;
     if (const std::optional<QString> error = parseBatchOptions(app.arguments(), options))
