@@ -21,6 +21,29 @@
     </message>
 </context>
 <context>
+    <name>BatchMode</name>
+    <message>
+        <source>Try 'zephrane --help' for more information.</source>
+        <translation>Mit „zephrane --help“ erhalten Sie weitere Informationen.</translation>
+    </message>
+    <message>
+        <source>no tasks: give a TASKFILE or tasks on the command line</source>
+        <translation>keine Aufgaben: geben Sie eine AUFGABENDATEI oder Aufgaben auf der Befehlszeile an</translation>
+    </message>
+    <message>
+        <source>cannot read the task file '%1'</source>
+        <translation>die Aufgabendatei „%1“ kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>the task file '%1' holds no tasks</source>
+        <translation>die Aufgabendatei „%1“ enthält keine Aufgaben</translation>
+    </message>
+    <message>
+        <source>no images found in the given paths</source>
+        <translation>in den angegebenen Pfaden wurden keine Bilder gefunden</translation>
+    </message>
+</context>
+<context>
     <name>ConvertDialog</name>
     <message>
         <source>JPEG Format (*.jpg)</source>
@@ -185,6 +208,57 @@
     <message>
         <source>Output format:</source>
         <translation>Ausgabeformat:</translation>
+    </message>
+</context>
+<context>
+    <name>DryRun</name>
+    <message>
+        <source>%1: Error: %2</source>
+        <translation>%1: Fehler: %2</translation>
+    </message>
+    <message>
+        <source>%1: nothing written (%2)</source>
+        <translation>%1: nichts geschrieben (%2)</translation>
+    </message>
+    <message>
+        <source>%1 -&gt; %2 (%3): exists, would be skipped</source>
+        <translation>%1 -&gt; %2 (%3): vorhanden, würde übersprungen</translation>
+    </message>
+    <message>
+        <source>%1 -&gt; %2 (%3): %4</source>
+        <translation>%1 -&gt; %2 (%3): %4</translation>
+    </message>
+    <message>
+        <source>exists, would be overwritten</source>
+        <translation>vorhanden, würde überschrieben</translation>
+    </message>
+    <message>
+        <source>would be written</source>
+        <translation>würde geschrieben</translation>
+    </message>
+    <message>
+        <source>not an image this program can read</source>
+        <translation>kein Bild, das dieses Programm lesen kann</translation>
+    </message>
+    <message>
+        <source>cannot read the file</source>
+        <translation>die Datei kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>no encoder for the output format</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>output exists</source>
+        <translation>Ausgabe vorhanden</translation>
+    </message>
+    <message>
+        <source>output exists, would be overwritten</source>
+        <translation>Ausgabe vorhanden, würde überschrieben</translation>
+    </message>
+    <message>
+        <source>Dry run: %1 images, %2 would be written, %3 skipped, %4 errors. Nothing was written.</source>
+        <translation>Probelauf: %1 Bilder, %2 würden geschrieben, %3 übersprungen, %4 Fehler. Es wurde nichts geschrieben.</translation>
     </message>
 </context>
 <context>
@@ -807,6 +881,13 @@
     <message>
         <source>This format cannot be written; tick Convert to write it in another.</source>
         <translation>Dieses Format kann nicht geschrieben werden; haken Sie „Konvertieren“ an, um in ein anderes zu schreiben.</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressLine</name>
+    <message>
+        <source>%1/%2 images, %3 errors, %4 images/s, %5 elapsed, %6 left</source>
+        <translation>%1/%2 Bilder, %3 Fehler, %4 Bilder/s, %5 vergangen, %6 verbleibend</translation>
     </message>
 </context>
 <context>

@@ -69,12 +69,12 @@ QVariant ImageListModel::headerData(int section, Qt::Orientation orientation, in
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    static const char *const titles[] = {QT_TRANSLATE_NOOP("ImageListModel", "Name"),
-                                         QT_TRANSLATE_NOOP("ImageListModel", "Resolution"),
-                                         QT_TRANSLATE_NOOP("ImageListModel", "Type"),
-                                         QT_TRANSLATE_NOOP("ImageListModel", "Path")};
-    return section >= 0 && section < ColumnCount ? QCoreApplication::translate("ImageListModel", titles[section])
-                                                 : QVariant();
+    static const char *const titles[] = {
+        QT_TRANSLATE_NOOP("ImageListModel", "Name"), QT_TRANSLATE_NOOP("ImageListModel", "Resolution"),
+        QT_TRANSLATE_NOOP("ImageListModel", "Type"), QT_TRANSLATE_NOOP("ImageListModel", "Path")};
+    return section >= 0 && section < ColumnCount
+               ? QCoreApplication::translate("ImageListModel", titles[section])
+               : QVariant();
 }
 
 QStringList ImageListModel::fullPaths() const

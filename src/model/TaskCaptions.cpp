@@ -10,8 +10,7 @@ QString num(int value)
 
 // The English names through the program's language, on every call: the
 // language is chosen after the first static could have been built.
-template <size_t N>
-QStringList translatedList(const char *const (&names)[N])
+template <size_t N> QStringList translatedList(const char *const (&names)[N])
 {
     QStringList list;
     for (const char *name : names)
@@ -29,18 +28,12 @@ QString entry(const QStringList &list, int index)
 QStringList resizeFilterNames()
 {
     static const char *const names[] = {
-        QT_TRANSLATE_NOOP("TaskCaptions", "None"),
-        QT_TRANSLATE_NOOP("TaskCaptions", "Linear"),
-        QT_TRANSLATE_NOOP("TaskCaptions", "FastLinear"),
-        QT_TRANSLATE_NOOP("TaskCaptions", "Triangle"),
-        QT_TRANSLATE_NOOP("TaskCaptions", "Hermite"),
-        QT_TRANSLATE_NOOP("TaskCaptions", "Bell"),
-        QT_TRANSLATE_NOOP("TaskCaptions", "BSpline"),
-        QT_TRANSLATE_NOOP("TaskCaptions", "Lanczos3"),
-        QT_TRANSLATE_NOOP("TaskCaptions", "Mitchell"),
-        QT_TRANSLATE_NOOP("TaskCaptions", "Nearest"),
-        QT_TRANSLATE_NOOP("TaskCaptions", "Bilinear "),
-        QT_TRANSLATE_NOOP("TaskCaptions", "Bicubic"),
+        QT_TRANSLATE_NOOP("TaskCaptions", "None"),       QT_TRANSLATE_NOOP("TaskCaptions", "Linear"),
+        QT_TRANSLATE_NOOP("TaskCaptions", "FastLinear"), QT_TRANSLATE_NOOP("TaskCaptions", "Triangle"),
+        QT_TRANSLATE_NOOP("TaskCaptions", "Hermite"),    QT_TRANSLATE_NOOP("TaskCaptions", "Bell"),
+        QT_TRANSLATE_NOOP("TaskCaptions", "BSpline"),    QT_TRANSLATE_NOOP("TaskCaptions", "Lanczos3"),
+        QT_TRANSLATE_NOOP("TaskCaptions", "Mitchell"),   QT_TRANSLATE_NOOP("TaskCaptions", "Nearest"),
+        QT_TRANSLATE_NOOP("TaskCaptions", "Bilinear "),  QT_TRANSLATE_NOOP("TaskCaptions", "Bicubic"),
     };
     return translatedList(names);
 }
@@ -48,14 +41,10 @@ QStringList resizeFilterNames()
 QStringList effectsFilterNames()
 {
     static const char *const names[] = {
-        QT_TRANSLATE_NOOP("TaskCaptions", "None"),
-        QT_TRANSLATE_NOOP("TaskCaptions", "Blur"),
-        QT_TRANSLATE_NOOP("TaskCaptions", "Edge"),
-        QT_TRANSLATE_NOOP("TaskCaptions", "Emboss"),
-        QT_TRANSLATE_NOOP("TaskCaptions", "HighPass1"),
-        QT_TRANSLATE_NOOP("TaskCaptions", "HighPass2"),
-        QT_TRANSLATE_NOOP("TaskCaptions", "HighPass3"),
-        QT_TRANSLATE_NOOP("TaskCaptions", "LowPass1"),
+        QT_TRANSLATE_NOOP("TaskCaptions", "None"),      QT_TRANSLATE_NOOP("TaskCaptions", "Blur"),
+        QT_TRANSLATE_NOOP("TaskCaptions", "Edge"),      QT_TRANSLATE_NOOP("TaskCaptions", "Emboss"),
+        QT_TRANSLATE_NOOP("TaskCaptions", "HighPass1"), QT_TRANSLATE_NOOP("TaskCaptions", "HighPass2"),
+        QT_TRANSLATE_NOOP("TaskCaptions", "HighPass3"), QT_TRANSLATE_NOOP("TaskCaptions", "LowPass1"),
         QT_TRANSLATE_NOOP("TaskCaptions", "LowPass2"),
     };
     return translatedList(names);
@@ -74,12 +63,9 @@ QStringList rotateChoiceNames()
 QStringList convertFormatNames()
 {
     static const char *const names[] = {
-        QT_TRANSLATE_NOOP("TaskCaptions", "JPEG"),
-        QT_TRANSLATE_NOOP("TaskCaptions", "PNG"),
-        QT_TRANSLATE_NOOP("TaskCaptions", "BMP"),
-        QT_TRANSLATE_NOOP("TaskCaptions", "GIF"),
-        QT_TRANSLATE_NOOP("TaskCaptions", "TIFF"),
-        QT_TRANSLATE_NOOP("TaskCaptions", "WebP"),
+        QT_TRANSLATE_NOOP("TaskCaptions", "JPEG"), QT_TRANSLATE_NOOP("TaskCaptions", "PNG"),
+        QT_TRANSLATE_NOOP("TaskCaptions", "BMP"),  QT_TRANSLATE_NOOP("TaskCaptions", "GIF"),
+        QT_TRANSLATE_NOOP("TaskCaptions", "TIFF"), QT_TRANSLATE_NOOP("TaskCaptions", "WebP"),
         QT_TRANSLATE_NOOP("TaskCaptions", "AVIF"),
     };
     return translatedList(names);
@@ -95,7 +81,8 @@ QString resizeCaption(const ResizeSettings &r)
     case 3:
         size = QStringLiteral("%1x%2 %3")
                    .arg(num(r.widthInches), num(r.heightInches),
-                        r.inInches ? QCoreApplication::translate("TaskCaptions", "inches") : QCoreApplication::translate("TaskCaptions", "cm"));
+                        r.inInches ? QCoreApplication::translate("TaskCaptions", "inches")
+                                   : QCoreApplication::translate("TaskCaptions", "cm"));
         break;
     case 4:
         size = QCoreApplication::translate("TaskCaptions", "long edge %1").arg(num(r.longEdge));
@@ -129,7 +116,8 @@ QString convertCaption(int format)
 
 QString renameCaption(const RenameSettings &r)
 {
-    const QString head = r.asPrefix ? QCoreApplication::translate("TaskCaptions", "Rename (prefix+") : QCoreApplication::translate("TaskCaptions", "Rename (");
+    const QString head = r.asPrefix ? QCoreApplication::translate("TaskCaptions", "Rename (prefix+")
+                                    : QCoreApplication::translate("TaskCaptions", "Rename (");
     return head + QLatin1Char('"') + r.pattern + QLatin1Char('"') + QLatin1Char(')');
 }
 
@@ -139,7 +127,8 @@ QString effectsCaption(TaskKind kind, const EffectsSettings &e)
     const int rotate = e.rotation == 0 || e.rotation == 1 ? e.rotation : 2;
     switch (kind) {
     case TaskKind::Rotate:
-        return QCoreApplication::translate("TaskCaptions", "Effects: Rotate (%1)").arg(rotateChoiceNames().at(rotate));
+        return QCoreApplication::translate("TaskCaptions", "Effects: Rotate (%1)")
+            .arg(rotateChoiceNames().at(rotate));
     case TaskKind::Colorize:
         return QCoreApplication::translate("TaskCaptions", "Effects: Colorize (H:%1, S:%2, L:%3)")
             .arg(num(e.colorizeHue), num(e.colorizeSaturation), num(e.colorizeLuminosity));
@@ -150,11 +139,14 @@ QString effectsCaption(TaskKind kind, const EffectsSettings &e)
         return QCoreApplication::translate("TaskCaptions", "Effects: Crop (%1, %2, %3, %4)")
             .arg(num(e.cropX1), num(e.cropY1), num(e.cropX2), num(e.cropY2));
     case TaskKind::Filter:
-        return QCoreApplication::translate("TaskCaptions", "Effects: Filter (%1)").arg(entry(effectsFilterNames(), e.filter));
+        return QCoreApplication::translate("TaskCaptions", "Effects: Filter (%1)")
+            .arg(entry(effectsFilterNames(), e.filter));
     case TaskKind::Round:
-        return QCoreApplication::translate("TaskCaptions", "Effects: Round (%1, %2)").arg(num(e.cornerWidth), num(e.cornerHeight));
+        return QCoreApplication::translate("TaskCaptions", "Effects: Round (%1, %2)")
+            .arg(num(e.cornerWidth), num(e.cornerHeight));
     case TaskKind::Contrast:
-        return QCoreApplication::translate("TaskCaptions", "Effects: Contrast (%1)").arg(num(e.contrastAmount));
+        return QCoreApplication::translate("TaskCaptions", "Effects: Contrast (%1)")
+            .arg(num(e.contrastAmount));
     default:
         return QString();
     }

@@ -57,14 +57,16 @@ inline constexpr TranslatedText HelpFileNotFound{
     "90", QT_TRANSLATE_NOOP("Zephrane", "The help file is not found. Please re-install the program.")};
 // Image search window
 inline constexpr TranslatedText Abort{"83", QT_TRANSLATE_NOOP("Zephrane", "Abort")};
-inline constexpr TranslatedText SearchingForImages{"84", QT_TRANSLATE_NOOP("Zephrane", "Searching for images...")};
+inline constexpr TranslatedText SearchingForImages{"84",
+                                                   QT_TRANSLATE_NOOP("Zephrane", "Searching for images...")};
 inline constexpr TranslatedText Found{"85", QT_TRANSLATE_NOOP("Zephrane", "found")};
 inline constexpr TranslatedText AddingImages{"86", QT_TRANSLATE_NOOP("Zephrane", "Adding images...")};
 inline constexpr TranslatedText Of{"87", QT_TRANSLATE_NOOP("Zephrane", "of")};
 // Preview loading window
 inline constexpr TranslatedText ApplyingEffects{"164", QT_TRANSLATE_NOOP("Zephrane", "Applying effects...")};
 // Processing window
-inline constexpr TranslatedText AlreadyExists{"97", QT_TRANSLATE_NOOP("Zephrane", "already exists. Would you like replace it?")};
+inline constexpr TranslatedText AlreadyExists{
+    "97", QT_TRANSLATE_NOOP("Zephrane", "already exists. Would you like replace it?")};
 inline constexpr TranslatedText Processing{"98", QT_TRANSLATE_NOOP("Zephrane", "Processing")};
 inline constexpr TranslatedText Processed{"127", QT_TRANSLATE_NOOP("Zephrane", "Processed:")};
 inline constexpr TranslatedText Errors{"128", QT_TRANSLATE_NOOP("Zephrane", "Errors:")};
@@ -74,17 +76,20 @@ inline constexpr TranslatedText TimeElapsed{"163", QT_TRANSLATE_NOOP("Zephrane",
 inline constexpr TranslatedText Cancel{"70", QT_TRANSLATE_NOOP("Zephrane", "Cancel")};
 inline constexpr TranslatedText Total{"131", QT_TRANSLATE_NOOP("Zephrane", "Total:")};
 inline constexpr TranslatedText TimeRemaining{"1901", QT_TRANSLATE_NOOP("Zephrane", "Time remaining:")};
-inline constexpr TranslatedText StopQuestion{"1902", QT_TRANSLATE_NOOP("Zephrane", "Stop processing after the image in hand?")};
+inline constexpr TranslatedText StopQuestion{
+    "1902", QT_TRANSLATE_NOOP("Zephrane", "Stop processing after the image in hand?")};
 // Start of a run
-inline constexpr TranslatedText OutputFolderUnusable{"1903", QT_TRANSLATE_NOOP("Zephrane", "The output folder cannot be used.")};
+inline constexpr TranslatedText OutputFolderUnusable{
+    "1903", QT_TRANSLATE_NOOP("Zephrane", "The output folder cannot be used.")};
 // Opening a file or folder with the desktop
 inline constexpr TranslatedText NoProgramToOpen{
     "1904",
     QT_TRANSLATE_NOOP("Zephrane", "The desktop found no program to open \"%1\". Install one (for example "
                                   "xdg-utils) or open it by hand.")};
 // Rotate left/right
-inline constexpr TranslatedText NotRotated{"1905", QT_TRANSLATE_NOOP("Zephrane", "\"%1\" was not rotated. Only JPEG files can be turned "
-                                                   "here, and the file and its folder must be writable.")};
+inline constexpr TranslatedText NotRotated{
+    "1905", QT_TRANSLATE_NOOP("Zephrane", "\"%1\" was not rotated. Only JPEG files can be turned "
+                                          "here, and the file and its folder must be writable.")};
 // Status bar of the main window
 inline constexpr TranslatedText Image{"92", QT_TRANSLATE_NOOP("Zephrane", "image")};
 inline constexpr TranslatedText Images{"93", QT_TRANSLATE_NOOP("Zephrane", "images")};
@@ -96,12 +101,18 @@ inline constexpr TranslatedText Lossless{"302", QT_TRANSLATE_NOOP("Zephrane", "L
 inline constexpr TranslatedText SpeedLabel{"303", QT_TRANSLATE_NOOP("Zephrane", "Speed:")};
 
 // Photo tasks: menu Settings, resize, convert, rename and watermark dialogs
-inline constexpr TranslatedText TurnUpright{"TurnUpright", QT_TRANSLATE_NOOP("Zephrane", "Turn images upright (EXIF orientation)")};
-inline constexpr TranslatedText ResizeByLongEdge{"ResizeByLongEdge", QT_TRANSLATE_NOOP("Zephrane", "Resize by long edge")};
-inline constexpr TranslatedText LongEdgePixels{"LongEdgePixels", QT_TRANSLATE_NOOP("Zephrane", "Long edge (in pixels):")};
-inline constexpr TranslatedText ShrinkOnly{"ShrinkOnly", QT_TRANSLATE_NOOP("Zephrane", "Shrink only (never enlarge)")};
-inline constexpr TranslatedText ConvertToSrgb{"ConvertToSrgb", QT_TRANSLATE_NOOP("Zephrane", "Convert colours to sRGB")};
-inline constexpr TranslatedText TargetFileSize{"TargetFileSize", QT_TRANSLATE_NOOP("Zephrane", "Target file size (KB, 0 = off):")};
+inline constexpr TranslatedText TurnUpright{
+    "TurnUpright", QT_TRANSLATE_NOOP("Zephrane", "Turn images upright (EXIF orientation)")};
+inline constexpr TranslatedText ResizeByLongEdge{"ResizeByLongEdge",
+                                                 QT_TRANSLATE_NOOP("Zephrane", "Resize by long edge")};
+inline constexpr TranslatedText LongEdgePixels{"LongEdgePixels",
+                                               QT_TRANSLATE_NOOP("Zephrane", "Long edge (in pixels):")};
+inline constexpr TranslatedText ShrinkOnly{"ShrinkOnly",
+                                           QT_TRANSLATE_NOOP("Zephrane", "Shrink only (never enlarge)")};
+inline constexpr TranslatedText ConvertToSrgb{"ConvertToSrgb",
+                                              QT_TRANSLATE_NOOP("Zephrane", "Convert colours to sRGB")};
+inline constexpr TranslatedText TargetFileSize{
+    "TargetFileSize", QT_TRANSLATE_NOOP("Zephrane", "Target file size (KB, 0 = off):")};
 inline constexpr TranslatedText InsertToken{"InsertToken", QT_TRANSLATE_NOOP("Zephrane", "Insert token")};
 inline constexpr TranslatedText ValuesOutOfRange{
     "ValuesOutOfRange",
@@ -110,14 +121,52 @@ inline constexpr TranslatedText AndMore{"AndMore", QT_TRANSLATE_NOOP("Zephrane",
 
 // All of them, for listing and tests.
 inline constexpr std::array<TranslatedText, 46> All{{
-    Positions[0],    Positions[1],   Positions[2], Positions[3],     Positions[4],   Positions[5],
-    Positions[6],    Positions[7],   Positions[8], HelpFileNotFound, Abort,          SearchingForImages,
-    Found,           AddingImages,   Of,           ApplyingEffects,  AlreadyExists,  Processing,
-    Processed,       Errors,         Source,       Output,           TimeElapsed,    Cancel,
-    Total,           Image,          Images,       Selected,         QualityLabel,   EffortLabel,
-    Lossless,        SpeedLabel,     TurnUpright,  ResizeByLongEdge, LongEdgePixels, ShrinkOnly,
-    ConvertToSrgb,   TargetFileSize, InsertToken,  TimeRemaining,    StopQuestion,   OutputFolderUnusable,
-    NoProgramToOpen, NotRotated,     ValuesOutOfRange, AndMore,
+    Positions[0],
+    Positions[1],
+    Positions[2],
+    Positions[3],
+    Positions[4],
+    Positions[5],
+    Positions[6],
+    Positions[7],
+    Positions[8],
+    HelpFileNotFound,
+    Abort,
+    SearchingForImages,
+    Found,
+    AddingImages,
+    Of,
+    ApplyingEffects,
+    AlreadyExists,
+    Processing,
+    Processed,
+    Errors,
+    Source,
+    Output,
+    TimeElapsed,
+    Cancel,
+    Total,
+    Image,
+    Images,
+    Selected,
+    QualityLabel,
+    EffortLabel,
+    Lossless,
+    SpeedLabel,
+    TurnUpright,
+    ResizeByLongEdge,
+    LongEdgePixels,
+    ShrinkOnly,
+    ConvertToSrgb,
+    TargetFileSize,
+    InsertToken,
+    TimeRemaining,
+    StopQuestion,
+    OutputFolderUnusable,
+    NoProgramToOpen,
+    NotRotated,
+    ValuesOutOfRange,
+    AndMore,
 }};
 }  // namespace Texts
 

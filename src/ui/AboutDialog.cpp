@@ -59,8 +59,7 @@ AboutDialog::AboutDialog(Prompts &prompts, QUrl makerSite, QWidget *owner)
     for (QWidget *w : std::initializer_list<QWidget *>{picture, m_nameLabel, m_versionLabel, m_linkLabel})
         w->installEventFilter(this);
 
-    m_licenceLabel =
-        new QLabel(tr("Free software under the GNU General Public License, version 3."), this);
+    m_licenceLabel = new QLabel(tr("Free software under the GNU General Public License, version 3."), this);
     m_licenceLabel->setWordWrap(true);
     m_closeButton = new QPushButton(tr("Close"), this);
     m_closeButton->setObjectName(QStringLiteral("closeButton"));

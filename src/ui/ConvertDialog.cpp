@@ -16,12 +16,31 @@
 #include <QLineEdit>
 
 namespace {
-const char *const kFormats[] = {QT_TRANSLATE_NOOP("ConvertDialog", "JPEG Format (*.jpg)"), QT_TRANSLATE_NOOP("ConvertDialog", "PNG Format (*.png)"), QT_TRANSLATE_NOOP("ConvertDialog", "BMP Format (*.bmp)"), QT_TRANSLATE_NOOP("ConvertDialog", "GIF Format (*.gif)"), QT_TRANSLATE_NOOP("ConvertDialog", "TIFF Format (*.tif)"), QT_TRANSLATE_NOOP("ConvertDialog", "WebP Format (*.webp)"), QT_TRANSLATE_NOOP("ConvertDialog", "AVIF Format (*.avif)")};
-const char *const kColorSpaces[] = {QT_TRANSLATE_NOOP("ConvertDialog", "RGB"), QT_TRANSLATE_NOOP("ConvertDialog", "GrayScale"), QT_TRANSLATE_NOOP("ConvertDialog", "YCbCr"), QT_TRANSLATE_NOOP("ConvertDialog", "CMYK"), QT_TRANSLATE_NOOP("ConvertDialog", "YCbCrK")};
-const char *const kDctMethods[] = {QT_TRANSLATE_NOOP("ConvertDialog", "Slow"), QT_TRANSLATE_NOOP("ConvertDialog", "Fast"), QT_TRANSLATE_NOOP("ConvertDialog", "Float")};
-const char *const kPngFilters[] = {QT_TRANSLATE_NOOP("ConvertDialog", "None"), QT_TRANSLATE_NOOP("ConvertDialog", "SUB"), QT_TRANSLATE_NOOP("ConvertDialog", "PAETH"), QT_TRANSLATE_NOOP("ConvertDialog", "UP"), QT_TRANSLATE_NOOP("ConvertDialog", "AVG"), QT_TRANSLATE_NOOP("ConvertDialog", "All")};
-const char *const kBmpCompressions[] = {QT_TRANSLATE_NOOP("ConvertDialog", "Uncompressed"), QT_TRANSLATE_NOOP("ConvertDialog", "RLE")};
-const char *const kTiffCompressions[] = {QT_TRANSLATE_NOOP("ConvertDialog", "Uncompressed"), QT_TRANSLATE_NOOP("ConvertDialog", "Bilevel Huffman"), QT_TRANSLATE_NOOP("ConvertDialog", "G3FAX1D"), QT_TRANSLATE_NOOP("ConvertDialog", "G3FAX2D"), QT_TRANSLATE_NOOP("ConvertDialog", "G4FAX"), QT_TRANSLATE_NOOP("ConvertDialog", "LZW"), QT_TRANSLATE_NOOP("ConvertDialog", "JPEG"), QT_TRANSLATE_NOOP("ConvertDialog", "RLE")};
+const char *const kFormats[] = {QT_TRANSLATE_NOOP("ConvertDialog", "JPEG Format (*.jpg)"),
+                                QT_TRANSLATE_NOOP("ConvertDialog", "PNG Format (*.png)"),
+                                QT_TRANSLATE_NOOP("ConvertDialog", "BMP Format (*.bmp)"),
+                                QT_TRANSLATE_NOOP("ConvertDialog", "GIF Format (*.gif)"),
+                                QT_TRANSLATE_NOOP("ConvertDialog", "TIFF Format (*.tif)"),
+                                QT_TRANSLATE_NOOP("ConvertDialog", "WebP Format (*.webp)"),
+                                QT_TRANSLATE_NOOP("ConvertDialog", "AVIF Format (*.avif)")};
+const char *const kColorSpaces[] = {
+    QT_TRANSLATE_NOOP("ConvertDialog", "RGB"), QT_TRANSLATE_NOOP("ConvertDialog", "GrayScale"),
+    QT_TRANSLATE_NOOP("ConvertDialog", "YCbCr"), QT_TRANSLATE_NOOP("ConvertDialog", "CMYK"),
+    QT_TRANSLATE_NOOP("ConvertDialog", "YCbCrK")};
+const char *const kDctMethods[] = {QT_TRANSLATE_NOOP("ConvertDialog", "Slow"),
+                                   QT_TRANSLATE_NOOP("ConvertDialog", "Fast"),
+                                   QT_TRANSLATE_NOOP("ConvertDialog", "Float")};
+const char *const kPngFilters[] = {
+    QT_TRANSLATE_NOOP("ConvertDialog", "None"),  QT_TRANSLATE_NOOP("ConvertDialog", "SUB"),
+    QT_TRANSLATE_NOOP("ConvertDialog", "PAETH"), QT_TRANSLATE_NOOP("ConvertDialog", "UP"),
+    QT_TRANSLATE_NOOP("ConvertDialog", "AVG"),   QT_TRANSLATE_NOOP("ConvertDialog", "All")};
+const char *const kBmpCompressions[] = {QT_TRANSLATE_NOOP("ConvertDialog", "Uncompressed"),
+                                        QT_TRANSLATE_NOOP("ConvertDialog", "RLE")};
+const char *const kTiffCompressions[] = {
+    QT_TRANSLATE_NOOP("ConvertDialog", "Uncompressed"), QT_TRANSLATE_NOOP("ConvertDialog", "Bilevel Huffman"),
+    QT_TRANSLATE_NOOP("ConvertDialog", "G3FAX1D"),      QT_TRANSLATE_NOOP("ConvertDialog", "G3FAX2D"),
+    QT_TRANSLATE_NOOP("ConvertDialog", "G4FAX"),        QT_TRANSLATE_NOOP("ConvertDialog", "LZW"),
+    QT_TRANSLATE_NOOP("ConvertDialog", "JPEG"),         QT_TRANSLATE_NOOP("ConvertDialog", "RLE")};
 
 // One row of an option panel: a label and its control, or a control that
 // spans the row when there is no label.
@@ -55,20 +74,22 @@ ConvertDialog::ConvertDialog(TaskSettings &settings, TaskListModel &tasks, Promp
 {
     setObjectName(QStringLiteral("convertDialog"));
     QWidget *page = addPage(QStringLiteral("formatPage"), tr("Format"));
-    m_formatCombo = namedComboBox(QStringLiteral("formatCombo"), translatedEntries("ConvertDialog", kFormats), page);
+    m_formatCombo =
+        namedComboBox(QStringLiteral("formatCombo"), translatedEntries("ConvertDialog", kFormats), page);
 
     // JPEG
     QWidget *jpeg = panel(QStringLiteral("jpegOptions"), page);
-    m_colorSpaceCombo = namedComboBox(QStringLiteral("colorSpaceCombo"), translatedEntries("ConvertDialog", kColorSpaces), jpeg);
-    m_dctCombo = namedComboBox(QStringLiteral("dctCombo"), translatedEntries("ConvertDialog", kDctMethods), jpeg);
+    m_colorSpaceCombo = namedComboBox(QStringLiteral("colorSpaceCombo"),
+                                      translatedEntries("ConvertDialog", kColorSpaces), jpeg);
+    m_dctCombo =
+        namedComboBox(QStringLiteral("dctCombo"), translatedEntries("ConvertDialog", kDctMethods), jpeg);
     m_qualityField =
         numericField(QStringLiteral("qualityEdit"), QStringLiteral("qualityField"), 0, 100, true, jpeg);
     m_smoothingField =
         numericField(QStringLiteral("smoothingEdit"), QStringLiteral("smoothingField"), 0, 100, true, jpeg);
-    m_optimizeCodingCheck = namedWidget<QCheckBox>(QStringLiteral("optimizeCodingCheck"),
-                                                   tr("Optimize Huffman table"), jpeg);
-    m_progressiveCheck =
-        namedWidget<QCheckBox>(QStringLiteral("progressiveCheck"), tr("Progressive"), jpeg);
+    m_optimizeCodingCheck =
+        namedWidget<QCheckBox>(QStringLiteral("optimizeCodingCheck"), tr("Optimize Huffman table"), jpeg);
+    m_progressiveCheck = namedWidget<QCheckBox>(QStringLiteral("progressiveCheck"), tr("Progressive"), jpeg);
     layOutPanel(jpeg, {{tr("Color space:"), m_colorSpaceCombo},
                        {tr("DCT Method:"), m_dctCombo},
                        {tr("Quality:"), m_qualityField, m_qualityField->edit()},
@@ -78,7 +99,8 @@ ConvertDialog::ConvertDialog(TaskSettings &settings, TaskListModel &tasks, Promp
 
     // PNG
     QWidget *png = panel(QStringLiteral("pngOptions"), page);
-    m_pngFilterCombo = namedComboBox(QStringLiteral("pngFilterCombo"), translatedEntries("ConvertDialog", kPngFilters), png);
+    m_pngFilterCombo =
+        namedComboBox(QStringLiteral("pngFilterCombo"), translatedEntries("ConvertDialog", kPngFilters), png);
     m_pngCompressionField = numericField(QStringLiteral("pngCompressionEdit"),
                                          QStringLiteral("pngCompressionField"), 0, 9, true, png);
     m_pngInterlacedCheck =
@@ -89,7 +111,8 @@ ConvertDialog::ConvertDialog(TaskSettings &settings, TaskListModel &tasks, Promp
 
     // BMP
     QWidget *bmp = panel(QStringLiteral("bmpOptions"), page);
-    m_bmpCompressionCombo = namedComboBox(QStringLiteral("bmpCompressionCombo"), translatedEntries("ConvertDialog", kBmpCompressions), bmp);
+    m_bmpCompressionCombo = namedComboBox(QStringLiteral("bmpCompressionCombo"),
+                                          translatedEntries("ConvertDialog", kBmpCompressions), bmp);
     layOutPanel(bmp, {{tr("Compression:"), m_bmpCompressionCombo}});
 
     // GIF
@@ -100,7 +123,8 @@ ConvertDialog::ConvertDialog(TaskSettings &settings, TaskListModel &tasks, Promp
 
     // TIFF
     QWidget *tif = panel(QStringLiteral("tiffOptions"), page);
-    m_tiffCompressionCombo = namedComboBox(QStringLiteral("tiffCompressionCombo"), translatedEntries("ConvertDialog", kTiffCompressions), tif);
+    m_tiffCompressionCombo = namedComboBox(QStringLiteral("tiffCompressionCombo"),
+                                           translatedEntries("ConvertDialog", kTiffCompressions), tif);
     layOutPanel(tif, {{tr("Compression:"), m_tiffCompressionCombo}});
 
     // WebP

@@ -22,8 +22,7 @@ ImagePropertiesWindow::ImagePropertiesWindow(const QString &path, QWidget *paren
     addField(form, tr("Name:"), info.fileName());
     addField(form, tr("Folder:"), QDir::toNativeSeparators(info.absolutePath()));
     addField(form, tr("Size:"),
-             tr("%1 (%2 bytes)")
-                 .arg(locale.formattedDataSize(info.size()), locale.toString(info.size())));
+             tr("%1 (%2 bytes)").arg(locale.formattedDataSize(info.size()), locale.toString(info.size())));
     const auto date = [&](const QDateTime &t) {
         return t.isValid() ? locale.toString(t, QLocale::LongFormat) : QStringLiteral("-");
     };
@@ -32,12 +31,10 @@ ImagePropertiesWindow::ImagePropertiesWindow(const QString &path, QWidget *paren
     addField(form, tr("Accessed:"), date(info.lastRead()));
     if (const auto params = readImageParameters(path)) {
         addField(form, tr("Format:"), params->format);
-        addField(form, tr("Pixel size:"),
-                 tr("%1 x %2").arg(params->width).arg(params->height));
+        addField(form, tr("Pixel size:"), tr("%1 x %2").arg(params->width).arg(params->height));
         addField(form, tr("Bits per pixel:"), QString::number(params->bitsPerPixel));
         if (params->dpiX > 0)
-            addField(form, tr("Resolution:"),
-                     tr("%1 x %2 dpi").arg(params->dpiX).arg(params->dpiY));
+            addField(form, tr("Resolution:"), tr("%1 x %2 dpi").arg(params->dpiX).arg(params->dpiY));
         if (params->pageCount > 1)
             addField(form, tr("Pages:"), QString::number(params->pageCount));
     } else {

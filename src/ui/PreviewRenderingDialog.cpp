@@ -78,8 +78,7 @@ void PreviewRenderingDialog::renderingFinished()
     if (result.error.isEmpty())
         m_target.setImage(result.image);
     else
-        m_target.setMessage(
-            tr("%1 cannot be shown.\n\n%2").arg(QFileInfo(m_path).fileName(), result.error));
+        m_target.setMessage(tr("%1 cannot be shown.\n\n%2").arg(QFileInfo(m_path).fileName(), result.error));
     m_done = true;
     accept();
 }

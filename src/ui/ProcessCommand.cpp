@@ -39,8 +39,8 @@ void MainController::processImages()
                                    Prompts::Icon::Warning, Prompts::Button::Ok);
         return;
     }
-    const QString folder = m_parts.prompts.chooseFolder(
-        m_owner, tr("Please specify output directory."), m_lastOutputFolder);
+    const QString folder =
+        m_parts.prompts.chooseFolder(m_owner, tr("Please specify output directory."), m_lastOutputFolder);
     if (folder.isEmpty())
         return;
     // Found out now, not by every image failing on its own.

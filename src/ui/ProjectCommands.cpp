@@ -33,8 +33,7 @@ void MainController::newProject()
 
 void MainController::openProject()
 {
-    const QStringList chosen =
-        m_parts.prompts.openFiles(m_owner, projectDialog(tr("Open")), false);
+    const QStringList chosen = m_parts.prompts.openFiles(m_owner, projectDialog(tr("Open")), false);
     if (chosen.isEmpty() || !QFileInfo::exists(chosen.first()))
         return;
     QStringList lines;
@@ -78,14 +77,13 @@ void MainController::exportTasks()
         showFileError(e.message());
         return;
     }
-    m_parts.prompts.messageBox(m_owner, title, tr("Tasks have been saved."),
-                               Prompts::Icon::Information, Prompts::Button::Ok);
+    m_parts.prompts.messageBox(m_owner, title, tr("Tasks have been saved."), Prompts::Icon::Information,
+                               Prompts::Button::Ok);
 }
 
 void MainController::importTasks()
 {
-    const QStringList chosen =
-        m_parts.prompts.openFiles(m_owner, taskDialog(tr("Import")), false);
+    const QStringList chosen = m_parts.prompts.openFiles(m_owner, taskDialog(tr("Import")), false);
     if (chosen.isEmpty())
         return;
     importTasksFrom(chosen.first());

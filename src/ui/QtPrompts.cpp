@@ -82,7 +82,8 @@ public:
         m_swatch->setFrameShape(QFrame::Box);
         showColor();
         connect(colorButton, &QPushButton::clicked, this, [this] {
-            const QColor c = QColorDialog::getColor(m_color, this, QCoreApplication::translate("QtPrompts", "Color"));
+            const QColor c =
+                QColorDialog::getColor(m_color, this, QCoreApplication::translate("QtPrompts", "Color"));
             if (c.isValid()) {
                 m_color = c;
                 showColor();

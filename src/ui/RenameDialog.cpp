@@ -24,8 +24,7 @@ RenameDialog::RenameDialog(TaskSettings &settings, TaskListModel &tasks, Prompts
     m_nameEdit->setObjectName(QStringLiteral("nameEdit"));
     m_prefixCheck = new QCheckBox(tr("Add folder name as prefix"), page);
     m_prefixCheck->setObjectName(QStringLiteral("prefixCheck"));
-    m_keepCaseRadio =
-        namedWidget<QRadioButton>(QStringLiteral("keepCaseRadio"), tr("No change"), page);
+    m_keepCaseRadio = namedWidget<QRadioButton>(QStringLiteral("keepCaseRadio"), tr("No change"), page);
     m_lowercaseRadio =
         namedWidget<QRadioButton>(QStringLiteral("lowercaseRadio"), tr("Lowercase (.jpg)"), page);
     m_uppercaseRadio =

@@ -42,7 +42,6 @@ constexpr SizePreset kSizePresets[] = {
     {"1920 x 1080", 1920, 1080},
 };
 
-
 }  // namespace
 
 ResizeDialog::ResizeDialog(TaskSettings &settings, TaskListModel &tasks, Prompts &prompts, QWidget *owner)
@@ -76,20 +75,17 @@ void ResizeDialog::buildResizeTab()
         });
     }
 
-    m_percentLabel =
-        namedWidget<QLabel>(QStringLiteral("percentLabel"), tr("Percentage (%):"), page);
+    m_percentLabel = namedWidget<QLabel>(QStringLiteral("percentLabel"), tr("Percentage (%):"), page);
     m_percentField =
         numericField(QStringLiteral("percentEdit"), QStringLiteral("percentField"), 1, 1000, true, page);
     m_percentPresetButton = new QPushButton(tr("Percent..."), page);
     m_percentPresetButton->setObjectName(QStringLiteral("percentPresetButton"));
     m_percentPresetButton->setAutoDefault(false);
 
-    m_widthLabel =
-        namedWidget<QLabel>(QStringLiteral("widthLabel"), tr("Width (in pixels):"), page);
+    m_widthLabel = namedWidget<QLabel>(QStringLiteral("widthLabel"), tr("Width (in pixels):"), page);
     m_widthField =
         numericField(QStringLiteral("widthEdit"), QStringLiteral("widthField"), 1, 9999, true, page);
-    m_heightLabel =
-        namedWidget<QLabel>(QStringLiteral("heightLabel"), tr("Height (in pixels):"), page);
+    m_heightLabel = namedWidget<QLabel>(QStringLiteral("heightLabel"), tr("Height (in pixels):"), page);
     m_heightField =
         numericField(QStringLiteral("heightEdit"), QStringLiteral("heightField"), 1, 9999, true, page);
     m_sizePresetButton = new QPushButton(tr("Size..."), page);
@@ -185,8 +181,7 @@ void ResizeDialog::buildSettingsTab()
     m_keepAspectCheck->setObjectName(QStringLiteral("keepAspectCheck"));
 
     auto *grid = new QGridLayout(page);
-    auto *filterLabel =
-        namedWidget<QLabel>(QStringLiteral("filterLabel"), tr("Apply filter:"), page);
+    auto *filterLabel = namedWidget<QLabel>(QStringLiteral("filterLabel"), tr("Apply filter:"), page);
     filterLabel->setBuddy(m_filterCombo);
     grid->addWidget(filterLabel, 0, 0);
     grid->addWidget(m_filterCombo, 0, 1);
@@ -237,10 +232,8 @@ void ResizeDialog::updateModeGroups()
 void ResizeDialog::updateUnitLabels()
 {
     const bool inches = m_unitCombo->currentIndex() == 0;
-    m_printWidthLabel->setText(inches ? tr("Width (in inches)")
-                                      : tr("Width (in cm)"));
-    m_printHeightLabel->setText(inches ? tr("Height (in inches)")
-                                       : tr("Height (in cm)"));
+    m_printWidthLabel->setText(inches ? tr("Width (in inches)") : tr("Width (in cm)"));
+    m_printHeightLabel->setText(inches ? tr("Height (in inches)") : tr("Height (in cm)"));
 }
 
 bool ResizeDialog::confirm()

@@ -156,8 +156,8 @@ void TaskPickerDialog::fillList()
             header->setData(kHeaderRole, true);
             header->setSizeHint(headerSize);
         }
-        auto *item = new QListWidgetItem(taskIcon(info.kind, m_iconSize),
-                                         taskText(info.pickerEntry), m_taskList);
+        auto *item =
+            new QListWidgetItem(taskIcon(info.kind, m_iconSize), taskText(info.pickerEntry), m_taskList);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         item->setData(kEntryRole, static_cast<int>(info.kind));
         item->setSizeHint(entrySize);

@@ -195,8 +195,8 @@ bool WatermarkDialog::confirm()
 
     const auto caption = watermarkCaption(w);
     if (!caption) {
-        prompts().messageBox(this, tr("Warning"), tr("Please specify watermark image or text."), Prompts::Icon::Warning,
-                             Prompts::Button::Ok);
+        prompts().messageBox(this, tr("Warning"), tr("Please specify watermark image or text."),
+                             Prompts::Icon::Warning, Prompts::Button::Ok);
         return false;
     }
     m_tasks.addTaskRow(taskKeyword(TaskKind::Watermark), *caption);

@@ -52,8 +52,8 @@ std::optional<QString> newerVersion(const QByteArray &body, int major, int minor
 
 QString updateQuestionText(const QString &version)
 {
-    return QCoreApplication::translate("UpdateCheck",
-                                       "A new version is available: %1\n\nDo you want to visit the download page now?")
+    return QCoreApplication::translate(
+               "UpdateCheck", "A new version is available: %1\n\nDo you want to visit the download page now?")
         .arg(version);
 }
 

@@ -2,11 +2,11 @@
 // German: no source text left as it stands in English, and no English word
 // that the German catalogue never uses. Fails on a text that misses tr(), or
 // whose translation is missing from translations/zephrane_de.ts.
+#include "engine/run/StandardPipeline.h"
 #include "model/LogModel.h"
 #include "model/TaskCaptions.h"
 #include "model/TaskListModel.h"
 #include "model/TaskSettings.h"
-#include "engine/run/StandardPipeline.h"
 #include "support/Language.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Translation.h"
@@ -164,7 +164,8 @@ QStringList visibleTexts(QWidget *root)
         const QStringList texts_ = visibleTexts(root);                                                       \
         QVERIFY(!texts_.isEmpty());                                                                          \
         for (const QString &t_ : texts_)                                                                     \
-            QVERIFY2(englishIn(t_).isEmpty(), qPrintable(QStringLiteral("\"%1\" holds %2").arg(t_, englishIn(t_)))); \
+            QVERIFY2(englishIn(t_).isEmpty(),                                                                \
+                     qPrintable(QStringLiteral("\"%1\" holds %2").arg(t_, englishIn(t_))));                  \
     } while (false)
 
 void writePicture(const QString &path)

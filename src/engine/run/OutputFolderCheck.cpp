@@ -13,7 +13,8 @@ QString outputFolderProblem(const QString &folder)
     if (info.exists() && !info.isDir())
         return QStringLiteral("\"%1\" is a file, not a folder.").arg(QDir::toNativeSeparators(folder));
     if (!info.exists() && !QDir().mkpath(folder))
-        return QCoreApplication::translate("OutputFolderCheck", "The folder \"%1\" cannot be created.").arg(QDir::toNativeSeparators(folder));
+        return QCoreApplication::translate("OutputFolderCheck", "The folder \"%1\" cannot be created.")
+            .arg(QDir::toNativeSeparators(folder));
     QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".zephrane-write-test-XXXXXX")));
     if (!probe.open())
         return QCoreApplication::translate("OutputFolderCheck", "The folder \"%1\" cannot be written: %2")

@@ -21,7 +21,8 @@ RunJob makeRunJob(const std::vector<ImageRow> &images, const TaskListModel &task
         if (taskKindFromKeyword(row.keyword))
             job.tickedCaptions << row.caption;
         else
-            job.tickedCaptions << QCoreApplication::translate("RunJob", "Unknown task \"%1\": ignored").arg(row.keyword);
+            job.tickedCaptions
+                << QCoreApplication::translate("RunJob", "Unknown task \"%1\": ignored").arg(row.keyword);
     }
     job.checkedTaskCount = int(job.tickedCaptions.size());
     job.settings = settings;

@@ -18,8 +18,9 @@ QString formatDuration(int seconds)
 
 QString runSummaryLine(const RunCounts &counts, int elapsedSeconds)
 {
-    const QString errors = counts.errors == 1 ? QCoreApplication::translate("RunSummary", "1 error")
-                                              : QCoreApplication::translate("RunSummary", "%1 errors").arg(counts.errors);
+    const QString errors = counts.errors == 1
+                               ? QCoreApplication::translate("RunSummary", "1 error")
+                               : QCoreApplication::translate("RunSummary", "%1 errors").arg(counts.errors);
     return QCoreApplication::translate("RunSummary", "Done: %1 written, %2 skipped, %3 in %4")
         .arg(counts.written)
         .arg(counts.skipped)
@@ -37,7 +38,8 @@ QString plainReason(const QString &message)
         {"truncated|premature end|unexpected end|data (is|are) missing|damaged or missing|"
          "short read|end of (file|stream|data)|not enough data",
          QT_TRANSLATE_NOOP("RunSummary", "The file is cut short or damaged.")},
-        {"unsupported|not supported", QT_TRANSLATE_NOOP("RunSummary", "This variant of the format is not supported.")},
+        {"unsupported|not supported",
+         QT_TRANSLATE_NOOP("RunSummary", "This variant of the format is not supported.")},
         {"not an? |unknown image format|no picture data|empty input file",
          QT_TRANSLATE_NOOP("RunSummary", "The file is not an image of a known format.")},
     }};
@@ -45,7 +47,8 @@ QString plainReason(const QString &message)
         const QRegularExpression pattern(QString::fromLatin1(k.pattern),
                                          QRegularExpression::CaseInsensitiveOption);
         if (pattern.match(message).hasMatch())
-            return QStringLiteral("%1 (%2)").arg(QCoreApplication::translate("RunSummary", k.sentence), message);
+            return QStringLiteral("%1 (%2)").arg(QCoreApplication::translate("RunSummary", k.sentence),
+                                                 message);
     }
     return message;
 }
