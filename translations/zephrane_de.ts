@@ -246,7 +246,7 @@
     </message>
     <message>
         <source>no encoder for the output format</source>
-        <translation type="unfinished" />
+        <translation>kein Encoder für das Ausgabeformat</translation>
     </message>
     <message>
         <source>output exists</source>
