@@ -1,7 +1,9 @@
 // Every text the windows show, with the German translation installed, is
 // German: no source text left as it stands in English, and no English word
 // that the German catalogue never uses. Fails on a text that misses tr(), or
-// whose translation is missing from translations/zephrane_de.ts.
+// whose translation is missing from translations/zephrane_de.ts. With
+// ZEPHRANE_SCREENSHOT_DIR set it also saves a picture of each window, for a
+// look at the German layout (nothing cut off).
 #include "engine/run/StandardPipeline.h"
 #include "model/LogModel.h"
 #include "model/TaskCaptions.h"
@@ -159,6 +161,17 @@ QStringList visibleTexts(QWidget *root)
     return texts;
 }
 
+void saveShot(QWidget *window, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("ZEPHRANE_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    window->show();
+    QTest::qWait(200);
+    QDir().mkpath(folder);
+    window->grab().save(QDir(folder).filePath(QStringLiteral("de-%1.png").arg(name)));
+}
+
 #define VERIFY_GERMAN(root)                                                                                  \
     do {                                                                                                     \
         const QStringList texts_ = visibleTexts(root);                                                       \
@@ -214,6 +227,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         VERIFY_GERMAN(&window);
         QCOMPARE(window.windowTitle(), QStringLiteral("Zephrane"));
+        saveShot(&window, QStringLiteral("main"));
     }
 
     void everyTaskDialogAndThePicker()
@@ -229,11 +243,18 @@ private slots:
             ++dialogs;
             dialog->show();
             VERIFY_GERMAN(dialog.get());
+            for (int i = 0; i < dialog->pages()->count(); ++i) {
+                if (!dialog->pages()->isTabVisible(i))
+                    continue;
+                dialog->pages()->setCurrentIndex(i);
+                saveShot(dialog.get(), QString::fromLatin1(info.keyword) + QString::number(i));
+            }
             dialog->reject();
         }
         QVERIFY(dialogs >= 5);
         TaskPickerDialog picker(settings, tasks, prompts, false, nullptr);
         VERIFY_GERMAN(&picker);
+        saveShot(&picker, QStringLiteral("picker"));
     }
 
     // Task rows as the list shows them, the effects' included.
@@ -279,6 +300,7 @@ private slots:
         ProcessingDialog window(job, standardPipeline(), log, prompts, nullptr);
         window.show();
         VERIFY_GERMAN(&window);
+        saveShot(&window, QStringLiteral("processing"));
         QTRY_VERIFY_WITH_TIMEOUT(window.isHidden(), 20000);
         QCOMPARE(prompts.count(ScriptedPrompts::Kind::MessageBox), 1);
         for (const auto &request : prompts.requests()) {
@@ -297,8 +319,10 @@ private slots:
         ScriptedPrompts prompts;
         AboutDialog about(prompts, QUrl(QStringLiteral("https://www.orvendale.com/")), nullptr);
         VERIFY_GERMAN(&about);
+        saveShot(&about, QStringLiteral("about"));
         ImagePropertiesWindow properties(picture, nullptr);
         VERIFY_GERMAN(&properties);
+        saveShot(&properties, QStringLiteral("properties"));
         ImageListModel list;
         ImageIntakeDialog intake(list, {dir.path()}, nullptr);
         VERIFY_GERMAN(&intake);
@@ -308,6 +332,7 @@ private slots:
         preview.show();
         QVERIFY(QTest::qWaitForWindowExposed(&preview));
         VERIFY_GERMAN(&preview);
+        saveShot(&preview, QStringLiteral("preview"));
     }
 };
 
