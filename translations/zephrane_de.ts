@@ -1037,6 +1037,14 @@
         <source>Height (in cm)</source>
         <translation>Höhe (in cm)</translation>
     </message>
+    <message>
+        <source>50% (Half size)</source>
+        <translation>50 % (halbe Größe)</translation>
+    </message>
+    <message>
+        <source>200% (Double size)</source>
+        <translation>200 % (doppelte Größe)</translation>
+    </message>
 </context>
 <context>
     <name>RunJob</name>

@@ -25,8 +25,8 @@ struct PercentPreset {
     int percent;
 };
 constexpr PercentPreset kPercentPresets[] = {
-    {"10%", 10},   {"25%", 25},   {"50% (Half size)", 50},     {"75%", 75},
-    {"100%", 100}, {"150%", 150}, {"200% (Double size)", 200},
+    {"10%", 10},   {"25%", 25},   {QT_TRANSLATE_NOOP("ResizeDialog", "50% (Half size)"), 50},     {"75%", 75},
+    {"100%", 100}, {"150%", 150}, {QT_TRANSLATE_NOOP("ResizeDialog", "200% (Double size)"), 200},
 };
 
 struct SizePreset {
@@ -118,8 +118,7 @@ void ResizeDialog::buildResizeTab()
     m_percentMenu->setObjectName(QStringLiteral("percentMenu"));
     for (const PercentPreset &p : kPercentPresets) {
         const int percent = p.percent;
-        m_percentMenu->addAction(QString::fromLatin1(p.text), this,
-                                 [this, percent] { m_percentField->setValue(percent); });
+        m_percentMenu->addAction(tr(p.text), this, [this, percent] { m_percentField->setValue(percent); });
     }
     m_percentPresetButton->setMenu(m_percentMenu);
     m_sizeMenu = new QMenu(m_sizePresetButton);

@@ -203,6 +203,8 @@ private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
+        // As LANG=de_DE.UTF-8 sets it: sizes and dates are Qt's, in German.
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         // No .lng file may stand in for the catalogue.
         setProgramFolderOverride(dir.path());
         QVERIFY(installTranslations(QStringLiteral("de")));
@@ -263,6 +265,7 @@ private slots:
         TaskSettings settings;
         settings.watermark.text = QStringLiteral("(c)");
         settings.resize.shrinkOnly = true;
+        settings.rename.pattern = QStringLiteral("Foto_");  // the user's text, shown as it is
         QStringList captions{resizeCaption(settings.resize), *watermarkCaption(settings.watermark),
                              convertCaption(0), renameCaption(settings.rename)};
         for (const TaskKindInfo &info : taskCatalogue()) {
