@@ -15,6 +15,7 @@
 #include <QFileInfo>
 
 #include <cstring>
+#include <type_traits>
 
 namespace {
 bool isCodec(const QString &extension, const char *name)
@@ -48,14 +49,21 @@ using TiffSource = RowsOf<TiffRowTarget>;
 class RowWriter {
 public:
     virtual ~RowWriter() = default;
-    virtual void writeRow(const uint8_t *rgba) = 0;
+    // False when the row breaks the encoder's promise of grey samples.
+    virtual bool writeRow(const uint8_t *rgba) = 0;
     virtual QByteArray finish() = 0;
 };
 
 template <class Encoder> class WriterOf : public RowWriter {
 public:
     template <class... Args> explicit WriterOf(Args &&...args) : m_encoder(std::forward<Args>(args)...) {}
-    void writeRow(const uint8_t *rgba) override { m_encoder.writeRow(rgba); }
+    bool writeRow(const uint8_t *rgba) override
+    {
+        if constexpr (std::is_same_v<decltype(m_encoder.writeRow(rgba)), bool>)
+            return m_encoder.writeRow(rgba);
+        m_encoder.writeRow(rgba);
+        return true;
+    }
     QByteArray finish() override { return m_encoder.finish(); }
 
 private:
@@ -95,7 +103,12 @@ public:
     void row(uint8_t *rgba) override
     {
         if (m_writer)
-            attempt([&] { m_writer->writeRow(rgba); });
+            attempt([&] {
+                if (!m_writer->writeRow(rgba)) {
+                    m_notGrey = true;
+                    m_writer.reset();
+                }
+            });
     }
     void finish() override
     {
@@ -113,9 +126,6 @@ private:
     {
         try {
             f();
-        } catch (const TiffRowsNotGrey &) {
-            m_notGrey = true;
-            m_writer.reset();
         } catch (const std::exception &e) {
             m_error = QString::fromStdString(e.what());
             m_writer.reset();
