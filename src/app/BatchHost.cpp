@@ -1,6 +1,7 @@
 #include "app/BatchHost.h"
 
 #include "app/ProgressLine.h"
+#include "model/LogModel.h"
 
 #include <cstdio>
 

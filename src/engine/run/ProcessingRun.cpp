@@ -283,7 +283,8 @@ void ProcessingRun::prepareWhole(const ImagePlan &plan, PreparedImage &prepared)
         m_pipeline.load ? m_pipeline.load(plan.source, m_job, m_job.ticked, applied) : loadImage(plan.source);
     const SourceSetup setup{m_job.settings, m_job.ticked.contains(TaskKind::Convert), m_job.autoOrient,
                             m_job.background};
-    startView(view, std::move(loaded), plan.source, setup, plan.header.tokens);
+    // The tokens are the decoded source's, as the preview takes them.
+    startView(view, std::move(loaded), plan.source, setup);
     prepared.sizeIn = QSize(view.params().width, view.params().height);
     m_pipeline.process(view, m_job, m_job.ticked - applied, plan.output.name);
 
