@@ -17,16 +17,19 @@ public:
         const bool grey = layout == PixelLayout::Grey || layout == PixelLayout::OneBit;
         m_encoder = std::make_unique<TiffRowEncoder>(width, height, layout, hasAlpha, grey, grey, m_params);
     }
-    void row(const uint8_t *rgba) override { m_encoder->writeRow(rgba); }
+    // A coloured row after a grey promise stops the writer (the run then
+    // writes the picture again in colour).
+    void row(const uint8_t *rgba) override { m_refused = m_refused || !m_encoder->writeRow(rgba); }
     void finish()
     {
-        if (m_encoder)
+        if (m_encoder && !m_refused)
             m_encoder->finish();
     }
 
 private:
     const ImageParams &m_params;
     std::unique_ptr<TiffRowEncoder> m_encoder;
+    bool m_refused = false;
 };
 }  // namespace
 
@@ -40,12 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!plan)
             return;
         WriteRows rows(plan->params);
-        try {
-            decodeTiffRows(path, bytes, rows);
-            rows.finish();
-        } catch (const TiffRowsNotGrey &) {
-            // the run then writes the picture again in colour
-        }
+        decodeTiffRows(path, bytes, rows);
+        rows.finish();
     });
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "engine/LayerBlend.h"
 #include "engine/Watermark.h"
 #include "engine/base/ImageLimits.h"
+#include "engine/steps/Crop.h"
 
 #include <QFontMetrics>
 #include <QTransform>
@@ -18,7 +19,8 @@ void PointStage::start(const RowFormat &format)
 {
     m_width = format.width;
     RowFormat out = format;
-    out.layout = PixelLayout::Rgb;
+    if (m_layout == Layout::Rgb)
+        out.layout = PixelLayout::Rgb;
     next().start(out);
 }
 
@@ -28,47 +30,17 @@ void PointStage::row(uint8_t *rgba)
     next().row(rgba);
 }
 
-void ContrastStage::start(const RowFormat &format)
-{
-    m_width = format.width;
-    RowFormat out = format;
-    out.layout = PixelLayout::Rgb;
-    next().start(out);
-}
-
-void ContrastStage::row(uint8_t *rgba)
-{
-    m_map(reinterpret_cast<uint32_t *>(rgba), size_t(m_width));
-    next().row(rgba);
-}
-
-void FlipHorizontalStage::start(const RowFormat &format)
-{
-    m_width = format.width;
-    next().start(format);
-}
-
-void FlipHorizontalStage::row(uint8_t *rgba)
-{
-    auto *px = reinterpret_cast<uint32_t *>(rgba);  // one RGBA pixel per word
-    std::reverse(px, px + m_width);
-    next().row(rgba);
-}
-
 void CropStage::start(const RowFormat &format)
 {
-    m_passThrough = m_x2 < m_x1 || m_y2 < m_y1 ||
-                    (m_x1 == 0 && m_y1 == 0 && m_x2 == format.width - 1 && m_y2 == format.height - 1);
+    const std::optional<QSize> size = croppedSize(QSize(format.width, format.height), m_x1, m_y1, m_x2, m_y2);
+    m_passThrough = !size;
     if (m_passThrough) {
         next().start(format);
         return;
     }
-    const qint64 w = qint64(m_x2) - m_x1 + 1;
-    const qint64 h = qint64(m_y2) - m_y1 + 1;
-    requireRasterSize(w, h);
     m_inWidth = format.width;
-    m_width = int(w);
-    m_height = int(h);
+    m_width = size->width();
+    m_height = size->height();
     m_left = std::max(m_x1, 0);
     m_right = int(std::min<qint64>(m_x2, format.width - 1));
     const int top = std::max(m_y1, 0);
@@ -193,7 +165,7 @@ std::pair<int, int> textBandRows(QPoint at, QSize block, int degrees, const QFon
 }
 }  // namespace
 
-WatermarkTextStage::WatermarkTextStage(QString text, WatermarkFont font, const TWatermark &settings)
+WatermarkTextStage::WatermarkTextStage(QString text, WatermarkFont font, const WatermarkSettings &settings)
     : m_text(std::move(text)), m_font(std::move(font)), m_settings(settings)
 {
 }
@@ -203,7 +175,7 @@ void WatermarkTextStage::start(const RowFormat &format)
     const QSize block = measureWatermarkText(m_text, m_font.font);
     m_at = watermarkTextPlacement(m_settings, QSize(format.width, format.height), block);
     std::tie(m_bandTop, m_bandBottom) =
-        textBandRows(m_at, block, m_settings.TextRotate, m_font.font, format.height);
+        textBandRows(m_at, block, m_settings.textRotation, m_font.font, format.height);
     m_band = Raster(format.width, m_bandBottom - m_bandTop, format.hasAlpha);
     m_y = 0;
     RowFormat out = format;
@@ -221,7 +193,7 @@ void WatermarkTextStage::row(uint8_t *rgba)
     std::memcpy(m_band.row(y - m_bandTop), rgba, m_band.stride());
     if (y + 1 < m_bandBottom)
         return;
-    drawWatermarkText(m_band, m_text, m_font, m_at - QPoint(0, m_bandTop), m_settings.TextRotate);
+    drawWatermarkText(m_band, m_text, m_font, m_at - QPoint(0, m_bandTop), m_settings.textRotation);
     for (int i = 0; i < m_band.height; ++i)
         next().row(m_band.row(i));
 }
@@ -231,8 +203,8 @@ void WatermarkTextStage::finish()
     next().finish();
 }
 
-WatermarkPictureStage::WatermarkPictureStage(const TWatermark &settings, QString text, WatermarkFont font,
-                                             const QColor &background)
+WatermarkPictureStage::WatermarkPictureStage(const WatermarkSettings &settings, QString text,
+                                             WatermarkFont font, const QColor &background)
     : m_settings(settings), m_text(std::move(text)), m_font(std::move(font)), m_background(background)
 {
 }
@@ -259,7 +231,7 @@ void WatermarkPictureStage::prepare(const RowFormat &format)
 {
     const QSize imageSize(format.width, format.height);
     // Read once, as the whole image's step reads it: its faults are the loader's.
-    Raster picture = m_picture.isEmpty() ? loadWatermarkPicture(m_settings.ImagePath) : std::move(m_picture);
+    Raster picture = m_picture.isEmpty() ? loadWatermarkPicture(m_settings.imagePath) : std::move(m_picture);
     Layer layer = watermarkPictureLayer(std::move(picture), m_settings, imageSize);
     m_picture = std::move(layer.image);
     m_opacity = std::clamp(layer.opacity, 0, 255);
@@ -282,9 +254,9 @@ void WatermarkPictureStage::prepare(const RowFormat &format)
         const QSize block = measureWatermarkText(m_text, m_font.font);
         const QPoint at = watermarkTextPlacement(m_settings, imageSize, block);
         std::tie(m_bandTop, m_bandBottom) =
-            textBandRows(at, block, m_settings.TextRotate, m_font.font, format.height);
+            textBandRows(at, block, m_settings.textRotation, m_font.font, format.height);
         m_band = Raster(format.width, m_bandBottom - m_bandTop, true);
-        drawWatermarkText(m_band, m_text, m_font, at - QPoint(0, m_bandTop), m_settings.TextRotate);
+        drawWatermarkText(m_band, m_text, m_font, at - QPoint(0, m_bandTop), m_settings.textRotation);
     }
     m_imageY = 0;
     m_canvasY = 0;

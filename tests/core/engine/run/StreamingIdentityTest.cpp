@@ -164,8 +164,8 @@ protected:
         for (const QString &keyword : c.keywords)
             job.ticked.insert(*taskKindFromKeyword(keyword));
         job.checkedTaskCount = int(c.keywords.size());
-        job.settings.watermark.Text = QStringLiteral("(c) {camera}");
-        job.settings.watermark.TextPosition = 7;
+        job.settings.watermark.text = QStringLiteral("(c) {camera}");
+        job.settings.watermark.textPosition = 7;
         // Unlike white, shows where a merged watermark leaves the canvas bare.
         job.background = QColor(40, 160, 220);
         if (c.set)
@@ -197,11 +197,9 @@ TEST_P(StreamingIdentity, WritesTheSameBytesAsTheWholeRasterWay)
 {
     const Case &c = GetParam();
     const RunJob job = jobFor(c, QString());
-    const TaskKindSet &ticked = job.ticked;
-    auto streams = [&](int index) {
-        return StreamedImage::plan(job.images[size_t(index)].fullPath(), job, ticked,
-                                   planRunOutput(job, index).name) != nullptr;
-    };
+    const RunFacts facts = runFacts(job);
+    auto open = [&](int index) { return StreamedImage::open(job, facts, planImage(job, facts, index)); };
+    auto streams = [&](int index) { return open(index) != nullptr; };
     EXPECT_EQ(streams(0), c.streams);   // photo.jpg
     EXPECT_EQ(streams(3), c.streams);   // drawing.png
     EXPECT_EQ(streams(8), c.streams);   // scan.tif
@@ -222,10 +220,8 @@ TEST_P(StreamingIdentity, WritesTheSameBytesAsTheWholeRasterWay)
     // The encoder on a thread of its own (a run with a core to spare) takes
     // the same rows and writes the same bytes.
     for (const int index : {0, 3, 8}) {
-        const auto plain = StreamedImage::plan(job.images[size_t(index)].fullPath(), job, ticked,
-                                               planRunOutput(job, index).name);
-        const auto aside = StreamedImage::plan(job.images[size_t(index)].fullPath(), job, ticked,
-                                               planRunOutput(job, index).name);
+        const auto plain = open(index);
+        const auto aside = open(index);
         if (!plain)
             continue;
         auto output = [](StreamedImage &image, bool encodeAside) {
@@ -247,57 +243,57 @@ void noSettings(TaskSettings &) {}
 const Case kCases[] = {
     {"Grayscale", {"grayscale"}, noSettings, true},
     {"Sepia", {"sepia"}, noSettings, true},
-    {"Colorize", {"colorize"}, [](TaskSettings &s) { s.effects.Hue = 200; s.effects.Saturation = 60; s.effects.Luminosity = 2; }, true},
-    {"Adjustment", {"adjustment"}, [](TaskSettings &s) { s.effects.Brightness = 20; s.effects.Contrast = 35; s.effects.Saturation2 = -40; }, true},
-    {"Contrast", {"contrast"}, [](TaskSettings &s) { s.effects.Contrast2 = 60; }, true},
-    {"ContrastLessAfterSepiaAndCrop", {"contrast", "sepia", "crop", "watermark"}, [](TaskSettings &s) { s.effects.Contrast2 = -45; s.effects.CropX1 = -20; s.effects.CropY1 = 30; s.effects.CropX2 = 100; s.effects.CropY2 = 90; }, true},
+    {"Colorize", {"colorize"}, [](TaskSettings &s) { s.effects.colorizeHue = 200; s.effects.colorizeSaturation = 60; s.effects.colorizeLuminosity = 2; }, true},
+    {"Adjustment", {"adjustment"}, [](TaskSettings &s) { s.effects.adjustBrightness = 20; s.effects.adjustContrast = 35; s.effects.adjustSaturation = -40; }, true},
+    {"Contrast", {"contrast"}, [](TaskSettings &s) { s.effects.contrastAmount = 60; }, true},
+    {"ContrastLessAfterSepiaAndCrop", {"contrast", "sepia", "crop", "watermark"}, [](TaskSettings &s) { s.effects.contrastAmount = -45; s.effects.cropX1 = -20; s.effects.cropY1 = 30; s.effects.cropX2 = 100; s.effects.cropY2 = 90; }, true},
     {"FlipHorizontal", {"fliphorizontal"}, noSettings, true},
-    {"CropInside", {"crop"}, [](TaskSettings &s) { s.effects.CropX1 = 10; s.effects.CropY1 = 5; s.effects.CropX2 = 30; s.effects.CropY2 = 60; }, true},
-    {"CropBeyondEveryEdge", {"crop"}, [](TaskSettings &s) { s.effects.CropX1 = -7; s.effects.CropY1 = -5; s.effects.CropX2 = 250; s.effects.CropY2 = 140; }, true},
-    {"CropOffTheImage", {"crop"}, [](TaskSettings &s) { s.effects.CropX1 = 300; s.effects.CropY1 = 200; s.effects.CropX2 = 320; s.effects.CropY2 = 210; }, true},
-    {"FilterBlur", {"filter"}, [](TaskSettings &s) { s.effects.Filter = 1; }, true},
-    {"FilterEmboss", {"filter"}, [](TaskSettings &s) { s.effects.Filter = 3; }, true},
-    {"FilterLowPass2", {"filter"}, [](TaskSettings &s) { s.effects.Filter = 8; }, true},
-    {"RoundCorners", {"round"}, [](TaskSettings &s) { s.effects.RoundWidth = 25; s.effects.RoundHeight = 14; }, true},
+    {"CropInside", {"crop"}, [](TaskSettings &s) { s.effects.cropX1 = 10; s.effects.cropY1 = 5; s.effects.cropX2 = 30; s.effects.cropY2 = 60; }, true},
+    {"CropBeyondEveryEdge", {"crop"}, [](TaskSettings &s) { s.effects.cropX1 = -7; s.effects.cropY1 = -5; s.effects.cropX2 = 250; s.effects.cropY2 = 140; }, true},
+    {"CropOffTheImage", {"crop"}, [](TaskSettings &s) { s.effects.cropX1 = 300; s.effects.cropY1 = 200; s.effects.cropX2 = 320; s.effects.cropY2 = 210; }, true},
+    {"FilterBlur", {"filter"}, [](TaskSettings &s) { s.effects.filter = 1; }, true},
+    {"FilterEmboss", {"filter"}, [](TaskSettings &s) { s.effects.filter = 3; }, true},
+    {"FilterLowPass2", {"filter"}, [](TaskSettings &s) { s.effects.filter = 8; }, true},
+    {"RoundCorners", {"round"}, [](TaskSettings &s) { s.effects.cornerWidth = 25; s.effects.cornerHeight = 14; }, true},
     {"WatermarkText", {"watermark"}, noSettings, true},
-    {"WatermarkTextTurnedAndBig", {"watermark"}, [](TaskSettings &s) { s.watermark.TextRotate = 35; s.watermark.TextPosition = 4; s.watermarkFont.font.setPixelSize(40); s.watermark.Text = "two\nlines"; }, true},
-    {"WatermarkTextOffTheTop", {"watermark"}, [](TaskSettings &s) { s.watermark.TextPosition = 0; s.watermark.TextY = -8; }, true},
-    {"WatermarkFileNameAndMissingPicture", {"watermark", "rename"}, [](TaskSettings &s) { s.watermark.AsFilename = true; s.watermark.ImagePath = "/nonexistent/picture.png"; }, true},
+    {"WatermarkTextTurnedAndBig", {"watermark"}, [](TaskSettings &s) { s.watermark.textRotation = 35; s.watermark.textPosition = 4; s.watermarkFont.font.setPixelSize(40); s.watermark.text = "two\nlines"; }, true},
+    {"WatermarkTextOffTheTop", {"watermark"}, [](TaskSettings &s) { s.watermark.textPosition = 0; s.watermark.textY = -8; }, true},
+    {"WatermarkFileNameAndMissingPicture", {"watermark", "rename"}, [](TaskSettings &s) { s.watermark.textIsFileName = true; s.watermark.imagePath = "/nonexistent/picture.png"; }, true},
     // A watermark picture merges its layers onto the background colour.
-    {"PictureWithAlphaAlone", {"watermark"}, [](TaskSettings &s) { s.watermark.ImagePath = sourcePath("mark.png"); s.watermark.Text.clear(); }, true},
-    {"PictureJpegHalfOpaqueTopLeft", {"watermark"}, [](TaskSettings &s) { s.watermark.ImagePath = sourcePath("mark.jpg"); s.watermark.ImageOpacity = 128; s.watermark.ImagePosition = 0; s.watermark.ImageX = 5; s.watermark.ImageY = 3; s.watermark.Text.clear(); }, true},
-    {"PictureAndTextCentred", {"watermark"}, [](TaskSettings &s) { s.watermark.ImagePath = sourcePath("mark.png"); s.watermark.ImageOpacity = 200; s.watermark.ImagePosition = 4; s.watermark.TextRotate = 20; }, true},
-    {"PictureBeyondTheTopRightCorner", {"watermark", "grayscale"}, [](TaskSettings &s) { s.watermark.ImagePath = sourcePath("mark.png"); s.watermark.ImageOpacity = 90; s.watermark.ImagePosition = 2; s.watermark.ImageX = -30; s.watermark.ImageY = -12; s.watermark.TextPosition = 0; s.watermark.TextY = -8; }, true},
-    {"PictureBeyondTheBottomLeftAfterCrop", {"watermark", "crop", "round"}, [](TaskSettings &s) { s.watermark.ImagePath = sourcePath("mark.jpg"); s.watermark.ImageOpacity = 60; s.watermark.ImagePosition = 6; s.watermark.ImageX = -9; s.watermark.ImageY = -15; s.effects.CropX1 = 4; s.effects.CropY1 = 2; s.effects.CropX2 = 150; s.effects.CropY2 = 60; s.effects.RoundWidth = 10; s.effects.RoundHeight = 10; }, true},
-    {"PictureAtAnUnknownPosition", {"watermark", "rename"}, [](TaskSettings &s) { s.watermark.ImagePath = sourcePath("mark.jpg"); s.watermark.ImagePosition = 11; s.watermark.AsFilename = true; }, true},
-    {"PictureAndTextToPng", {"convert", "watermark"}, [](TaskSettings &s) { s.convert.Format = 1; s.watermark.ImagePath = sourcePath("mark.png"); s.watermark.ImageOpacity = 170; s.watermark.ImagePosition = 5; s.watermark.ImageX = 7; }, true},
-    {"PictureHalfOpaqueToPngAfterCropBeyondTheEdges", {"convert", "crop", "watermark"}, [](TaskSettings &s) { s.convert.Format = 1; s.effects.CropX1 = -6; s.effects.CropY1 = -6; s.effects.CropX2 = 70; s.effects.CropY2 = 40; s.watermark.ImagePath = sourcePath("mark.jpg"); s.watermark.ImageOpacity = 128; s.watermark.ImagePosition = 8; s.watermark.Text.clear(); }, true},
+    {"PictureWithAlphaAlone", {"watermark"}, [](TaskSettings &s) { s.watermark.imagePath = sourcePath("mark.png"); s.watermark.text.clear(); }, true},
+    {"PictureJpegHalfOpaqueTopLeft", {"watermark"}, [](TaskSettings &s) { s.watermark.imagePath = sourcePath("mark.jpg"); s.watermark.imageOpacity = 128; s.watermark.imagePosition = 0; s.watermark.imageX = 5; s.watermark.imageY = 3; s.watermark.text.clear(); }, true},
+    {"PictureAndTextCentred", {"watermark"}, [](TaskSettings &s) { s.watermark.imagePath = sourcePath("mark.png"); s.watermark.imageOpacity = 200; s.watermark.imagePosition = 4; s.watermark.textRotation = 20; }, true},
+    {"PictureBeyondTheTopRightCorner", {"watermark", "grayscale"}, [](TaskSettings &s) { s.watermark.imagePath = sourcePath("mark.png"); s.watermark.imageOpacity = 90; s.watermark.imagePosition = 2; s.watermark.imageX = -30; s.watermark.imageY = -12; s.watermark.textPosition = 0; s.watermark.textY = -8; }, true},
+    {"PictureBeyondTheBottomLeftAfterCrop", {"watermark", "crop", "round"}, [](TaskSettings &s) { s.watermark.imagePath = sourcePath("mark.jpg"); s.watermark.imageOpacity = 60; s.watermark.imagePosition = 6; s.watermark.imageX = -9; s.watermark.imageY = -15; s.effects.cropX1 = 4; s.effects.cropY1 = 2; s.effects.cropX2 = 150; s.effects.cropY2 = 60; s.effects.cornerWidth = 10; s.effects.cornerHeight = 10; }, true},
+    {"PictureAtAnUnknownPosition", {"watermark", "rename"}, [](TaskSettings &s) { s.watermark.imagePath = sourcePath("mark.jpg"); s.watermark.imagePosition = 11; s.watermark.textIsFileName = true; }, true},
+    {"PictureAndTextToPng", {"convert", "watermark"}, [](TaskSettings &s) { s.convert.format = 1; s.watermark.imagePath = sourcePath("mark.png"); s.watermark.imageOpacity = 170; s.watermark.imagePosition = 5; s.watermark.imageX = 7; }, true},
+    {"PictureHalfOpaqueToPngAfterCropBeyondTheEdges", {"convert", "crop", "watermark"}, [](TaskSettings &s) { s.convert.format = 1; s.effects.cropX1 = -6; s.effects.cropY1 = -6; s.effects.cropX2 = 70; s.effects.cropY2 = 40; s.watermark.imagePath = sourcePath("mark.jpg"); s.watermark.imageOpacity = 128; s.watermark.imagePosition = 8; s.watermark.text.clear(); }, true},
     {"MetadataSteps", {"removegps", "removeexif", "grayscale"}, noSettings, true},
     {"RemoveInfo", {"removeinfo", "sepia"}, noSettings, true},
-    {"ConvertOptions", {"convert", "colorize"}, [](TaskSettings &s) { s.convert.JpegQuality = 70; s.convert.JpegProgressive = true; s.convert.JpegHuffman = false; s.convert.JpegDTC = 2; s.convert.JpegSmooth = 20; }, true},
-    {"ConvertToGrey", {"convert"}, [](TaskSettings &s) { s.convert.JpegColorSpace = 1; }, true},
-    {"ConvertToCmyk", {"convert", "fliphorizontal"}, [](TaskSettings &s) { s.convert.JpegColorSpace = 3; }, true},
-    {"ToPng", {"convert"}, [](TaskSettings &s) { s.convert.Format = 1; }, true},
-    {"ToPngAllFiltersWithTransparentEdges", {"convert", "crop", "filter"}, [](TaskSettings &s) { s.convert.Format = 1; s.convert.PNGFilter = 5; s.effects.CropX1 = -3; s.effects.CropY1 = 2; s.effects.CropX2 = 90; s.effects.CropY2 = 200; s.effects.Filter = 2; }, true},
-    {"ToJpeg", {"convert"}, [](TaskSettings &s) { s.convert.Format = 0; }, true},
-    {"ToTiffLzw", {"convert"}, [](TaskSettings &s) { s.convert.Format = 4; s.convert.TIFFCompression = 5; }, true},
-    {"ToTiffJpegGrayscale", {"convert", "grayscale"}, [](TaskSettings &s) { s.convert.Format = 4; s.convert.TIFFCompression = 6; s.convert.JpegQuality = 80; }, true},
-    {"ToTiffPackBitsCropFilterWatermark", {"convert", "crop", "filter", "watermark"}, [](TaskSettings &s) { s.convert.Format = 4; s.convert.TIFFCompression = 7; s.effects.CropX1 = -4; s.effects.CropY1 = 3; s.effects.CropX2 = 60; s.effects.CropY2 = 90; s.effects.Filter = 3; }, true},
-    {"ToTiffUncompressedRoundCorners", {"convert", "round", "fliphorizontal"}, [](TaskSettings &s) { s.convert.Format = 4; s.convert.TIFFCompression = 0; s.effects.RoundWidth = 10; s.effects.RoundHeight = 7; }, true},
-    {"ToTiffFaxGroup4", {"convert", "removeinfo"}, [](TaskSettings &s) { s.convert.Format = 4; s.convert.TIFFCompression = 4; }, true},
-    {"ToTiffFaxGroup3TwoDimensionalCropped", {"convert", "crop"}, [](TaskSettings &s) { s.convert.Format = 4; s.convert.TIFFCompression = 3; s.effects.CropX1 = 5; s.effects.CropY1 = 2; s.effects.CropX2 = 40; s.effects.CropY2 = 20; }, true},
-    {"ToPngRoundCornersFastest", {"convert", "round", "sepia"}, [](TaskSettings &s) { s.convert.Format = 1; s.convert.PNGCompression = 1; s.convert.PNGFilter = 3; s.effects.RoundWidth = 12; s.effects.RoundHeight = 30; }, true},
+    {"ConvertOptions", {"convert", "colorize"}, [](TaskSettings &s) { s.convert.jpegQuality = 70; s.convert.jpegProgressive = true; s.convert.jpegOptimizeHuffman = false; s.convert.jpegDctMethod = 2; s.convert.jpegSmoothing = 20; }, true},
+    {"ConvertToGrey", {"convert"}, [](TaskSettings &s) { s.convert.jpegColorSpace = 1; }, true},
+    {"ConvertToCmyk", {"convert", "fliphorizontal"}, [](TaskSettings &s) { s.convert.jpegColorSpace = 3; }, true},
+    {"ToPng", {"convert"}, [](TaskSettings &s) { s.convert.format = 1; }, true},
+    {"ToPngAllFiltersWithTransparentEdges", {"convert", "crop", "filter"}, [](TaskSettings &s) { s.convert.format = 1; s.convert.pngFilter = 5; s.effects.cropX1 = -3; s.effects.cropY1 = 2; s.effects.cropX2 = 90; s.effects.cropY2 = 200; s.effects.filter = 2; }, true},
+    {"ToJpeg", {"convert"}, [](TaskSettings &s) { s.convert.format = 0; }, true},
+    {"ToTiffLzw", {"convert"}, [](TaskSettings &s) { s.convert.format = 4; s.convert.tiffCompression = 5; }, true},
+    {"ToTiffJpegGrayscale", {"convert", "grayscale"}, [](TaskSettings &s) { s.convert.format = 4; s.convert.tiffCompression = 6; s.convert.jpegQuality = 80; }, true},
+    {"ToTiffPackBitsCropFilterWatermark", {"convert", "crop", "filter", "watermark"}, [](TaskSettings &s) { s.convert.format = 4; s.convert.tiffCompression = 7; s.effects.cropX1 = -4; s.effects.cropY1 = 3; s.effects.cropX2 = 60; s.effects.cropY2 = 90; s.effects.filter = 3; }, true},
+    {"ToTiffUncompressedRoundCorners", {"convert", "round", "fliphorizontal"}, [](TaskSettings &s) { s.convert.format = 4; s.convert.tiffCompression = 0; s.effects.cornerWidth = 10; s.effects.cornerHeight = 7; }, true},
+    {"ToTiffFaxGroup4", {"convert", "removeinfo"}, [](TaskSettings &s) { s.convert.format = 4; s.convert.tiffCompression = 4; }, true},
+    {"ToTiffFaxGroup3TwoDimensionalCropped", {"convert", "crop"}, [](TaskSettings &s) { s.convert.format = 4; s.convert.tiffCompression = 3; s.effects.cropX1 = 5; s.effects.cropY1 = 2; s.effects.cropX2 = 40; s.effects.cropY2 = 20; }, true},
+    {"ToPngRoundCornersFastest", {"convert", "round", "sepia"}, [](TaskSettings &s) { s.convert.format = 1; s.convert.pngCompression = 1; s.convert.pngFilter = 3; s.effects.cornerWidth = 12; s.effects.cornerHeight = 30; }, true},
     {"EveryRowStepAtOnce", {"grayscale", "sepia", "fliphorizontal", "colorize", "adjustment", "crop", "filter", "round", "watermark", "rename"},
-     [](TaskSettings &s) { s.effects.CropX1 = 3; s.effects.CropY1 = -4; s.effects.CropX2 = 180; s.effects.CropY2 = 100; s.effects.Filter = 4; s.effects.RoundWidth = 9; s.effects.RoundHeight = 9; s.effects.Brightness = -10; }, true},
+     [](TaskSettings &s) { s.effects.cropX1 = 3; s.effects.cropY1 = -4; s.effects.cropX2 = 180; s.effects.cropY2 = 100; s.effects.filter = 4; s.effects.cornerWidth = 9; s.effects.cornerHeight = 9; s.effects.adjustBrightness = -10; }, true},
     // The whole way: steps that need the whole picture, and outputs it needs.
     {"RotateKeepsTheWholeWay", {"grayscale", "rotate"}, noSettings, false},
     {"FlipVerticalKeepsTheWholeWay", {"flipvertical"}, noSettings, false},
     {"ResizeKeepsItsOwnWay", {"resize", "grayscale"}, noSettings, false},
-    {"TargetSizeKeepsTheWholeWay", {"convert"}, [](TaskSettings &s) { s.convert.TargetKB = 5; }, false},
+    {"TargetSizeKeepsTheWholeWay", {"convert"}, [](TaskSettings &s) { s.convert.targetKilobytes = 5; }, false},
     // The whole way reads it and reports the picture's fault.
-    {"UnreadablePictureKeepsTheWholeWay", {"watermark"}, [](TaskSettings &s) { s.watermark.ImagePath = sourcePath("broken.png"); }, false, 0},
-    {"PictureEndingEarlyFailsAlike", {"watermark"}, [](TaskSettings &s) { s.watermark.ImagePath = sourcePath("truncated.png"); }, true, 0},
-    {"ToPngInterlacedKeepsTheWholeWay", {"convert", "grayscale"}, [](TaskSettings &s) { s.convert.Format = 1; s.convert.PNGInterlaced = true; }, false},
+    {"UnreadablePictureKeepsTheWholeWay", {"watermark"}, [](TaskSettings &s) { s.watermark.imagePath = sourcePath("broken.png"); }, false, 0},
+    {"PictureEndingEarlyFailsAlike", {"watermark"}, [](TaskSettings &s) { s.watermark.imagePath = sourcePath("truncated.png"); }, true, 0},
+    {"ToPngInterlacedKeepsTheWholeWay", {"convert", "grayscale"}, [](TaskSettings &s) { s.convert.format = 1; s.convert.pngInterlaced = true; }, false},
 };
 // clang-format on
 
