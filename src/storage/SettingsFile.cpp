@@ -82,6 +82,8 @@ AppSettings readSettingsFile(const QString &path)
     s.MultipleTaskSelection =
         ini.readFlag(kSettings, QStringLiteral("MultipleTaskSelection"), d.MultipleTaskSelection);
     s.AutoOrient = ini.readFlag(kSettings, QStringLiteral("AutoOrient"), d.AutoOrient);
+    s.RelativeFolderStructure = ini.readFlag(kSettings, QStringLiteral("RelativeFolderStructure"),
+                                             d.RelativeFolderStructure && !s.PreserveFolderStructure);
     s.OutputFolder = ini.readString(kSettings, QStringLiteral("OutputFolder"), d.OutputFolder);
 
     s.tasks.effects.Contrast2 = readClampedInteger(ini, kContrast, QStringLiteral("Value"),
@@ -105,6 +107,7 @@ void saveSettingsFile(const AppSettings &s, const QString &path)
     ini.writeFlag(kSettings, QStringLiteral("RememberTaskSettings"), s.RememberTaskSettings);
     ini.writeFlag(kSettings, QStringLiteral("MultipleTaskSelection"), s.MultipleTaskSelection);
     ini.writeFlag(kSettings, QStringLiteral("AutoOrient"), s.AutoOrient);
+    ini.writeFlag(kSettings, QStringLiteral("RelativeFolderStructure"), s.RelativeFolderStructure);
     if (!s.OutputFolder.isEmpty())
         ini.writeString(kSettings, QStringLiteral("OutputFolder"), s.OutputFolder);
 

@@ -36,7 +36,11 @@ struct AppSettings {
     bool RememberTaskSettings = false;
     bool MultipleTaskSelection = true;
     bool AutoOrient = true;  // turn images upright by their EXIF orientation
-    QString OutputFolder;    // the last one a run wrote to; the folder dialog starts there
+    // Preserved folders start below each added folder rather than at the
+    // root. A file without the key keeps the whole paths it had when it
+    // already preserved folders; for everyone else the relative form is the default.
+    bool RelativeFolderStructure = true;
+    QString OutputFolder;  // the last one a run wrote to; the folder dialog starts there
 
     // [Contrast] Value is tasks.effects.Contrast2; the task sections are the
     // rest of tasks. tasks.watermarkFont is never stored and stays default.

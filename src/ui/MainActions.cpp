@@ -52,6 +52,8 @@ constexpr ActionEntry kActions[] = {
      true},
     {MainAction::PreserveFolderStructure, "actionPreserveFolderStructure", "Preserve folder &structure", "",
      "", "", true},
+    {MainAction::RelativeFolderStructure, "actionRelativeFolderStructure",
+     "Folder structure &below the added folders", "", "", "", true},
     // Its text comes from the translation table.
     {MainAction::AutoOrient, "actionAutoOrient", "", "", "", "", true},
     {MainAction::RememberTaskSettings, "actionRememberTaskSettings", "&Remember task settings", "", "", "",
@@ -94,6 +96,10 @@ MainActions::MainActions(QObject *parent, int iconSize)
     // decides, so the actions only show it.
     for (MainAction id : {MainAction::RemoveImages, MainAction::RemoveTasks})
         (*this)[id]->setShortcutContext(Qt::WidgetShortcut);
+    // The form of the preserved folders only matters while they are preserved.
+    QAction *relative = (*this)[MainAction::RelativeFolderStructure];
+    QObject::connect((*this)[MainAction::PreserveFolderStructure], &QAction::toggled, relative,
+                     &QAction::setEnabled);
     auto *views = new QActionGroup(parent);
     views->setExclusive(true);
     views->addAction((*this)[MainAction::ListView]);
@@ -104,6 +110,7 @@ MainActions::MainActions(QObject *parent, int iconSize)
         (*this)[id]->setEnabled(false);
     // The options start as the settings' defaults: one source of truth.
     showOptions(AppSettings{});
+    relative->setEnabled((*this)[MainAction::PreserveFolderStructure]->isChecked());
 }
 
 void MainActions::showOptions(const AppSettings &s)
@@ -116,6 +123,7 @@ void MainActions::showOptions(const AppSettings &s)
     tick(MainAction::LoadExifThumbnails, s.LoadEXIFThumbnails);
     tick(MainAction::KeepImageTimestamps, s.KeepImageTimestamps);
     tick(MainAction::PreserveFolderStructure, s.PreserveFolderStructure);
+    tick(MainAction::RelativeFolderStructure, s.RelativeFolderStructure);
     tick(MainAction::AutoOrient, s.AutoOrient);
     tick(MainAction::RememberTaskSettings, s.RememberTaskSettings);
     tick(MainAction::MultipleTaskSelection, s.MultipleTaskSelection);
@@ -130,6 +138,7 @@ void MainActions::storeOptions(AppSettings &s) const
     s.LoadEXIFThumbnails = ticked(MainAction::LoadExifThumbnails);
     s.KeepImageTimestamps = ticked(MainAction::KeepImageTimestamps);
     s.PreserveFolderStructure = ticked(MainAction::PreserveFolderStructure);
+    s.RelativeFolderStructure = ticked(MainAction::RelativeFolderStructure);
     s.AutoOrient = ticked(MainAction::AutoOrient);
     s.RememberTaskSettings = ticked(MainAction::RememberTaskSettings);
     s.MultipleTaskSelection = ticked(MainAction::MultipleTaskSelection);

@@ -33,6 +33,7 @@ enum class MainAction {
     LoadExifThumbnails,
     KeepImageTimestamps,
     PreserveFolderStructure,
+    RelativeFolderStructure,
     AutoOrient,
     RememberTaskSettings,
     MultipleTaskSelection,

@@ -209,6 +209,7 @@ private slots:
             {MainAction::LoadExifThumbnails, &AppSettings::LoadEXIFThumbnails},
             {MainAction::KeepImageTimestamps, &AppSettings::KeepImageTimestamps},
             {MainAction::PreserveFolderStructure, &AppSettings::PreserveFolderStructure},
+            {MainAction::RelativeFolderStructure, &AppSettings::RelativeFolderStructure},
             {MainAction::RememberTaskSettings, &AppSettings::RememberTaskSettings},
             {MainAction::MultipleTaskSelection, &AppSettings::MultipleTaskSelection},
             {MainAction::CheckForUpdateOnStartup, &AppSettings::CheckforUpdateonStartup},

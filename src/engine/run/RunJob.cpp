@@ -9,7 +9,7 @@ RunJob makeRunJob(const std::vector<ImageRow> &images, const TaskListModel &task
     RunJob job;
     job.images.reserve(size_t(images.size()));
     for (const ImageRow &row : images)
-        job.images.push_back({row.name, row.path});
+        job.images.push_back({row.name, row.path, -1, row.root});
     job.ticked = tasks.tickedKinds();
     for (const TaskRow &row : tasks.taskRows()) {
         if (!row.checked)
@@ -26,6 +26,7 @@ RunJob makeRunJob(const std::vector<ImageRow> &images, const TaskListModel &task
     job.outputFolder = options.outputFolder;
     job.keepTimestamps = options.keepTimestamps;
     job.preserveFolders = options.preserveFolders;
+    job.relativeFolders = options.preserveFolders && options.relativeFolders;
     job.autoOrient = options.autoOrient;
     job.background = options.background;
     job.memoryLimitBytes = options.memoryLimitBytes;
@@ -43,7 +44,10 @@ QList<LogLine> runHeaderLines(const RunJob &job)
     lines.append({QStringLiteral("Settings: "), LogColor::Green});
     if (job.keepTimestamps)
         lines.append({QStringLiteral("  Keep image timestamps"), LogColor::Black});
-    if (job.preserveFolders)
+    if (job.relativeFolders)
+        lines.append(
+            {QStringLiteral("  Preserve folder structure below the added folders"), LogColor::Black});
+    else if (job.preserveFolders)
         lines.append({QStringLiteral("  Preserve folder structure"), LogColor::Black});
     return lines;
 }

@@ -83,7 +83,8 @@ TEST_F(SettingsFileTest, SavesInOrderAndReadsBack)
     const QString text = QString::fromUtf8(readBytes(path()));
     EXPECT_TRUE(text.startsWith("[Settings]\nCheckforUpdateonStartup=1\nFitImageinFullPreview=0\n"
                                 "LoadEXIFThumbnails=1\nKeepImageTimestamps=0\nPreserveFolderStructure=0\n"
-                                "RememberTaskSettings=1\nMultipleTaskSelection=1\nAutoOrient=1\n\n"
+                                "RememberTaskSettings=1\nMultipleTaskSelection=1\nAutoOrient=1\n"
+                                "RelativeFolderStructure=1\n\n"
                                 "[View]\nList=1\nLog=1\n\n"
                                 "[Form]\nMaximized=0\nHeight=700\nWidth=900\nTaskWidth=225\nLogHeight=130\n"
                                 "Col0Width=1\nCol1Width=2\nCol2Width=3\nCol3Width=4\n\n"
@@ -107,7 +108,7 @@ TEST_F(SettingsFileTest, PositionAndLastOutputFolderAreAddedKeys)
     s.OutputFolder = "/home/u/out put";
     saveSettingsFile(s);
     const QString text = QString::fromUtf8(readBytes(path()));
-    EXPECT_TRUE(text.contains("AutoOrient=1\nOutputFolder=/home/u/out put\n"))
+    EXPECT_TRUE(text.contains("AutoOrient=1\nRelativeFolderStructure=1\nOutputFolder=/home/u/out put\n"))
         << text.toStdString();
     EXPECT_TRUE(text.contains("Width=") == false && text.contains("Left=-8\nTop=40\n")) << text.toStdString();
     EXPECT_EQ(readSettingsFile(), s);
