@@ -165,3 +165,24 @@ TEST_F(SettingsFileTest, UnwritableFileReportsItsPath)
         EXPECT_EQ(e.message(), "Unable to write to " + path());
     }
 }
+
+TEST_F(SettingsFileTest, FilesThatPreservedWholeFolderPathsKeepDoingSo)
+{
+    const struct {
+        const char *settings;
+        bool preserve, relative;
+    } cases[] = {
+        {"", false, true},  // new users get the relative form when they turn it on
+        {"PreserveFolderStructure=0\n", false, true},
+        {"PreserveFolderStructure=1\n", true, false},  // written before the relative form existed
+        {"PreserveFolderStructure=1\nRelativeFolderStructure=1\n", true, true},
+        {"PreserveFolderStructure=0\nRelativeFolderStructure=0\n", false, false},
+    };
+    readSettingsFile();  // creates the folder
+    for (const auto &c : cases) {
+        writeBytes(path(), QByteArray("[Settings]\n") + c.settings);
+        const AppSettings s = readSettingsFile();
+        EXPECT_EQ(s.PreserveFolderStructure, c.preserve) << c.settings;
+        EXPECT_EQ(s.RelativeFolderStructure, c.relative) << c.settings;
+    }
+}
