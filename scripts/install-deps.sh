@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs every Debian package Zephrane needs to build, run and test.
+# Installs every Debian package Zephrane needs to build, run and test, and
+# the EXTRA packages a script needs for itself (scripts/package.sh: lintian).
 # Idempotent: does nothing (and prints nothing) when everything is present.
+#   bash scripts/install-deps.sh [EXTRA...]
 set -euo pipefail
 
 PACKAGES=(
@@ -24,6 +26,7 @@ PACKAGES=(
   fonts-urw-base35
   # fonts so text watermarks render the same everywhere
   fonts-dejavu-core
+  "$@"
 )
 
 missing=()

@@ -7,22 +7,8 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
 
-bash "$root/scripts/install-deps.sh"
-# The packaging tools: cpack's dependency lookup (dpkg-shlibdeps, file) and lintian.
-tools=(dpkg-dev file lintian)
-missing=()
-for p in "${tools[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  echo "Installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
-
+# What the build needs, and lintian to check the package.
+bash "$root/scripts/install-deps.sh" lintian
 bash "$root/scripts/build.sh"
 rm -f "$build"/packages/*.deb
 (cd "$build" && cpack -G DEB)
