@@ -63,7 +63,7 @@ set(ZEPHRANE_GENERATED ${PROJECT_BINARY_DIR}/packaging)
 set(ZEPHRANE_GENERATED_FILES
   ${ZEPHRANE_GENERATED}/zephrane.1 ${ZEPHRANE_GENERATED}/zephrane.1.gz
   ${ZEPHRANE_GENERATED}/zephrane.bash ${ZEPHRANE_GENERATED}/_zephrane
-  ${ZEPHRANE_GENERATED}/zephrane.desktop ${ZEPHRANE_GENERATED}/com.orvendale.Zephrane.metainfo.xml
+  ${ZEPHRANE_GENERATED}/zephrane.desktop ${ZEPHRANE_GENERATED}/com.orvendale.zephrane.metainfo.xml
   ${ZEPHRANE_GENERATED}/changelog.gz)
 add_custom_command(OUTPUT ${ZEPHRANE_GENERATED_FILES}
   COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:zephrane> -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
@@ -73,13 +73,13 @@ add_custom_command(OUTPUT ${ZEPHRANE_GENERATED_FILES}
           -P ${PROJECT_SOURCE_DIR}/cmake/GenerateFromProgram.cmake
   DEPENDS zephrane ${PROJECT_SOURCE_DIR}/cmake/GenerateFromProgram.cmake
           ${PROJECT_SOURCE_DIR}/packaging/zephrane.desktop.in
-          ${PROJECT_SOURCE_DIR}/packaging/com.orvendale.Zephrane.metainfo.xml.in
+          ${PROJECT_SOURCE_DIR}/packaging/com.orvendale.zephrane.metainfo.xml.in
   COMMENT "Writing the manual page, completions, desktop entry and AppStream metadata"
   VERBATIM)
 add_custom_target(zephrane_generated ALL DEPENDS ${ZEPHRANE_GENERATED_FILES})
 
 install(FILES ${ZEPHRANE_GENERATED}/zephrane.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${ZEPHRANE_GENERATED}/com.orvendale.Zephrane.metainfo.xml
+install(FILES ${ZEPHRANE_GENERATED}/com.orvendale.zephrane.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${ZEPHRANE_GENERATED}/zephrane.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${ZEPHRANE_GENERATED}/zephrane.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions

@@ -31,8 +31,8 @@ set(PROJECT_VERSION "${VERSION}")
 set(ZEPHRANE_RELEASE_DATE "${RELEASE_DATE}")
 set(ZEPHRANE_PICTURES_URL "${PICTURES_URL}")
 configure_file("${SOURCE_DIR}/packaging/zephrane.desktop.in" "${OUTPUT_DIR}/zephrane.desktop" @ONLY)
-configure_file("${SOURCE_DIR}/packaging/com.orvendale.Zephrane.metainfo.xml.in"
-               "${OUTPUT_DIR}/com.orvendale.Zephrane.metainfo.xml" @ONLY)
+configure_file("${SOURCE_DIR}/packaging/com.orvendale.zephrane.metainfo.xml.in"
+               "${OUTPUT_DIR}/com.orvendale.zephrane.metainfo.xml" @ONLY)
 
 # The release as a Debian changelog entry (the package's changelog).
 execute_process(COMMAND date -u -R -d "${RELEASE_DATE} 12:00" OUTPUT_VARIABLE stamp

@@ -154,10 +154,10 @@ std::optional<QString> CommandLineTasks::convert(const QString &value)
         return std::nullopt;
     }
     return QStringLiteral("--convert '%1': expected one of %2")
-        .arg(value, convertFormatNames().join(QStringLiteral(", ")));
+        .arg(value, convertOptionNames().join(QStringLiteral(", ")));
 }
 
-QStringList convertFormatNames()
+QStringList convertOptionNames()
 {
     // The first name of each format; the others (jpg, tif) are accepted too.
     QStringList names;

@@ -48,7 +48,7 @@ private:
 QString commandLineTaskCaption(const QString &keyword, const TaskSettings &settings);
 
 // The names --convert takes, one per format, in the convert task's order.
-QStringList convertFormatNames();
+QStringList convertOptionNames();
 
 // A decimal whole number from minimum to maximum, as the command line takes it.
 std::optional<int> wholeNumber(const QString &text, int minimum, int maximum);

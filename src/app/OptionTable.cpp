@@ -111,7 +111,7 @@ QStringList optionValueWords(const OptionSpec &option)
     case OptionValues::Choices:
         return QString::fromLatin1(option.choices).split(QLatin1Char('|'));
     case OptionValues::Formats:
-        return convertFormatNames();
+        return convertOptionNames();
     case OptionValues::TaskKeywords: {
         QStringList words;
         for (const TaskKindInfo &info : taskCatalogue())

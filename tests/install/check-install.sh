@@ -88,7 +88,7 @@ else
   fail "desktop entry missing: $desktop"
 fi
 
-metainfo="$root/$datadir/metainfo/com.orvendale.Zephrane.metainfo.xml"
+metainfo="$root/$datadir/metainfo/com.orvendale.zephrane.metainfo.xml"
 if [ -f "$metainfo" ]; then
   # The same MIME types as the desktop entry's, but Zephrane's own.
   for type in $(grep '^MimeType=' "$desktop" | cut -d= -f2 | tr ';' ' '); do
