@@ -45,7 +45,7 @@ int main(int argc, char **argv)
     owner.resize(872, 634);
     owner.show();
     TaskSettings settings;
-    settings.watermark.Text = QStringLiteral("(c) 2024");
+    settings.watermark.text = QStringLiteral("(c) 2024");
     TaskListModel tasks;
     ScriptedPrompts prompts;
 

@@ -79,7 +79,7 @@ int runBatchMode(int argc, char *argv[])
     options.tasks.build(taskFile, tasks, settings, &clampNotes);
     if (tasks.count() == 0)
         return usageError(QStringLiteral("the task file '%1' holds no tasks").arg(taskFile));
-    settings.effects.Contrast2 = options.contrast.value_or(0);
+    settings.effects.contrastAmount = options.contrast.value_or(0);
 
     // A dry run creates nothing; a run creates the output folder when missing
     // and finds out now whether it takes files.

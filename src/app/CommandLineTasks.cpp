@@ -48,7 +48,7 @@ bool longEdgeSupported()
                                          {QStringLiteral("Resize.LongEdge"), QStringLiteral("10")}});
     const auto target = resizeTarget(s.resize, QSize(100, 50));
     return target &&
-           resizedSize(*target, QSize(100, 50), QSize(100, 50), s.resize.Proportions) == QSize(10, 5);
+           resizedSize(*target, QSize(100, 50), QSize(100, 50), s.resize.keepProportions) == QSize(10, 5);
 }
 
 bool convertFormatSupported(const FormatName &f)
@@ -224,7 +224,7 @@ QString commandLineTaskCaption(const QString &keyword, const TaskSettings &setti
         caption = watermarkCaption(settings.watermark).value_or(QString());
         break;
     case TaskAdder::ConvertDialog:
-        caption = convertCaption(settings.convert.Format);
+        caption = convertCaption(settings.convert.format);
         break;
     case TaskAdder::RenameDialog:
         caption = renameCaption(settings.rename);

@@ -51,16 +51,16 @@ QSize plannedOutputSize(QSize fileSize, const RunJob &job)
     // The steps that change the size, in the pipeline's order.
     if (job.ticked.contains(TaskKind::Resize)) {
         if (const auto target = resizeTarget(s.resize, fileSize))
-            size = resizedSize(*target, size, fileSize, s.resize.Proportions);
+            size = resizedSize(*target, size, fileSize, s.resize.keepProportions);
     }
-    if (job.ticked.contains(TaskKind::Rotate) && (s.effects.Rotate == 0 || s.effects.Rotate == 2))
+    if (job.ticked.contains(TaskKind::Rotate) && (s.effects.rotation == 0 || s.effects.rotation == 2))
         size.transpose();
     if (job.ticked.contains(TaskKind::Crop)) {
-        const TEffects &e = s.effects;
+        const EffectsSettings &e = s.effects;
         const bool whole =
-            e.CropX1 == 0 && e.CropY1 == 0 && e.CropX2 == size.width() - 1 && e.CropY2 == size.height() - 1;
-        if (e.CropX2 >= e.CropX1 && e.CropY2 >= e.CropY1 && !whole)
-            size = QSize(e.CropX2 - e.CropX1 + 1, e.CropY2 - e.CropY1 + 1);
+            e.cropX1 == 0 && e.cropY1 == 0 && e.cropX2 == size.width() - 1 && e.cropY2 == size.height() - 1;
+        if (e.cropX2 >= e.cropX1 && e.cropY2 >= e.cropY1 && !whole)
+            size = QSize(e.cropX2 - e.cropX1 + 1, e.cropY2 - e.cropY1 + 1);
     }
     if (job.ticked.contains(TaskKind::Shadow))
         size += QSize(28, 28);

@@ -49,38 +49,38 @@ const QStringList &convertFormatNames()
     return names;
 }
 
-QString resizeCaption(const TResize &r)
+QString resizeCaption(const ResizeSettings &r)
 {
     QString size;
-    switch (r.ResizeType) {
+    switch (r.resizeType) {
     case 2:
-        size = QStringLiteral("%1x%2").arg(num(r.WidthPixels), num(r.HeightPixels));
+        size = QStringLiteral("%1x%2").arg(num(r.widthPixels), num(r.heightPixels));
         break;
     case 3:
         size = QStringLiteral("%1x%2 %3")
-                   .arg(num(r.WidthInches), num(r.HeightInches),
-                        r.IsInInches ? QStringLiteral("inches") : QStringLiteral("cm"));
+                   .arg(num(r.widthInches), num(r.heightInches),
+                        r.inInches ? QStringLiteral("inches") : QStringLiteral("cm"));
         break;
     case 4:
-        size = QStringLiteral("long edge %1").arg(num(r.LongEdge));
+        size = QStringLiteral("long edge %1").arg(num(r.longEdge));
         break;
     default:
-        size = QStringLiteral("%1%").arg(num(r.Percent));
+        size = QStringLiteral("%1%").arg(num(r.percent));
         break;
     }
     return QStringLiteral("Resize (%1%2)")
-        .arg(size, r.ShrinkOnly ? QStringLiteral(", shrink only") : QString());
+        .arg(size, r.shrinkOnly ? QStringLiteral(", shrink only") : QString());
 }
 
-std::optional<QString> watermarkCaption(const TWatermark &w)
+std::optional<QString> watermarkCaption(const WatermarkSettings &w)
 {
-    const bool image = !w.ImagePath.isEmpty();
-    const bool text = !w.Text.isEmpty();
+    const bool image = !w.imagePath.isEmpty();
+    const bool text = !w.text.isEmpty();
     if (image && text)
         return QStringLiteral("Watermark (Image, Text)");
     if (image)
         return QStringLiteral("Watermark (Image)");
-    if (text || w.AsFilename)
+    if (text || w.textIsFileName)
         return QStringLiteral("Watermark (Text)");
     return std::nullopt;
 }
@@ -91,34 +91,34 @@ QString convertCaption(int format)
     return name.isEmpty() ? QString() : QStringLiteral("Convert (%1)").arg(name);
 }
 
-QString renameCaption(const TRename &r)
+QString renameCaption(const RenameSettings &r)
 {
-    const QString head = r.Prefix ? QStringLiteral("Rename (prefix+") : QStringLiteral("Rename (");
-    return head + QLatin1Char('"') + r.Name + QLatin1Char('"') + QLatin1Char(')');
+    const QString head = r.asPrefix ? QStringLiteral("Rename (prefix+") : QStringLiteral("Rename (");
+    return head + QLatin1Char('"') + r.pattern + QLatin1Char('"') + QLatin1Char(')');
 }
 
-QString effectsCaption(TaskKind kind, const TEffects &e)
+QString effectsCaption(TaskKind kind, const EffectsSettings &e)
 {
     // Rotate stores 0 for "90 degrees", 1 for "180 degrees" and 2 for anything else.
-    const int rotate = e.Rotate == 0 || e.Rotate == 1 ? e.Rotate : 2;
+    const int rotate = e.rotation == 0 || e.rotation == 1 ? e.rotation : 2;
     switch (kind) {
     case TaskKind::Rotate:
         return QStringLiteral("Effects: Rotate (%1)").arg(rotateChoiceNames().at(rotate));
     case TaskKind::Colorize:
         return QStringLiteral("Effects: Colorize (H:%1, S:%2, L:%3)")
-            .arg(num(e.Hue), num(e.Saturation), num(e.Luminosity));
+            .arg(num(e.colorizeHue), num(e.colorizeSaturation), num(e.colorizeLuminosity));
     case TaskKind::Adjustment:
         return QStringLiteral("Effects: Adjustment (B:%1, C:%2, S:%3)")
-            .arg(num(e.Brightness), num(e.Contrast), num(e.Saturation2));
+            .arg(num(e.adjustBrightness), num(e.adjustContrast), num(e.adjustSaturation));
     case TaskKind::Crop:
         return QStringLiteral("Effects: Crop (%1, %2, %3, %4)")
-            .arg(num(e.CropX1), num(e.CropY1), num(e.CropX2), num(e.CropY2));
+            .arg(num(e.cropX1), num(e.cropY1), num(e.cropX2), num(e.cropY2));
     case TaskKind::Filter:
-        return QStringLiteral("Effects: Filter (%1)").arg(entry(effectsFilterNames(), e.Filter));
+        return QStringLiteral("Effects: Filter (%1)").arg(entry(effectsFilterNames(), e.filter));
     case TaskKind::Round:
-        return QStringLiteral("Effects: Round (%1, %2)").arg(num(e.RoundWidth), num(e.RoundHeight));
+        return QStringLiteral("Effects: Round (%1, %2)").arg(num(e.cornerWidth), num(e.cornerHeight));
     case TaskKind::Contrast:
-        return QStringLiteral("Effects: Contrast (%1)").arg(num(e.Contrast2));
+        return QStringLiteral("Effects: Contrast (%1)").arg(num(e.contrastAmount));
     default:
         return QString();
     }

@@ -173,27 +173,27 @@ QWidget *ConvertDialog::panel(const QString &name, QWidget *parent)
 
 void ConvertDialog::showSettings()
 {
-    const TConvert &c = m_settings.convert;
-    m_formatCombo->setCurrentIndex(c.Format);
-    m_qualityField->setValue(c.JpegQuality);
-    m_colorSpaceCombo->setCurrentIndex(c.JpegColorSpace);
-    m_optimizeCodingCheck->setChecked(c.JpegHuffman);
-    m_progressiveCheck->setChecked(c.JpegProgressive);
-    m_smoothingField->setValue(c.JpegSmooth);
-    m_dctCombo->setCurrentIndex(c.JpegDTC);
-    m_pngFilterCombo->setCurrentIndex(c.PNGFilter);
-    m_pngCompressionField->setValue(c.PNGCompression);
-    m_pngInterlacedCheck->setChecked(c.PNGInterlaced);
-    m_bmpCompressionCombo->setCurrentIndex(c.BMPCompression);
-    m_gifInterlacedCheck->setChecked(c.GIFInterlaced);
-    m_tiffCompressionCombo->setCurrentIndex(c.TIFFCompression);
-    m_webpQualityField->setValue(c.WebPQuality);
-    m_webpEffortField->setValue(c.WebPEffort);
-    m_webpLosslessCheck->setChecked(c.WebPLossless);
-    m_avifQualityField->setValue(c.AVIFQuality);
-    m_avifSpeedField->setValue(c.AVIFSpeed);
-    m_toSrgbCheck->setChecked(c.ToSRGB);
-    m_targetSizeField->setValue(c.TargetKB);
+    const ConvertSettings &c = m_settings.convert;
+    m_formatCombo->setCurrentIndex(c.format);
+    m_qualityField->setValue(c.jpegQuality);
+    m_colorSpaceCombo->setCurrentIndex(c.jpegColorSpace);
+    m_optimizeCodingCheck->setChecked(c.jpegOptimizeHuffman);
+    m_progressiveCheck->setChecked(c.jpegProgressive);
+    m_smoothingField->setValue(c.jpegSmoothing);
+    m_dctCombo->setCurrentIndex(c.jpegDctMethod);
+    m_pngFilterCombo->setCurrentIndex(c.pngFilter);
+    m_pngCompressionField->setValue(c.pngCompression);
+    m_pngInterlacedCheck->setChecked(c.pngInterlaced);
+    m_bmpCompressionCombo->setCurrentIndex(c.bmpCompression);
+    m_gifInterlacedCheck->setChecked(c.gifInterlaced);
+    m_tiffCompressionCombo->setCurrentIndex(c.tiffCompression);
+    m_webpQualityField->setValue(c.webpQuality);
+    m_webpEffortField->setValue(c.webpEffort);
+    m_webpLosslessCheck->setChecked(c.webpLossless);
+    m_avifQualityField->setValue(c.avifQuality);
+    m_avifSpeedField->setValue(c.avifSpeed);
+    m_toSrgbCheck->setChecked(c.toSrgb);
+    m_targetSizeField->setValue(c.targetKilobytes);
     showFormatOptions();
 }
 
@@ -209,27 +209,27 @@ void ConvertDialog::showFormatOptions()
 
 bool ConvertDialog::confirm()
 {
-    TConvert &c = m_settings.convert;
-    c.Format = comboIndexOr(m_formatCombo, c.Format);
-    c.JpegQuality = m_qualityField->value();
-    c.JpegColorSpace = comboIndexOr(m_colorSpaceCombo, c.JpegColorSpace);
-    c.JpegHuffman = m_optimizeCodingCheck->isChecked();
-    c.JpegProgressive = m_progressiveCheck->isChecked();
-    c.JpegSmooth = m_smoothingField->value();
-    c.JpegDTC = comboIndexOr(m_dctCombo, c.JpegDTC);
-    c.PNGFilter = comboIndexOr(m_pngFilterCombo, c.PNGFilter);
-    c.PNGCompression = m_pngCompressionField->value();
-    c.PNGInterlaced = m_pngInterlacedCheck->isChecked();
-    c.BMPCompression = comboIndexOr(m_bmpCompressionCombo, c.BMPCompression);
-    c.GIFInterlaced = m_gifInterlacedCheck->isChecked();
-    c.TIFFCompression = comboIndexOr(m_tiffCompressionCombo, c.TIFFCompression);
-    c.WebPQuality = m_webpQualityField->value();
-    c.WebPEffort = m_webpEffortField->value();
-    c.WebPLossless = m_webpLosslessCheck->isChecked();
-    c.AVIFQuality = m_avifQualityField->value();
-    c.AVIFSpeed = m_avifSpeedField->value();
-    c.ToSRGB = m_toSrgbCheck->isChecked();
-    c.TargetKB = m_targetSizeField->value();
-    m_tasks.addTaskRow(taskKeyword(TaskKind::Convert), convertCaption(c.Format));
+    ConvertSettings &c = m_settings.convert;
+    c.format = comboIndexOr(m_formatCombo, c.format);
+    c.jpegQuality = m_qualityField->value();
+    c.jpegColorSpace = comboIndexOr(m_colorSpaceCombo, c.jpegColorSpace);
+    c.jpegOptimizeHuffman = m_optimizeCodingCheck->isChecked();
+    c.jpegProgressive = m_progressiveCheck->isChecked();
+    c.jpegSmoothing = m_smoothingField->value();
+    c.jpegDctMethod = comboIndexOr(m_dctCombo, c.jpegDctMethod);
+    c.pngFilter = comboIndexOr(m_pngFilterCombo, c.pngFilter);
+    c.pngCompression = m_pngCompressionField->value();
+    c.pngInterlaced = m_pngInterlacedCheck->isChecked();
+    c.bmpCompression = comboIndexOr(m_bmpCompressionCombo, c.bmpCompression);
+    c.gifInterlaced = m_gifInterlacedCheck->isChecked();
+    c.tiffCompression = comboIndexOr(m_tiffCompressionCombo, c.tiffCompression);
+    c.webpQuality = m_webpQualityField->value();
+    c.webpEffort = m_webpEffortField->value();
+    c.webpLossless = m_webpLosslessCheck->isChecked();
+    c.avifQuality = m_avifQualityField->value();
+    c.avifSpeed = m_avifSpeedField->value();
+    c.toSrgb = m_toSrgbCheck->isChecked();
+    c.targetKilobytes = m_targetSizeField->value();
+    m_tasks.addTaskRow(taskKeyword(TaskKind::Convert), convertCaption(c.format));
     return true;
 }

@@ -166,22 +166,25 @@ void EffectsDialog::buildTabs()
 
 void EffectsDialog::showSettings()
 {
-    const TEffects &e = m_settings.effects;
-    (e.Rotate == 1 ? m_rotate180Radio : e.Rotate == 2 ? m_rotate270Radio : m_rotate90Radio)->setChecked(true);
-    m_hueField->setValue(e.Hue);
-    m_saturationField->setValue(e.Saturation);
-    m_luminosityField->setValue(e.Luminosity);
-    m_brightnessField->setValue(e.Brightness);
-    m_contrastField->setValue(e.Contrast);
-    m_adjustSaturationField->setValue(e.Saturation2);
-    m_cropX1Field->setValue(e.CropX1);
-    m_cropY1Field->setValue(e.CropY1);
-    m_cropX2Field->setValue(e.CropX2);
-    m_cropY2Field->setValue(e.CropY2);
-    m_filterCombo->setCurrentIndex(e.Filter);
-    m_cornerWidthField->setValue(e.RoundWidth);
-    m_cornerHeightField->setValue(e.RoundHeight);
-    m_strengthField->setValue(e.Contrast2);
+    const EffectsSettings &e = m_settings.effects;
+    (e.rotation == 1   ? m_rotate180Radio
+     : e.rotation == 2 ? m_rotate270Radio
+                       : m_rotate90Radio)
+        ->setChecked(true);
+    m_hueField->setValue(e.colorizeHue);
+    m_saturationField->setValue(e.colorizeSaturation);
+    m_luminosityField->setValue(e.colorizeLuminosity);
+    m_brightnessField->setValue(e.adjustBrightness);
+    m_contrastField->setValue(e.adjustContrast);
+    m_adjustSaturationField->setValue(e.adjustSaturation);
+    m_cropX1Field->setValue(e.cropX1);
+    m_cropY1Field->setValue(e.cropY1);
+    m_cropX2Field->setValue(e.cropX2);
+    m_cropY2Field->setValue(e.cropY2);
+    m_filterCombo->setCurrentIndex(e.filter);
+    m_cornerWidthField->setValue(e.cornerWidth);
+    m_cornerHeightField->setValue(e.cornerHeight);
+    m_strengthField->setValue(e.contrastAmount);
 }
 
 bool EffectsDialog::isTabShown(TaskKind effect) const
@@ -192,36 +195,36 @@ bool EffectsDialog::isTabShown(TaskKind effect) const
 
 void EffectsDialog::store(TaskKind effect)
 {
-    TEffects &e = m_settings.effects;
+    EffectsSettings &e = m_settings.effects;
     switch (effect) {
     case TaskKind::Rotate:
-        e.Rotate = m_rotate90Radio->isChecked() ? 0 : m_rotate180Radio->isChecked() ? 1 : 2;
+        e.rotation = m_rotate90Radio->isChecked() ? 0 : m_rotate180Radio->isChecked() ? 1 : 2;
         break;
     case TaskKind::Colorize:
-        e.Hue = m_hueField->value();
-        e.Saturation = m_saturationField->value();
-        e.Luminosity = m_luminosityField->value();
+        e.colorizeHue = m_hueField->value();
+        e.colorizeSaturation = m_saturationField->value();
+        e.colorizeLuminosity = m_luminosityField->value();
         break;
     case TaskKind::Adjustment:
-        e.Brightness = m_brightnessField->value();
-        e.Contrast = m_contrastField->value();
-        e.Saturation2 = m_adjustSaturationField->value();
+        e.adjustBrightness = m_brightnessField->value();
+        e.adjustContrast = m_contrastField->value();
+        e.adjustSaturation = m_adjustSaturationField->value();
         break;
     case TaskKind::Crop:
-        e.CropX1 = m_cropX1Field->value();
-        e.CropY1 = m_cropY1Field->value();
-        e.CropX2 = m_cropX2Field->value();
-        e.CropY2 = m_cropY2Field->value();
+        e.cropX1 = m_cropX1Field->value();
+        e.cropY1 = m_cropY1Field->value();
+        e.cropX2 = m_cropX2Field->value();
+        e.cropY2 = m_cropY2Field->value();
         break;
     case TaskKind::Filter:
-        e.Filter = comboIndexOr(m_filterCombo, e.Filter);
+        e.filter = comboIndexOr(m_filterCombo, e.filter);
         break;
     case TaskKind::Round:
-        e.RoundWidth = m_cornerWidthField->value();
-        e.RoundHeight = m_cornerHeightField->value();
+        e.cornerWidth = m_cornerWidthField->value();
+        e.cornerHeight = m_cornerHeightField->value();
         break;
     case TaskKind::Contrast:
-        e.Contrast2 = m_strengthField->value();
+        e.contrastAmount = m_strengthField->value();
         break;
     default:
         break;

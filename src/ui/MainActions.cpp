@@ -116,31 +116,31 @@ MainActions::MainActions(QObject *parent, int iconSize)
 void MainActions::showOptions(const AppSettings &s)
 {
     const auto tick = [this](MainAction id, bool on) { (*this)[id]->setChecked(on); };
-    tick(MainAction::ListView, s.List);
-    tick(MainAction::ThumbnailView, !s.List);
-    tick(MainAction::ShowLog, s.Log);
-    tick(MainAction::FitImageInPreview, s.FitImageinFullPreview);
-    tick(MainAction::LoadExifThumbnails, s.LoadEXIFThumbnails);
-    tick(MainAction::KeepImageTimestamps, s.KeepImageTimestamps);
-    tick(MainAction::PreserveFolderStructure, s.PreserveFolderStructure);
-    tick(MainAction::RelativeFolderStructure, s.RelativeFolderStructure);
-    tick(MainAction::AutoOrient, s.AutoOrient);
-    tick(MainAction::RememberTaskSettings, s.RememberTaskSettings);
-    tick(MainAction::MultipleTaskSelection, s.MultipleTaskSelection);
-    tick(MainAction::CheckForUpdateOnStartup, s.CheckforUpdateonStartup);
+    tick(MainAction::ListView, s.showImageList);
+    tick(MainAction::ThumbnailView, !s.showImageList);
+    tick(MainAction::ShowLog, s.showLog);
+    tick(MainAction::FitImageInPreview, s.fitImageInFullPreview);
+    tick(MainAction::LoadExifThumbnails, s.loadExifThumbnails);
+    tick(MainAction::KeepImageTimestamps, s.keepImageTimestamps);
+    tick(MainAction::PreserveFolderStructure, s.preserveFolderStructure);
+    tick(MainAction::RelativeFolderStructure, s.relativeFolderStructure);
+    tick(MainAction::AutoOrient, s.autoOrient);
+    tick(MainAction::RememberTaskSettings, s.rememberTaskSettings);
+    tick(MainAction::MultipleTaskSelection, s.multipleTaskSelection);
+    tick(MainAction::CheckForUpdateOnStartup, s.checkForUpdateOnStartup);
 }
 
 void MainActions::storeOptions(AppSettings &s) const
 {
     const auto ticked = [this](MainAction id) { return (*this)[id]->isChecked(); };
-    s.Log = ticked(MainAction::ShowLog);
-    s.FitImageinFullPreview = ticked(MainAction::FitImageInPreview);
-    s.LoadEXIFThumbnails = ticked(MainAction::LoadExifThumbnails);
-    s.KeepImageTimestamps = ticked(MainAction::KeepImageTimestamps);
-    s.PreserveFolderStructure = ticked(MainAction::PreserveFolderStructure);
-    s.RelativeFolderStructure = ticked(MainAction::RelativeFolderStructure);
-    s.AutoOrient = ticked(MainAction::AutoOrient);
-    s.RememberTaskSettings = ticked(MainAction::RememberTaskSettings);
-    s.MultipleTaskSelection = ticked(MainAction::MultipleTaskSelection);
-    s.CheckforUpdateonStartup = ticked(MainAction::CheckForUpdateOnStartup);
+    s.showLog = ticked(MainAction::ShowLog);
+    s.fitImageInFullPreview = ticked(MainAction::FitImageInPreview);
+    s.loadExifThumbnails = ticked(MainAction::LoadExifThumbnails);
+    s.keepImageTimestamps = ticked(MainAction::KeepImageTimestamps);
+    s.preserveFolderStructure = ticked(MainAction::PreserveFolderStructure);
+    s.relativeFolderStructure = ticked(MainAction::RelativeFolderStructure);
+    s.autoOrient = ticked(MainAction::AutoOrient);
+    s.rememberTaskSettings = ticked(MainAction::RememberTaskSettings);
+    s.multipleTaskSelection = ticked(MainAction::MultipleTaskSelection);
+    s.checkForUpdateOnStartup = ticked(MainAction::CheckForUpdateOnStartup);
 }

@@ -53,21 +53,21 @@ RenameDialog::RenameDialog(TaskSettings &settings, TaskListModel &tasks, Prompts
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(8, 1);
 
-    const TRename &r = m_settings.rename;
-    m_nameEdit->setText(r.Name);
-    m_prefixCheck->setChecked(r.Prefix);
-    (r.Extension == 1   ? m_lowercaseRadio
-     : r.Extension == 2 ? m_uppercaseRadio
-                        : m_keepCaseRadio)
+    const RenameSettings &r = m_settings.rename;
+    m_nameEdit->setText(r.pattern);
+    m_prefixCheck->setChecked(r.asPrefix);
+    (r.extensionCase == 1   ? m_lowercaseRadio
+     : r.extensionCase == 2 ? m_uppercaseRadio
+                            : m_keepCaseRadio)
         ->setChecked(true);
 }
 
 bool RenameDialog::confirm()
 {
-    TRename &r = m_settings.rename;
-    r.Name = m_nameEdit->text();
-    r.Prefix = m_prefixCheck->isChecked();
-    r.Extension = m_keepCaseRadio->isChecked() ? 0 : m_lowercaseRadio->isChecked() ? 1 : 2;
+    RenameSettings &r = m_settings.rename;
+    r.pattern = m_nameEdit->text();
+    r.asPrefix = m_prefixCheck->isChecked();
+    r.extensionCase = m_keepCaseRadio->isChecked() ? 0 : m_lowercaseRadio->isChecked() ? 1 : 2;
     m_tasks.addTaskRow(taskKeyword(TaskKind::Rename), renameCaption(r));
     return true;
 }

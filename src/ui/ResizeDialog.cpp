@@ -199,23 +199,23 @@ void ResizeDialog::buildSettingsTab()
 
 void ResizeDialog::showSettings()
 {
-    const TResize &r = m_settings.resize;
-    m_percentField->setValue(r.Percent);
-    m_widthField->setValue(r.WidthPixels);
-    m_heightField->setValue(r.HeightPixels);
-    m_printWidthField->setValue(r.WidthInches);
-    m_printHeightField->setValue(r.HeightInches);
-    m_dpiField->setValue(r.DPI);
-    m_filterCombo->setCurrentIndex(r.Filter);
-    m_keepAspectCheck->setChecked(r.Proportions);
-    m_unitCombo->setCurrentIndex(r.IsInInches ? 0 : 1);
-    m_longEdgeField->setValue(r.LongEdge);
-    m_shrinkOnlyCheck->setChecked(r.ShrinkOnly);
+    const ResizeSettings &r = m_settings.resize;
+    m_percentField->setValue(r.percent);
+    m_widthField->setValue(r.widthPixels);
+    m_heightField->setValue(r.heightPixels);
+    m_printWidthField->setValue(r.widthInches);
+    m_printHeightField->setValue(r.heightInches);
+    m_dpiField->setValue(r.dpi);
+    m_filterCombo->setCurrentIndex(r.filter);
+    m_keepAspectCheck->setChecked(r.keepProportions);
+    m_unitCombo->setCurrentIndex(r.inInches ? 0 : 1);
+    m_longEdgeField->setValue(r.longEdge);
+    m_shrinkOnlyCheck->setChecked(r.shrinkOnly);
 
     // A mode never chosen shows the first mode.
-    QRadioButton *mode = r.ResizeType == 2   ? m_pixelsRadio
-                         : r.ResizeType == 3 ? m_printSizeRadio
-                         : r.ResizeType == 4 ? m_longEdgeRadio
+    QRadioButton *mode = r.resizeType == 2   ? m_pixelsRadio
+                         : r.resizeType == 3 ? m_printSizeRadio
+                         : r.resizeType == 4 ? m_longEdgeRadio
                                              : m_percentRadio;
     mode->setChecked(true);
     updateModeGroups();
@@ -247,22 +247,22 @@ void ResizeDialog::updateUnitLabels()
 
 bool ResizeDialog::confirm()
 {
-    TResize &r = m_settings.resize;
-    r.ResizeType = m_percentRadio->isChecked()     ? 1
+    ResizeSettings &r = m_settings.resize;
+    r.resizeType = m_percentRadio->isChecked()     ? 1
                    : m_pixelsRadio->isChecked()    ? 2
                    : m_printSizeRadio->isChecked() ? 3
                                                    : 4;
-    r.Percent = m_percentField->value();
-    r.WidthPixels = m_widthField->value();
-    r.HeightPixels = m_heightField->value();
-    r.WidthInches = m_printWidthField->value();
-    r.HeightInches = m_printHeightField->value();
-    r.DPI = m_dpiField->value();
-    r.Filter = comboIndexOr(m_filterCombo, r.Filter);
-    r.Proportions = m_keepAspectCheck->isChecked();
-    r.IsInInches = m_unitCombo->currentIndex() == 0;
-    r.LongEdge = m_longEdgeField->value();
-    r.ShrinkOnly = m_shrinkOnlyCheck->isChecked();
+    r.percent = m_percentField->value();
+    r.widthPixels = m_widthField->value();
+    r.heightPixels = m_heightField->value();
+    r.widthInches = m_printWidthField->value();
+    r.heightInches = m_printHeightField->value();
+    r.dpi = m_dpiField->value();
+    r.filter = comboIndexOr(m_filterCombo, r.filter);
+    r.keepProportions = m_keepAspectCheck->isChecked();
+    r.inInches = m_unitCombo->currentIndex() == 0;
+    r.longEdge = m_longEdgeField->value();
+    r.shrinkOnly = m_shrinkOnlyCheck->isChecked();
     m_tasks.addTaskRow(taskKeyword(TaskKind::Resize), resizeCaption(r));
     return true;
 }

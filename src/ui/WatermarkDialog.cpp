@@ -146,18 +146,18 @@ void WatermarkDialog::showSettings()
     m_imagePositionCombo->addItems(positions);
     m_textPositionCombo->addItems(positions);
 
-    const TWatermark &w = m_settings.watermark;
-    m_fileNameCheck->setChecked(w.AsFilename);
-    m_imagePathEdit->setText(w.ImagePath);
-    m_imagePositionCombo->setCurrentIndex(w.ImagePosition);
-    m_opacityField->setValue(w.ImageOpacity);
-    m_imageMarginXField->setValue(w.ImageX);
-    m_imageMarginYField->setValue(w.ImageY);
-    m_textEdit->setPlainText(w.Text);
-    m_textPositionCombo->setCurrentIndex(w.TextPosition);
-    m_textMarginXField->setValue(w.TextX);
-    m_textMarginYField->setValue(w.TextY);
-    m_textAngleField->setValue(w.TextRotate);
+    const WatermarkSettings &w = m_settings.watermark;
+    m_fileNameCheck->setChecked(w.textIsFileName);
+    m_imagePathEdit->setText(w.imagePath);
+    m_imagePositionCombo->setCurrentIndex(w.imagePosition);
+    m_opacityField->setValue(w.imageOpacity);
+    m_imageMarginXField->setValue(w.imageX);
+    m_imageMarginYField->setValue(w.imageY);
+    m_textEdit->setPlainText(w.text);
+    m_textPositionCombo->setCurrentIndex(w.textPosition);
+    m_textMarginXField->setValue(w.textX);
+    m_textMarginYField->setValue(w.textY);
+    m_textAngleField->setValue(w.textRotation);
 }
 
 void WatermarkDialog::browseImage()
@@ -180,19 +180,19 @@ void WatermarkDialog::chooseFont()
 
 bool WatermarkDialog::confirm()
 {
-    TWatermark &w = m_settings.watermark;
-    w.ImagePath = m_imagePathEdit->text();
-    w.ImagePosition = comboIndexOr(m_imagePositionCombo, w.ImagePosition);
-    w.ImageOpacity = m_opacityField->value();
-    w.ImageX = m_imageMarginXField->value();
-    w.ImageY = m_imageMarginYField->value();
-    w.Text = m_textEdit->toPlainText();
-    w.TextPosition = comboIndexOr(m_textPositionCombo, w.TextPosition);
-    w.TextX = m_textMarginXField->value();
-    w.TextY = m_textMarginYField->value();
-    w.TextRotate = m_textAngleField->value();
+    WatermarkSettings &w = m_settings.watermark;
+    w.imagePath = m_imagePathEdit->text();
+    w.imagePosition = comboIndexOr(m_imagePositionCombo, w.imagePosition);
+    w.imageOpacity = m_opacityField->value();
+    w.imageX = m_imageMarginXField->value();
+    w.imageY = m_imageMarginYField->value();
+    w.text = m_textEdit->toPlainText();
+    w.textPosition = comboIndexOr(m_textPositionCombo, w.textPosition);
+    w.textX = m_textMarginXField->value();
+    w.textY = m_textMarginYField->value();
+    w.textRotation = m_textAngleField->value();
     m_settings.watermarkFont = m_font;
-    w.AsFilename = m_fileNameCheck->isChecked();
+    w.textIsFileName = m_fileNameCheck->isChecked();
 
     const auto caption = watermarkCaption(w);
     if (!caption) {

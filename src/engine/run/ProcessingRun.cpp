@@ -143,7 +143,7 @@ void ProcessingRun::runImageRoute()
     m_budget = std::make_unique<MemoryBudget>(m_job.memoryLimitBytes > 0 ? m_job.memoryLimitBytes
                                                                          : MemoryBudget::defaultBytes());
     m_watermarkPicture = QSize();
-    const QString picture = m_job.settings.watermark.ImagePath;
+    const QString picture = m_job.settings.watermark.imagePath;
     if (m_job.ticked.contains(TaskKind::Watermark) && !picture.isEmpty()) {
         if (const auto params = readImageParameters(picture))
             m_watermarkPicture = QSize(params->width, params->height);
@@ -222,11 +222,11 @@ MemoryBudget::Reservation ProcessingRun::reserveMemory(const RunImage &image) co
         // the two sizes plus the margins at most.
         const qint64 pw = m_watermarkPicture.width(), ph = m_watermarkPicture.height();
         requireRasterSize(pw, ph,
-                          QStringLiteral("The watermark picture %1").arg(m_job.settings.watermark.ImagePath));
-        const qint64 mx = std::max(m_job.settings.watermark.ImageX, 0);
-        const qint64 my = std::max(m_job.settings.watermark.ImageY, 0);
+                          QStringLiteral("The watermark picture %1").arg(m_job.settings.watermark.imagePath));
+        const qint64 mx = std::max(m_job.settings.watermark.imageX, 0);
+        const qint64 my = std::max(m_job.settings.watermark.imageY, 0);
         bytes += pw * ph * 4 + (std::max(w, pw) + mx) * (std::max(h, ph) + my) * 4;
-        what += QStringLiteral(" with the watermark picture %1").arg(m_job.settings.watermark.ImagePath);
+        what += QStringLiteral(" with the watermark picture %1").arg(m_job.settings.watermark.imagePath);
     }
     return m_budget->reserve(bytes, what);
 }
@@ -268,7 +268,7 @@ PreparedImage ProcessingRun::prepare(const RunImage &image, const OutputPlan &pl
         if (!prepared.hasEncoder)
             return prepared;
         try {
-            const int targetKB = m_job.settings.convert.TargetKB;
+            const int targetKB = m_job.settings.convert.targetKilobytes;
             const auto sized = targetKB > 0 && m_job.ticked.contains(TaskKind::Convert)
                                    ? qualityEncoderFor(extension, view.image(), view.params())
                                    : std::nullopt;
