@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Installs every Debian package Zephrane needs to build, run and test.
+# Installs every Debian package Zephrane needs to build, run and test, and
+# the EXTRA packages a script needs for itself (scripts/package.sh: lintian).
 # Idempotent: does nothing (and prints nothing) when everything is present.
+#   bash scripts/install-deps.sh [EXTRA...]
 set -euo pipefail
 
 PACKAGES=(
   # toolchain and test tools
   build-essential cmake ninja-build pkg-config clang-format
   libgtest-dev libgmock-dev xvfb xauth
-  # checks of the installed desktop entry and file types
-  desktop-file-utils shared-mime-info
+  # checks of the installed desktop entry, file types, AppStream metadata and
+  # manual page, and of the Debian package (cpack needs file and dpkg-dev)
+  desktop-file-utils shared-mime-info appstream man-db file dpkg-dev
   # Qt 6
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins
   libqt6svg6 qt6-qpa-plugins libgl-dev
@@ -25,6 +28,7 @@ PACKAGES=(
   fonts-urw-base35
   # fonts so text watermarks render the same everywhere
   fonts-dejavu-core
+  "$@"
 )
 
 missing=()

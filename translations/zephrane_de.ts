@@ -643,6 +643,10 @@
         <translation>&amp;Ordnerstruktur beibehalten</translation>
     </message>
     <message>
+        <source>Folder structure &amp;below the added folders</source>
+        <translation>Ordnerstruktur &amp;unterhalb der hinzugefügten Ordner</translation>
+    </message>
+    <message>
         <source>&amp;Remember task settings</source>
         <translation>Aufgabeneinstellungen &amp;merken</translation>
     </message>
@@ -1071,6 +1075,10 @@
     <message>
         <source>  Preserve folder structure</source>
         <translation>  Ordnerstruktur beibehalten</translation>
+    </message>
+    <message>
+        <source>  Preserve folder structure below the added folders</source>
+        <translation>  Ordnerstruktur unterhalb der hinzugefügten Ordner beibehalten</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include "app/BatchOptions.h"
 #include "app/CommandLine.h"
 #include "app/DryRun.h"
+#include "app/OptionDocuments.h"
 #include "collection/ImageIntake.h"
 #include "collection/RunJobFromLists.h"
 #include "engine/run/OutputFolderCheck.h"
@@ -58,6 +59,18 @@ int runBatchMode(int argc, char *argv[])
         return 0;
     }
 
+    // --shard auto: the share from the scheduler's environment, said on
+    // stderr so that a job's log shows which one it took.
+    if (options.shardAuto) {
+        QString note;
+        options.shard = shardFromEnvironment([](const char *name) { return qEnvironmentVariable(name); },
+                                             options.shardCount, note);
+        if (!options.shard)
+            return usageError(note);
+        if (!options.quiet)
+            std::fprintf(stderr, "zephrane: %s\n", qPrintable(note));
+    }
+
     // The task file (all its rows ticked, its sections as the task settings)
     // and the command line's tasks over it.
     const QString taskFile = options.taskFile;
@@ -98,7 +111,7 @@ int runBatchMode(int argc, char *argv[])
     RunJob job = makeRunJob(images.rows(), tasks, settings,
                             {outputFolder, options.keepTimestamps, options.preserveFolders,
                              options.autoOrient, QGuiApplication::palette().color(QPalette::Button),
-                             qint64(options.memoryLimitMiB) << 20});
+                             qint64(options.memoryLimitMiB) << 20, options.relativeFolders});
     job.images = batchImages(images.rows(), options.paths, options.shard);
     job.listCount = images.count();
     job.workers = options.jobs > 0 ? options.jobs : std::max(1, int(std::thread::hardware_concurrency()));

@@ -153,7 +153,21 @@ std::optional<QString> CommandLineTasks::convert(const QString &value)
         appendKeyword(QStringLiteral("convert"));
         return std::nullopt;
     }
-    return QStringLiteral("--convert '%1': expected jpeg, png, bmp, gif, tiff, webp or avif").arg(value);
+    return QStringLiteral("--convert '%1': expected one of %2")
+        .arg(value, convertOptionNames().join(QStringLiteral(", ")));
+}
+
+QStringList convertOptionNames()
+{
+    // The first name of each format; the others (jpg, tif) are accepted too.
+    QStringList names;
+    int last = -1;
+    for (const FormatName &f : kFormats) {
+        if (f.format != last)
+            names << QLatin1String(f.name);
+        last = f.format;
+    }
+    return names;
 }
 
 std::optional<QString> CommandLineTasks::quality(const QString &value)

@@ -1,5 +1,6 @@
 #include "app/BatchMode.h"
 #include "app/CommandLine.h"
+#include "app/OptionDocuments.h"
 #include "support/Language.h"
 #include "ui/MainController.h"
 #include "ui/MainWindow.h"
@@ -30,6 +31,14 @@ int main(int argc, char *argv[])
     case CommandLine::Mode::Version:
         std::printf("%s\n", qPrintable(versionText()));
         return 0;
+    case CommandLine::Mode::Generate:
+        if (const std::optional<QString> file = generatedFile(cl.generatedKind)) {
+            std::fputs(qPrintable(*file), stdout);
+            return 0;
+        }
+        std::fprintf(stderr, "zephrane: --generate-file takes %s\n",
+                     qPrintable(generatedFileKinds().join(QStringLiteral(", "))));
+        return 2;
     case CommandLine::Mode::Batch:
         return runBatchMode(argc, argv);
     case CommandLine::Mode::Desktop:

@@ -230,7 +230,11 @@ void ImageListModel::replaceRow(int i, const ImageRow &row)
 {
     if (i < 0 || i >= count())
         return;
+    // The same file read again: it still came from the folder it came from.
+    QString root = std::move(m_rows[size_t(i)].root);
     m_rows[size_t(i)] = row;
+    if (m_rows[size_t(i)].root.isEmpty())
+        m_rows[size_t(i)].root = std::move(root);
     emit dataChanged(index(i, 0), index(i, ColumnCount - 1));
 }
 

@@ -10,7 +10,7 @@ RunJob makeRunJob(const std::vector<ImageRow> &images, const TaskListModel &task
     RunJob job;
     job.images.reserve(size_t(images.size()));
     for (const ImageRow &row : images)
-        job.images.push_back({row.name, row.path});
+        job.images.push_back({row.name, row.path, -1, row.root});
     job.ticked = tasks.tickedKinds();
     for (const TaskRow &row : tasks.taskRows()) {
         if (!row.checked)
@@ -28,6 +28,7 @@ RunJob makeRunJob(const std::vector<ImageRow> &images, const TaskListModel &task
     job.outputFolder = options.outputFolder;
     job.keepTimestamps = options.keepTimestamps;
     job.preserveFolders = options.preserveFolders;
+    job.relativeFolders = options.preserveFolders && options.relativeFolders;
     job.autoOrient = options.autoOrient;
     job.background = options.background;
     job.memoryLimitBytes = options.memoryLimitBytes;

@@ -94,6 +94,19 @@ QString relativeFolderFor(const QString &imageFolder, bool preserveFolders)
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
+QString relativeFolderBelow(const QString &imageFolder, const QString &root)
+{
+    if (root.isEmpty())
+        return QStringLiteral("/");
+    const QString folder = rootedPath(imageFolder) + QLatin1Char('/');
+    QString base = rootedPath(root);
+    if (!base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    if (!folder.startsWith(base))
+        return QStringLiteral("/");
+    return folder.mid(base.size() - 1);
+}
+
 QString outputPathFor(const QString &outputFolder, const QString &relativeFolder, const QString &name)
 {
     const QString inner = rootedPath(relativeFolder + QLatin1Char('/') + name);

@@ -34,6 +34,10 @@ QString withExtensionCase(const QString &name, int mode);
 // folder structure" the image's own folder (it starts and ends with '/'),
 // else "/".
 QString relativeFolderFor(const QString &imageFolder, bool preserveFolders);
+// The relative form of it: the image's folder below `root`, the folder it was
+// found in when a folder was added, so photos/a/deep/ below photos/ gives
+// /a/deep/; "/" without a root or for a folder outside it.
+QString relativeFolderBelow(const QString &imageFolder, const QString &root);
 
 // outputFolder + relativeFolder + name, normalised; always inside outputFolder.
 QString outputPathFor(const QString &outputFolder, const QString &relativeFolder, const QString &name);

@@ -83,6 +83,8 @@ AppSettings readSettingsFile(const QString &path)
     s.multipleTaskSelection =
         ini.readFlag(kSettings, QStringLiteral("MultipleTaskSelection"), d.multipleTaskSelection);
     s.autoOrient = ini.readFlag(kSettings, QStringLiteral("AutoOrient"), d.autoOrient);
+    s.relativeFolderStructure = ini.readFlag(kSettings, QStringLiteral("RelativeFolderStructure"),
+                                             d.relativeFolderStructure && !s.preserveFolderStructure);
     s.outputFolder = ini.readString(kSettings, QStringLiteral("OutputFolder"), d.outputFolder);
     s.language = ini.readString(kSettings, kLanguage, d.language);
 
@@ -107,6 +109,7 @@ void saveSettingsFile(const AppSettings &s, const QString &path)
     ini.writeFlag(kSettings, QStringLiteral("RememberTaskSettings"), s.rememberTaskSettings);
     ini.writeFlag(kSettings, QStringLiteral("MultipleTaskSelection"), s.multipleTaskSelection);
     ini.writeFlag(kSettings, QStringLiteral("AutoOrient"), s.autoOrient);
+    ini.writeFlag(kSettings, QStringLiteral("RelativeFolderStructure"), s.relativeFolderStructure);
     if (!s.outputFolder.isEmpty())
         ini.writeString(kSettings, QStringLiteral("OutputFolder"), s.outputFolder);
     // Written only once chosen, so a file of an older version stays as it was.

@@ -36,8 +36,12 @@ struct AppSettings {
     bool rememberTaskSettings = false;
     bool multipleTaskSelection = true;
     bool autoOrient = true;  // turn images upright by their EXIF orientation
-    QString outputFolder;    // the last one a run wrote to; the folder dialog starts there
-    QString language;        // Language: a code of kProgramLanguages; empty follows the system
+    // Preserved folders start below each added folder rather than at the
+    // root. A file without the key keeps the whole paths it had when it
+    // already preserved folders; for everyone else the relative form is the default.
+    bool relativeFolderStructure = true;
+    QString outputFolder;  // the last one a run wrote to; the folder dialog starts there
+    QString language;      // Language: a code of kProgramLanguages; empty follows the system
 
     // [Contrast] Value is tasks.effects.contrastAmount; the task sections are the
     // rest of tasks. tasks.watermarkFont is never stored and stays default.

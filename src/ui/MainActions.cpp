@@ -66,6 +66,8 @@ constexpr ActionEntry kActions[] = {
      QT_TRANSLATE_NOOP("MainActions", "&Keep image timestamps"), "", "", "", true},
     {MainAction::PreserveFolderStructure, "actionPreserveFolderStructure",
      QT_TRANSLATE_NOOP("MainActions", "Preserve folder &structure"), "", "", "", true},
+    {MainAction::RelativeFolderStructure, "actionRelativeFolderStructure",
+     QT_TRANSLATE_NOOP("MainActions", "Folder structure &below the added folders"), "", "", "", true},
     // Its text comes from the translation table.
     {MainAction::AutoOrient, "actionAutoOrient", "", "", "", "", true},
     {MainAction::RememberTaskSettings, "actionRememberTaskSettings",
@@ -110,6 +112,10 @@ MainActions::MainActions(QObject *parent, int iconSize)
     // decides, so the actions only show it.
     for (MainAction id : {MainAction::RemoveImages, MainAction::RemoveTasks})
         (*this)[id]->setShortcutContext(Qt::WidgetShortcut);
+    // The form of the preserved folders only matters while they are preserved.
+    QAction *relative = (*this)[MainAction::RelativeFolderStructure];
+    QObject::connect((*this)[MainAction::PreserveFolderStructure], &QAction::toggled, relative,
+                     &QAction::setEnabled);
     auto *views = new QActionGroup(parent);
     views->setExclusive(true);
     views->addAction((*this)[MainAction::ListView]);
@@ -134,6 +140,7 @@ MainActions::MainActions(QObject *parent, int iconSize)
         addLanguage(QString::fromUtf8(l.name), QString::fromLatin1(l.code));
     // The options start as the settings' defaults: one source of truth.
     showOptions(AppSettings{});
+    relative->setEnabled((*this)[MainAction::PreserveFolderStructure]->isChecked());
 }
 
 void MainActions::showOptions(const AppSettings &s)
@@ -146,6 +153,7 @@ void MainActions::showOptions(const AppSettings &s)
     tick(MainAction::LoadExifThumbnails, s.loadExifThumbnails);
     tick(MainAction::KeepImageTimestamps, s.keepImageTimestamps);
     tick(MainAction::PreserveFolderStructure, s.preserveFolderStructure);
+    tick(MainAction::RelativeFolderStructure, s.relativeFolderStructure);
     tick(MainAction::AutoOrient, s.autoOrient);
     tick(MainAction::RememberTaskSettings, s.rememberTaskSettings);
     tick(MainAction::MultipleTaskSelection, s.multipleTaskSelection);
@@ -166,6 +174,7 @@ void MainActions::storeOptions(AppSettings &s) const
     s.loadExifThumbnails = ticked(MainAction::LoadExifThumbnails);
     s.keepImageTimestamps = ticked(MainAction::KeepImageTimestamps);
     s.preserveFolderStructure = ticked(MainAction::PreserveFolderStructure);
+    s.relativeFolderStructure = ticked(MainAction::RelativeFolderStructure);
     s.autoOrient = ticked(MainAction::AutoOrient);
     s.rememberTaskSettings = ticked(MainAction::RememberTaskSettings);
     s.multipleTaskSelection = ticked(MainAction::MultipleTaskSelection);

@@ -34,6 +34,7 @@ enum class MainAction {
     LoadExifThumbnails,
     KeepImageTimestamps,
     PreserveFolderStructure,
+    RelativeFolderStructure,
     AutoOrient,
     RememberTaskSettings,
     MultipleTaskSelection,

@@ -121,8 +121,8 @@ void MainWindow::createMenus()
     QMenu *settings = bar->addMenu(tr("&Settings"));
     add(settings, {MainAction::FitImageInPreview, MainAction::LoadExifThumbnails});
     settings->addSeparator();
-    add(settings,
-        {MainAction::KeepImageTimestamps, MainAction::PreserveFolderStructure, MainAction::AutoOrient});
+    add(settings, {MainAction::KeepImageTimestamps, MainAction::PreserveFolderStructure,
+                   MainAction::RelativeFolderStructure, MainAction::AutoOrient});
     settings->addSeparator();
     add(settings, {MainAction::RememberTaskSettings, MainAction::MultipleTaskSelection});
     settings->addSeparator();

@@ -58,7 +58,8 @@ void MainController::processImages()
                             {folder, actions[MainAction::KeepImageTimestamps]->isChecked(),
                              actions[MainAction::PreserveFolderStructure]->isChecked(),
                              actions[MainAction::AutoOrient]->isChecked(),
-                             QApplication::palette().color(QPalette::Button), readMemoryLimitSetting()});
+                             QApplication::palette().color(QPalette::Button), readMemoryLimitSetting(),
+                             actions[MainAction::RelativeFolderStructure]->isChecked()});
     for (const LogLine &line : runHeaderLines(job))
         m_parts.log.addLogLine(line.text, line.color);
 

@@ -209,6 +209,7 @@ private slots:
             {MainAction::LoadExifThumbnails, &AppSettings::loadExifThumbnails},
             {MainAction::KeepImageTimestamps, &AppSettings::keepImageTimestamps},
             {MainAction::PreserveFolderStructure, &AppSettings::preserveFolderStructure},
+            {MainAction::RelativeFolderStructure, &AppSettings::relativeFolderStructure},
             {MainAction::RememberTaskSettings, &AppSettings::rememberTaskSettings},
             {MainAction::MultipleTaskSelection, &AppSettings::multipleTaskSelection},
             {MainAction::CheckForUpdateOnStartup, &AppSettings::checkForUpdateOnStartup},
@@ -850,6 +851,41 @@ private slots:
         QCOMPARE(texts.last(), "Output folder: " + out);  // a link that opens it
         QCOMPARE(w->logPane()->lineTexts(), texts);
         QCOMPARE(QDir(out).entryList(QDir::Files).size(), 2);
+    }
+
+    void relativeFoldersStartBelowTheAddedFolder()
+    {
+        const QString photos = files->filePath("photos");
+        touch(photos + "/a/deep/x.jpg");
+        touch(photos + "/top.jpg");
+        auto w = openWindow();
+        QAction *preserve = w->action(MainAction::PreserveFolderStructure);
+        QAction *relative = w->action(MainAction::RelativeFolderStructure);
+        QVERIFY(!preserve->isChecked() && !relative->isEnabled());
+        preserve->setChecked(true);
+        QVERIFY(relative->isEnabled() && relative->isChecked());  // the form new settings get
+        prompts.answerFolder(photos);
+        w->action(MainAction::AddFolder)->trigger();
+        QCOMPARE(w->imageList().count(), 2);
+        w->taskList().addTaskRow("rename", "Rename (Image_)");
+        w->taskList().setChecked(0, true);
+
+        const QString out = files->filePath("web");
+        QDir().mkpath(out);
+        prompts.answerFolder(out);
+        w->controller()->processImages();
+        QVERIFY(QFileInfo::exists(out + "/a/deep/Image_1.jpg") ||
+                QFileInfo::exists(out + "/a/deep/Image_2.jpg"));
+        QCOMPARE(QDir(out).entryList(QDir::Files).size(), 1);
+        QVERIFY(w->logPane()->lineTexts().contains("  Preserve folder structure below the added folders"));
+
+        // Unticked: the whole folder paths, as before.
+        relative->setChecked(false);
+        const QString whole = files->filePath("whole");
+        QDir().mkpath(whole);
+        prompts.answerFolder(whole);
+        w->controller()->processImages();
+        QCOMPARE(QDir(whole + QDir::cleanPath(photos) + "/a/deep").entryList(QDir::Files).size(), 1);
     }
 
     void logPaneFollowsTheLogAndTheOption()

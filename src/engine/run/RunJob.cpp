@@ -13,7 +13,11 @@ QList<LogLine> runHeaderLines(const RunJob &job)
     lines.append({QCoreApplication::translate("RunJob", "Settings: "), LogColor::Green});
     if (job.keepTimestamps)
         lines.append({QCoreApplication::translate("RunJob", "  Keep image timestamps"), LogColor::Black});
-    if (job.preserveFolders)
+    if (job.relativeFolders)
+        lines.append(
+            {QCoreApplication::translate("RunJob", "  Preserve folder structure below the added folders"),
+             LogColor::Black});
+    else if (job.preserveFolders)
         lines.append({QCoreApplication::translate("RunJob", "  Preserve folder structure"), LogColor::Black});
     return lines;
 }

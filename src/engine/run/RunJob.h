@@ -14,6 +14,7 @@ struct RunImage {
     QString name;        // file name
     QString path;        // folder, ending in '/'
     int listIndex = -1;  // place in the whole list when the job holds a share of it
+    QString root;        // the folder it was found in (see ImageRow::root)
     QString fullPath() const { return path + name; }
 };
 
@@ -28,6 +29,7 @@ struct RunJob {
     QString outputFolder;
     bool keepTimestamps = true;
     bool preserveFolders = false;
+    bool relativeFolders = false;               // preserved folders start below each image's root
     bool autoOrient = true;                     // turn images upright by their EXIF orientation first
     QColor background = QColor(240, 240, 240);  // fills the flattened watermark canvas
     qint64 memoryLimitBytes = 0;  // decoded images held at once; 0: MemoryBudget::defaultBytes()
@@ -43,6 +45,7 @@ struct RunOptions {
     bool autoOrient = true;
     QColor background = QColor(240, 240, 240);
     qint64 memoryLimitBytes = 0;
+    bool relativeFolders = false;  // with preserveFolders: the tree below each added folder
 };
 
 // The log header of a run, written before it starts: the output folder, the

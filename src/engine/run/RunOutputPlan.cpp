@@ -53,7 +53,8 @@ RunOutputPlan planRunOutput(const RunJob &job, int index, const SourceHeader *he
     const bool renamed = job.ticked.contains(TaskKind::Rename);
 
     RunOutputPlan plan;
-    plan.relative = relativeFolderFor(image.path, job.preserveFolders);
+    plan.relative = job.relativeFolders ? relativeFolderBelow(image.path, image.root)
+                                        : relativeFolderFor(image.path, job.preserveFolders);
     plan.name = renamed
                     ? newBaseName(image.name, image.path, renameFor(job, image, header), position, rowCount)
                     : image.name;
