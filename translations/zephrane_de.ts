@@ -1,4 +1,4 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE" sourcelanguage="en">
 <context>
@@ -23,7 +23,7 @@
 <context>
     <name>BatchMode</name>
     <message>
-        <source>Try 'zephrane --help' for more information.</source>
+        <source>Try &apos;zephrane --help&apos; for more information.</source>
         <translation>Mit „zephrane --help“ erhalten Sie weitere Informationen.</translation>
     </message>
     <message>
@@ -31,16 +31,151 @@
         <translation>keine Aufgaben: geben Sie eine AUFGABENDATEI oder Aufgaben auf der Befehlszeile an</translation>
     </message>
     <message>
-        <source>cannot read the task file '%1'</source>
+        <source>cannot read the task file &apos;%1&apos;</source>
         <translation>die Aufgabendatei „%1“ kann nicht gelesen werden</translation>
     </message>
     <message>
-        <source>the task file '%1' holds no tasks</source>
+        <source>the task file &apos;%1&apos; holds no tasks</source>
         <translation>die Aufgabendatei „%1“ enthält keine Aufgaben</translation>
     </message>
     <message>
         <source>no images found in the given paths</source>
         <translation>in den angegebenen Pfaden wurden keine Bilder gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>show this help</source>
+        <translation>diese Hilfe zeigen</translation>
+    </message>
+    <message>
+        <source>show the version</source>
+        <translation>die Version zeigen</translation>
+    </message>
+    <message>
+        <source>run without a window; TASKFILE, a task file as Tasks &gt; Export writes it, comes right after --batch</source>
+        <translation>ohne Fenster ausführen; TASKFILE, eine Aufgabendatei, wie Aufgaben &gt; Exportieren sie schreibt, folgt direkt auf --batch</translation>
+    </message>
+    <message>
+        <source>resize by percentage, to pixels (proportions kept unless Resize.Proportions=0) or by the long edge</source>
+        <translation>Größe ändern: in Prozent, auf Pixel (Seitenverhältnis bleibt, außer mit Resize.Proportions=0) oder nach der langen Kante</translation>
+    </message>
+    <message>
+        <source>write in this format</source>
+        <translation>in diesem Format schreiben</translation>
+    </message>
+    <message>
+        <source>JPEG, WebP and AVIF quality, 1 to 100</source>
+        <translation>Qualität für JPEG, WebP und AVIF, 1 bis 100</translation>
+    </message>
+    <message>
+        <source>turn the images grey</source>
+        <translation>die Bilder in Graustufen umwandeln</translation>
+    </message>
+    <message>
+        <source>remove all metadata</source>
+        <translation>alle Metadaten entfernen</translation>
+    </message>
+    <message>
+        <source>add a task by its task file keyword:</source>
+        <translation>eine Aufgabe über ihr Schlüsselwort aus der Aufgabendatei hinzufügen:</translation>
+    </message>
+    <message>
+        <source>set any key a task file holds, read and limited as an imported task file&apos;s, e.g. --set Rename.Name=Web_ --set Convert.PNGCompression=6</source>
+        <translation>einen beliebigen Schlüssel einer Aufgabendatei setzen, gelesen und begrenzt wie beim Import einer Aufgabendatei, z. B. --set Rename.Name=Web_ --set Convert.PNGCompression=6</translation>
+    </message>
+    <message>
+        <source>the contrast task&apos;s value, 0 to 10</source>
+        <translation>der Wert der Kontrast-Aufgabe, 0 bis 10</translation>
+    </message>
+    <message>
+        <source>where the images go (created when missing); required</source>
+        <translation>wohin die Bilder geschrieben werden (wird angelegt, wenn er fehlt); erforderlich</translation>
+    </message>
+    <message>
+        <source>existing outputs are kept (no, the default) or replaced (all)</source>
+        <translation>vorhandene Ausgabedateien bleiben erhalten (no, die Vorgabe) oder werden ersetzt (all)</translation>
+    </message>
+    <message>
+        <source>give each output its source&apos;s modification time (the default)</source>
+        <translation>jeder Ausgabedatei die Änderungszeit ihrer Quelle geben (die Vorgabe)</translation>
+    </message>
+    <message>
+        <source>outputs get the time they are written</source>
+        <translation>Ausgabedateien erhalten den Zeitpunkt, zu dem sie geschrieben werden</translation>
+    </message>
+    <message>
+        <source>keep the sources&apos; folders below DIR: relative recreates the tree below each PATH given (photos/a/x.jpg goes to DIR/a/), absolute (the default) the sources&apos; whole folder paths</source>
+        <translation>die Ordner der Quellen unter DIR beibehalten: relative bildet den Baum unterhalb jedes angegebenen PATH nach (photos/a/x.jpg kommt nach DIR/a/), absolute (die Vorgabe) die vollständigen Ordnerpfade der Quellen</translation>
+    </message>
+    <message>
+        <source>turn images upright by their EXIF orientation (the default)</source>
+        <translation>Bilder nach ihrer EXIF-Ausrichtung aufrecht drehen (die Vorgabe)</translation>
+    </message>
+    <message>
+        <source>leave the EXIF orientation as it is</source>
+        <translation>die EXIF-Ausrichtung unverändert lassen</translation>
+    </message>
+    <message>
+        <source>worker threads (default: one per core); at most N+1 images are in memory, the log keeps the list order</source>
+        <translation>Arbeitsthreads (Vorgabe: einer je Kern); höchstens N+1 Bilder sind im Speicher, das Protokoll behält die Reihenfolge der Liste</translation>
+    </message>
+    <message>
+        <source>memory for decoded images at once (default: a quarter of the physical memory, at least 1024 MiB)</source>
+        <translation>Speicher für gleichzeitig dekodierte Bilder (Vorgabe: ein Viertel des physischen Speichers, mindestens 1024 MiB)</translation>
+    </message>
+    <message>
+        <source>process only share K (0 to N-1) of N: run N of these, on as many machines, to cover the list once. auto takes the share from a Slurm job array (SLURM_ARRAY_TASK_ID with SLURM_ARRAY_TASK_COUNT, or SLURM_ARRAY_TASK_MIN and _MAX), a Kubernetes indexed Job (JOB_COMPLETION_INDEX) or GNU parallel (PARALLEL_SEQ, counted from 1); the last two need --shard-count</source>
+        <translation>nur Anteil K (0 bis N-1) von N verarbeiten: N solcher Läufe, auf ebenso vielen Rechnern, decken die Liste einmal ab. auto entnimmt den Anteil einem Slurm-Job-Array (SLURM_ARRAY_TASK_ID mit SLURM_ARRAY_TASK_COUNT oder SLURM_ARRAY_TASK_MIN und _MAX), einem indizierten Kubernetes-Job (JOB_COMPLETION_INDEX) oder GNU parallel (PARALLEL_SEQ, ab 1 gezählt); die letzten beiden brauchen --shard-count</translation>
+    </message>
+    <message>
+        <source>the number of shares for --shard auto (a Kubernetes Job&apos;s completions, the number of GNU parallel jobs)</source>
+        <translation>die Zahl der Anteile für --shard auto (die completions eines Kubernetes-Jobs, die Zahl der Jobs von GNU parallel)</translation>
+    </message>
+    <message>
+        <source>print what would be written (path, size, existing file); reads headers only, writes nothing</source>
+        <translation>ausgeben, was geschrieben würde (Pfad, Größe, vorhandene Datei); liest nur die Dateiköpfe, schreibt nichts</translation>
+    </message>
+    <message>
+        <source>json: one object per image and a summary, per line</source>
+        <translation>json: ein Objekt je Bild und eine Zusammenfassung, je Zeile</translation>
+    </message>
+    <message>
+        <source>only errors and the summary</source>
+        <translation>nur Fehler und die Zusammenfassung</translation>
+    </message>
+    <message>
+        <source>Usage:</source>
+        <translation>Aufruf:</translation>
+    </message>
+    <message>
+        <source>Examples:</source>
+        <translation>Beispiele:</translation>
+    </message>
+    <message>
+        <source>Program</source>
+        <translation>Programm</translation>
+    </message>
+    <message>
+        <source>Tasks on the command line</source>
+        <translation>Aufgaben auf der Befehlszeile</translation>
+    </message>
+    <message>
+        <source>Output and run</source>
+        <translation>Ausgabe und Lauf</translation>
+    </message>
+    <message>
+        <source>Start the desktop program and add the given images and folders.</source>
+        <translation>Das Programm mit Fenster starten und die angegebenen Bilder und Ordner hinzufügen.</translation>
+    </message>
+    <message>
+        <source>Run tasks over the images without a window: the rows and settings of TASKFILE (a task file as Tasks &gt; Export writes it), the tasks given on the command line, or both (the command line wins). PATHs are image files and folders, searched with their subfolders.</source>
+        <translation>Aufgaben ohne Fenster auf die Bilder anwenden: die Zeilen und Einstellungen von TASKFILE (eine Aufgabendatei, wie Aufgaben &gt; Exportieren sie schreibt), die auf der Befehlszeile angegebenen Aufgaben oder beides (die Befehlszeile hat Vorrang). PATH sind Bilddateien und Ordner, die samt Unterordnern durchsucht werden.</translation>
+    </message>
+    <message>
+        <source>Exit status: 0 all done, 1 some images failed, 2 bad usage.</source>
+        <translation>Rückgabewert: 0 alles erledigt, 1 einige Bilder fehlgeschlagen, 2 falscher Aufruf.</translation>
     </message>
 </context>
 <context>
@@ -788,7 +923,7 @@
 <context>
     <name>NumericField</name>
     <message>
-        <source>'%1' is not a valid whole number. The field keeps %2.</source>
+        <source>&apos;%1&apos; is not a valid whole number. The field keeps %2.</source>
         <translation>„%1“ ist keine gültige ganze Zahl. Das Feld behält %2.</translation>
     </message>
 </context>
@@ -799,11 +934,11 @@
         <translation>Es ist kein Ausgabeordner angegeben.</translation>
     </message>
     <message>
-        <source>The folder "%1" cannot be created.</source>
+        <source>The folder &quot;%1&quot; cannot be created.</source>
         <translation>Der Ordner „%1“ kann nicht angelegt werden.</translation>
     </message>
     <message>
-        <source>The folder "%1" cannot be written: %2</source>
+        <source>The folder &quot;%1&quot; cannot be written: %2</source>
         <translation>In den Ordner „%1“ kann nicht geschrieben werden: %2</translation>
     </message>
 </context>
@@ -844,7 +979,7 @@
         <translation>Ausgabeordner: </translation>
     </message>
     <message>
-        <source>File "%1" %2</source>
+        <source>File &quot;%1&quot; %2</source>
         <translation>Die Datei „%1“ %2</translation>
     </message>
     <message>
@@ -1053,7 +1188,7 @@
 <context>
     <name>RunJob</name>
     <message>
-        <source>Unknown task "%1": ignored</source>
+        <source>Unknown task &quot;%1&quot;: ignored</source>
         <translation>Unbekannte Aufgabe „%1“: ignoriert</translation>
     </message>
     <message>
@@ -1686,11 +1821,11 @@ Möchten Sie jetzt die Download-Seite besuchen?</translation>
         <translation>Der Ausgabeordner kann nicht verwendet werden.</translation>
     </message>
     <message>
-        <source>The desktop found no program to open "%1". Install one (for example xdg-utils) or open it by hand.</source>
+        <source>The desktop found no program to open &quot;%1&quot;. Install one (for example xdg-utils) or open it by hand.</source>
         <translation>Der Desktop hat kein Programm gefunden, um „%1“ zu öffnen. Installieren Sie eines (zum Beispiel xdg-utils) oder öffnen Sie die Datei von Hand.</translation>
     </message>
     <message>
-        <source>"%1" was not rotated. Only JPEG files can be turned here, and the file and its folder must be writable.</source>
+        <source>&quot;%1&quot; was not rotated. Only JPEG files can be turned here, and the file and its folder must be writable.</source>
         <translation>„%1“ wurde nicht gedreht. Nur JPEG-Dateien lassen sich hier drehen, und Datei und Ordner müssen beschreibbar sein.</translation>
     </message>
     <message>

@@ -4,6 +4,8 @@
 #include "app/OptionTable.h"
 #include "collection/RecognisedExtensions.h"
 
+#include <QCoreApplication>
+#include <QCoreApplication>
 #include <QMimeDatabase>
 
 namespace {
@@ -67,9 +69,9 @@ QString shellWords(const QStringList &words)
 QString usageText()
 {
     const UsageTexts t = usageTexts();
-    QString out = QStringLiteral("Usage:\n  ") + t.desktopSynopsis + QLatin1Char('\n') +
-                  wrapped(t.desktopDescription, 6) + QStringLiteral("  ") + t.batchSynopsis +
-                  QLatin1Char('\n') + wrapped(t.batchDescription, 6);
+    QString out = QCoreApplication::translate("CommandLine", "Usage:") + QStringLiteral("\n  ") +
+                  t.desktopSynopsis + QLatin1Char('\n') + wrapped(t.desktopDescription, 6) +
+                  QStringLiteral("  ") + t.batchSynopsis + QLatin1Char('\n') + wrapped(t.batchDescription, 6);
     std::optional<OptionGroup> group;
     for (const OptionSpec &o : optionTable()) {
         if (o.group != group) {
@@ -82,7 +84,8 @@ QString usageText()
         else
             out += synopsis.leftJustified(kHelpColumn) + wrapped(optionHelp(o), kHelpColumn, kHelpColumn);
     }
-    out += QStringLiteral("\n  ") + t.exitStatus + QStringLiteral("\n\n  Examples:\n");
+    out += QStringLiteral("\n  ") + t.exitStatus + QStringLiteral("\n\n  ") +
+           QCoreApplication::translate("CommandLine", "Examples:") + QLatin1Char('\n');
     for (const QString &line : t.examples)
         out += QStringLiteral("    ") + line + QLatin1Char('\n');
     return out;

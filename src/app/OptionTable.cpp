@@ -8,7 +8,7 @@
 namespace {
 constexpr const char *kContext = "CommandLine";
 
-QString tr(const char *text)
+QString translatedText(const char *text)
 {
     return QCoreApplication::translate(kContext, text);
 }
@@ -143,7 +143,7 @@ QString optionSynopsis(const OptionSpec &option)
 
 QString optionHelp(const OptionSpec &option)
 {
-    QString text = tr(option.help);
+    QString text = translatedText(option.help);
     if (option.values == OptionValues::TaskKeywords)
         text += QLatin1Char(' ') + optionValueWords(option).join(QStringLiteral(", "));
     return text;
@@ -153,11 +153,11 @@ QString optionGroupTitle(OptionGroup group)
 {
     switch (group) {
     case OptionGroup::Program:
-        return tr(QT_TRANSLATE_NOOP("CommandLine", "Program"));
+        return translatedText(QT_TRANSLATE_NOOP("CommandLine", "Program"));
     case OptionGroup::Tasks:
-        return tr(QT_TRANSLATE_NOOP("CommandLine", "Tasks on the command line"));
+        return translatedText(QT_TRANSLATE_NOOP("CommandLine", "Tasks on the command line"));
     case OptionGroup::Run:
-        return tr(QT_TRANSLATE_NOOP("CommandLine", "Output and run"));
+        return translatedText(QT_TRANSLATE_NOOP("CommandLine", "Output and run"));
     }
     return {};
 }
@@ -166,16 +166,16 @@ UsageTexts usageTexts()
 {
     UsageTexts t;
     t.desktopSynopsis = QStringLiteral("zephrane [PATH...]");
-    t.desktopDescription = tr(
+    t.desktopDescription = translatedText(
         QT_TRANSLATE_NOOP("CommandLine", "Start the desktop program and add the given images and folders."));
     t.batchSynopsis = QStringLiteral("zephrane --batch [TASKFILE] --output DIR [options] PATH...");
-    t.batchDescription = tr(QT_TRANSLATE_NOOP(
+    t.batchDescription = translatedText(QT_TRANSLATE_NOOP(
         "CommandLine", "Run tasks over the images without a window: the rows and settings of TASKFILE (a "
                        "task file as Tasks > Export writes it), the tasks given on the command line, or "
                        "both (the command line wins). PATHs are image files and folders, searched with "
                        "their subfolders."));
-    t.exitStatus =
-        tr(QT_TRANSLATE_NOOP("CommandLine", "Exit status: 0 all done, 1 some images failed, 2 bad usage."));
+    t.exitStatus = translatedText(
+        QT_TRANSLATE_NOOP("CommandLine", "Exit status: 0 all done, 1 some images failed, 2 bad usage."));
     t.examples = QStringList{
         QStringLiteral("zephrane --batch --resize long:1600 --convert webp --quality 80 --strip \\"),
         QStringLiteral("         --output web/ photos/"),

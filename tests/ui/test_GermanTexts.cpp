@@ -88,6 +88,9 @@ Catalogue readCatalogue()
         for (const QString &w : words(german))
             germanWords.insert(w);
     }
+    // Words German shares with English, whatever the catalogue happens to hold.
+    for (const char *shared : {"bytes", "byte"})
+        germanWords.insert(QString::fromLatin1(shared));
     c.englishOnlyWords = englishWords - germanWords;
     return c;
 }

@@ -66,7 +66,12 @@ void limitAddressSpace(qint64 extraBytes)
 QByteArray runJob(const IsolatedJobEntry &job, const QByteArray &input, const QString &what)
 {
     try {
-        return '0' + job.run(input);
+        const QByteArray result = job.run(input);
+        // Exactly one more copy: appending to a short array would reserve
+        // room to grow and could cross the allowance on its own.
+        QByteArray reply;
+        reply.reserve(result.size() + 1);
+        return reply.append('0').append(result);
     } catch (const ImageError &e) {
         return '1' + e.message().toUtf8();
     } catch (const std::bad_alloc &) {

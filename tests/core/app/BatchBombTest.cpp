@@ -170,16 +170,18 @@ TEST(BatchBombs, NamesAndKeywordsCannotForgeLogLines)
 }
 
 // Steps that work row by row never hold the whole picture: a picture four
-// times the budget goes through.
+// times the budget goes through. JPEG out: a PNG encoder may need as much as
+// the raw picture for the file it builds, and the budget counts that.
 TEST(BatchBombs, RowByRowStepsNeedNoRoomForTheWholePicture)
 {
     Bench b;
     writeBytes(b.in + "/large.png", hugeBlankPng(8000));  // 244 MiB as a raster
     const QString tasks = b.tasks("[Tasks]\nCount=1\n1=grayscale\nType1=Effects: Grayscale\n");
-    const MeasuredBatchResult r = runMeasuredBatch({tasks, "--output", b.out, "--memory-limit", "64", b.in});
+    const MeasuredBatchResult r = runMeasuredBatch(
+        {tasks, "--convert", "jpeg", "--output", b.out, "--memory-limit", "64", b.in});
     EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains("Processing large.png... OK")) << r.out.toStdString();
-    const auto params = readImageParameters(b.out + "/large.png");
+    const auto params = readImageParameters(b.out + "/large.jpg");
     ASSERT_TRUE(params.has_value());
     EXPECT_EQ(QSize(params->width, params->height), QSize(8000, 8000));
 }

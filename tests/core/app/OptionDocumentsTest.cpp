@@ -98,3 +98,34 @@ TEST(OptionDocuments, BashCompletesOptionsAndTheirValues)
     for (const auto &c : cases)
         EXPECT_EQ(bashOffers(script, c.words), c.offers) << c.words.join(' ').toStdString();
 }
+
+// Under a German locale every prose line of --help is German: no line that
+// explains something is left as the English help has it.
+TEST(OptionDocuments, HelpFollowsTheUsersLanguage)
+{
+    const auto helpIn = [](const QString &language) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LANGUAGE", language);
+        env.insert("LC_ALL", language == "de" ? "de_DE.UTF-8" : "C.UTF-8");
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(ZEPHRANE_EXECUTABLE), {"--help"});
+        EXPECT_TRUE(p.waitForFinished(30000));
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    const QString english = helpIn("en");
+    const QString german = helpIn("de");
+    ASSERT_TRUE(english.contains("show this help"));
+    EXPECT_TRUE(german.contains("diese Hilfe zeigen"));
+    static const QRegularExpression prose(R"((^|\s)(the|a|an|of|to|and|or|is|are)\s)");
+    for (const QString &line : english.split('\n')) {
+        QString text = line.trimmed();
+        // An option's synopsis stays; its description after the gap is prose.
+        if (text.startsWith("-"))
+            text = text.section(QRegularExpression(R"(\s{2,})"), 1);
+        // Command lines of the examples and synopses read the same in every language.
+        if (text.startsWith("zephrane ") || !text.contains(prose))
+            continue;
+        EXPECT_FALSE(german.contains(text)) << text.toStdString();
+    }
+}
