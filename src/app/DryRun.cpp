@@ -50,8 +50,7 @@ QSize plannedOutputSize(QSize fileSize, const RunJob &job)
     QSize size = fileSize;
     // The steps that change the size, in the pipeline's order.
     if (job.ticked.contains(TaskKind::Resize)) {
-        if (const auto target = resizeTarget(s.resize, fileSize))
-            size = resizedSize(*target, size, fileSize, s.resize.keepProportions);
+        size = resizeResult(s.resize, size, fileSize).value_or(size);
     }
     if (job.ticked.contains(TaskKind::Rotate) && (s.effects.rotation == 0 || s.effects.rotation == 2))
         size.transpose();

@@ -1,5 +1,7 @@
 #include "model/TaskCaptions.h"
 
+#include "model/OutputFormat.h"
+
 namespace {
 QString num(int value)
 {
@@ -41,14 +43,6 @@ const QStringList &rotateChoiceNames()
     return names;
 }
 
-const QStringList &convertFormatNames()
-{
-    static const QStringList names{QStringLiteral("JPEG"), QStringLiteral("PNG"),  QStringLiteral("BMP"),
-                                   QStringLiteral("GIF"),  QStringLiteral("TIFF"), QStringLiteral("WebP"),
-                                   QStringLiteral("AVIF")};
-    return names;
-}
-
 QString resizeCaption(const ResizeSettings &r)
 {
     QString size;
@@ -87,8 +81,8 @@ std::optional<QString> watermarkCaption(const WatermarkSettings &w)
 
 QString convertCaption(int format)
 {
-    const QString name = entry(convertFormatNames(), format);
-    return name.isEmpty() ? QString() : QStringLiteral("Convert (%1)").arg(name);
+    const OutputFormatInfo *f = outputFormatForIni(format);
+    return f ? QStringLiteral("Convert (%1)").arg(QLatin1String(f->caption)) : QString();
 }
 
 QString renameCaption(const RenameSettings &r)

@@ -22,7 +22,8 @@ QString resizeCaption(const ResizeSettings &resize);
 // as text.
 std::optional<QString> watermarkCaption(const WatermarkSettings &watermark);
 
-// "Convert (JPEG)" .. "Convert (AVIF)" for formats 0 to 6; empty otherwise.
+// "Convert (JPEG)" .. "Convert (AVIF)" for a stored format value; empty for
+// a value no format has.
 QString convertCaption(int format);
 
 // Rename ("Image_") or Rename (prefix+"Image_").
@@ -36,4 +37,3 @@ QString effectsCaption(TaskKind kind, const EffectsSettings &effects);
 const QStringList &resizeFilterNames();   // "None" .. "Bicubic" (index 10 keeps its trailing blank)
 const QStringList &effectsFilterNames();  // "None" .. "LowPass2"
 const QStringList &rotateChoiceNames();   // "90 degrees", "180 degrees", "270 degrees"
-const QStringList &convertFormatNames();  // "JPEG" .. "TIFF"

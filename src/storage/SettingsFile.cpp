@@ -84,8 +84,9 @@ AppSettings readSettingsFile(const QString &path)
     s.autoOrient = ini.readFlag(kSettings, QStringLiteral("AutoOrient"), d.autoOrient);
     s.outputFolder = ini.readString(kSettings, QStringLiteral("OutputFolder"), d.outputFolder);
 
-    s.tasks.effects.contrastAmount = readClampedInteger(
-        ini, kContrast, QStringLiteral("Value"), d.tasks.effects.contrastAmount, IntRange{0, 10}, nullptr);
+    s.tasks.effects.contrastAmount =
+        readClampedInteger(ini, kContrast, QStringLiteral("Value"), d.tasks.effects.contrastAmount,
+                           contrastAmountRange(), nullptr);
     readTaskSections(ini, s.tasks);
     return s;
 }

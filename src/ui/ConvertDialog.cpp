@@ -1,8 +1,10 @@
 #include "ui/ConvertDialog.h"
 
+#include "model/OutputFormat.h"
 #include "model/TaskCaptions.h"
 #include "model/TaskCatalogue.h"
 #include "model/TaskListModel.h"
+#include "model/TaskParameters.h"
 #include "model/TaskSettings.h"
 #include "support/Translation.h"
 #include "ui/DialogWidgets.h"
@@ -16,10 +18,15 @@
 #include <QLineEdit>
 
 namespace {
-const QStringList kFormats{QStringLiteral("JPEG Format (*.jpg)"), QStringLiteral("PNG Format (*.png)"),
-                           QStringLiteral("BMP Format (*.bmp)"),  QStringLiteral("GIF Format (*.gif)"),
-                           QStringLiteral("TIFF Format (*.tif)"), QStringLiteral("WebP Format (*.webp)"),
-                           QStringLiteral("AVIF Format (*.avif)")};
+// "JPEG Format (*.jpg)" .. in the order of the stored values.
+QStringList formatEntries()
+{
+    QStringList entries;
+    for (const OutputFormatInfo &f : outputFormats())
+        entries
+            << QStringLiteral("%1 Format (*.%2)").arg(QLatin1String(f.caption), QLatin1String(f.extension));
+    return entries;
+}
 const QStringList kColorSpaces{QStringLiteral("RGB"), QStringLiteral("GrayScale"), QStringLiteral("YCbCr"),
                                QStringLiteral("CMYK"), QStringLiteral("YCbCrK")};
 const QStringList kDctMethods{QStringLiteral("Slow"), QStringLiteral("Fast"), QStringLiteral("Float")};
@@ -63,16 +70,16 @@ ConvertDialog::ConvertDialog(TaskSettings &settings, TaskListModel &tasks, Promp
 {
     setObjectName(QStringLiteral("convertDialog"));
     QWidget *page = addPage(QStringLiteral("formatPage"), QStringLiteral("Format"));
-    m_formatCombo = namedComboBox(QStringLiteral("formatCombo"), kFormats, page);
+    m_formatCombo = namedComboBox(QStringLiteral("formatCombo"), formatEntries(), page);
 
     // JPEG
     QWidget *jpeg = panel(QStringLiteral("jpegOptions"), page);
     m_colorSpaceCombo = namedComboBox(QStringLiteral("colorSpaceCombo"), kColorSpaces, jpeg);
     m_dctCombo = namedComboBox(QStringLiteral("dctCombo"), kDctMethods, jpeg);
-    m_qualityField =
-        numericField(QStringLiteral("qualityEdit"), QStringLiteral("qualityField"), 0, 100, true, jpeg);
-    m_smoothingField =
-        numericField(QStringLiteral("smoothingEdit"), QStringLiteral("smoothingField"), 0, 100, true, jpeg);
+    m_qualityField = numericField(QStringLiteral("qualityEdit"), QStringLiteral("qualityField"),
+                                  parameterRange(&ConvertSettings::jpegQuality), true, jpeg);
+    m_smoothingField = numericField(QStringLiteral("smoothingEdit"), QStringLiteral("smoothingField"),
+                                    parameterRange(&ConvertSettings::jpegSmoothing), true, jpeg);
     m_optimizeCodingCheck = namedWidget<QCheckBox>(QStringLiteral("optimizeCodingCheck"),
                                                    QStringLiteral("Optimize Huffman table"), jpeg);
     m_progressiveCheck =
@@ -87,8 +94,9 @@ ConvertDialog::ConvertDialog(TaskSettings &settings, TaskListModel &tasks, Promp
     // PNG
     QWidget *png = panel(QStringLiteral("pngOptions"), page);
     m_pngFilterCombo = namedComboBox(QStringLiteral("pngFilterCombo"), kPngFilters, png);
-    m_pngCompressionField = numericField(QStringLiteral("pngCompressionEdit"),
-                                         QStringLiteral("pngCompressionField"), 0, 9, true, png);
+    m_pngCompressionField =
+        numericField(QStringLiteral("pngCompressionEdit"), QStringLiteral("pngCompressionField"),
+                     parameterRange(&ConvertSettings::pngCompression), true, png);
     m_pngInterlacedCheck =
         namedWidget<QCheckBox>(QStringLiteral("pngInterlacedCheck"), QStringLiteral("Interlaced"), png);
     layOutPanel(png, {{QStringLiteral("Filter:"), m_pngFilterCombo},
@@ -114,9 +122,9 @@ ConvertDialog::ConvertDialog(TaskSettings &settings, TaskListModel &tasks, Promp
     // WebP
     QWidget *webp = panel(QStringLiteral("webpOptions"), page);
     m_webpQualityField = numericField(QStringLiteral("webpQualityEdit"), QStringLiteral("webpQualityField"),
-                                      0, 100, true, webp);
-    m_webpEffortField =
-        numericField(QStringLiteral("webpEffortEdit"), QStringLiteral("webpEffortField"), 0, 6, true, webp);
+                                      parameterRange(&ConvertSettings::webpQuality), true, webp);
+    m_webpEffortField = numericField(QStringLiteral("webpEffortEdit"), QStringLiteral("webpEffortField"),
+                                     parameterRange(&ConvertSettings::webpEffort), true, webp);
     m_webpLosslessCheck =
         namedWidget<QCheckBox>(QStringLiteral("webpLosslessCheck"), translated(Texts::Lossless), webp);
     layOutPanel(webp, {{translated(Texts::QualityLabel), m_webpQualityField, m_webpQualityField->edit()},
@@ -126,9 +134,9 @@ ConvertDialog::ConvertDialog(TaskSettings &settings, TaskListModel &tasks, Promp
     // AVIF
     QWidget *avif = panel(QStringLiteral("avifOptions"), page);
     m_avifQualityField = numericField(QStringLiteral("avifQualityEdit"), QStringLiteral("avifQualityField"),
-                                      0, 100, true, avif);
-    m_avifSpeedField =
-        numericField(QStringLiteral("avifSpeedEdit"), QStringLiteral("avifSpeedField"), 0, 10, true, avif);
+                                      parameterRange(&ConvertSettings::avifQuality), true, avif);
+    m_avifSpeedField = numericField(QStringLiteral("avifSpeedEdit"), QStringLiteral("avifSpeedField"),
+                                    parameterRange(&ConvertSettings::avifSpeed), true, avif);
     layOutPanel(avif, {{translated(Texts::QualityLabel), m_avifQualityField, m_avifQualityField->edit()},
                        {translated(Texts::SpeedLabel), m_avifSpeedField, m_avifSpeedField->edit()}});
 
@@ -150,8 +158,8 @@ ConvertDialog::ConvertDialog(TaskSettings &settings, TaskListModel &tasks, Promp
         namedWidget<QCheckBox>(QStringLiteral("toSrgbCheck"), translated(Texts::ConvertToSrgb), page);
     grid->addWidget(m_toSrgbCheck, 3, 0, 1, 3);
     // The size search serves JPEG, lossy WebP and AVIF alike.
-    m_targetSizeField = numericField(QStringLiteral("targetSizeEdit"), QStringLiteral("targetSizeField"), 0,
-                                     999999, true, page);
+    m_targetSizeField = numericField(QStringLiteral("targetSizeEdit"), QStringLiteral("targetSizeField"),
+                                     parameterRange(&ConvertSettings::targetKilobytes), true, page);
     // A row of its own, so its long label does not widen the format column.
     auto *targetRow = new QHBoxLayout;
     targetRow->addWidget(buddyLabel(translated(Texts::TargetFileSize), m_targetSizeField->edit(), page));
@@ -167,14 +175,15 @@ QWidget *ConvertDialog::panel(const QString &name, QWidget *parent)
 {
     auto *p = new QWidget(parent);
     p->setObjectName(name);
-    m_panels << p;
+    m_panels.insert(name, p);
     return p;
 }
 
 void ConvertDialog::showSettings()
 {
     const ConvertSettings &c = m_settings.convert;
-    m_formatCombo->setCurrentIndex(c.format);
+    const OutputFormatInfo *format = outputFormatForIni(c.format);
+    m_formatCombo->setCurrentIndex(format ? int(format - outputFormats().data()) : -1);
     m_qualityField->setValue(c.jpegQuality);
     m_colorSpaceCombo->setCurrentIndex(c.jpegColorSpace);
     m_optimizeCodingCheck->setChecked(c.jpegOptimizeHuffman);
@@ -202,15 +211,17 @@ void ConvertDialog::showFormatOptions()
     // Hidden in one go, then the selected one shown: no entry, no panel.
     for (QWidget *p : std::as_const(m_panels))
         p->setVisible(false);
-    const int format = m_formatCombo->currentIndex();
-    if (format >= 0 && format < m_panels.size())
-        m_panels[format]->setVisible(true);
+    const int row = m_formatCombo->currentIndex();
+    if (row >= 0 && row < qsizetype(outputFormats().size()))
+        m_panels.value(QLatin1String(outputFormats()[row].optionsPanel))->setVisible(true);
 }
 
 bool ConvertDialog::confirm()
 {
     ConvertSettings &c = m_settings.convert;
-    c.format = comboIndexOr(m_formatCombo, c.format);
+    const int row = m_formatCombo->currentIndex();
+    if (row >= 0)
+        c.format = outputFormats()[row].iniValue;
     c.jpegQuality = m_qualityField->value();
     c.jpegColorSpace = comboIndexOr(m_colorSpaceCombo, c.jpegColorSpace);
     c.jpegOptimizeHuffman = m_optimizeCodingCheck->isChecked();
