@@ -131,46 +131,46 @@ LoadedImage decode(const QByteArray &data, bool headerOnly)
         const GifImageDesc &d = gif->Image;
         int canvasW = gif->SWidth, canvasH = gif->SHeight;
         if (canvasW <= 0 || canvasH <= 0) {
-            canvasW = d.left + d.width;
-            canvasH = d.top + d.height;
+            canvasW = d.Left + d.Width;
+            canvasH = d.Top + d.Height;
         }
         checkImageSize(canvasW, canvasH, QStringLiteral("GIF"));
-        checkImageSize(d.width, d.height, QStringLiteral("GIF frame"));
+        checkImageSize(d.Width, d.Height, QStringLiteral("GIF frame"));
         // An LZW code takes at least two bits and stands for at most 4096
         // pixels: a frame larger than the rest of the file can describe is
         // cut off, and is refused before its memory is taken.
-        if (qint64(d.width) * d.height > (data.size() - reader.pos + 1) * 4 * 4096)
+        if (qint64(d.Width) * d.Height > (data.size() - reader.pos + 1) * 4 * 4096)
             throw ImageError(
                 QStringLiteral("GIF: the file is truncated (too little image data for %1x%2 pixels)")
-                    .arg(d.width)
-                    .arg(d.height));
+                    .arg(d.Width)
+                    .arg(d.Height));
         const ColorMapObject *map = d.ColorMap ? d.ColorMap : gif->SColorMap;
-        std::vector<GifByteType> line(size_t(d.width));
-        std::vector<GifByteType> indices(size_t(d.width) * size_t(d.height));
+        std::vector<GifByteType> line(size_t(d.Width));
+        std::vector<GifByteType> indices(size_t(d.Width) * size_t(d.Height));
         auto readLine = [&](int row) {
-            if (DGifGetLine(gif, indices.data() + size_t(row) * size_t(d.width), d.width) == GIF_ERROR)
+            if (DGifGetLine(gif, indices.data() + size_t(row) * size_t(d.Width), d.Width) == GIF_ERROR)
                 throw ImageError(gifError(gif->Error));
         };
         if (d.Interlace) {
             for (int pass = 0; pass < 4; ++pass)
-                for (int y = kInterlaceOffset[pass]; y < d.height; y += kInterlaceJump[pass])
+                for (int y = kInterlaceOffset[pass]; y < d.Height; y += kInterlaceJump[pass])
                     readLine(y);
         } else {
-            for (int y = 0; y < d.height; ++y)
+            for (int y = 0; y < d.Height; ++y)
                 readLine(y);
         }
         const bool covers =
-            d.left <= 0 && d.top <= 0 && d.left + d.width >= canvasW && d.top + d.height >= canvasH;
+            d.Left <= 0 && d.Top <= 0 && d.Left + d.Width >= canvasW && d.Top + d.Height >= canvasH;
         Raster &r = out.raster;
         r = Raster(canvasW, canvasH, transparent >= 0 || !covers);
         r.layout = PixelLayout::Palette;
-        for (int y = 0; y < d.height; ++y) {
-            const int cy = d.top + y;
+        for (int y = 0; y < d.Height; ++y) {
+            const int cy = d.Top + y;
             if (cy < 0 || cy >= canvasH)
                 continue;
-            const GifByteType *src = indices.data() + size_t(y) * size_t(d.width);
-            for (int x = 0; x < d.width; ++x) {
-                const int cx = d.left + x;
+            const GifByteType *src = indices.data() + size_t(y) * size_t(d.Width);
+            for (int x = 0; x < d.Width; ++x) {
+                const int cx = d.Left + x;
                 if (cx < 0 || cx >= canvasW)
                     continue;
                 uint8_t *px = r.at(cx, cy);
