@@ -29,7 +29,7 @@ Prompts::FileDialog imageOpenDialog()
         if (at < 0) {
             at = types.size();
             types << type;
-            typeExtensions.append({});
+            typeExtensions.append(QStringList());
         }
         typeExtensions[at] << QLatin1String(e.extension);
     }

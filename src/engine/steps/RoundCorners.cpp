@@ -24,9 +24,7 @@ std::pair<qint64, qint64> sample(Point p0, Point p1, Point p2, Point p3, qint64 
     const Point p = bezier(p0, p1, p2, p3, double(k) / double(n));
     return {qint64(roundHalfEven(p.x)), qint64(roundHalfEven(p.y))};
 }
-}  // namespace
 
-namespace {
 // The largest k in 1..n for which holds(k), when holds is true up to some k
 // and false after it; 0 when it holds for none.
 template <typename Predicate> qint64 lastHolding(qint64 n, Predicate holds)
