@@ -18,7 +18,8 @@ namespace {
 constexpr int kClipboardPathLimit = 260;
 }  // namespace
 
-IntakeCommands::IntakeCommands(Parts parts, QWidget *owner) : QObject(owner), m_parts(parts), m_owner(owner)
+IntakeCommands::IntakeCommands(MainParts parts, QWidget *owner)
+    : QObject(owner), m_parts(parts), m_owner(owner)
 {
     const MainActions &actions = m_parts.actions;
     // With no files on the clipboard Paste adds nothing.
