@@ -191,7 +191,7 @@ QString commandLineTaskCaption(const QString &keyword, const TaskSettings &setti
     QString caption;
     switch (info.adder) {
     case TaskAdder::AtOnce:
-        caption = QLatin1String(info.fixedCaption);
+        caption = taskText(info.fixedCaption);
         break;
     case TaskAdder::ResizeDialog:
         caption = resizeCaption(settings.resize);
@@ -209,7 +209,7 @@ QString commandLineTaskCaption(const QString &keyword, const TaskSettings &setti
         caption = effectsCaption(*kind, settings.effects);
         break;
     }
-    return caption.isEmpty() ? QLatin1String(info.pickerEntry) : caption;
+    return caption.isEmpty() ? taskText(info.pickerEntry) : caption;
 }
 
 std::optional<int> wholeNumber(const QString &text, int minimum, int maximum)

@@ -4,6 +4,7 @@
 #include "engine/ImageIO.h"
 #include "engine/base/ImageLimits.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QPainter>
@@ -117,7 +118,7 @@ bool watermarkPictureExists(const WatermarkSettings &s)
 
 QString missingWatermarkPictureNote(const WatermarkSettings &s)
 {
-    return QStringLiteral("Watermark picture not found: %1").arg(s.imagePath);
+    return QCoreApplication::translate("Watermark", "Watermark picture not found: %1").arg(s.imagePath);
 }
 
 Layer watermarkPictureLayer(Raster picture, const WatermarkSettings &s, QSize imageSize)

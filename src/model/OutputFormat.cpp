@@ -1,15 +1,17 @@
 #include "model/OutputFormat.h"
 
+#include <QCoreApplication>
+
 namespace {
 // clang-format off
 constexpr OutputFormatInfo kFormats[] = {
-    {OutputFormat::Jpeg, 0, "jpg",  "JPEG", "JPEG", "jpeg jpg", "jpegOptions"},
-    {OutputFormat::Png,  1, "png",  "PNG",  "PNG",  "png",      "pngOptions"},
-    {OutputFormat::Bmp,  2, "bmp",  "BMP",  "BMP",  "bmp",      "bmpOptions"},
-    {OutputFormat::Gif,  3, "gif",  "GIF",  "GIF",  "gif",      "gifOptions"},
-    {OutputFormat::Tiff, 4, "tif",  "TIFF", "TIFF", "tiff tif", "tiffOptions"},
-    {OutputFormat::Webp, 5, "webp", "WebP", "WebP", "webp",     "webpOptions"},
-    {OutputFormat::Avif, 6, "avif", "AVIF", "AVIF", "avif",     "avifOptions"},
+    {OutputFormat::Jpeg, 0, "jpg",  QT_TRANSLATE_NOOP("TaskCaptions", "JPEG"), "JPEG", "jpeg jpg", "jpegOptions", QT_TRANSLATE_NOOP("ConvertDialog", "JPEG Format (*.jpg)")},
+    {OutputFormat::Png,  1, "png",  QT_TRANSLATE_NOOP("TaskCaptions", "PNG"),  "PNG",  "png",      "pngOptions", QT_TRANSLATE_NOOP("ConvertDialog", "PNG Format (*.png)")},
+    {OutputFormat::Bmp,  2, "bmp",  QT_TRANSLATE_NOOP("TaskCaptions", "BMP"),  "BMP",  "bmp",      "bmpOptions", QT_TRANSLATE_NOOP("ConvertDialog", "BMP Format (*.bmp)")},
+    {OutputFormat::Gif,  3, "gif",  QT_TRANSLATE_NOOP("TaskCaptions", "GIF"),  "GIF",  "gif",      "gifOptions", QT_TRANSLATE_NOOP("ConvertDialog", "GIF Format (*.gif)")},
+    {OutputFormat::Tiff, 4, "tif",  QT_TRANSLATE_NOOP("TaskCaptions", "TIFF"), "TIFF", "tiff tif", "tiffOptions", QT_TRANSLATE_NOOP("ConvertDialog", "TIFF Format (*.tif)")},
+    {OutputFormat::Webp, 5, "webp", QT_TRANSLATE_NOOP("TaskCaptions", "WebP"), "WebP", "webp",     "webpOptions", QT_TRANSLATE_NOOP("ConvertDialog", "WebP Format (*.webp)")},
+    {OutputFormat::Avif, 6, "avif", QT_TRANSLATE_NOOP("TaskCaptions", "AVIF"), "AVIF", "avif",     "avifOptions", QT_TRANSLATE_NOOP("ConvertDialog", "AVIF Format (*.avif)")},
 };
 // clang-format on
 

@@ -22,8 +22,7 @@ QString resizeCaption(const ResizeSettings &resize);
 // as text.
 std::optional<QString> watermarkCaption(const WatermarkSettings &watermark);
 
-// "Convert (JPEG)" .. "Convert (AVIF)" for a stored format value; empty for
-// a value no format has.
+// "Convert (JPEG)" .. "Convert (AVIF)" for formats 0 to 6; empty otherwise.
 QString convertCaption(int format);
 
 // Rename ("Image_") or Rename (prefix+"Image_").
@@ -34,6 +33,6 @@ QString renameCaption(const RenameSettings &rename);
 QString effectsCaption(TaskKind kind, const EffectsSettings &effects);
 
 // List entries shared by the dialogs and the captions, in index order.
-const QStringList &resizeFilterNames();   // "None" .. "Bicubic" (index 10 keeps its trailing blank)
-const QStringList &effectsFilterNames();  // "None" .. "LowPass2"
-const QStringList &rotateChoiceNames();   // "90 degrees", "180 degrees", "270 degrees"
+QStringList resizeFilterNames();   // "None" .. "Bicubic" (index 10 keeps its trailing blank)
+QStringList effectsFilterNames();  // "None" .. "LowPass2"
+QStringList rotateChoiceNames();   // "90 degrees", "180 degrees", "270 degrees"

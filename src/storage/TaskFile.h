@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -34,7 +35,7 @@ void importTaskFile(const IniFile &ini, TaskListModel &tasks, TaskSettings &sett
 // The dialogs' filter and default extension.
 inline QString taskFileFilter()
 {
-    return QStringLiteral("Zephrane Tasks (*.ztf)");
+    return QCoreApplication::translate("TaskFile", "Zephrane Tasks (*.ztf)");
 }
 inline QString taskFileExtension()
 {

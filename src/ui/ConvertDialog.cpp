@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,20 +24,27 @@ QStringList formatEntries()
 {
     QStringList entries;
     for (const OutputFormatInfo &f : outputFormats())
-        entries
-            << QStringLiteral("%1 Format (*.%2)").arg(QLatin1String(f.caption), QLatin1String(f.extension));
+        entries << QCoreApplication::translate("ConvertDialog", f.dialogEntry);
     return entries;
 }
-const QStringList kColorSpaces{QStringLiteral("RGB"), QStringLiteral("GrayScale"), QStringLiteral("YCbCr"),
-                               QStringLiteral("CMYK"), QStringLiteral("YCbCrK")};
-const QStringList kDctMethods{QStringLiteral("Slow"), QStringLiteral("Fast"), QStringLiteral("Float")};
-const QStringList kPngFilters{QStringLiteral("None"), QStringLiteral("SUB"), QStringLiteral("PAETH"),
-                              QStringLiteral("UP"),   QStringLiteral("AVG"), QStringLiteral("All")};
-const QStringList kBmpCompressions{QStringLiteral("Uncompressed"), QStringLiteral("RLE")};
-const QStringList kTiffCompressions{QStringLiteral("Uncompressed"), QStringLiteral("Bilevel Huffman"),
-                                    QStringLiteral("G3FAX1D"),      QStringLiteral("G3FAX2D"),
-                                    QStringLiteral("G4FAX"),        QStringLiteral("LZW"),
-                                    QStringLiteral("JPEG"),         QStringLiteral("RLE")};
+const char *const kColorSpaces[] = {
+    QT_TRANSLATE_NOOP("ConvertDialog", "RGB"), QT_TRANSLATE_NOOP("ConvertDialog", "GrayScale"),
+    QT_TRANSLATE_NOOP("ConvertDialog", "YCbCr"), QT_TRANSLATE_NOOP("ConvertDialog", "CMYK"),
+    QT_TRANSLATE_NOOP("ConvertDialog", "YCbCrK")};
+const char *const kDctMethods[] = {QT_TRANSLATE_NOOP("ConvertDialog", "Slow"),
+                                   QT_TRANSLATE_NOOP("ConvertDialog", "Fast"),
+                                   QT_TRANSLATE_NOOP("ConvertDialog", "Float")};
+const char *const kPngFilters[] = {
+    QT_TRANSLATE_NOOP("ConvertDialog", "None"),  QT_TRANSLATE_NOOP("ConvertDialog", "SUB"),
+    QT_TRANSLATE_NOOP("ConvertDialog", "PAETH"), QT_TRANSLATE_NOOP("ConvertDialog", "UP"),
+    QT_TRANSLATE_NOOP("ConvertDialog", "AVG"),   QT_TRANSLATE_NOOP("ConvertDialog", "All")};
+const char *const kBmpCompressions[] = {QT_TRANSLATE_NOOP("ConvertDialog", "Uncompressed"),
+                                        QT_TRANSLATE_NOOP("ConvertDialog", "RLE")};
+const char *const kTiffCompressions[] = {
+    QT_TRANSLATE_NOOP("ConvertDialog", "Uncompressed"), QT_TRANSLATE_NOOP("ConvertDialog", "Bilevel Huffman"),
+    QT_TRANSLATE_NOOP("ConvertDialog", "G3FAX1D"),      QT_TRANSLATE_NOOP("ConvertDialog", "G3FAX2D"),
+    QT_TRANSLATE_NOOP("ConvertDialog", "G4FAX"),        QT_TRANSLATE_NOOP("ConvertDialog", "LZW"),
+    QT_TRANSLATE_NOOP("ConvertDialog", "JPEG"),         QT_TRANSLATE_NOOP("ConvertDialog", "RLE")};
 
 // One row of an option panel: a label and its control, or a control that
 // spans the row when there is no label.
@@ -66,58 +74,62 @@ void layOutPanel(QWidget *panel, std::initializer_list<PanelRow> rows)
 }  // namespace
 
 ConvertDialog::ConvertDialog(TaskSettings &settings, TaskListModel &tasks, Prompts &prompts, QWidget *owner)
-    : TaskDialog(QStringLiteral("Convert"), prompts, owner), m_settings(settings), m_tasks(tasks)
+    : TaskDialog(tr("Convert"), prompts, owner), m_settings(settings), m_tasks(tasks)
 {
     setObjectName(QStringLiteral("convertDialog"));
-    QWidget *page = addPage(QStringLiteral("formatPage"), QStringLiteral("Format"));
+    QWidget *page = addPage(QStringLiteral("formatPage"), tr("Format"));
     m_formatCombo = namedComboBox(QStringLiteral("formatCombo"), formatEntries(), page);
 
     // JPEG
     QWidget *jpeg = panel(QStringLiteral("jpegOptions"), page);
-    m_colorSpaceCombo = namedComboBox(QStringLiteral("colorSpaceCombo"), kColorSpaces, jpeg);
-    m_dctCombo = namedComboBox(QStringLiteral("dctCombo"), kDctMethods, jpeg);
+    m_colorSpaceCombo = namedComboBox(QStringLiteral("colorSpaceCombo"),
+                                      translatedEntries("ConvertDialog", kColorSpaces), jpeg);
+    m_dctCombo =
+        namedComboBox(QStringLiteral("dctCombo"), translatedEntries("ConvertDialog", kDctMethods), jpeg);
     m_qualityField = numericField(QStringLiteral("qualityEdit"), QStringLiteral("qualityField"),
                                   parameterRange(&ConvertSettings::jpegQuality), true, jpeg);
     m_smoothingField = numericField(QStringLiteral("smoothingEdit"), QStringLiteral("smoothingField"),
                                     parameterRange(&ConvertSettings::jpegSmoothing), true, jpeg);
-    m_optimizeCodingCheck = namedWidget<QCheckBox>(QStringLiteral("optimizeCodingCheck"),
-                                                   QStringLiteral("Optimize Huffman table"), jpeg);
-    m_progressiveCheck =
-        namedWidget<QCheckBox>(QStringLiteral("progressiveCheck"), QStringLiteral("Progressive"), jpeg);
-    layOutPanel(jpeg, {{QStringLiteral("Color space:"), m_colorSpaceCombo},
-                       {QStringLiteral("DCT Method:"), m_dctCombo},
-                       {QStringLiteral("Quality:"), m_qualityField, m_qualityField->edit()},
-                       {QStringLiteral("Smooth:"), m_smoothingField, m_smoothingField->edit()},
+    m_optimizeCodingCheck =
+        namedWidget<QCheckBox>(QStringLiteral("optimizeCodingCheck"), tr("Optimize Huffman table"), jpeg);
+    m_progressiveCheck = namedWidget<QCheckBox>(QStringLiteral("progressiveCheck"), tr("Progressive"), jpeg);
+    layOutPanel(jpeg, {{tr("Color space:"), m_colorSpaceCombo},
+                       {tr("DCT Method:"), m_dctCombo},
+                       {tr("Quality:"), m_qualityField, m_qualityField->edit()},
+                       {tr("Smooth:"), m_smoothingField, m_smoothingField->edit()},
                        {{}, m_optimizeCodingCheck},
                        {{}, m_progressiveCheck}});
 
     // PNG
     QWidget *png = panel(QStringLiteral("pngOptions"), page);
-    m_pngFilterCombo = namedComboBox(QStringLiteral("pngFilterCombo"), kPngFilters, png);
+    m_pngFilterCombo =
+        namedComboBox(QStringLiteral("pngFilterCombo"), translatedEntries("ConvertDialog", kPngFilters), png);
     m_pngCompressionField =
         numericField(QStringLiteral("pngCompressionEdit"), QStringLiteral("pngCompressionField"),
                      parameterRange(&ConvertSettings::pngCompression), true, png);
     m_pngInterlacedCheck =
-        namedWidget<QCheckBox>(QStringLiteral("pngInterlacedCheck"), QStringLiteral("Interlaced"), png);
-    layOutPanel(png, {{QStringLiteral("Filter:"), m_pngFilterCombo},
-                      {QStringLiteral("Compression:"), m_pngCompressionField, m_pngCompressionField->edit()},
+        namedWidget<QCheckBox>(QStringLiteral("pngInterlacedCheck"), tr("Interlaced"), png);
+    layOutPanel(png, {{tr("Filter:"), m_pngFilterCombo},
+                      {tr("Compression:"), m_pngCompressionField, m_pngCompressionField->edit()},
                       {{}, m_pngInterlacedCheck}});
 
     // BMP
     QWidget *bmp = panel(QStringLiteral("bmpOptions"), page);
-    m_bmpCompressionCombo = namedComboBox(QStringLiteral("bmpCompressionCombo"), kBmpCompressions, bmp);
-    layOutPanel(bmp, {{QStringLiteral("Compression:"), m_bmpCompressionCombo}});
+    m_bmpCompressionCombo = namedComboBox(QStringLiteral("bmpCompressionCombo"),
+                                          translatedEntries("ConvertDialog", kBmpCompressions), bmp);
+    layOutPanel(bmp, {{tr("Compression:"), m_bmpCompressionCombo}});
 
     // GIF
     QWidget *gif = panel(QStringLiteral("gifOptions"), page);
     m_gifInterlacedCheck =
-        namedWidget<QCheckBox>(QStringLiteral("gifInterlacedCheck"), QStringLiteral("Interlaced"), gif);
+        namedWidget<QCheckBox>(QStringLiteral("gifInterlacedCheck"), tr("Interlaced"), gif);
     layOutPanel(gif, {{{}, m_gifInterlacedCheck}});
 
     // TIFF
     QWidget *tif = panel(QStringLiteral("tiffOptions"), page);
-    m_tiffCompressionCombo = namedComboBox(QStringLiteral("tiffCompressionCombo"), kTiffCompressions, tif);
-    layOutPanel(tif, {{QStringLiteral("Compression:"), m_tiffCompressionCombo}});
+    m_tiffCompressionCombo = namedComboBox(QStringLiteral("tiffCompressionCombo"),
+                                           translatedEntries("ConvertDialog", kTiffCompressions), tif);
+    layOutPanel(tif, {{tr("Compression:"), m_tiffCompressionCombo}});
 
     // WebP
     QWidget *webp = panel(QStringLiteral("webpOptions"), page);
@@ -142,7 +154,7 @@ ConvertDialog::ConvertDialog(TaskSettings &settings, TaskListModel &tasks, Promp
 
     // The panels share one place below the format list, their labels
     // in the same column as its label.
-    auto *formatLabel = buddyLabel(QStringLiteral("Output format:"), m_formatCombo, page);
+    auto *formatLabel = buddyLabel(tr("Output format:"), m_formatCombo, page);
     for (QWidget *p : std::as_const(m_panels))
         static_cast<QGridLayout *>(p->layout())->setColumnMinimumWidth(0, formatLabel->sizeHint().width());
     auto *grid = new QGridLayout(page);

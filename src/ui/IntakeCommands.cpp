@@ -54,8 +54,8 @@ void IntakeCommands::addImages()
 
 void IntakeCommands::addFolder()
 {
-    const QString folder = m_parts.prompts.chooseFolder(
-        m_owner, QStringLiteral("Select a directory containing photos."), QString());
+    const QString folder =
+        m_parts.prompts.chooseFolder(m_owner, tr("Select a directory containing photos."), QString());
     if (!folder.isEmpty())
         runIntakeOn({folder});
 }

@@ -50,8 +50,7 @@ void ProjectCommands::newProject()
 
 void ProjectCommands::openProject()
 {
-    const QStringList chosen =
-        m_parts.prompts.openFiles(m_owner, projectDialog(QStringLiteral("Open")), false);
+    const QStringList chosen = m_parts.prompts.openFiles(m_owner, projectDialog(tr("Open")), false);
     if (chosen.isEmpty() || !QFileInfo::exists(chosen.first()))
         return;
     QStringList lines;
@@ -66,7 +65,7 @@ void ProjectCommands::openProject()
 
 void ProjectCommands::saveProjectAs()
 {
-    const QString path = m_parts.prompts.saveFile(m_owner, projectDialog(QStringLiteral("Save As")), true);
+    const QString path = m_parts.prompts.saveFile(m_owner, projectDialog(tr("Save As")), true);
     if (path.isEmpty())
         return;
     m_intake.setPendingPaths(m_parts.images.fullPaths());
@@ -82,11 +81,11 @@ void ProjectCommands::exportTasks()
 {
     const QString title = QStringLiteral("Zephrane");
     if (m_parts.tasks.count() == 0) {
-        m_parts.prompts.messageBox(m_owner, title, QStringLiteral("Please add at least one task."),
+        m_parts.prompts.messageBox(m_owner, title, tr("Please add at least one task."),
                                    Prompts::Icon::Warning, Prompts::Button::Ok);
         return;
     }
-    const QString path = m_parts.prompts.saveFile(m_owner, taskDialog(QStringLiteral("Export")), true);
+    const QString path = m_parts.prompts.saveFile(m_owner, taskDialog(tr("Export")), true);
     if (path.isEmpty())
         return;
     try {
@@ -95,14 +94,13 @@ void ProjectCommands::exportTasks()
         showFileError(e.message());
         return;
     }
-    m_parts.prompts.messageBox(m_owner, title, QStringLiteral("Tasks have been saved."),
-                               Prompts::Icon::Information, Prompts::Button::Ok);
+    m_parts.prompts.messageBox(m_owner, title, tr("Tasks have been saved."), Prompts::Icon::Information,
+                               Prompts::Button::Ok);
 }
 
 void ProjectCommands::importTasks()
 {
-    const QStringList chosen =
-        m_parts.prompts.openFiles(m_owner, taskDialog(QStringLiteral("Import")), false);
+    const QStringList chosen = m_parts.prompts.openFiles(m_owner, taskDialog(tr("Import")), false);
     if (chosen.isEmpty())
         return;
     importTasksFrom(chosen.first());

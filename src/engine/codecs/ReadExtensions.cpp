@@ -1,38 +1,40 @@
 #include "engine/codecs/ReadExtensions.h"
 
+#include <QCoreApplication>
+
 namespace {
-const char kTiff[] = "TIFF Bitmap";
-const char kJpeg[] = "JPEG Bitmap";
-const char kBmp[] = "Windows Bitmap";
-const char kDicom[] = "DICOM Bitmap";
-const char kTarga[] = "Targa Bitmap";
-const char kPnm[] = "Portable Pixmap, GrayMap, BitMap";
-const char kCodeStream[] = "JPEG2000 Code Stream";
-const char kRaw[] = "Camera RAW";
-const char kHeif[] = "HEIF and HEIC";
+constexpr const char *kTiff = QT_TRANSLATE_NOOP("ImageDialogFilter", "TIFF Bitmap");
+constexpr const char *kJpeg = QT_TRANSLATE_NOOP("ImageDialogFilter", "JPEG Bitmap");
+constexpr const char *kBmp = QT_TRANSLATE_NOOP("ImageDialogFilter", "Windows Bitmap");
+constexpr const char *kDicom = QT_TRANSLATE_NOOP("ImageDialogFilter", "DICOM Bitmap");
+constexpr const char *kTarga = QT_TRANSLATE_NOOP("ImageDialogFilter", "Targa Bitmap");
+constexpr const char *kPnm = QT_TRANSLATE_NOOP("ImageDialogFilter", "Portable Pixmap, GrayMap, BitMap");
+constexpr const char *kCodeStream = QT_TRANSLATE_NOOP("ImageDialogFilter", "JPEG2000 Code Stream");
+constexpr const char *kRaw = QT_TRANSLATE_NOOP("ImageDialogFilter", "Camera RAW");
+constexpr const char *kHeif = QT_TRANSLATE_NOOP("ImageDialogFilter", "HEIF and HEIC");
 
 // clang-format off
 constexpr ReadExtension kExtensions[] = {
     {"tif",   "TIFF",      kTiff,                          "image/tiff",               true},
     {"tiff",  "TIFF",      kTiff,                          "image/tiff",               true},
-    {"gif",   "GIF",       "CompuServe Bitmap",            "image/gif",                true},
+    {"gif",   "GIF",       QT_TRANSLATE_NOOP("ImageDialogFilter", "CompuServe Bitmap"),            "image/gif",                true},
     {"jpg",   "JPEG",      kJpeg,                          "image/jpeg",               true},
     {"jpeg",  "JPEG",      kJpeg,                          "image/jpeg",               true},
     {"jpe",   "JPEG",      kJpeg,                          "image/jpeg",               true},
-    {"pcx",   "PCX",       "PaintBrush",                   "image/vnd.zbrush.pcx",     true},
+    {"pcx",   "PCX",       QT_TRANSLATE_NOOP("ImageDialogFilter", "PaintBrush"),                   "image/vnd.zbrush.pcx",     true},
     {"bmp",   "BMP",       kBmp,                           "image/bmp",                true},
-    {"ico",   "ICO",       "Windows Icon",                 "image/vnd.microsoft.icon", true},
-    {"cur",   "ICO",       "Windows Cursor",               "image/x-win-bitmap",       true},
-    {"png",   "PNG",       "Portable Network Graphics",    "image/png",                true},
+    {"ico",   "ICO",       QT_TRANSLATE_NOOP("ImageDialogFilter", "Windows Icon"),                 "image/vnd.microsoft.icon", true},
+    {"cur",   "ICO",       QT_TRANSLATE_NOOP("ImageDialogFilter", "Windows Cursor"),               "image/x-win-bitmap",       true},
+    {"png",   "PNG",       QT_TRANSLATE_NOOP("ImageDialogFilter", "Portable Network Graphics"),    "image/png",                true},
     {"dcm",   "DICOM",     kDicom,                         "application/dicom",        true},
-    {"wmf",   "WMF",       "Windows Metafile",             "image/wmf",                true},
-    {"emf",   "EMF",       "Enhanced Windows Metafile",    "image/emf",                true},
+    {"wmf",   "WMF",       QT_TRANSLATE_NOOP("ImageDialogFilter", "Windows Metafile"),             "image/wmf",                true},
+    {"emf",   "EMF",       QT_TRANSLATE_NOOP("ImageDialogFilter", "Enhanced Windows Metafile"),    "image/emf",                true},
     {"tga",   "TGA",       kTarga,                         "image/x-tga",              true},
     {"pxm",   "PNM",       kPnm,                           "",                         true},
-    {"wbmp",  "WBMP",      "Wireless Bitmap",              "image/vnd.wap.wbmp",       true},
-    {"jp2",   "JPEG 2000", "JPEG2000",                     "image/jp2",                true},
+    {"wbmp",  "WBMP",      QT_TRANSLATE_NOOP("ImageDialogFilter", "Wireless Bitmap"),              "image/vnd.wap.wbmp",       true},
+    {"jp2",   "JPEG 2000", QT_TRANSLATE_NOOP("ImageDialogFilter", "JPEG2000"),                     "image/jp2",                true},
     {"j2k",   "JPEG 2000", kCodeStream,                    "image/x-jp2-codestream",   true},
-    {"dcx",   "PCX",       "Multipage PCX",                "",                         true},
+    {"dcx",   "PCX",       QT_TRANSLATE_NOOP("ImageDialogFilter", "Multipage PCX"),                "",                         true},
     {"crw",   "RAW",       kRaw,                           "image/x-canon-crw",        true},
     {"cr2",   "RAW",       kRaw,                           "image/x-canon-cr2",        true},
     {"nef",   "RAW",       kRaw,                           "image/x-nikon-nef",        true},
@@ -46,11 +48,11 @@ constexpr ReadExtension kExtensions[] = {
     {"mrw",   "RAW",       kRaw,                           "image/x-minolta-mrw",      true},
     {"dcr",   "RAW",       kRaw,                           "image/x-kodak-dcr",        true},
     {"sr2",   "RAW",       kRaw,                           "image/x-sony-sr2",         true},
-    {"webp",  "WebP",      "WebP",                         "image/webp",               true},
+    {"webp",  "WebP",      QT_TRANSLATE_NOOP("ImageDialogFilter", "WebP"),                         "image/webp",               true},
     {"heic",  "HEIF",      kHeif,                          "image/heif",               true},
     {"heif",  "HEIF",      kHeif,                          "image/heif",               true},
-    {"avif",  "AVIF",      "AVIF",                         "image/avif",               true},
-    {"jxl",   "JXL",       "JPEG XL",                      "image/jxl",                true},
+    {"avif",  "AVIF",      QT_TRANSLATE_NOOP("ImageDialogFilter", "AVIF"),                         "image/avif",               true},
+    {"jxl",   "JXL",       QT_TRANSLATE_NOOP("ImageDialogFilter", "JPEG XL"),                      "image/jxl",                true},
     {"ppm",   "PNM",       kPnm,                           "image/x-portable-pixmap",  true},
     {"pgm",   "PNM",       kPnm,                           "image/x-portable-graymap", true},
     {"pbm",   "PNM",       kPnm,                           "image/x-portable-bitmap",  true},

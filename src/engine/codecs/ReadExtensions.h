@@ -11,9 +11,10 @@
 struct ReadExtension {
     const char *extension;  // lower case, without dot
     const char *codec;      // name of the codec that reads it; empty: the content decides
-    const char *fileType;   // the add-images dialog's entry that lists it; null: none
-    const char *mimeType;   // its shared-mime-info type; empty when it has none
-    bool recognised;        // intake takes files with it
+    const char
+        *fileType;  // the add-images dialog's entry that lists it (translated in its context); null: none
+    const char *mimeType;  // its shared-mime-info type; empty when it has none
+    bool recognised;       // intake takes files with it
 };
 
 // The recognised extensions first, in the order the folder search tries

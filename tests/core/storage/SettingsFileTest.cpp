@@ -112,6 +112,29 @@ TEST_F(SettingsFileTest, PositionAndLastOutputFolderAreAddedKeys)
     EXPECT_EQ(readSettingsFile(), s);
 }
 
+// The language is a key of its own, written once chosen; a file without it,
+// or with an empty value, follows the system.
+TEST_F(SettingsFileTest, LanguageIsWrittenOnceChosen)
+{
+    AppSettings s;
+    saveSettingsFile(s);
+    EXPECT_FALSE(QString::fromUtf8(readBytes(path())).contains("Language"))
+        << readBytes(path()).toStdString();
+    EXPECT_EQ(readLanguageSetting(path()), QString());
+
+    s.language = "de";
+    saveSettingsFile(s);
+    EXPECT_TRUE(QString::fromUtf8(readBytes(path())).contains("AutoOrient=1\nLanguage=de\n"))
+        << readBytes(path()).toStdString();
+    EXPECT_EQ(readLanguageSetting(path()), "de");
+    EXPECT_EQ(readSettingsFile(), s);
+
+    s.language.clear();  // back to the system's
+    saveSettingsFile(s);
+    EXPECT_TRUE(QString::fromUtf8(readBytes(path())).contains("Language=\n"));
+    EXPECT_EQ(readSettingsFile(), s);
+}
+
 TEST_F(SettingsFileTest, ForgetfulAndMaximizedSavesKeepOldValues)
 {
     AppSettings first;
