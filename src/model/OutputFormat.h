@@ -13,10 +13,11 @@ struct OutputFormatInfo {
     OutputFormat format;
     int iniValue;                  // what [Convert] Format stores
     const char *extension;         // of the output name, without dot
-    const char *caption;           // "Convert (JPEG)", "JPEG Format (*.jpg)"
+    const char *caption;           // as in "Convert (JPEG)"; translated in the TaskCaptions context
     const char *codec;             // name of the codec that writes it
     const char *commandLineNames;  // --convert NAME, blank-separated, the first one shown in messages
     const char *optionsPanel;      // object name of its option panel in the convert dialog
+    const char *dialogEntry;       // its entry in the convert dialog, translated in that dialog's context
 };
 
 // Every written format, in the order of their stored values.
