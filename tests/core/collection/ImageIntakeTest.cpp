@@ -55,12 +55,14 @@ TEST(RecognisedExtensions, TableNamesCodecsAndMimeTypes)
     for (const ReadExtension &e : readExtensions()) {
         const QString ext = QLatin1String(e.extension);
         const Codec *codec = CodecRegistry::instance().byExtension(ext.toUpper());
-        if (*e.codec)
+        if (*e.codec) {
             EXPECT_TRUE(codec && codec->name() == QLatin1String(e.codec)) << e.extension;
-        else
+        } else {
             EXPECT_EQ(codec, nullptr) << e.extension;
-        if (*e.mimeType)
+        }
+        if (*e.mimeType) {
             EXPECT_TRUE(mime.mimeTypeForName(QLatin1String(e.mimeType)).isValid()) << e.mimeType;
+        }
     }
     const auto types = recognisedExtensionMimeTypes();
     ASSERT_EQ(types.size(), recognisedExtensions().size());
