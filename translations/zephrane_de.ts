@@ -470,88 +470,88 @@
         <translation>Alle Dateien (*.*)</translation>
     </message>
     <message>
-        <source>TIFF Bitmap (*.tif;*.tiff;*.fax;*.g3n;*.g3f;*.xif)</source>
-        <translation>TIFF-Bild (*.tif;*.tiff;*.fax;*.g3n;*.g3f;*.xif)</translation>
+        <source>TIFF Bitmap</source>
+        <translation>TIFF-Bild</translation>
     </message>
     <message>
-        <source>CompuServe Bitmap (*.gif)</source>
-        <translation>CompuServe-Bild (*.gif)</translation>
+        <source>CompuServe Bitmap</source>
+        <translation>CompuServe-Bild</translation>
     </message>
     <message>
-        <source>JPEG Bitmap (*.jpg;*.jpeg;*.jpe;*.jif)</source>
-        <translation>JPEG-Bild (*.jpg;*.jpeg;*.jpe;*.jif)</translation>
+        <source>JPEG Bitmap</source>
+        <translation>JPEG-Bild</translation>
     </message>
     <message>
-        <source>PaintBrush (*.pcx)</source>
-        <translation>PaintBrush (*.pcx)</translation>
+        <source>PaintBrush</source>
+        <translation>PaintBrush</translation>
     </message>
     <message>
-        <source>Windows Bitmap (*.bmp;*.dib;*.rle)</source>
-        <translation>Windows-Bitmap (*.bmp;*.dib;*.rle)</translation>
+        <source>Windows Bitmap</source>
+        <translation>Windows-Bitmap</translation>
     </message>
     <message>
-        <source>Windows Icon (*.ico)</source>
-        <translation>Windows-Symbol (*.ico)</translation>
+        <source>Windows Icon</source>
+        <translation>Windows-Symbol</translation>
     </message>
     <message>
-        <source>Windows Cursor (*.cur)</source>
-        <translation>Windows-Mauszeiger (*.cur)</translation>
+        <source>Windows Cursor</source>
+        <translation>Windows-Mauszeiger</translation>
     </message>
     <message>
-        <source>Portable Network Graphics (*.png)</source>
-        <translation>Portable Network Graphics (*.png)</translation>
+        <source>Portable Network Graphics</source>
+        <translation>Portable Network Graphics</translation>
     </message>
     <message>
-        <source>DICOM Bitmap (*.dcm;*.dic;*.dicom)</source>
-        <translation>DICOM-Bild (*.dcm;*.dic;*.dicom)</translation>
+        <source>DICOM Bitmap</source>
+        <translation>DICOM-Bild</translation>
     </message>
     <message>
-        <source>Windows Metafile (*.wmf)</source>
-        <translation>Windows-Metadatei (*.wmf)</translation>
+        <source>Windows Metafile</source>
+        <translation>Windows-Metadatei</translation>
     </message>
     <message>
-        <source>Enhanced Windows Metafile (*.emf)</source>
-        <translation>Erweiterte Windows-Metadatei (*.emf)</translation>
+        <source>Enhanced Windows Metafile</source>
+        <translation>Erweiterte Windows-Metadatei</translation>
     </message>
     <message>
-        <source>Targa Bitmap (*.tga;*.targa;*.vda;*.icb;*.vst;*.pix)</source>
-        <translation>Targa-Bild (*.tga;*.targa;*.vda;*.icb;*.vst;*.pix)</translation>
+        <source>Targa Bitmap</source>
+        <translation>Targa-Bild</translation>
     </message>
     <message>
-        <source>Portable Pixmap, GrayMap, BitMap (*.pxm;*.ppm;*.pgm;*.pbm;*.pnm)</source>
-        <translation>Portable Pixmap, Graymap, Bitmap (*.pxm;*.ppm;*.pgm;*.pbm;*.pnm)</translation>
+        <source>Portable Pixmap, GrayMap, BitMap</source>
+        <translation>Portable Pixmap, Graymap, Bitmap</translation>
     </message>
     <message>
-        <source>Wireless Bitmap (*.wbmp)</source>
-        <translation>Wireless Bitmap (*.wbmp)</translation>
+        <source>Wireless Bitmap</source>
+        <translation>Wireless Bitmap</translation>
     </message>
     <message>
-        <source>JPEG2000 (*.jp2)</source>
-        <translation>JPEG 2000 (*.jp2)</translation>
+        <source>JPEG2000</source>
+        <translation>JPEG 2000</translation>
     </message>
     <message>
-        <source>JPEG2000 Code Stream (*.j2k;*.jpc;*.j2c)</source>
-        <translation>JPEG-2000-Codestream (*.j2k;*.jpc;*.j2c)</translation>
+        <source>JPEG2000 Code Stream</source>
+        <translation>JPEG-2000-Codestream</translation>
     </message>
     <message>
-        <source>Multipage PCX (*.dcx)</source>
-        <translation>Mehrseitiges PCX (*.dcx)</translation>
+        <source>Multipage PCX</source>
+        <translation>Mehrseitiges PCX</translation>
     </message>
     <message>
-        <source>WebP (*.webp)</source>
-        <translation>WebP (*.webp)</translation>
+        <source>WebP</source>
+        <translation>WebP</translation>
     </message>
     <message>
-        <source>HEIF and HEIC (*.heic;*.heif)</source>
-        <translation>HEIF und HEIC (*.heic;*.heif)</translation>
+        <source>HEIF and HEIC</source>
+        <translation>HEIF und HEIC</translation>
     </message>
     <message>
-        <source>AVIF (*.avif)</source>
-        <translation>AVIF (*.avif)</translation>
+        <source>AVIF</source>
+        <translation>AVIF</translation>
     </message>
     <message>
-        <source>JPEG XL (*.jxl)</source>
-        <translation>JPEG XL (*.jxl)</translation>
+        <source>JPEG XL</source>
+        <translation>JPEG XL</translation>
     </message>
     <message>
         <source>Open</source>
@@ -835,46 +835,10 @@
     </message>
 </context>
 <context>
-    <name>MainController</name>
+    <name>IntakeCommands</name>
     <message>
         <source>Select a directory containing photos.</source>
         <translation>Wählen Sie einen Ordner mit Fotos.</translation>
-    </message>
-    <message>
-        <source>Warning</source>
-        <translation>Warnung</translation>
-    </message>
-    <message>
-        <source>Please add at least one task.</source>
-        <translation>Bitte fügen Sie mindestens eine Aufgabe hinzu.</translation>
-    </message>
-    <message>
-        <source>Please select at least one task.</source>
-        <translation>Bitte wählen Sie mindestens eine Aufgabe aus.</translation>
-    </message>
-    <message>
-        <source>Please specify output directory.</source>
-        <translation>Bitte geben Sie den Ausgabeordner an.</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Öffnen</translation>
-    </message>
-    <message>
-        <source>Save As</source>
-        <translation>Speichern unter</translation>
-    </message>
-    <message>
-        <source>Export</source>
-        <translation>Exportieren</translation>
-    </message>
-    <message>
-        <source>Tasks have been saved.</source>
-        <translation>Die Aufgaben wurden gespeichert.</translation>
-    </message>
-    <message>
-        <source>Import</source>
-        <translation>Importieren</translation>
     </message>
 </context>
 <context>
@@ -918,6 +882,52 @@
     <message>
         <source>Update</source>
         <translation>Aktualisierung</translation>
+    </message>
+</context>
+<context>
+    <name>ProcessCommand</name>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>Please add at least one task.</source>
+        <translation>Bitte fügen Sie mindestens eine Aufgabe hinzu.</translation>
+    </message>
+    <message>
+        <source>Please select at least one task.</source>
+        <translation>Bitte wählen Sie mindestens eine Aufgabe aus.</translation>
+    </message>
+    <message>
+        <source>Please specify output directory.</source>
+        <translation>Bitte geben Sie den Ausgabeordner an.</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectCommands</name>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Speichern unter</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exportieren</translation>
+    </message>
+    <message>
+        <source>Please add at least one task.</source>
+        <translation>Bitte fügen Sie mindestens eine Aufgabe hinzu.</translation>
+    </message>
+    <message>
+        <source>Tasks have been saved.</source>
+        <translation>Die Aufgaben wurden gespeichert.</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importieren</translation>
     </message>
 </context>
 <context>

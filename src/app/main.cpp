@@ -2,7 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/OptionDocuments.h"
 #include "support/Language.h"
-#include "ui/MainController.h"
+#include "ui/IntakeCommands.h"
 #include "ui/MainWindow.h"
 #include "ui/SessionEnd.h"
 #include "ui/UiResources.h"
@@ -55,7 +55,7 @@ int main(int argc, char *argv[])
     QNetworkProxyFactory::setUseSystemConfiguration(true);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/zephrane.svg")));
     MainWindow window;
-    window.controller()->setPendingPaths(cl.paths);
+    window.intakeCommands()->setPendingPaths(cl.paths);
     saveOnSessionEnd(&window, [&window] { window.saveSettingsSilently(); });
     window.show();
     return app.exec();

@@ -1,5 +1,7 @@
 #include "engine/OutputNaming.h"
 
+#include "model/OutputFormat.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -70,11 +72,11 @@ QString newBaseName(const QString &sourceName, const QString &imageFolder, const
 
 QString withConvertExtension(const QString &name, int format)
 {
-    static const char *const extensions[] = {".jpg", ".png", ".bmp", ".gif", ".tif", ".webp", ".avif"};
-    if (format < 0 || format > 6)
+    const OutputFormatInfo *f = outputFormatForIni(format);
+    if (!f)
         return name;
     const qsizetype dot = extensionDot(name);
-    return (dot >= 0 ? name.left(dot) : name) + QLatin1String(extensions[format]);
+    return (dot >= 0 ? name.left(dot) : name) + QLatin1Char('.') + QLatin1String(f->extension);
 }
 
 QString withExtensionCase(const QString &name, int mode)

@@ -21,9 +21,9 @@ QString folderNameOf(const QString &imageFolder);
 QString newBaseName(const QString &sourceName, const QString &imageFolder, const RenameSettings &rename,
                     int index, int rowCount);
 
-// Replaces the extension by that of the convert format (0 .jpg, 1 .png,
-// 2 .bmp, 3 .gif, 4 .tif); other formats change nothing. A name without an
-// extension gets one.
+// Replaces the extension by that of the stored convert format (see
+// model/OutputFormat); a value no format has changes nothing. A name without
+// an extension gets one.
 QString withConvertExtension(const QString &name, int format);
 
 // 1 lower-cases the extension, 2 upper-cases it, anything else leaves it; a

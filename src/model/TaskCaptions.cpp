@@ -1,5 +1,7 @@
 #include "model/TaskCaptions.h"
 
+#include "model/OutputFormat.h"
+
 #include <QCoreApplication>
 
 namespace {
@@ -60,17 +62,6 @@ QStringList rotateChoiceNames()
     return translatedList(names);
 }
 
-QStringList convertFormatNames()
-{
-    static const char *const names[] = {
-        QT_TRANSLATE_NOOP("TaskCaptions", "JPEG"), QT_TRANSLATE_NOOP("TaskCaptions", "PNG"),
-        QT_TRANSLATE_NOOP("TaskCaptions", "BMP"),  QT_TRANSLATE_NOOP("TaskCaptions", "GIF"),
-        QT_TRANSLATE_NOOP("TaskCaptions", "TIFF"), QT_TRANSLATE_NOOP("TaskCaptions", "WebP"),
-        QT_TRANSLATE_NOOP("TaskCaptions", "AVIF"),
-    };
-    return translatedList(names);
-}
-
 QString resizeCaption(const ResizeSettings &r)
 {
     QString size;
@@ -110,8 +101,10 @@ std::optional<QString> watermarkCaption(const WatermarkSettings &w)
 
 QString convertCaption(int format)
 {
-    const QString name = entry(convertFormatNames(), format);
-    return name.isEmpty() ? QString() : QCoreApplication::translate("TaskCaptions", "Convert (%1)").arg(name);
+    const OutputFormatInfo *f = outputFormatForIni(format);
+    return f ? QCoreApplication::translate("TaskCaptions", "Convert (%1)")
+                   .arg(QCoreApplication::translate("TaskCaptions", f->caption))
+             : QString();
 }
 
 QString renameCaption(const RenameSettings &r)

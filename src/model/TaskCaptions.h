@@ -36,4 +36,3 @@ QString effectsCaption(TaskKind kind, const EffectsSettings &effects);
 QStringList resizeFilterNames();   // "None" .. "Bicubic" (index 10 keeps its trailing blank)
 QStringList effectsFilterNames();  // "None" .. "LowPass2"
 QStringList rotateChoiceNames();   // "90 degrees", "180 degrees", "270 degrees"
-QStringList convertFormatNames();  // "JPEG" .. "TIFF"

@@ -88,8 +88,9 @@ AppSettings readSettingsFile(const QString &path)
     s.outputFolder = ini.readString(kSettings, QStringLiteral("OutputFolder"), d.outputFolder);
     s.language = ini.readString(kSettings, kLanguage, d.language);
 
-    s.tasks.effects.contrastAmount = readClampedInteger(
-        ini, kContrast, QStringLiteral("Value"), d.tasks.effects.contrastAmount, IntRange{0, 10}, nullptr);
+    s.tasks.effects.contrastAmount =
+        readClampedInteger(ini, kContrast, QStringLiteral("Value"), d.tasks.effects.contrastAmount,
+                           contrastAmountRange(), nullptr);
     readTaskSections(ini, s.tasks);
     return s;
 }

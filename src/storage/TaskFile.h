@@ -24,7 +24,8 @@ void exportTaskFile(const QString &path, const TaskListModel &tasks, const TaskS
 // is at least 1 and the list then has a row, every task setting takes the
 // file's value or its default, except the contrast amount and the watermark font. An
 // unreadable file behaves like an empty one. Integers outside their range are
-// clamped; clampNotes, when given, receives a line for each.
+// clamped or kept as the parameter table says; clampNotes, when given,
+// receives a line for each.
 void importTaskFile(const QString &path, TaskListModel &tasks, TaskSettings &settings,
                     QStringList *clampNotes = nullptr);
 // The same from a task file already in memory.

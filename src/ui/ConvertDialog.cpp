@@ -1,8 +1,10 @@
 #include "ui/ConvertDialog.h"
 
+#include "model/OutputFormat.h"
 #include "model/TaskCaptions.h"
 #include "model/TaskCatalogue.h"
 #include "model/TaskListModel.h"
+#include "model/TaskParameters.h"
 #include "model/TaskSettings.h"
 #include "support/Translation.h"
 #include "ui/DialogWidgets.h"
@@ -10,19 +12,21 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 
 namespace {
-const char *const kFormats[] = {QT_TRANSLATE_NOOP("ConvertDialog", "JPEG Format (*.jpg)"),
-                                QT_TRANSLATE_NOOP("ConvertDialog", "PNG Format (*.png)"),
-                                QT_TRANSLATE_NOOP("ConvertDialog", "BMP Format (*.bmp)"),
-                                QT_TRANSLATE_NOOP("ConvertDialog", "GIF Format (*.gif)"),
-                                QT_TRANSLATE_NOOP("ConvertDialog", "TIFF Format (*.tif)"),
-                                QT_TRANSLATE_NOOP("ConvertDialog", "WebP Format (*.webp)"),
-                                QT_TRANSLATE_NOOP("ConvertDialog", "AVIF Format (*.avif)")};
+// "JPEG Format (*.jpg)" .. in the order of the stored values.
+QStringList formatEntries()
+{
+    QStringList entries;
+    for (const OutputFormatInfo &f : outputFormats())
+        entries << QCoreApplication::translate("ConvertDialog", f.dialogEntry);
+    return entries;
+}
 const char *const kColorSpaces[] = {
     QT_TRANSLATE_NOOP("ConvertDialog", "RGB"), QT_TRANSLATE_NOOP("ConvertDialog", "GrayScale"),
     QT_TRANSLATE_NOOP("ConvertDialog", "YCbCr"), QT_TRANSLATE_NOOP("ConvertDialog", "CMYK"),
@@ -74,8 +78,7 @@ ConvertDialog::ConvertDialog(TaskSettings &settings, TaskListModel &tasks, Promp
 {
     setObjectName(QStringLiteral("convertDialog"));
     QWidget *page = addPage(QStringLiteral("formatPage"), tr("Format"));
-    m_formatCombo =
-        namedComboBox(QStringLiteral("formatCombo"), translatedEntries("ConvertDialog", kFormats), page);
+    m_formatCombo = namedComboBox(QStringLiteral("formatCombo"), formatEntries(), page);
 
     // JPEG
     QWidget *jpeg = panel(QStringLiteral("jpegOptions"), page);
@@ -83,10 +86,10 @@ ConvertDialog::ConvertDialog(TaskSettings &settings, TaskListModel &tasks, Promp
                                       translatedEntries("ConvertDialog", kColorSpaces), jpeg);
     m_dctCombo =
         namedComboBox(QStringLiteral("dctCombo"), translatedEntries("ConvertDialog", kDctMethods), jpeg);
-    m_qualityField =
-        numericField(QStringLiteral("qualityEdit"), QStringLiteral("qualityField"), 0, 100, true, jpeg);
-    m_smoothingField =
-        numericField(QStringLiteral("smoothingEdit"), QStringLiteral("smoothingField"), 0, 100, true, jpeg);
+    m_qualityField = numericField(QStringLiteral("qualityEdit"), QStringLiteral("qualityField"),
+                                  parameterRange(&ConvertSettings::jpegQuality), true, jpeg);
+    m_smoothingField = numericField(QStringLiteral("smoothingEdit"), QStringLiteral("smoothingField"),
+                                    parameterRange(&ConvertSettings::jpegSmoothing), true, jpeg);
     m_optimizeCodingCheck =
         namedWidget<QCheckBox>(QStringLiteral("optimizeCodingCheck"), tr("Optimize Huffman table"), jpeg);
     m_progressiveCheck = namedWidget<QCheckBox>(QStringLiteral("progressiveCheck"), tr("Progressive"), jpeg);
@@ -101,8 +104,9 @@ ConvertDialog::ConvertDialog(TaskSettings &settings, TaskListModel &tasks, Promp
     QWidget *png = panel(QStringLiteral("pngOptions"), page);
     m_pngFilterCombo =
         namedComboBox(QStringLiteral("pngFilterCombo"), translatedEntries("ConvertDialog", kPngFilters), png);
-    m_pngCompressionField = numericField(QStringLiteral("pngCompressionEdit"),
-                                         QStringLiteral("pngCompressionField"), 0, 9, true, png);
+    m_pngCompressionField =
+        numericField(QStringLiteral("pngCompressionEdit"), QStringLiteral("pngCompressionField"),
+                     parameterRange(&ConvertSettings::pngCompression), true, png);
     m_pngInterlacedCheck =
         namedWidget<QCheckBox>(QStringLiteral("pngInterlacedCheck"), tr("Interlaced"), png);
     layOutPanel(png, {{tr("Filter:"), m_pngFilterCombo},
@@ -130,9 +134,9 @@ ConvertDialog::ConvertDialog(TaskSettings &settings, TaskListModel &tasks, Promp
     // WebP
     QWidget *webp = panel(QStringLiteral("webpOptions"), page);
     m_webpQualityField = numericField(QStringLiteral("webpQualityEdit"), QStringLiteral("webpQualityField"),
-                                      0, 100, true, webp);
-    m_webpEffortField =
-        numericField(QStringLiteral("webpEffortEdit"), QStringLiteral("webpEffortField"), 0, 6, true, webp);
+                                      parameterRange(&ConvertSettings::webpQuality), true, webp);
+    m_webpEffortField = numericField(QStringLiteral("webpEffortEdit"), QStringLiteral("webpEffortField"),
+                                     parameterRange(&ConvertSettings::webpEffort), true, webp);
     m_webpLosslessCheck =
         namedWidget<QCheckBox>(QStringLiteral("webpLosslessCheck"), translated(Texts::Lossless), webp);
     layOutPanel(webp, {{translated(Texts::QualityLabel), m_webpQualityField, m_webpQualityField->edit()},
@@ -142,9 +146,9 @@ ConvertDialog::ConvertDialog(TaskSettings &settings, TaskListModel &tasks, Promp
     // AVIF
     QWidget *avif = panel(QStringLiteral("avifOptions"), page);
     m_avifQualityField = numericField(QStringLiteral("avifQualityEdit"), QStringLiteral("avifQualityField"),
-                                      0, 100, true, avif);
-    m_avifSpeedField =
-        numericField(QStringLiteral("avifSpeedEdit"), QStringLiteral("avifSpeedField"), 0, 10, true, avif);
+                                      parameterRange(&ConvertSettings::avifQuality), true, avif);
+    m_avifSpeedField = numericField(QStringLiteral("avifSpeedEdit"), QStringLiteral("avifSpeedField"),
+                                    parameterRange(&ConvertSettings::avifSpeed), true, avif);
     layOutPanel(avif, {{translated(Texts::QualityLabel), m_avifQualityField, m_avifQualityField->edit()},
                        {translated(Texts::SpeedLabel), m_avifSpeedField, m_avifSpeedField->edit()}});
 
@@ -166,8 +170,8 @@ ConvertDialog::ConvertDialog(TaskSettings &settings, TaskListModel &tasks, Promp
         namedWidget<QCheckBox>(QStringLiteral("toSrgbCheck"), translated(Texts::ConvertToSrgb), page);
     grid->addWidget(m_toSrgbCheck, 3, 0, 1, 3);
     // The size search serves JPEG, lossy WebP and AVIF alike.
-    m_targetSizeField = numericField(QStringLiteral("targetSizeEdit"), QStringLiteral("targetSizeField"), 0,
-                                     999999, true, page);
+    m_targetSizeField = numericField(QStringLiteral("targetSizeEdit"), QStringLiteral("targetSizeField"),
+                                     parameterRange(&ConvertSettings::targetKilobytes), true, page);
     // A row of its own, so its long label does not widen the format column.
     auto *targetRow = new QHBoxLayout;
     targetRow->addWidget(buddyLabel(translated(Texts::TargetFileSize), m_targetSizeField->edit(), page));
@@ -183,14 +187,15 @@ QWidget *ConvertDialog::panel(const QString &name, QWidget *parent)
 {
     auto *p = new QWidget(parent);
     p->setObjectName(name);
-    m_panels << p;
+    m_panels.insert(name, p);
     return p;
 }
 
 void ConvertDialog::showSettings()
 {
     const ConvertSettings &c = m_settings.convert;
-    m_formatCombo->setCurrentIndex(c.format);
+    const OutputFormatInfo *format = outputFormatForIni(c.format);
+    m_formatCombo->setCurrentIndex(format ? int(format - outputFormats().data()) : -1);
     m_qualityField->setValue(c.jpegQuality);
     m_colorSpaceCombo->setCurrentIndex(c.jpegColorSpace);
     m_optimizeCodingCheck->setChecked(c.jpegOptimizeHuffman);
@@ -218,15 +223,17 @@ void ConvertDialog::showFormatOptions()
     // Hidden in one go, then the selected one shown: no entry, no panel.
     for (QWidget *p : std::as_const(m_panels))
         p->setVisible(false);
-    const int format = m_formatCombo->currentIndex();
-    if (format >= 0 && format < m_panels.size())
-        m_panels[format]->setVisible(true);
+    const int row = m_formatCombo->currentIndex();
+    if (row >= 0 && row < qsizetype(outputFormats().size()))
+        m_panels.value(QLatin1String(outputFormats()[row].optionsPanel))->setVisible(true);
 }
 
 bool ConvertDialog::confirm()
 {
     ConvertSettings &c = m_settings.convert;
-    c.format = comboIndexOr(m_formatCombo, c.format);
+    const int row = m_formatCombo->currentIndex();
+    if (row >= 0)
+        c.format = outputFormats()[row].iniValue;
     c.jpegQuality = m_qualityField->value();
     c.jpegColorSpace = comboIndexOr(m_colorSpaceCombo, c.jpegColorSpace);
     c.jpegOptimizeHuffman = m_optimizeCodingCheck->isChecked();

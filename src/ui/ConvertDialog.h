@@ -2,6 +2,8 @@
 
 #include "ui/TaskDialog.h"
 
+#include <QHash>
+
 struct TaskSettings;
 class TaskListModel;
 class QCheckBox;
@@ -26,7 +28,7 @@ private:
     TaskListModel &m_tasks;
 
     QComboBox *m_formatCombo;
-    QList<QWidget *> m_panels;  // in format order
+    QHash<QString, QWidget *> m_panels;  // by object name
     QComboBox *m_colorSpaceCombo;
     QComboBox *m_dctCombo;
     NumericField *m_qualityField;

@@ -2,6 +2,7 @@
 
 #include "model/TaskCaptions.h"
 #include "model/TaskListModel.h"
+#include "model/TaskParameters.h"
 #include "model/TaskSettings.h"
 #include "ui/DialogWidgets.h"
 #include "ui/NumericField.h"
@@ -93,11 +94,12 @@ void EffectsDialog::buildTabs()
     }
 
     QWidget *colorize = page("colorizePage", TaskKind::Colorize);
-    m_hueField = numericField(QStringLiteral("hueEdit"), QStringLiteral("hueField"), 0, 359, false, colorize);
-    m_saturationField = numericField(QStringLiteral("saturationEdit"), QStringLiteral("saturationField"), 0,
-                                     99, true, colorize);
-    m_luminosityField = numericField(QStringLiteral("luminosityEdit"), QStringLiteral("luminosityField"), 1,
-                                     10, true, colorize);
+    m_hueField = numericField(QStringLiteral("hueEdit"), QStringLiteral("hueField"),
+                              parameterRange(&EffectsSettings::colorizeHue), false, colorize);
+    m_saturationField = numericField(QStringLiteral("saturationEdit"), QStringLiteral("saturationField"),
+                                     colorizeSaturationRange(), true, colorize);
+    m_luminosityField = numericField(QStringLiteral("luminosityEdit"), QStringLiteral("luminosityField"),
+                                     parameterRange(&EffectsSettings::colorizeLuminosity), true, colorize);
     {
         TabGrid g(colorize);
         g.add(tr("Hue:"), m_hueField);
@@ -107,11 +109,12 @@ void EffectsDialog::buildTabs()
 
     QWidget *adjustment = page("adjustmentPage", TaskKind::Adjustment);
     m_brightnessField = numericField(QStringLiteral("brightnessEdit"), QStringLiteral("brightnessField"),
-                                     -100, 512, true, adjustment);
-    m_contrastField = numericField(QStringLiteral("contrastEdit"), QStringLiteral("contrastField"), -100, 100,
-                                   true, adjustment);
-    m_adjustSaturationField = numericField(QStringLiteral("adjustSaturationEdit"),
-                                           QStringLiteral("adjustSaturationField"), 0, 512, true, adjustment);
+                                     parameterRange(&EffectsSettings::adjustBrightness), true, adjustment);
+    m_contrastField = numericField(QStringLiteral("contrastEdit"), QStringLiteral("contrastField"),
+                                   parameterRange(&EffectsSettings::adjustContrast), true, adjustment);
+    m_adjustSaturationField =
+        numericField(QStringLiteral("adjustSaturationEdit"), QStringLiteral("adjustSaturationField"),
+                     parameterRange(&EffectsSettings::adjustSaturation), true, adjustment);
     {
         TabGrid g(adjustment);
         g.add(tr("Brightness:"), m_brightnessField);
@@ -120,14 +123,14 @@ void EffectsDialog::buildTabs()
     }
 
     QWidget *crop = page("cropPage", TaskKind::Crop);
-    m_cropX1Field =
-        numericField(QStringLiteral("cropX1Edit"), QStringLiteral("cropX1Field"), 0, 9999, true, crop);
-    m_cropY1Field =
-        numericField(QStringLiteral("cropY1Edit"), QStringLiteral("cropY1Field"), 0, 9999, true, crop);
-    m_cropX2Field =
-        numericField(QStringLiteral("cropX2Edit"), QStringLiteral("cropX2Field"), 0, 9999, true, crop);
-    m_cropY2Field =
-        numericField(QStringLiteral("cropY2Edit"), QStringLiteral("cropY2Field"), 0, 9999, true, crop);
+    m_cropX1Field = numericField(QStringLiteral("cropX1Edit"), QStringLiteral("cropX1Field"),
+                                 parameterRange(&EffectsSettings::cropX1), true, crop);
+    m_cropY1Field = numericField(QStringLiteral("cropY1Edit"), QStringLiteral("cropY1Field"),
+                                 parameterRange(&EffectsSettings::cropY1), true, crop);
+    m_cropX2Field = numericField(QStringLiteral("cropX2Edit"), QStringLiteral("cropX2Field"),
+                                 parameterRange(&EffectsSettings::cropX2), true, crop);
+    m_cropY2Field = numericField(QStringLiteral("cropY2Edit"), QStringLiteral("cropY2Field"),
+                                 parameterRange(&EffectsSettings::cropY2), true, crop);
     {
         TabGrid g(crop);
         g.add(tr("Upper left X:"), m_cropX1Field);
@@ -147,9 +150,10 @@ void EffectsDialog::buildTabs()
 
     QWidget *round = page("roundPage", TaskKind::Round);
     m_cornerWidthField = numericField(QStringLiteral("cornerWidthEdit"), QStringLiteral("cornerWidthField"),
-                                      0, 9999, true, round);
-    m_cornerHeightField = numericField(QStringLiteral("cornerHeightEdit"),
-                                       QStringLiteral("cornerHeightField"), 0, 9999, true, round);
+                                      parameterRange(&EffectsSettings::cornerWidth), true, round);
+    m_cornerHeightField =
+        numericField(QStringLiteral("cornerHeightEdit"), QStringLiteral("cornerHeightField"),
+                     parameterRange(&EffectsSettings::cornerHeight), true, round);
     {
         TabGrid g(round);
         g.add(tr("Round width:"), m_cornerWidthField);
@@ -157,8 +161,8 @@ void EffectsDialog::buildTabs()
     }
 
     QWidget *contrast = page("contrastPage", TaskKind::Contrast);
-    m_strengthField =
-        numericField(QStringLiteral("strengthEdit"), QStringLiteral("strengthField"), 0, 10, true, contrast);
+    m_strengthField = numericField(QStringLiteral("strengthEdit"), QStringLiteral("strengthField"),
+                                   contrastAmountRange(), true, contrast);
     {
         TabGrid g(contrast);
         g.add(tr("Value:"), m_strengthField);

@@ -4,10 +4,13 @@
 #include "support/Prompts.h"
 #include "support/Translation.h"
 #include "ui/DesktopOpen.h"
+#include "ui/ImageCommands.h"
 #include "ui/ImagePane.h"
+#include "ui/IntakeCommands.h"
 #include "ui/LogPane.h"
-#include "ui/MainController.h"
 #include "ui/MenuMnemonics.h"
+#include "ui/ProcessCommand.h"
+#include "ui/ProjectCommands.h"
 #include "ui/QtPrompts.h"
 #include "ui/TaskPane.h"
 #include "ui/ThumbnailGrid.h"
@@ -64,9 +67,13 @@ MainWindow::MainWindow(Prompts *prompts, MainWindowServices services, QWidget *p
 
     createMenus();
     createPanes();
-    m_controller = new MainController({m_images, m_tasks, m_taskSettings, m_log, *m_prompts, *m_imagePane,
-                                       m_actions, m_services.pipeline, [this] { openTaskPicker(); }},
-                                      this);
+    const MainParts parts{m_images, m_tasks, m_taskSettings, m_log, *m_prompts, *m_imagePane, m_actions};
+    m_intakeCommands = new IntakeCommands(parts, this);
+    m_projectCommands = new ProjectCommands(parts, *m_intakeCommands, this);
+    m_processCommand = new ProcessCommand(
+        parts, *m_intakeCommands, m_services.pipeline, [this] { openTaskPicker(); }, this);
+    m_imageCommands = new ImageCommands(
+        parts, m_services.rotateImage, [this] { openPreview(); }, this);
     connectActions();
 
     // Client area 872 x 634 below the menu bar.
@@ -232,25 +239,10 @@ void MainWindow::connectActions()
     const auto on = [this](MainAction id, auto receiver, auto slot) {
         connect(m_actions[id], &QAction::triggered, receiver, slot);
     };
-    MainController *c = m_controller;
-    on(MainAction::NewProject, c, &MainController::newProject);
-    on(MainAction::OpenProject, c, &MainController::openProject);
-    on(MainAction::SaveProjectAs, c, &MainController::saveProjectAs);
-    on(MainAction::ProcessImages, c, &MainController::processImages);
     on(MainAction::Exit, this, &QWidget::close);
-    // With no files on the clipboard it adds nothing.
-    on(MainAction::Paste, c, &MainController::pasteImages);
     on(MainAction::SelectAll, m_imagePane, &ImagePane::selectAll);
-    on(MainAction::AddImages, c, &MainController::addImages);
-    on(MainAction::AddFolder, c, &MainController::addFolder);
     on(MainAction::RemoveImages, m_imagePane, &ImagePane::removeSelected);
-    on(MainAction::Preview, this, &MainWindow::previewImage);
-    on(MainAction::ImageProperties, this, &MainWindow::showImageProperties);
-    on(MainAction::RotateLeft, this, [this] { rotateImage(false); });
-    on(MainAction::RotateRight, this, [this] { rotateImage(true); });
     on(MainAction::AddTasks, this, &MainWindow::openTaskPicker);
-    on(MainAction::ImportTasks, c, &MainController::importTasks);
-    on(MainAction::ExportTasks, c, &MainController::exportTasks);
     on(MainAction::RemoveTasks, m_taskPane, &TaskPane::removeSelected);
     on(MainAction::LoadExifThumbnails, this, [this](bool on) { m_imagePane->setUseExifThumbnails(on); });
     on(MainAction::RestoreDefaultSettings, this, &MainWindow::restoreDefaultSettings);
@@ -268,8 +260,6 @@ void MainWindow::connectActions()
             [this] { m_actions[MainAction::Paste]->setEnabled(true); });
 
     connect(m_imagePane, &ImagePane::selectionChanged, this, &MainWindow::updateImageActions);
-    connect(m_imagePane, &ImagePane::openRequested, this, &MainWindow::openImage);
-    connect(m_imagePane, &ImagePane::pathsDropped, c, &MainController::takeDroppedPaths);
     connect(m_taskPane, &TaskPane::editRequested, this, &MainWindow::editTaskRow);
 }
 
@@ -293,11 +283,11 @@ void MainWindow::showFirstTime()
     if (QLayout *l = layout())
         l->activate();
     readAndApplySettings();
-    const bool pathsGiven = !m_controller->pendingPaths().isEmpty();
-    m_controller->takeStartupFiles();
-    if (!m_controller->pendingPaths().isEmpty()) {
+    const bool pathsGiven = !m_intakeCommands->pendingPaths().isEmpty();
+    m_projectCommands->takeStartupFiles();
+    if (!m_intakeCommands->pendingPaths().isEmpty()) {
         // After the window is on screen, so the intake window opens over it.
-        QTimer::singleShot(0, m_controller, &MainController::runIntake);
+        QTimer::singleShot(0, m_intakeCommands, &IntakeCommands::runIntake);
     } else if (!pathsGiven && m_actions[MainAction::CheckForUpdateOnStartup]->isChecked()) {
         QTimer::singleShot(100, this, &MainWindow::startUpdateCheck);
     }

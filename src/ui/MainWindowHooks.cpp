@@ -6,7 +6,6 @@
 #include "ui/AboutDialog.h"
 #include "ui/DesktopOpen.h"
 #include "ui/ImagePane.h"
-#include "ui/MainController.h"
 #include "ui/MainWindow.h"
 #include "ui/PreviewDialog.h"
 #include "ui/PreviewSource.h"

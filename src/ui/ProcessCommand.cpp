@@ -1,5 +1,5 @@
-// "Process images": the start checks, the log header and the processing
-// window.
+#include "ui/ProcessCommand.h"
+
 #include "collection/ImageListModel.h"
 #include "collection/RunJobFromLists.h"
 #include "engine/run/OutputFolderCheck.h"
@@ -9,25 +9,34 @@
 #include "support/Prompts.h"
 #include "support/Translation.h"
 #include "ui/ImageDialogFilter.h"
+#include "ui/IntakeCommands.h"
 #include "ui/MainActions.h"
-#include "ui/MainController.h"
 #include "ui/ProcessingDialog.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QPalette>
 
-void MainController::processImages()
+ProcessCommand::ProcessCommand(MainParts parts, IntakeCommands &intake, ProcessingRun::Pipeline pipeline,
+                               std::function<void()> pickTasks, QWidget *owner)
+    : QObject(owner), m_parts(parts), m_intake(intake), m_pipeline(std::move(pipeline)),
+      m_pickTasks(std::move(pickTasks)), m_owner(owner)
+{
+    connect(m_parts.actions[MainAction::ProcessImages], &QAction::triggered, this,
+            &ProcessCommand::processImages);
+}
+
+void ProcessCommand::processImages()
 {
     if (m_parts.images.count() == 0) {
         const QStringList files = m_parts.prompts.openFiles(m_owner, imageOpenDialog(), true);
         if (!files.isEmpty())
-            runIntakeOn(files);
+            m_intake.runIntakeOn(files);
         if (m_parts.images.count() == 0)
             return;
     }
     if (m_parts.tasks.count() == 0)
-        m_parts.pickTasks();
+        m_pickTasks();
     const QString warning = tr("Warning");
     if (m_parts.tasks.count() == 0) {
         m_parts.prompts.messageBox(m_owner, warning, tr("Please add at least one task."),
@@ -63,6 +72,6 @@ void MainController::processImages()
     for (const LogLine &line : runHeaderLines(job))
         m_parts.log.addLogLine(line.text, line.color);
 
-    ProcessingDialog window(std::move(job), m_parts.pipeline, m_parts.log, m_parts.prompts, m_owner);
+    ProcessingDialog window(std::move(job), m_pipeline, m_parts.log, m_parts.prompts, m_owner);
     window.exec();
 }

@@ -3,6 +3,7 @@
 #include "model/TaskCaptions.h"
 #include "model/TaskCatalogue.h"
 #include "model/TaskListModel.h"
+#include "model/TaskParameters.h"
 #include "model/TaskSettings.h"
 #include "support/Translation.h"
 #include "ui/DialogWidgets.h"
@@ -76,39 +77,40 @@ void ResizeDialog::buildResizeTab()
     }
 
     m_percentLabel = namedWidget<QLabel>(QStringLiteral("percentLabel"), tr("Percentage (%):"), page);
-    m_percentField =
-        numericField(QStringLiteral("percentEdit"), QStringLiteral("percentField"), 1, 1000, true, page);
+    m_percentField = numericField(QStringLiteral("percentEdit"), QStringLiteral("percentField"),
+                                  parameterRange(&ResizeSettings::percent), true, page);
     m_percentPresetButton = new QPushButton(tr("Percent..."), page);
     m_percentPresetButton->setObjectName(QStringLiteral("percentPresetButton"));
     m_percentPresetButton->setAutoDefault(false);
 
     m_widthLabel = namedWidget<QLabel>(QStringLiteral("widthLabel"), tr("Width (in pixels):"), page);
-    m_widthField =
-        numericField(QStringLiteral("widthEdit"), QStringLiteral("widthField"), 1, 9999, true, page);
+    m_widthField = numericField(QStringLiteral("widthEdit"), QStringLiteral("widthField"),
+                                parameterRange(&ResizeSettings::widthPixels), true, page);
     m_heightLabel = namedWidget<QLabel>(QStringLiteral("heightLabel"), tr("Height (in pixels):"), page);
-    m_heightField =
-        numericField(QStringLiteral("heightEdit"), QStringLiteral("heightField"), 1, 9999, true, page);
+    m_heightField = numericField(QStringLiteral("heightEdit"), QStringLiteral("heightField"),
+                                 parameterRange(&ResizeSettings::heightPixels), true, page);
     m_sizePresetButton = new QPushButton(tr("Size..."), page);
     m_sizePresetButton->setObjectName(QStringLiteral("sizePresetButton"));
     m_sizePresetButton->setAutoDefault(false);
 
     m_printWidthLabel =
         namedWidget<QLabel>(QStringLiteral("printWidthLabel"), tr("Width (in inches):"), page);
-    m_printWidthField = numericField(QStringLiteral("printWidthEdit"), QStringLiteral("printWidthField"), 1,
-                                     9999, true, page);
+    m_printWidthField = numericField(QStringLiteral("printWidthEdit"), QStringLiteral("printWidthField"),
+                                     parameterRange(&ResizeSettings::widthInches), true, page);
     m_unitCombo = new QComboBox(page);
     m_unitCombo->setObjectName(QStringLiteral("unitCombo"));
     m_unitCombo->addItems({tr("inches"), tr("cm")});
     m_printHeightLabel =
         namedWidget<QLabel>(QStringLiteral("printHeightLabel"), tr("Height (in inches):"), page);
     m_printHeightField = numericField(QStringLiteral("printHeightEdit"), QStringLiteral("printHeightField"),
-                                      1, 9999, true, page);
+                                      parameterRange(&ResizeSettings::heightInches), true, page);
     m_dpiLabel = namedWidget<QLabel>(QStringLiteral("dpiLabel"), tr("DPI"), page);
-    m_dpiField = numericField(QStringLiteral("dpiEdit"), QStringLiteral("dpiField"), 1, 9999, true, page);
+    m_dpiField = numericField(QStringLiteral("dpiEdit"), QStringLiteral("dpiField"),
+                              parameterRange(&ResizeSettings::dpi), true, page);
     m_longEdgeLabel =
         namedWidget<QLabel>(QStringLiteral("longEdgeLabel"), translated(Texts::LongEdgePixels), page);
-    m_longEdgeField =
-        numericField(QStringLiteral("longEdgeEdit"), QStringLiteral("longEdgeField"), 1, 9999, true, page);
+    m_longEdgeField = numericField(QStringLiteral("longEdgeEdit"), QStringLiteral("longEdgeField"),
+                                   parameterRange(&ResizeSettings::longEdge), true, page);
     m_shrinkOnlyCheck =
         namedWidget<QCheckBox>(QStringLiteral("shrinkOnlyCheck"), translated(Texts::ShrinkOnly), page);
 

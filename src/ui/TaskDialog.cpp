@@ -71,10 +71,10 @@ QWidget *TaskDialog::addPage(const QString &name, const QString &caption)
     return page;
 }
 
-NumericField *TaskDialog::numericField(const QString &editName, const QString &fieldName, int minimum,
-                                       int maximum, bool leaveHandler, QWidget *parent)
+NumericField *TaskDialog::numericField(const QString &editName, const QString &fieldName, IntRange range,
+                                       bool leaveHandler, QWidget *parent)
 {
-    return new NumericField(editName, fieldName, minimum, maximum, leaveHandler, m_prompts, parent);
+    return new NumericField(editName, fieldName, range.min, range.max, leaveHandler, m_prompts, parent);
 }
 
 void TaskDialog::showEvent(QShowEvent *event)

@@ -3,6 +3,7 @@
 #include "model/TaskCaptions.h"
 #include "model/TaskCatalogue.h"
 #include "model/TaskListModel.h"
+#include "model/TaskParameters.h"
 #include "support/Prompts.h"
 #include "support/Translation.h"
 #include "ui/DialogWidgets.h"
@@ -61,12 +62,14 @@ void WatermarkDialog::buildImageTab()
     connect(m_browseButton, &QPushButton::clicked, this, &WatermarkDialog::browseImage);
     m_imagePositionCombo = new QComboBox(page);
     m_imagePositionCombo->setObjectName(QStringLiteral("imagePositionCombo"));
-    m_opacityField =
-        numericField(QStringLiteral("opacityEdit"), QStringLiteral("opacityField"), 0, 255, true, page);
-    m_imageMarginXField = numericField(QStringLiteral("imageMarginXEdit"),
-                                       QStringLiteral("imageMarginXField"), 0, 9999, true, page);
-    m_imageMarginYField = numericField(QStringLiteral("imageMarginYEdit"),
-                                       QStringLiteral("imageMarginYField"), 0, 9999, true, page);
+    m_opacityField = numericField(QStringLiteral("opacityEdit"), QStringLiteral("opacityField"),
+                                  parameterRange(&WatermarkSettings::imageOpacity), true, page);
+    m_imageMarginXField =
+        numericField(QStringLiteral("imageMarginXEdit"), QStringLiteral("imageMarginXField"),
+                     parameterRange(&WatermarkSettings::imageX), true, page);
+    m_imageMarginYField =
+        numericField(QStringLiteral("imageMarginYEdit"), QStringLiteral("imageMarginYField"),
+                     parameterRange(&WatermarkSettings::imageY), true, page);
 
     auto *grid = new QGridLayout(page);
     auto *imageRow = new QHBoxLayout;
@@ -102,11 +105,11 @@ void WatermarkDialog::buildTextTab()
     m_textPositionCombo = new QComboBox(page);
     m_textPositionCombo->setObjectName(QStringLiteral("textPositionCombo"));
     m_textMarginXField = numericField(QStringLiteral("textMarginXEdit"), QStringLiteral("textMarginXField"),
-                                      0, 9999, true, page);
+                                      parameterRange(&WatermarkSettings::textX), true, page);
     m_textMarginYField = numericField(QStringLiteral("textMarginYEdit"), QStringLiteral("textMarginYField"),
-                                      0, 9999, false, page);
-    m_textAngleField =
-        numericField(QStringLiteral("textAngleEdit"), QStringLiteral("textAngleField"), 0, 360, true, page);
+                                      parameterRange(&WatermarkSettings::textY), false, page);
+    m_textAngleField = numericField(QStringLiteral("textAngleEdit"), QStringLiteral("textAngleField"),
+                                    parameterRange(&WatermarkSettings::textRotation), true, page);
 
     auto *grid = new QGridLayout(page);
     grid->addWidget(buddyLabel(tr("Watermark text:"), m_textEdit, page), 0, 0, 1, 4);

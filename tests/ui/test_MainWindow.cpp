@@ -3,10 +3,12 @@
 #include "support/ScriptedPrompts.h"
 #include "ui/FilesView.h"
 #include "ui/ImagePane.h"
+#include "ui/IntakeCommands.h"
 #include "ui/LogPane.h"
-#include "ui/MainController.h"
 #include "ui/MainWindow.h"
 #include "ui/MenuMnemonics.h"
+#include "ui/ProcessCommand.h"
+#include "ui/ProjectCommands.h"
 #include "ui/TaskPane.h"
 #include "ui/ThumbnailGrid.h"
 
@@ -319,10 +321,10 @@ private slots:
         touch(files->filePath("a.jpg"));
         touch(files->filePath("b.png"));
         RecordingMainWindow w(prompts, testServices());
-        w.controller()->setPendingPaths({files->filePath("a.jpg"), files->filePath("b.png")});
+        w.intakeCommands()->setPendingPaths({files->filePath("a.jpg"), files->filePath("b.png")});
         w.show();
         QTRY_COMPARE(w.imageList().count(), 2);
-        QVERIFY(w.controller()->pendingPaths().isEmpty());
+        QVERIFY(w.intakeCommands()->pendingPaths().isEmpty());
         QTest::qWait(200);
         QCOMPARE(w.updateChecks, 0);
     }
@@ -341,7 +343,7 @@ private slots:
         tasks.close();
 
         RecordingMainWindow w(prompts, testServices());
-        w.controller()->setPendingPaths(
+        w.intakeCommands()->setPendingPaths(
             {files->filePath("t.ztf"), files->filePath("a.jpg"), files->filePath("list.ZPJ")});
         w.show();
         QTRY_COMPARE(w.imageList().count(), 2);
@@ -476,7 +478,7 @@ private slots:
         };
         auto w = openWindow();
         for (const Case &c : cases) {
-            w->controller()->newProject();
+            w->projectCommands()->newProject();
             for (int i = 0; i < c.rows; ++i)
                 w->imageList().addImageRow(row(QStringLiteral("p%1.jpg").arg(i, 2, 10, QChar('0')), i));
             selectRows(*w, c.selected);
@@ -636,12 +638,12 @@ private slots:
         const QString folder = files->filePath("dup");
         touch(folder + "/a.jpg");
         auto w = openWindow();
-        w->controller()->takeDroppedPaths({folder + "/a.jpg", folder});
+        w->intakeCommands()->takeDroppedPaths({folder + "/a.jpg", folder});
         QCOMPARE(names(w->imageList()), (QStringList{"a.jpg", "a.jpg"}));
-        w->controller()->newProject();
+        w->projectCommands()->newProject();
         touch(files->filePath("other.jpg"));
-        w->controller()->takeDroppedPaths({files->filePath("other.jpg")});
-        w->controller()->takeDroppedPaths({folder + "/a.jpg", folder});
+        w->intakeCommands()->takeDroppedPaths({files->filePath("other.jpg")});
+        w->intakeCommands()->takeDroppedPaths({folder + "/a.jpg", folder});
         QCOMPARE(names(w->imageList()), (QStringList{"a.jpg", "other.jpg"}));
     }
 
@@ -673,7 +675,7 @@ private slots:
         for (const QString &p : paths)
             touch(p);
         auto w = openWindow();
-        w->controller()->takeDroppedPaths(paths);
+        w->intakeCommands()->takeDroppedPaths(paths);
         w->imagePane()->sortByColumn(0);  // descending by name
         const QStringList listed = w->imageList().fullPaths();
         const QString project = files->filePath("p.zpj");
@@ -684,7 +686,7 @@ private slots:
         QFile f(project);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(f.readAll()), listed.join("\r\n") + "\r\n");
-        QVERIFY(w->controller()->pendingPaths().isEmpty());
+        QVERIFY(w->intakeCommands()->pendingPaths().isEmpty());
 
         w->log().addLogLine("line", LogColor::Green);
         w->taskList().addTaskRow("sepia", "Effects: Sepia");
@@ -699,7 +701,7 @@ private slots:
         QCOMPARE(w->imageList().fullPaths(), listed);
         // Opened again: already listed, nothing added.
         prompts.answerOpenFiles({project});
-        w->controller()->openProject();
+        w->projectCommands()->openProject();
         QCOMPARE(w->imageList().count(), 2);
     }
 
@@ -707,13 +709,13 @@ private slots:
     {
         auto w = openWindow();
         prompts.answerSaveFile(files->filePath("missing/folder/p.zpj"));
-        w->controller()->saveProjectAs();
+        w->projectCommands()->saveProjectAs();
         QCOMPARE(prompts.requests().last().kind, ScriptedPrompts::Kind::MessageBox);
         QVERIFY(prompts.requests().last().text.startsWith("Cannot create file \""));
         const QString unreadable = files->filePath("dir.zpj");
         QDir().mkpath(unreadable);
         prompts.answerOpenFiles({unreadable});
-        w->controller()->openProject();
+        w->projectCommands()->openProject();
         QVERIFY(prompts.requests().last().text.startsWith("Cannot open file \""));
         QCOMPARE(w->imageList().count(), 0);
     }
@@ -775,7 +777,7 @@ private slots:
         w->taskList().addTaskRow("sepia", "Effects: Sepia");
         const QString file = files->filePath("t.ztf");
         prompts.answerSaveFile(file);
-        w->controller()->exportTasks();
+        w->projectCommands()->exportTasks();
         QCOMPARE(prompts.requests().last().text, QStringLiteral("Tasks have been saved."));
         prompts.answerOpenFiles({file});
         w->action(MainAction::ImportTasks)->trigger();
@@ -823,14 +825,14 @@ private slots:
         w->taskList().addTaskRow("rename", "Rename (Image_)");
         w->taskList().setChecked(0, false);
         prompts.clearRequests();
-        w->controller()->processImages();
+        w->processCommand()->processImages();
         QCOMPARE(prompts.requests().size(), 1);
         QCOMPARE(prompts.requests().last().text, QStringLiteral("Please select at least one task."));
         QCOMPARE(w->pickerCalls, 1);
 
         // Ticked, folder dialog cancelled: nothing logged.
         w->taskList().setChecked(0, true);
-        w->controller()->processImages();
+        w->processCommand()->processImages();
         QCOMPARE(prompts.requests().last().kind, ScriptedPrompts::Kind::ChooseFolder);
         QCOMPARE(prompts.requests().last().title, QStringLiteral("Please specify output directory."));
         QVERIFY(w->log().lines().isEmpty());
@@ -839,7 +841,7 @@ private slots:
         const QString out = files->filePath("out");
         QDir().mkpath(out);
         prompts.answerFolder(out);
-        w->controller()->processImages();
+        w->processCommand()->processImages();
         QStringList texts;
         for (const LogLine &l : w->log().lines())
             texts << l.text;

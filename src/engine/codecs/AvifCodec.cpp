@@ -20,7 +20,6 @@ const QString kWhat = QStringLiteral("AVIF");
 class AvifCodec : public Codec {
 public:
     QString name() const override { return kWhat; }
-    QStringList extensions() const override { return {QStringLiteral("avif")}; }
     bool sniff(const QByteArray &head) const override { return heifFamilyOf(head) == kWhat; }
     std::optional<ImageParams> probe(const QString &path) const override
     {

@@ -45,10 +45,6 @@ void requireDicomContent(const QString &path)
 class DicomCodec : public Codec {
 public:
     QString name() const override { return QStringLiteral("DICOM"); }
-    QStringList extensions() const override
-    {
-        return {QStringLiteral("dcm"), QStringLiteral("dic"), QStringLiteral("dicom")};
-    }
     bool sniff(const QByteArray &head) const override { return looksLikeDicom(head); }
     std::optional<ImageParams> probe(const QString &path) const override { return probeDicom(path); }
     LoadedImage load(const QString &path) const override { return loadDicom(path); }

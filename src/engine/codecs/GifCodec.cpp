@@ -199,7 +199,6 @@ LoadedImage decode(const QByteArray &data, bool headerOnly)
 class GifCodec : public Codec {
 public:
     QString name() const override { return QStringLiteral("GIF"); }
-    QStringList extensions() const override { return {"gif"}; }
     bool sniff(const QByteArray &head) const override
     {
         return head.startsWith("GIF87a") || head.startsWith("GIF89a");

@@ -197,10 +197,6 @@ ImageParams paramsOf(const Session &s)
 class Jpeg2000Codec : public Codec {
 public:
     QString name() const override { return QStringLiteral("JPEG 2000"); }
-    QStringList extensions() const override
-    {
-        return {QStringLiteral("jp2"), QStringLiteral("j2k"), QStringLiteral("jpc"), QStringLiteral("j2c")};
-    }
     bool sniff(const QByteArray &head) const override { return isJp2(head) || isCodestream(head); }
     std::optional<ImageParams> probe(const QString &path) const override
     {

@@ -12,7 +12,6 @@ constexpr qint64 kProbeBytes = 256 * 1024;
 class JpegCodec : public Codec {
 public:
     QString name() const override { return QStringLiteral("JPEG"); }
-    QStringList extensions() const override { return {"jpg", "jpeg", "jpe", "jif", "jfif"}; }
     bool sniff(const QByteArray &head) const override { return looksLikeJpeg(head); }
     std::optional<ImageParams> probe(const QString &path) const override
     {

@@ -187,7 +187,6 @@ LoadedImage run(const QByteArray &data, bool headerOnly)
 class JxlCodec : public Codec {
 public:
     QString name() const override { return kWhat; }
-    QStringList extensions() const override { return {QStringLiteral("jxl")}; }
     bool sniff(const QByteArray &head) const override { return isJxl(head); }
     std::optional<ImageParams> probe(const QString &path) const override
     {

@@ -44,7 +44,6 @@ QSize scannedWmfSize(const QByteArray &data)
 class WmfCodec : public Codec {
 public:
     QString name() const override { return QStringLiteral("WMF"); }
-    QStringList extensions() const override { return {QStringLiteral("wmf")}; }
     bool sniff(const QByteArray &head) const override { return looksLikeWmf(head); }
     std::optional<ImageParams> probe(const QString &path) const override
     {
@@ -64,7 +63,6 @@ public:
 class EmfCodec : public Codec {
 public:
     QString name() const override { return QStringLiteral("EMF"); }
-    QStringList extensions() const override { return {QStringLiteral("emf")}; }
     bool sniff(const QByteArray &head) const override { return looksLikeEmf(head); }
     std::optional<ImageParams> probe(const QString &path) const override
     {

@@ -386,7 +386,6 @@ namespace {
 class PngCodec : public Codec {
 public:
     QString name() const override { return QStringLiteral("PNG"); }
-    QStringList extensions() const override { return {"png"}; }
     bool sniff(const QByteArray &head) const override
     {
         return head.size() >= 8 &&

@@ -68,13 +68,6 @@ bool isBlank(const libraw_processed_image_t *img)
 class RawCodec : public Codec {
 public:
     QString name() const override { return QStringLiteral("RAW"); }
-    QStringList extensions() const override
-    {
-        return {QStringLiteral("crw"), QStringLiteral("cr2"), QStringLiteral("nef"), QStringLiteral("raw"),
-                QStringLiteral("pef"), QStringLiteral("raf"), QStringLiteral("x3f"), QStringLiteral("bay"),
-                QStringLiteral("orf"), QStringLiteral("srf"), QStringLiteral("mrw"), QStringLiteral("dcr"),
-                QStringLiteral("sr2")};
-    }
     // Only the raw formats with a signature of their own; the TIFF-based
     // ones are found by extension.
     bool sniff(const QByteArray &head) const override

@@ -10,7 +10,6 @@ namespace {
 class TiffCodec : public Codec {
 public:
     QString name() const override { return QStringLiteral("TIFF"); }
-    QStringList extensions() const override { return {"tif", "tiff", "fax", "g3n", "g3f", "xif"}; }
     bool sniff(const QByteArray &head) const override
     {
         return head.startsWith(QByteArray("II*\0", 4)) || head.startsWith(QByteArray("MM\0*", 4)) ||

@@ -112,7 +112,6 @@ void decodeFirstFrame(const QByteArray &data, Raster &r)
 class WebpCodec : public Codec {
 public:
     QString name() const override { return kWhat; }
-    QStringList extensions() const override { return {QStringLiteral("webp")}; }
     bool sniff(const QByteArray &head) const override { return isWebp(head); }
     std::optional<ImageParams> probe(const QString &path) const override
     {

@@ -79,7 +79,7 @@ void expectWithinBudget(const MeasuredBatchResult &r, int images)
 }
 }  // namespace
 
-TEST(BatchBombs, WatermarkWithExtremeValuesIsClampedAndNoted)
+TEST(BatchBombs, WatermarkAndCornersWithExtremeValuesAreBoundedAndNoted)
 {
     Bench b;
     QImage picture(200, 100, QImage::Format_ARGB32);
@@ -93,9 +93,11 @@ TEST(BatchBombs, WatermarkWithExtremeValuesIsClampedAndNoted)
     const MeasuredBatchResult r = runMeasuredBatch({tasks, "--output", b.out, b.in});
     EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains("Processing photo.jpg... OK"));
-    for (const char *note : {"  [Watermark] ImageX=32767 is outside 0 to 9999: 9999 is used",
-                             "  [Watermark] TextRotate=-2147483648 is outside 0 to 360: 0 is used",
-                             "  [Effects] RoundWidth=2147483647 is outside 0 to 9999: 9999 is used"})
+    for (const char *note :
+         {"  [Watermark] ImageX=32767 is outside 0 to 9999: 9999 is used",
+          "  [Watermark] TextRotate=-2147483648 is outside 0 to 360: 0 is used",
+          "  [Effects] RoundWidth=2147483647 is outside 0 to 9999: used as it is (0 or less "
+          "leaves the corners; a wider rounding follows its curve, cut at the image's edges)"})
         EXPECT_TRUE(r.out.contains(QLatin1String(note))) << note << "\n" << r.out.toStdString();
     // The picture lies the clamped margins away: the merged image includes it.
     const auto params = readImageParameters(b.out + "/photo.jpg");

@@ -1,13 +1,12 @@
-// Every way images come into the list: the add-images and add-folder
-// dialogs, drops on either view, Paste, the command line and project files
-// all run the intake window over their paths.
+#include "ui/IntakeCommands.h"
+
 #include "collection/ClipboardFiles.h"
 #include "collection/RecognisedExtensions.h"
 #include "support/Prompts.h"
 #include "ui/ImageDialogFilter.h"
 #include "ui/ImageIntakeDialog.h"
 #include "ui/ImagePane.h"
-#include "ui/MainController.h"
+#include "ui/MainActions.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -19,7 +18,18 @@ namespace {
 constexpr int kClipboardPathLimit = 260;
 }  // namespace
 
-void MainController::runIntake()
+IntakeCommands::IntakeCommands(MainParts parts, QWidget *owner)
+    : QObject(owner), m_parts(parts), m_owner(owner)
+{
+    const MainActions &actions = m_parts.actions;
+    // With no files on the clipboard Paste adds nothing.
+    connect(actions[MainAction::Paste], &QAction::triggered, this, &IntakeCommands::pasteImages);
+    connect(actions[MainAction::AddImages], &QAction::triggered, this, &IntakeCommands::addImages);
+    connect(actions[MainAction::AddFolder], &QAction::triggered, this, &IntakeCommands::addFolder);
+    connect(&m_parts.imagePane, &ImagePane::pathsDropped, this, &IntakeCommands::takeDroppedPaths);
+}
+
+void IntakeCommands::runIntake()
 {
     {
         ImageIntakeDialog window(m_parts.images, m_pendingPaths, m_owner);
@@ -29,20 +39,20 @@ void MainController::runIntake()
     m_pendingPaths.clear();
 }
 
-void MainController::runIntakeOn(const QStringList &paths)
+void IntakeCommands::runIntakeOn(const QStringList &paths)
 {
     m_pendingPaths = paths;
     runIntake();
 }
 
-void MainController::addImages()
+void IntakeCommands::addImages()
 {
     const QStringList files = m_parts.prompts.openFiles(m_owner, imageOpenDialog(), true);
     if (!files.isEmpty())
         runIntakeOn(files);
 }
 
-void MainController::addFolder()
+void IntakeCommands::addFolder()
 {
     const QString folder =
         m_parts.prompts.chooseFolder(m_owner, tr("Select a directory containing photos."), QString());
@@ -50,13 +60,13 @@ void MainController::addFolder()
         runIntakeOn({folder});
 }
 
-void MainController::takeDroppedPaths(const QStringList &paths)
+void IntakeCommands::takeDroppedPaths(const QStringList &paths)
 {
     if (!paths.isEmpty())
         runIntakeOn(paths);
 }
 
-void MainController::pasteImages()
+void IntakeCommands::pasteImages()
 {
     QStringList paths;
     for (const QString &p : readClipboardFiles(QGuiApplication::clipboard()->mimeData())) {
