@@ -132,5 +132,6 @@ EncoderOptions encoderOptionsFrom(const TConvert &c, EncoderOptions o)
     o.webpEffort = std::clamp(c.WebPEffort, 0, 6);
     o.avifQuality = std::clamp(c.AVIFQuality, 0, 100);
     o.avifSpeed = std::clamp(c.AVIFSpeed, 0, 10);
+    o.avifEncoder = c.AVIFEncoder.trimmed().toLower();
     return o;
 }

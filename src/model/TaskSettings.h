@@ -58,8 +58,11 @@ struct TConvert {
     int WebPEffort = 4;    // 0..6
     int AVIFQuality = 60;  // 0..100
     int AVIFSpeed = 6;     // 0 slowest .. 10 fastest
-    bool ToSRGB = false;      // convert sources with another ICC profile to sRGB
-    int TargetKB = 0;         // 0 off, else the largest file (JPEG) in kilobytes
+    // The AV1 encoder by libavif's name: aom (the default: rav1e and SVT-AV1
+    // give larger files at equal quality), rav1e or svt.
+    QString AVIFEncoder = QStringLiteral("aom");
+    bool ToSRGB = false;  // convert sources with another ICC profile to sRGB
+    int TargetKB = 0;     // 0 off, else the largest file (JPEG) in kilobytes
     bool operator==(const TConvert &) const = default;
 };
 

@@ -89,6 +89,7 @@ const std::vector<Field<TConvert>> kConvertFields = {
     integer("WebPEffort", &TConvert::WebPEffort, 0, 6),
     integer("AVIFQuality", &TConvert::AVIFQuality, 0, 100),
     integer("AVIFSpeed", &TConvert::AVIFSpeed, 0, 10),
+    text("AVIFEncoder", &TConvert::AVIFEncoder),
     flag("ToSRGB", &TConvert::ToSRGB),
     integer("TargetKB", &TConvert::TargetKB, 0, 999999),
 };

@@ -89,6 +89,7 @@ inline constexpr TranslatedText QualityLabel{"300", "Quality:"};
 inline constexpr TranslatedText EffortLabel{"301", "Effort:"};
 inline constexpr TranslatedText Lossless{"302", "Lossless"};
 inline constexpr TranslatedText SpeedLabel{"303", "Speed:"};
+inline constexpr TranslatedText EncoderLabel{"AvifEncoder", "Encoder:"};
 
 // Photo tasks: menu Settings, resize, convert, rename and watermark dialogs
 inline constexpr TranslatedText TurnUpright{"TurnUpright", "Turn images upright (EXIF orientation)"};
@@ -103,16 +104,18 @@ inline constexpr TranslatedText ValuesOutOfRange{
 inline constexpr TranslatedText AndMore{"AndMore", "... and %1 more"};
 
 // All of them, for listing and tests.
-inline constexpr std::array<TranslatedText, 46> All{{
-    Positions[0],    Positions[1],   Positions[2], Positions[3],     Positions[4],   Positions[5],
-    Positions[6],    Positions[7],   Positions[8], HelpFileNotFound, Abort,          SearchingForImages,
-    Found,           AddingImages,   Of,           ApplyingEffects,  AlreadyExists,  Processing,
-    Processed,       Errors,         Source,       Output,           TimeElapsed,    Cancel,
-    Total,           Image,          Images,       Selected,         QualityLabel,   EffortLabel,
-    Lossless,        SpeedLabel,     TurnUpright,  ResizeByLongEdge, LongEdgePixels, ShrinkOnly,
-    ConvertToSrgb,   TargetFileSize, InsertToken,  TimeRemaining,    StopQuestion,   OutputFolderUnusable,
-    NoProgramToOpen, NotRotated,     ValuesOutOfRange, AndMore,
+// clang-format off
+inline constexpr std::array<TranslatedText, 47> All{{
+    Positions[0],          Positions[1],     Positions[2],    Positions[3],      Positions[4],      Positions[5],
+    Positions[6],          Positions[7],     Positions[8],    HelpFileNotFound,  Abort,             SearchingForImages,
+    Found,                 AddingImages,     Of,              ApplyingEffects,   AlreadyExists,     Processing,
+    Processed,             Errors,           Source,          Output,            TimeElapsed,       Cancel,
+    Total,                 Image,            Images,          Selected,          QualityLabel,      EffortLabel,
+    Lossless,              SpeedLabel,       EncoderLabel,    TurnUpright,       ResizeByLongEdge,  LongEdgePixels,
+    ShrinkOnly,            ConvertToSrgb,    TargetFileSize,  InsertToken,       TimeRemaining,     StopQuestion,
+    OutputFolderUnusable,  NoProgramToOpen,  NotRotated,      ValuesOutOfRange,  AndMore,
 }};
+// clang-format on
 }  // namespace Texts
 
 // The text looked up in section "Zephrane" of the translation file.

@@ -1,5 +1,6 @@
 #include "ui/ConvertDialog.h"
 
+#include "engine/codecs/AvifCodec.h"
 #include "model/TaskCaptions.h"
 #include "model/TaskCatalogue.h"
 #include "model/TaskListModel.h"
@@ -129,8 +130,10 @@ ConvertDialog::ConvertDialog(TaskSettings &settings, TaskListModel &tasks, Promp
                                       0, 100, true, avif);
     m_avifSpeedField =
         numericField(QStringLiteral("avifSpeedEdit"), QStringLiteral("avifSpeedField"), 0, 10, true, avif);
+    m_avifEncoderCombo = namedComboBox(QStringLiteral("avifEncoderCombo"), avifEncoderNames(), avif);
     layOutPanel(avif, {{translated(Texts::QualityLabel), m_avifQualityField, m_avifQualityField->edit()},
-                       {translated(Texts::SpeedLabel), m_avifSpeedField, m_avifSpeedField->edit()}});
+                       {translated(Texts::SpeedLabel), m_avifSpeedField, m_avifSpeedField->edit()},
+                       {translated(Texts::EncoderLabel), m_avifEncoderCombo}});
 
     // The panels share one place below the format list, their labels
     // in the same column as its label.
@@ -192,6 +195,11 @@ void ConvertDialog::showSettings()
     m_webpLosslessCheck->setChecked(c.WebPLossless);
     m_avifQualityField->setValue(c.AVIFQuality);
     m_avifSpeedField->setValue(c.AVIFSpeed);
+    // A name this libavif lacks shows the default; it is kept unless changed.
+    const int encoder = m_avifEncoderCombo->findText(c.AVIFEncoder.trimmed().toLower());
+    m_avifEncoderCombo->setCurrentIndex(encoder >= 0 ? encoder
+                                                     : m_avifEncoderCombo->findText(TConvert().AVIFEncoder));
+    m_avifEncoderShown = m_avifEncoderCombo->currentText();
     m_toSrgbCheck->setChecked(c.ToSRGB);
     m_targetSizeField->setValue(c.TargetKB);
     showFormatOptions();
@@ -228,6 +236,8 @@ bool ConvertDialog::confirm()
     c.WebPLossless = m_webpLosslessCheck->isChecked();
     c.AVIFQuality = m_avifQualityField->value();
     c.AVIFSpeed = m_avifSpeedField->value();
+    if (m_avifEncoderCombo->currentText() != m_avifEncoderShown)
+        c.AVIFEncoder = m_avifEncoderCombo->currentText();
     c.ToSRGB = m_toSrgbCheck->isChecked();
     c.TargetKB = m_targetSizeField->value();
     m_tasks.addTaskRow(taskKeyword(TaskKind::Convert), convertCaption(c.Format));

@@ -158,7 +158,13 @@ void ProcessingRun::runImageRoute()
     m_spareCore = count < workers;
     PreparationQueue<PreparedImage> queue(
         count, workers, workers + 1,
-        [&](int index) { return prepare(m_job.images[size_t(index)], plans[size_t(index)]); },
+        [&](int index) {
+            // The last images leave cores idle: their encoders may use them.
+            const int cores = std::max(1, int(std::thread::hardware_concurrency()));
+            const int left = count - index;
+            return prepare(m_job.images[size_t(index)], plans[size_t(index)],
+                           left < cores ? cores / left : 1);
+        },
         sourcesWrittenEarlier(plans));
     for (int index = 0; index < count && !m_cancelRequested.load(); ++index) {
         handleImage(index, [&] {
@@ -231,7 +237,7 @@ MemoryBudget::Reservation ProcessingRun::reserveMemory(const RunImage &image) co
     return m_budget->reserve(bytes, what);
 }
 
-PreparedImage ProcessingRun::prepare(const RunImage &image, const OutputPlan &plan) const
+PreparedImage ProcessingRun::prepare(const RunImage &image, const OutputPlan &plan, int encoderThreads) const
 {
     PreparedImage prepared;
     QElapsedTimer timer;
@@ -241,6 +247,7 @@ PreparedImage ProcessingRun::prepare(const RunImage &image, const OutputPlan &pl
         const ScopedRasterByteLimit limit(m_budget->total());
         if (m_pipeline.stream) {
             if (const auto streamed = m_pipeline.stream(image.fullPath(), m_job, m_job.ticked, plan.name)) {
+                streamed->setEncoderThreads(encoderThreads);
                 prepareStreamed(*streamed, image, prepared);
                 prepared.milliseconds = timer.elapsed();
                 return prepared;
@@ -256,6 +263,7 @@ PreparedImage ProcessingRun::prepare(const RunImage &image, const OutputPlan &pl
         view.image() = std::move(loaded.raster);
         view.params() = std::move(loaded.params);
         view.params().encoder = encoderOptionsFrom(m_job.settings.convert, view.params().encoder);
+        view.params().encoder.encoderThreads = encoderThreads;
         view.setBackground(m_job.background);
         view.setTextTokens(textTokensFor(image.fullPath(), view.params()));
         m_pipeline.process(view, m_job, m_job.ticked - applied, plan.name);

@@ -84,7 +84,7 @@ private:
                        const std::function<PreparedImage()> &takePrepared);
     std::vector<int> sourcesWrittenEarlier(const std::vector<OutputPlan> &plans) const;
     // Decode, pipeline and encode into memory: no side effects, any thread.
-    PreparedImage prepare(const RunImage &image, const OutputPlan &plan) const;
+    PreparedImage prepare(const RunImage &image, const OutputPlan &plan, int encoderThreads = 1) const;
     void prepareStreamed(StreamedImage &streamed, const RunImage &image, PreparedImage &prepared) const;
     // Holds the image's share of the memory budget while it is prepared.
     MemoryBudget::Reservation reserveMemory(const RunImage &image) const;

@@ -7,12 +7,14 @@
 #include "engine/TextTokens.h"
 #include "engine/Watermark.h"
 #include "engine/base/FileBytes.h"
+#include "engine/codecs/AvifCodec.h"
 #include "engine/codecs/Codec.h"
 #include "engine/codecs/CodecRegistry.h"
 #include "engine/codecs/JpegCodec.h"
 #include "engine/codecs/PngCodec.h"
 #include "engine/codecs/TiffRowReader.h"
 #include "engine/codecs/TiffRowWriter.h"
+#include "engine/codecs/WebpCodec.h"
 #include "engine/steps/Adjustment.h"
 #include "engine/steps/Colorize.h"
 #include "engine/steps/Grayscale.h"
@@ -116,6 +118,12 @@ std::unique_ptr<RowWriter> openWriter(StreamedImage::Output output, const RowFor
         return std::make_unique<WriterOf<PngRowEncoder>>(format.width, format.height, format.hasAlpha, grey,
                                                          params);
     }
+    if (output == StreamedImage::Output::Webp)
+        return std::make_unique<WriterOf<WebpRowEncoder>>(format.width, format.height, format.hasAlpha,
+                                                          params);
+    if (output == StreamedImage::Output::Avif)
+        return std::make_unique<WriterOf<AvifRowEncoder>>(format.width, format.height, format.hasAlpha,
+                                                          params);
     return std::make_unique<WriterOf<JpegRowEncoder>>(format.width, format.height, params);
 }
 
@@ -196,6 +204,10 @@ std::unique_ptr<StreamedImage> StreamedImage::plan(const QString &path, const Ru
         output = Output::Png;
     else if (isCodec(outputExtension, "TIFF"))
         output = Output::Tiff;
+    else if (isCodec(outputExtension, "WebP"))
+        output = Output::Webp;
+    else if (isCodec(outputExtension, "AVIF"))
+        output = Output::Avif;
     else
         return nullptr;
     const QString sourceExtension = QFileInfo(path).suffix();
@@ -326,10 +338,15 @@ qint64 StreamedImage::memoryBytes() const
     const qint64 coefficients = jpeg && o.jpegProgressive ? pixels * 3 : 0;
     const qint64 recoded = jpeg && o.jpegOptimizeHuffman && !o.jpegProgressive ? pixels / 4 : 0;
     const qint64 readBuffer = 256 << 10;
-    const qint64 tiffOutput =
-        m_output == Output::Tiff ? tiffEncoderBytes(m_params.width, m_params.height, o) : 0;
+    qint64 encoder = 0;
+    if (m_output == Output::Tiff)
+        encoder = tiffEncoderBytes(m_params.width, m_params.height, o);
+    else if (m_output == Output::Webp)
+        encoder = WebpRowEncoder::memoryBytes(m_params.width, m_params.height, o);
+    else if (m_output == Output::Avif)
+        encoder = AvifRowEncoder::memoryBytes(m_params.width, m_params.height, o);
     return m_data.size() + readBuffer + pixels / 4 + coefficients + recoded +
-           qint64(m_params.width) * 4 * 64 + m_watermarkPictureBytes + m_sourceBufferBytes + tiffOutput;
+           qint64(m_params.width) * 4 * 64 + m_watermarkPictureBytes + m_sourceBufferBytes + encoder;
 }
 
 StreamedResult StreamedImage::run(bool encodeAside)
