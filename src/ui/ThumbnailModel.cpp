@@ -45,7 +45,7 @@ void ThumbnailModel::setItems(const std::vector<Item> &items)
     m_items.clear();
     m_items.reserve(items.size());
     for (const Item &it : items)
-        m_items.push_back(Entry{it.path, it.name, State::None, QPixmap(), 0});
+        m_items.push_back(Entry{it.path, it.name, State::None, QPixmap(), 0, nullptr, false});
     endResetModel();
 }
 
