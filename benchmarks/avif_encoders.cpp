@@ -2,7 +2,7 @@
 // quality: which may be the AVIFEncoder default (the fastest one whose files
 // are no larger than aom's at equal SSIM, within 0.005).
 //   avif_encoders [IMAGE] [SPEED]
-// IMAGE defaults to a generated 1600x1200 photo; SPEED to 6. For every
+// IMAGE defaults to a generated 1200x900 photo; SPEED to 6. For every
 // encoder and a range of quantizers around the one quality 60 gives, prints
 // the file size and the SSIM of the decoded luma against the source's, then
 // each encoder's size where its SSIM reaches aom's at quality 60. Encoding
@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -66,6 +67,7 @@ double ssim(const std::vector<float> &a, const std::vector<float> &b, int w, int
 }
 
 struct Point {
+    int quality;
     double ssim;
     qint64 bytes;
 };
@@ -76,13 +78,13 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     Raster source =
-        argc > 1 ? loadImage(QString::fromLocal8Bit(argv[1])).raster : benchphoto::makePhoto(1600, 1200, 7);
+        argc > 1 ? loadImage(QString::fromLocal8Bit(argv[1])).raster : benchphoto::makePhoto(1200, 900, 7);
     const int speed = argc > 2 ? std::atoi(argv[2]) : 6;
     const std::vector<float> reference = lumaOf(source);
     std::map<QString, std::vector<Point>> curves;
     std::printf("%-6s %-8s %10s %8s %8s\n", "coder", "quality", "bytes", "SSIM", "ms");
     for (const QString &name : avifEncoderNames()) {
-        for (int quality = 40; quality <= 80; quality += 5) {
+        for (int quality = 45; quality <= 75; quality += 5) {
             ImageParams params;
             params.encoder.avifEncoder = name;
             params.encoder.avifQuality = quality;
@@ -99,16 +101,20 @@ int main(int argc, char **argv)
             const qint64 ms = timer.elapsed();
             const LoadedImage decoded = decodeAvif(file);
             const double s = ssim(reference, lumaOf(decoded.raster), source.width, source.height);
-            curves[name].push_back({s, file.size()});
+            curves[name].push_back({quality, s, file.size()});
             std::printf("%-6s %-8d %10lld %8.4f %8lld\n", qPrintable(name), quality, qlonglong(file.size()),
                         s, qlonglong(ms));
         }
     }
-    // aom at quality 60 (the fifth point) is the mark.
+    // aom at quality 60, the default, is the mark.
     const auto aom = curves.find(QStringLiteral("aom"));
-    if (aom == curves.end() || aom->second.size() < 5)
+    if (aom == curves.end())
         return 0;
-    const Point mark = aom->second[4];
+    const auto at60 =
+        std::find_if(aom->second.begin(), aom->second.end(), [](const Point &p) { return p.quality == 60; });
+    if (at60 == aom->second.end())
+        return 0;
+    const Point mark = *at60;
     std::printf("\nat aom's SSIM %.4f (quality 60, %lld bytes):\n", mark.ssim, qlonglong(mark.bytes));
     for (const auto &[name, points] : curves) {
         // The smallest file with SSIM at least the mark's less 0.005.

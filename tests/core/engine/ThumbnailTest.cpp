@@ -9,6 +9,7 @@
 #include "EngineTestSupport.h"
 #include "HeifFixtures.h"
 #include "PhotoFixtures.h"
+#include "engine/ImageError.h"
 #include "engine/codecs/HeifDecoding.h"
 #include "engine/codecs/JxlCodec.h"
 #include "engine/codecs/WebpCodec.h"
