@@ -1,11 +1,11 @@
 // The AV1 encoders this libavif offers, compared on file size at equal
 // quality: which may be the AVIFEncoder default (the fastest one whose files
 // are no larger than aom's at equal SSIM, within 0.005).
-//   avif_encoders [IMAGE] [SPEED]
-// IMAGE defaults to a generated 1200x900 photo; SPEED to 6. For every
-// encoder and a range of quantizers around the one quality 60 gives, prints
-// the file size and the SSIM of the decoded luma against the source's, then
-// each encoder's size where its SSIM reaches aom's at quality 60. Encoding
+//   avif_encoders [IMAGE|-] [SPEED] [ENCODERS]
+// IMAGE defaults to a generated 1200x900 photo; SPEED to 6; ENCODERS to all.
+// Prints, for aom at quality 60 and for every encoder at qualities around
+// the same SSIM, the file size and the SSIM of the decoded luma against the
+// source's, then each encoder's smallest file within 0.005 of aom's SSIM. Encoding
 // times are printed for information; compare them on an idle machine only.
 #include "BenchPhoto.h"
 #include "engine/ImageIO.h"
@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -77,44 +78,64 @@ struct Point {
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    Raster source =
-        argc > 1 ? loadImage(QString::fromLocal8Bit(argv[1])).raster : benchphoto::makePhoto(1200, 900, 7);
+    Raster source = argc > 1 && QByteArray(argv[1]) != "-" ? loadImage(QString::fromLocal8Bit(argv[1])).raster
+                                                           : benchphoto::makePhoto(1200, 900, 7);
     const int speed = argc > 2 ? std::atoi(argv[2]) : 6;
+    // A third argument names the encoders to compare with aom ("svt,rav1e").
+    std::optional<QStringList> only;
+    if (argc > 3)
+        only = QString::fromLocal8Bit(argv[3]).split(QLatin1Char(','));
     const std::vector<float> reference = lumaOf(source);
     std::map<QString, std::vector<Point>> curves;
     std::printf("%-6s %-8s %10s %8s %8s\n", "coder", "quality", "bytes", "SSIM", "ms");
+    auto encode = [&](const QString &name, int quality) -> std::optional<Point> {
+        ImageParams params;
+        params.encoder.avifEncoder = name;
+        params.encoder.avifQuality = quality;
+        params.encoder.avifSpeed = speed;
+        QElapsedTimer timer;
+        timer.start();
+        QByteArray file;
+        try {
+            file = encodeAvif(source, params);
+        } catch (const std::exception &e) {
+            std::printf("%-6s %-8d %s\n", qPrintable(name), quality, e.what());
+            return std::nullopt;
+        }
+        const qint64 ms = timer.elapsed();
+        const double s = ssim(reference, lumaOf(decodeAvif(file).raster), source.width, source.height);
+        std::printf("%-6s %-8d %10lld %8.4f %8lld\n", qPrintable(name), quality, qlonglong(file.size()), s,
+                    qlonglong(ms));
+        std::fflush(stdout);
+        curves[name].push_back({quality, s, file.size()});
+        return Point{quality, s, file.size()};
+    };
+    // aom at quality 60, the default, is the mark.
+    const auto marked = encode(QStringLiteral("aom"), 60);
+    if (!marked)
+        return 0;
+    const Point mark = *marked;
+    // Each encoder from quality 60 down while it stays within 0.005 of the
+    // mark's SSIM, and up until it reaches that.
     for (const QString &name : avifEncoderNames()) {
-        for (int quality = 45; quality <= 75; quality += 5) {
-            ImageParams params;
-            params.encoder.avifEncoder = name;
-            params.encoder.avifQuality = quality;
-            params.encoder.avifSpeed = speed;
-            QElapsedTimer timer;
-            timer.start();
-            QByteArray file;
-            try {
-                file = encodeAvif(source, params);
-            } catch (const std::exception &e) {
-                std::printf("%-6s %-8d %s\n", qPrintable(name), quality, e.what());
+        if (only && !only->contains(name))
+            continue;
+        for (int quality = 60; quality >= 0; quality -= 5) {
+            if (name == QLatin1String("aom") && quality == 60)
                 continue;
-            }
-            const qint64 ms = timer.elapsed();
-            const LoadedImage decoded = decodeAvif(file);
-            const double s = ssim(reference, lumaOf(decoded.raster), source.width, source.height);
-            curves[name].push_back({quality, s, file.size()});
-            std::printf("%-6s %-8d %10lld %8.4f %8lld\n", qPrintable(name), quality, qlonglong(file.size()),
-                        s, qlonglong(ms));
+            const auto p = encode(name, quality);
+            if (!p || p->ssim < mark.ssim - 0.005)
+                break;
+        }
+        const auto &points = curves[name];
+        const bool reached = std::any_of(points.begin(), points.end(),
+                                         [&](const Point &p) { return p.ssim >= mark.ssim - 0.005; });
+        for (int quality = 65; !reached && quality <= 100; quality += 5) {
+            const auto p = encode(name, quality);
+            if (!p || p->ssim >= mark.ssim - 0.005)
+                break;
         }
     }
-    // aom at quality 60, the default, is the mark.
-    const auto aom = curves.find(QStringLiteral("aom"));
-    if (aom == curves.end())
-        return 0;
-    const auto at60 =
-        std::find_if(aom->second.begin(), aom->second.end(), [](const Point &p) { return p.quality == 60; });
-    if (at60 == aom->second.end())
-        return 0;
-    const Point mark = *at60;
     std::printf("\nat aom's SSIM %.4f (quality 60, %lld bytes):\n", mark.ssim, qlonglong(mark.bytes));
     for (const auto &[name, points] : curves) {
         // The smallest file with SSIM at least the mark's less 0.005.
