@@ -102,8 +102,8 @@ int main(int argc, char **argv)
     report("text watermark", [](Raster &r) {
         WorkingView view;
         view.image() = std::move(r);
-        TWatermark s;
-        s.Text = QStringLiteral("Zephrane");
+        WatermarkSettings s;
+        s.text = QStringLiteral("Zephrane");
         applyWatermark(view, s, WatermarkFont(), {}, Qt::gray);
         r = std::move(view.image());
     });

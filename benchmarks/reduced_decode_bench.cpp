@@ -16,26 +16,26 @@
 namespace {
 struct Work {
     const char *name;
-    TResize settings;
+    ResizeSettings settings;
 };
 
-TResize percent(int p)
+ResizeSettings percent(int p)
 {
-    TResize r;
-    r.ResizeType = 1;
-    r.Percent = p;
-    r.Filter = 7;
+    ResizeSettings r;
+    r.resizeType = 1;
+    r.percent = p;
+    r.filter = 7;
     return r;
 }
 
-TResize fitWithin(int w, int h)
+ResizeSettings fitWithin(int w, int h)
 {
-    TResize r;
-    r.ResizeType = 2;
-    r.WidthPixels = w;
-    r.HeightPixels = h;
-    r.Proportions = true;
-    r.Filter = 7;
+    ResizeSettings r;
+    r.resizeType = 2;
+    r.widthPixels = w;
+    r.heightPixels = h;
+    r.keepProportions = true;
+    r.filter = 7;
     return r;
 }
 }  // namespace

@@ -12,6 +12,8 @@ PACKAGES=(
   # Qt 6
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins
   libqt6svg6 qt6-qpa-plugins libgl-dev
+  # translations: lrelease/lupdate, their CMake support, and Qt's own German
+  qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
   # codecs and metadata
   libjpeg62-turbo-dev libturbojpeg0-dev libpng-dev zlib1g-dev libtiff-dev
   libgif-dev libopenjp2-7-dev libexiv2-dev libraw-dev

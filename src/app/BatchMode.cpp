@@ -12,7 +12,9 @@
 #include "model/TaskCatalogue.h"
 #include "model/TaskListModel.h"
 #include "storage/TaskFile.h"
+#include "support/Language.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -27,7 +29,9 @@ namespace {
 
 int usageError(const QString &message)
 {
-    std::fprintf(stderr, "zephrane: %s\nTry 'zephrane --help' for more information.\n", qPrintable(message));
+    std::fprintf(
+        stderr, "zephrane: %s\n%s\n", qPrintable(message),
+        qPrintable(QCoreApplication::translate("BatchMode", "Try 'zephrane --help' for more information.")));
     return 2;
 }
 }  // namespace
@@ -43,6 +47,7 @@ int runBatchMode(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    installProgramLanguage();
 
     BatchOptions options;
     if (const std::optional<QString> error = parseBatchOptions(app.arguments(), options))
@@ -56,17 +61,20 @@ int runBatchMode(int argc, char *argv[])
     // and the command line's tasks over it.
     const QString taskFile = options.taskFile;
     if (taskFile.isEmpty() && !options.tasks.hasTasks())
-        return usageError(QStringLiteral("no tasks: give a TASKFILE or tasks on the command line"));
+        return usageError(QCoreApplication::translate(
+            "BatchMode", "no tasks: give a TASKFILE or tasks on the command line"));
     const QFileInfo taskInfo(taskFile);
     if (!taskFile.isEmpty() && (!taskInfo.isFile() || !taskInfo.isReadable()))
-        return usageError(QStringLiteral("cannot read the task file '%1'").arg(taskFile));
+        return usageError(
+            QCoreApplication::translate("BatchMode", "cannot read the task file '%1'").arg(taskFile));
     TaskListModel tasks;
     TaskSettings settings;
     QStringList clampNotes;
     options.tasks.build(taskFile, tasks, settings, &clampNotes);
     if (tasks.count() == 0)
-        return usageError(QStringLiteral("the task file '%1' holds no tasks").arg(taskFile));
-    settings.effects.Contrast2 = options.contrast.value_or(0);
+        return usageError(
+            QCoreApplication::translate("BatchMode", "the task file '%1' holds no tasks").arg(taskFile));
+    settings.effects.contrastAmount = options.contrast.value_or(0);
 
     // A dry run creates nothing; a run creates the output folder when missing
     // and finds out now whether it takes files.
@@ -81,7 +89,7 @@ int runBatchMode(int argc, char *argv[])
     intake.search(options.paths);
     intake.add();
     if (images.count() == 0)
-        return usageError(QStringLiteral("no images found in the given paths"));
+        return usageError(QCoreApplication::translate("BatchMode", "no images found in the given paths"));
 
     // Every row of the task file and the command line takes part.
     for (int row = 0; row < tasks.count(); ++row)

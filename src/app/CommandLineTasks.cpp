@@ -48,7 +48,7 @@ bool longEdgeSupported()
                                          {QStringLiteral("Resize.LongEdge"), QStringLiteral("10")}});
     const auto target = resizeTarget(s.resize, QSize(100, 50));
     return target &&
-           resizedSize(*target, QSize(100, 50), QSize(100, 50), s.resize.Proportions) == QSize(10, 5);
+           resizedSize(*target, QSize(100, 50), QSize(100, 50), s.resize.keepProportions) == QSize(10, 5);
 }
 
 bool convertFormatSupported(const FormatName &f)
@@ -201,7 +201,7 @@ QString commandLineTaskCaption(const QString &keyword, const TaskSettings &setti
     QString caption;
     switch (info.adder) {
     case TaskAdder::AtOnce:
-        caption = QLatin1String(info.fixedCaption);
+        caption = taskText(info.fixedCaption);
         break;
     case TaskAdder::ResizeDialog:
         caption = resizeCaption(settings.resize);
@@ -210,7 +210,7 @@ QString commandLineTaskCaption(const QString &keyword, const TaskSettings &setti
         caption = watermarkCaption(settings.watermark).value_or(QString());
         break;
     case TaskAdder::ConvertDialog:
-        caption = convertCaption(settings.convert.Format);
+        caption = convertCaption(settings.convert.format);
         break;
     case TaskAdder::RenameDialog:
         caption = renameCaption(settings.rename);
@@ -219,7 +219,7 @@ QString commandLineTaskCaption(const QString &keyword, const TaskSettings &setti
         caption = effectsCaption(*kind, settings.effects);
         break;
     }
-    return caption.isEmpty() ? QLatin1String(info.pickerEntry) : caption;
+    return caption.isEmpty() ? taskText(info.pickerEntry) : caption;
 }
 
 std::optional<int> wholeNumber(const QString &text, int minimum, int maximum)

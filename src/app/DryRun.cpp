@@ -5,6 +5,7 @@
 #include "engine/run/RunOutputPlan.h"
 #include "engine/steps/Resize.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -25,22 +26,31 @@ QString sizeText(QSize size)
                           : QStringLiteral("?");
 }
 
+// A report's reason stays English for the JSON log; the text log shows it
+// in the user's language where the catalogue has it.
+QString reasonText(const QString &reason)
+{
+    return QCoreApplication::translate("DryRun", reason.toUtf8().constData());
+}
+
 QString describe(const ImageReport &r, bool exists)
 {
     switch (r.status) {
     case ImageReport::Status::Error:
-        return QStringLiteral("%1: Error: %2").arg(r.source, r.reason);
+        return QCoreApplication::translate("DryRun", "%1: Error: %2").arg(r.source, reasonText(r.reason));
     case ImageReport::Status::Skipped:
         if (!exists)
-            return QStringLiteral("%1: nothing written (%2)").arg(r.source, r.reason);
-        return QStringLiteral("%1 -> %2 (%3): exists, would be skipped")
+            return QCoreApplication::translate("DryRun", "%1: nothing written (%2)")
+                .arg(r.source, reasonText(r.reason));
+        return QCoreApplication::translate("DryRun", "%1 -> %2 (%3): exists, would be skipped")
             .arg(r.source, r.output, sizeText(r.sizeOut));
     case ImageReport::Status::Ok:
         break;
     }
-    return QStringLiteral("%1 -> %2 (%3): %4")
+    return QCoreApplication::translate("DryRun", "%1 -> %2 (%3): %4")
         .arg(r.source, r.output, sizeText(r.sizeOut),
-             exists ? QStringLiteral("exists, would be overwritten") : QStringLiteral("would be written"));
+             exists ? QCoreApplication::translate("DryRun", "exists, would be overwritten")
+                    : QCoreApplication::translate("DryRun", "would be written"));
 }
 }  // namespace
 
@@ -51,16 +61,16 @@ QSize plannedOutputSize(QSize fileSize, const RunJob &job)
     // The steps that change the size, in the pipeline's order.
     if (job.ticked.contains(TaskKind::Resize)) {
         if (const auto target = resizeTarget(s.resize, fileSize))
-            size = resizedSize(*target, size, fileSize, s.resize.Proportions);
+            size = resizedSize(*target, size, fileSize, s.resize.keepProportions);
     }
-    if (job.ticked.contains(TaskKind::Rotate) && (s.effects.Rotate == 0 || s.effects.Rotate == 2))
+    if (job.ticked.contains(TaskKind::Rotate) && (s.effects.rotation == 0 || s.effects.rotation == 2))
         size.transpose();
     if (job.ticked.contains(TaskKind::Crop)) {
-        const TEffects &e = s.effects;
+        const EffectsSettings &e = s.effects;
         const bool whole =
-            e.CropX1 == 0 && e.CropY1 == 0 && e.CropX2 == size.width() - 1 && e.CropY2 == size.height() - 1;
-        if (e.CropX2 >= e.CropX1 && e.CropY2 >= e.CropY1 && !whole)
-            size = QSize(e.CropX2 - e.CropX1 + 1, e.CropY2 - e.CropY1 + 1);
+            e.cropX1 == 0 && e.cropY1 == 0 && e.cropX2 == size.width() - 1 && e.cropY2 == size.height() - 1;
+        if (e.cropX2 >= e.cropX1 && e.cropY2 >= e.cropY1 && !whole)
+            size = QSize(e.cropX2 - e.cropX1 + 1, e.cropY2 - e.cropY1 + 1);
     }
     if (job.ticked.contains(TaskKind::Shadow))
         size += QSize(28, 28);
@@ -89,17 +99,20 @@ int runDryRun(const RunJob &job, const DryRunOptions &options)
         }
         if (!copies && !r.sizeIn.isValid()) {
             r.status = ImageReport::Status::Error;
-            r.reason = sourceInfo.isReadable() ? QStringLiteral("not an image this program can read")
-                                               : QStringLiteral("cannot read the file");
+            r.reason =
+                sourceInfo.isReadable()
+                    ? QString::fromLatin1(QT_TRANSLATE_NOOP("DryRun", "not an image this program can read"))
+                    : QString::fromLatin1(QT_TRANSLATE_NOOP("DryRun", "cannot read the file"));
         } else if (!copies && !hasEncoderFor(QFileInfo(plan.name).suffix())) {
             r.status = ImageReport::Status::Skipped;
-            r.reason = QStringLiteral("no encoder for the output format");
+            r.reason = QString::fromLatin1(QT_TRANSLATE_NOOP("DryRun", "no encoder for the output format"));
         } else if (exists && options.answer != OverwriteAnswer::YesToAll) {
             r.status = ImageReport::Status::Skipped;
-            r.reason = QStringLiteral("output exists");
+            r.reason = QString::fromLatin1(QT_TRANSLATE_NOOP("DryRun", "output exists"));
         } else {
             if (exists)
-                r.reason = QStringLiteral("output exists, would be overwritten");
+                r.reason =
+                    QString::fromLatin1(QT_TRANSLATE_NOOP("DryRun", "output exists, would be overwritten"));
             planned.insert(plan.target);
         }
         summary.add(r);
@@ -115,7 +128,8 @@ int runDryRun(const RunJob &job, const DryRunOptions &options)
     if (options.json)
         std::fputs(summaryJsonLine(summary, true).constData(), stdout);
     else
-        print(QStringLiteral(
+        print(QCoreApplication::translate(
+                  "DryRun",
                   "Dry run: %1 images, %2 would be written, %3 skipped, %4 errors. Nothing was written.")
                   .arg(summary.images)
                   .arg(summary.ok)

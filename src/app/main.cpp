@@ -1,5 +1,6 @@
 #include "app/BatchMode.h"
 #include "app/CommandLine.h"
+#include "support/Language.h"
 #include "ui/MainController.h"
 #include "ui/MainWindow.h"
 #include "ui/SessionEnd.h"
@@ -19,9 +20,13 @@ int main(int argc, char *argv[])
     const CommandLine cl = parseCommandLine(arguments);
 
     switch (cl.mode) {
-    case CommandLine::Mode::Help:
+    case CommandLine::Mode::Help: {
+        // The help is printed in the user's language.
+        QCoreApplication core(argc, argv);
+        installProgramLanguage();
         std::fputs(qPrintable(usageText()), stdout);
         return 0;
+    }
     case CommandLine::Mode::Version:
         std::printf("%s\n", qPrintable(versionText()));
         return 0;
@@ -35,6 +40,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Zephrane"));
     QApplication::setOrganizationName(QStringLiteral("Orvendale"));
     QApplication::setDesktopFileName(QStringLiteral("zephrane"));
+    installProgramLanguage();
     ensureUiResources();
     // The update check goes through the desktop's proxy settings.
     QNetworkProxyFactory::setUseSystemConfiguration(true);

@@ -5,6 +5,7 @@
 #include "collection/RecognisedExtensions.h"
 #include "engine/ImageIO.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 ImageRow readImageRow(const QString &fullPath)
@@ -29,7 +30,7 @@ ImageRow readImageRow(const QString &fullPath)
 
 QString unreadableTypeText()
 {
-    return QStringLiteral("unreadable");
+    return QCoreApplication::translate("ImageIntake", "unreadable");
 }
 
 bool ImageIntake::search(const QStringList &pendingPaths, const std::function<bool(int)> &progress)

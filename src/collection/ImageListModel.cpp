@@ -1,5 +1,6 @@
 #include "collection/ImageListModel.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMimeDatabase>
@@ -60,7 +61,7 @@ QVariant ImageListModel::data(const QModelIndex &index, int role) const
     if (role == Qt::DecorationRole && index.column() == NameColumn)
         return r.unreadable ? unreadableIcon() : iconFor(r.name);
     if (role == Qt::ToolTipRole && r.unreadable)
-        return QStringLiteral("This file cannot be read as an image.");
+        return QCoreApplication::translate("ImageListModel", "This file cannot be read as an image.");
     return {};
 }
 
@@ -68,8 +69,12 @@ QVariant ImageListModel::headerData(int section, Qt::Orientation orientation, in
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    static const char *const titles[] = {"Name", "Resolution", "Type", "Path"};
-    return section >= 0 && section < ColumnCount ? QString::fromLatin1(titles[section]) : QVariant();
+    static const char *const titles[] = {
+        QT_TRANSLATE_NOOP("ImageListModel", "Name"), QT_TRANSLATE_NOOP("ImageListModel", "Resolution"),
+        QT_TRANSLATE_NOOP("ImageListModel", "Type"), QT_TRANSLATE_NOOP("ImageListModel", "Path")};
+    return section >= 0 && section < ColumnCount
+               ? QCoreApplication::translate("ImageListModel", titles[section])
+               : QVariant();
 }
 
 QStringList ImageListModel::fullPaths() const

@@ -54,17 +54,17 @@ QString folderNameOf(const QString &imageFolder)
     return folder.mid(folder.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-QString newBaseName(const QString &sourceName, const QString &imageFolder, const TRename &rename, int index,
-                    int rowCount)
+QString newBaseName(const QString &sourceName, const QString &imageFolder, const RenameSettings &rename,
+                    int index, int rowCount)
 {
-    if (!rename.Prefix && isBlank(rename.Name))
+    if (!rename.asPrefix && isBlank(rename.pattern))
         return sourceName;
-    QString name = rename.Name;
+    QString name = rename.pattern;
     name.replace(QLatin1Char('/'), QLatin1Char('_'));
     name.replace(QChar(0), QLatin1Char('_'));
     const qsizetype dot = extensionDot(sourceName);
     const QString extension = dot >= 0 ? sourceName.mid(dot) : QString();
-    return (rename.Prefix ? folderNameOf(imageFolder) : QString()) + name + counterText(index, rowCount) +
+    return (rename.asPrefix ? folderNameOf(imageFolder) : QString()) + name + counterText(index, rowCount) +
            extension;
 }
 
@@ -103,35 +103,35 @@ QString outputPathFor(const QString &outputFolder, const QString &relativeFolder
     return folder == QLatin1String("/") ? inner : folder + inner;
 }
 
-EncoderOptions encoderOptionsFrom(const TConvert &c, EncoderOptions o)
+EncoderOptions encoderOptionsFrom(const ConvertSettings &c, EncoderOptions o)
 {
     auto inRange = [](int v, int lo, int hi) { return v >= lo && v <= hi; };
-    o.jpegQuality = c.JpegQuality;
-    if (inRange(c.JpegColorSpace, 0, 4))
-        o.jpegColorSpace = c.JpegColorSpace;
-    if (inRange(c.JpegDTC, 0, 2))
-        o.jpegDctMethod = c.JpegDTC;
-    o.jpegOptimizeHuffman = c.JpegHuffman;
-    o.jpegSmoothing = c.JpegSmooth;
-    o.jpegProgressive = c.JpegProgressive;
-    if (inRange(c.PNGFilter, 0, 5))
-        o.pngFilter = c.PNGFilter;
-    o.pngCompression = c.PNGCompression;
-    o.pngInterlaced = c.PNGInterlaced;
-    if (inRange(c.BMPCompression, 0, 1))
-        o.bmpRle = c.BMPCompression == 1;
-    o.gifInterlaced = c.GIFInterlaced;
+    o.jpegQuality = c.jpegQuality;
+    if (inRange(c.jpegColorSpace, 0, 4))
+        o.jpegColorSpace = c.jpegColorSpace;
+    if (inRange(c.jpegDctMethod, 0, 2))
+        o.jpegDctMethod = c.jpegDctMethod;
+    o.jpegOptimizeHuffman = c.jpegOptimizeHuffman;
+    o.jpegSmoothing = c.jpegSmoothing;
+    o.jpegProgressive = c.jpegProgressive;
+    if (inRange(c.pngFilter, 0, 5))
+        o.pngFilter = c.pngFilter;
+    o.pngCompression = c.pngCompression;
+    o.pngInterlaced = c.pngInterlaced;
+    if (inRange(c.bmpCompression, 0, 1))
+        o.bmpRle = c.bmpCompression == 1;
+    o.gifInterlaced = c.gifInterlaced;
     // Dialog index -> TIFF Compression tag.
     static const int tiffTags[] = {1, 2, 3, 3, 4, 5, 7, 32773};
-    if (inRange(c.TIFFCompression, 0, 7)) {
-        o.tiffCompression = tiffTags[c.TIFFCompression];
-        o.tiffG3TwoDimensional = c.TIFFCompression == 3;
+    if (inRange(c.tiffCompression, 0, 7)) {
+        o.tiffCompression = tiffTags[c.tiffCompression];
+        o.tiffG3TwoDimensional = c.tiffCompression == 3;
     }
-    o.webpQuality = std::clamp(c.WebPQuality, 0, 100);
-    o.webpLossless = c.WebPLossless;
-    o.webpEffort = std::clamp(c.WebPEffort, 0, 6);
-    o.avifQuality = std::clamp(c.AVIFQuality, 0, 100);
-    o.avifSpeed = std::clamp(c.AVIFSpeed, 0, 10);
-    o.avifEncoder = c.AVIFEncoder.trimmed().toLower();
+    o.webpQuality = std::clamp(c.webpQuality, 0, 100);
+    o.webpLossless = c.webpLossless;
+    o.webpEffort = std::clamp(c.webpEffort, 0, 6);
+    o.avifQuality = std::clamp(c.avifQuality, 0, 100);
+    o.avifSpeed = std::clamp(c.avifSpeed, 0, 10);
+    o.avifEncoder = c.avifEncoder.trimmed().toLower();
     return o;
 }

@@ -18,8 +18,8 @@ QString folderNameOf(const QString &imageFolder);
 // the source's extension with its dot. A blank Name without Prefix keeps the
 // source's own name. Path separators in Name become '_', so a name from a
 // task file can never point outside the output folder.
-QString newBaseName(const QString &sourceName, const QString &imageFolder, const TRename &rename, int index,
-                    int rowCount);
+QString newBaseName(const QString &sourceName, const QString &imageFolder, const RenameSettings &rename,
+                    int index, int rowCount);
 
 // Replaces the extension by that of the convert format (0 .jpg, 1 .png,
 // 2 .bmp, 3 .gif, 4 .tif); other formats change nothing. A name without an
@@ -40,4 +40,4 @@ QString outputPathFor(const QString &outputFolder, const QString &relativeFolder
 
 // The encoder options a run sets for every image: the convert settings over
 // what the source had; an enumerated value out of range keeps the source's.
-EncoderOptions encoderOptionsFrom(const TConvert &convert, EncoderOptions fromSource);
+EncoderOptions encoderOptionsFrom(const ConvertSettings &convert, EncoderOptions fromSource);

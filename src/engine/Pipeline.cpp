@@ -23,7 +23,7 @@ struct PipelineStep {
     void (*apply)(WorkingView &view, const PipelineInput &in);
 };
 
-const TEffects &fx(const PipelineInput &in)
+const EffectsSettings &fx(const PipelineInput &in)
 {
     return in.settings.effects;
 }
@@ -41,21 +41,21 @@ constexpr PipelineStep kSteps[] = {
     {K::Sepia,          true,  [](WorkingView &v, const PipelineInput &) { sepiaStep(v.image()); }},
     {K::FlipVertical,   true,  [](WorkingView &v, const PipelineInput &) { flipVerticalStep(v.image()); }},
     {K::FlipHorizontal, true,  [](WorkingView &v, const PipelineInput &) { flipHorizontalStep(v.image()); }},
-    {K::Rotate,         true,  [](WorkingView &v, const PipelineInput &in) { rotateStep(v.image(), fx(in).Rotate); }},
-    {K::Contrast,       true,  [](WorkingView &v, const PipelineInput &in) { contrastStep(v.image(), fx(in).Contrast2); }},
+    {K::Rotate,         true,  [](WorkingView &v, const PipelineInput &in) { rotateStep(v.image(), fx(in).rotation); }},
+    {K::Contrast,       true,  [](WorkingView &v, const PipelineInput &in) { contrastStep(v.image(), fx(in).contrastAmount); }},
     {K::Colorize,       true,  [](WorkingView &v, const PipelineInput &in) {
-         colorizeStep(v.image(), fx(in).Hue, fx(in).Saturation, fx(in).Luminosity); }},
+         colorizeStep(v.image(), fx(in).colorizeHue, fx(in).colorizeSaturation, fx(in).colorizeLuminosity); }},
     {K::Adjustment,     true,  [](WorkingView &v, const PipelineInput &in) {
-         adjustmentStep(v.image(), fx(in).Brightness, fx(in).Contrast, fx(in).Saturation2); }},
+         adjustmentStep(v.image(), fx(in).adjustBrightness, fx(in).adjustContrast, fx(in).adjustSaturation); }},
     {K::Crop,           true,  [](WorkingView &v, const PipelineInput &in) {
-         cropStep(v.image(), fx(in).CropX1, fx(in).CropY1, fx(in).CropX2, fx(in).CropY2); }},
-    {K::Filter,         true,  [](WorkingView &v, const PipelineInput &in) { filterStep(v.image(), fx(in).Filter); }},
+         cropStep(v.image(), fx(in).cropX1, fx(in).cropY1, fx(in).cropX2, fx(in).cropY2); }},
+    {K::Filter,         true,  [](WorkingView &v, const PipelineInput &in) { filterStep(v.image(), fx(in).filter); }},
     {K::Round,          true,  [](WorkingView &v, const PipelineInput &in) {
-         roundCornersStep(v.image(), fx(in).RoundWidth, fx(in).RoundHeight); }},
+         roundCornersStep(v.image(), fx(in).cornerWidth, fx(in).cornerHeight); }},
     {K::Shadow,         true,  [](WorkingView &v, const PipelineInput &) { softShadowStep(v.image()); }},
     {K::Watermark,      true,  [](WorkingView &v, const PipelineInput &in) {
-         TWatermark watermark = in.settings.watermark;
-         watermark.Text = expandTextTokens(watermark.Text, v.textTokens(), false);
+         WatermarkSettings watermark = in.settings.watermark;
+         watermark.text = expandTextTokens(watermark.text, v.textTokens(), false);
          applyWatermark(v, watermark, in.settings.watermarkFont, in.fileNameText, in.background,
                         in.loadPicture); }},
 };

@@ -17,7 +17,8 @@ qint64 eighthsOf(qint64 size, int eighths)
 
 class ResizingTarget : public JpegRowTarget {
 public:
-    ResizingTarget(const TResize &settings, const ResampleKernel &kernel, bool reducedDecode, bool upright)
+    ResizingTarget(const ResizeSettings &settings, const ResampleKernel &kernel, bool reducedDecode,
+                   bool upright)
         : m_settings(settings), m_kernel(kernel), m_reducedDecode(reducedDecode), m_upright(upright)
     {
     }
@@ -45,7 +46,7 @@ public:
     Raster take() { return m_resampler->take(); }
 
 private:
-    const TResize &m_settings;
+    const ResizeSettings &m_settings;
     const ResampleKernel &m_kernel;
     const bool m_reducedDecode;
     const bool m_upright;
@@ -72,11 +73,11 @@ bool reducedJpegDecodeEnabled()
     return enabled;
 }
 
-std::optional<LoadedImage> loadResizedJpeg(const QString &path, const TResize &settings, bool reducedDecode,
-                                           bool upright)
+std::optional<LoadedImage> loadResizedJpeg(const QString &path, const ResizeSettings &settings,
+                                           bool reducedDecode, bool upright)
 {
     // Filters that pick single pixels gain nothing from streaming.
-    const ResampleKernel *kernel = resampleKernel(settings.Filter);
+    const ResampleKernel *kernel = resampleKernel(settings.filter);
     if (!kernel)
         return std::nullopt;
     QFile file(path);

@@ -25,6 +25,6 @@ bool reducedJpegDecodeEnabled();
 // weighing them, or the resize changes nothing. With `upright` the size is
 // chosen for the picture turned by its EXIF orientation; the pixels still
 // come as stored, to be turned by the caller. Throws ImageError.
-std::optional<LoadedImage> loadResizedJpeg(const QString &path, const TResize &settings,
+std::optional<LoadedImage> loadResizedJpeg(const QString &path, const ResizeSettings &settings,
                                            bool reducedDecode = reducedJpegDecodeEnabled(),
                                            bool upright = false);

@@ -4,6 +4,7 @@
 #include "engine/ImageIO.h"
 #include "engine/base/ImageLimits.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QPainter>
@@ -110,61 +111,61 @@ void drawWatermarkText(Raster &target, const QString &text, const WatermarkFont 
         painter.drawText(QPoint(0, i * metrics.height() + metrics.ascent()), lines[i]);
 }
 
-bool watermarkPictureExists(const TWatermark &s)
+bool watermarkPictureExists(const WatermarkSettings &s)
 {
-    return !s.ImagePath.isEmpty() && QFileInfo(s.ImagePath).isFile();
+    return !s.imagePath.isEmpty() && QFileInfo(s.imagePath).isFile();
 }
 
-QString missingWatermarkPictureNote(const TWatermark &s)
+QString missingWatermarkPictureNote(const WatermarkSettings &s)
 {
-    return QStringLiteral("Watermark picture not found: %1").arg(s.ImagePath);
+    return QCoreApplication::translate("Watermark", "Watermark picture not found: %1").arg(s.imagePath);
 }
 
-Layer watermarkPictureLayer(Raster picture, const TWatermark &s, QSize imageSize)
+Layer watermarkPictureLayer(Raster picture, const WatermarkSettings &s, QSize imageSize)
 {
     Layer layer;
     const QSize pictureSize(picture.width, picture.height);
     layer.image = std::move(picture);
-    layer.opacity = std::clamp(s.ImageOpacity, 0, 255);
+    layer.opacity = std::clamp(s.imageOpacity, 0, 255);
     if (const auto at =
-            watermarkPlacement(s.ImagePosition, imageSize, pictureSize, s.ImageX, s.ImageY, false)) {
+            watermarkPlacement(s.imagePosition, imageSize, pictureSize, s.imageX, s.imageY, false)) {
         layer.x = at->x();
         layer.y = at->y();
     }
     return layer;
 }
 
-QPoint watermarkTextPlacement(const TWatermark &s, QSize imageSize, QSize blockSize)
+QPoint watermarkTextPlacement(const WatermarkSettings &s, QSize imageSize, QSize blockSize)
 {
-    return watermarkPlacement(s.TextPosition, imageSize, blockSize, s.TextX, s.TextY, true)
-        .value_or(QPoint(int16_t(s.TextX), int16_t(s.TextY)));
+    return watermarkPlacement(s.textPosition, imageSize, blockSize, s.textX, s.textY, true)
+        .value_or(QPoint(int16_t(s.textX), int16_t(s.textY)));
 }
 
-void applyWatermark(WorkingView &view, const TWatermark &s, const WatermarkFont &font,
+void applyWatermark(WorkingView &view, const WatermarkSettings &s, const WatermarkFont &font,
                     const QString &outputName, const QColor &background, const PictureLoader &loader)
 {
     if (view.image().isEmpty())
         return;
     const QSize imageSize(view.image().width, view.image().height);
 
-    if (!s.ImagePath.isEmpty() && !watermarkPictureExists(s))
+    if (!s.imagePath.isEmpty() && !watermarkPictureExists(s))
         view.notes().append(missingWatermarkPictureNote(s));
     if (watermarkPictureExists(s)) {
-        Raster picture = loader ? loader(s.ImagePath) : loadWatermarkPicture(s.ImagePath);
+        Raster picture = loader ? loader(s.imagePath) : loadWatermarkPicture(s.imagePath);
         view.addLayer() = watermarkPictureLayer(std::move(picture), s, imageSize);
     }
 
-    const QString text = s.AsFilename ? outputName : s.Text;
+    const QString text = s.textIsFileName ? outputName : s.text;
     if (!text.isEmpty()) {
         const QPoint at = watermarkTextPlacement(s, imageSize, measureWatermarkText(text, font.font));
         if (view.layerCount() > 1) {
             // Above the picture, over the image's rectangle only.
             Layer &textLayer = view.addLayer();
             textLayer.image = Raster(imageSize.width(), imageSize.height(), true);
-            drawWatermarkText(textLayer.image, text, font, at, s.TextRotate);
+            drawWatermarkText(textLayer.image, text, font, at, s.textRotation);
         } else {
             view.image().promoteToRgb();
-            drawWatermarkText(view.image(), text, font, at, s.TextRotate);
+            drawWatermarkText(view.image(), text, font, at, s.textRotation);
         }
     }
 

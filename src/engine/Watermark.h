@@ -35,16 +35,16 @@ void drawWatermarkText(Raster &target, const QString &text, const WatermarkFont 
                        int degrees);
 
 // Whether the settings name a picture file that is there to be read.
-bool watermarkPictureExists(const TWatermark &settings);
+bool watermarkPictureExists(const WatermarkSettings &settings);
 // The log's note for a picture that is named but not there.
-QString missingWatermarkPictureNote(const TWatermark &settings);
+QString missingWatermarkPictureNote(const WatermarkSettings &settings);
 // The picture as the watermark's layer over an image of `imageSize`: with
 // its opacity, at its place (the image's top left corner for an unknown
 // position).
-Layer watermarkPictureLayer(Raster picture, const TWatermark &settings, QSize imageSize);
+Layer watermarkPictureLayer(Raster picture, const WatermarkSettings &settings, QSize imageSize);
 // The top left corner of the text block of `blockSize` on an image of
 // `imageSize`; the margins alone for an unknown position.
-QPoint watermarkTextPlacement(const TWatermark &settings, QSize imageSize, QSize blockSize);
+QPoint watermarkTextPlacement(const WatermarkSettings &settings, QSize imageSize, QSize blockSize);
 
 // The watermark step on the working view: picture (as a layer with the
 // picture's opacity), then text, then flattening onto `background` when a
@@ -57,5 +57,5 @@ QPoint watermarkTextPlacement(const TWatermark &settings, QSize imageSize, QSize
 // (layer 0), not against the picture, and drawn above the picture, cut only
 // at the image's edges: a user expects the text on the image wherever the
 // picture lies.
-void applyWatermark(WorkingView &view, const TWatermark &settings, const WatermarkFont &font,
+void applyWatermark(WorkingView &view, const WatermarkSettings &settings, const WatermarkFont &font,
                     const QString &outputName, const QColor &background, const PictureLoader &loader = {});

@@ -14,6 +14,7 @@ const QString kView = QStringLiteral("View");
 const QString kForm = QStringLiteral("Form");
 const QString kSettings = QStringLiteral("Settings");
 const QString kContrast = QStringLiteral("Contrast");
+const QString kLanguage = QStringLiteral("Language");
 
 // Window and column sizes have no range of their own; a size past this is
 // no size a screen can show, and a negative one none at all.
@@ -51,41 +52,42 @@ AppSettings readSettingsFile(const QString &path)
     AppSettings s;
     const AppSettings d;
 
-    s.List = ini.readFlag(kView, QStringLiteral("List"), d.List);
-    s.Log = ini.readFlag(kView, QStringLiteral("Log"), d.Log);
+    s.showImageList = ini.readFlag(kView, QStringLiteral("List"), d.showImageList);
+    s.showLog = ini.readFlag(kView, QStringLiteral("Log"), d.showLog);
 
-    s.Maximized = ini.readFlag(kForm, QStringLiteral("Maximized"), d.Maximized);
-    s.Height = readOptionalSize(ini, QStringLiteral("Height"));
-    s.Width = readOptionalSize(ini, QStringLiteral("Width"));
-    s.Left = ini.tryReadInteger(kForm, QStringLiteral("Left"));
-    s.Top = ini.tryReadInteger(kForm, QStringLiteral("Top"));
-    s.TaskWidth = readOptionalSize(ini, QStringLiteral("TaskWidth"));
-    s.LogHeight =
-        readClampedInteger(ini, kForm, QStringLiteral("LogHeight"), d.LogHeight, kPixelRange, nullptr);
-    s.Col0Width = readOptionalSize(ini, QStringLiteral("Col0Width"));
-    s.Col1Width = readOptionalSize(ini, QStringLiteral("Col1Width"));
-    s.Col2Width = readOptionalSize(ini, QStringLiteral("Col2Width"));
-    s.Col3Width = readOptionalSize(ini, QStringLiteral("Col3Width"));
+    s.maximized = ini.readFlag(kForm, QStringLiteral("Maximized"), d.maximized);
+    s.height = readOptionalSize(ini, QStringLiteral("Height"));
+    s.width = readOptionalSize(ini, QStringLiteral("Width"));
+    s.left = ini.tryReadInteger(kForm, QStringLiteral("Left"));
+    s.top = ini.tryReadInteger(kForm, QStringLiteral("Top"));
+    s.taskPaneWidth = readOptionalSize(ini, QStringLiteral("TaskWidth"));
+    s.logPaneHeight =
+        readClampedInteger(ini, kForm, QStringLiteral("LogHeight"), d.logPaneHeight, kPixelRange, nullptr);
+    s.column0Width = readOptionalSize(ini, QStringLiteral("Col0Width"));
+    s.column1Width = readOptionalSize(ini, QStringLiteral("Col1Width"));
+    s.column2Width = readOptionalSize(ini, QStringLiteral("Col2Width"));
+    s.column3Width = readOptionalSize(ini, QStringLiteral("Col3Width"));
 
-    s.CheckforUpdateonStartup =
-        ini.readFlag(kSettings, QStringLiteral("CheckforUpdateonStartup"), d.CheckforUpdateonStartup);
-    s.FitImageinFullPreview =
-        ini.readFlag(kSettings, QStringLiteral("FitImageinFullPreview"), d.FitImageinFullPreview);
-    s.LoadEXIFThumbnails =
-        ini.readFlag(kSettings, QStringLiteral("LoadEXIFThumbnails"), d.LoadEXIFThumbnails);
-    s.KeepImageTimestamps =
-        ini.readFlag(kSettings, QStringLiteral("KeepImageTimestamps"), d.KeepImageTimestamps);
-    s.PreserveFolderStructure =
-        ini.readFlag(kSettings, QStringLiteral("PreserveFolderStructure"), d.PreserveFolderStructure);
-    s.RememberTaskSettings =
-        ini.readFlag(kSettings, QStringLiteral("RememberTaskSettings"), d.RememberTaskSettings);
-    s.MultipleTaskSelection =
-        ini.readFlag(kSettings, QStringLiteral("MultipleTaskSelection"), d.MultipleTaskSelection);
-    s.AutoOrient = ini.readFlag(kSettings, QStringLiteral("AutoOrient"), d.AutoOrient);
-    s.OutputFolder = ini.readString(kSettings, QStringLiteral("OutputFolder"), d.OutputFolder);
+    s.checkForUpdateOnStartup =
+        ini.readFlag(kSettings, QStringLiteral("CheckforUpdateonStartup"), d.checkForUpdateOnStartup);
+    s.fitImageInFullPreview =
+        ini.readFlag(kSettings, QStringLiteral("FitImageinFullPreview"), d.fitImageInFullPreview);
+    s.loadExifThumbnails =
+        ini.readFlag(kSettings, QStringLiteral("LoadEXIFThumbnails"), d.loadExifThumbnails);
+    s.keepImageTimestamps =
+        ini.readFlag(kSettings, QStringLiteral("KeepImageTimestamps"), d.keepImageTimestamps);
+    s.preserveFolderStructure =
+        ini.readFlag(kSettings, QStringLiteral("PreserveFolderStructure"), d.preserveFolderStructure);
+    s.rememberTaskSettings =
+        ini.readFlag(kSettings, QStringLiteral("RememberTaskSettings"), d.rememberTaskSettings);
+    s.multipleTaskSelection =
+        ini.readFlag(kSettings, QStringLiteral("MultipleTaskSelection"), d.multipleTaskSelection);
+    s.autoOrient = ini.readFlag(kSettings, QStringLiteral("AutoOrient"), d.autoOrient);
+    s.outputFolder = ini.readString(kSettings, QStringLiteral("OutputFolder"), d.outputFolder);
+    s.language = ini.readString(kSettings, kLanguage, d.language);
 
-    s.tasks.effects.Contrast2 = readClampedInteger(ini, kContrast, QStringLiteral("Value"),
-                                                   d.tasks.effects.Contrast2, IntRange{0, 10}, nullptr);
+    s.tasks.effects.contrastAmount = readClampedInteger(
+        ini, kContrast, QStringLiteral("Value"), d.tasks.effects.contrastAmount, IntRange{0, 10}, nullptr);
     readTaskSections(ini, s.tasks);
     return s;
 }
@@ -95,40 +97,48 @@ void saveSettingsFile(const AppSettings &s, const QString &path)
     ensureSettingsFolder(path);
     IniFile ini(path);
 
-    ini.writeFlag(kSettings, QStringLiteral("CheckforUpdateonStartup"), s.CheckforUpdateonStartup);
-    ini.writeFlag(kView, QStringLiteral("List"), s.List);
-    ini.writeFlag(kView, QStringLiteral("Log"), s.Log);
-    ini.writeFlag(kSettings, QStringLiteral("FitImageinFullPreview"), s.FitImageinFullPreview);
-    ini.writeFlag(kSettings, QStringLiteral("LoadEXIFThumbnails"), s.LoadEXIFThumbnails);
-    ini.writeFlag(kSettings, QStringLiteral("KeepImageTimestamps"), s.KeepImageTimestamps);
-    ini.writeFlag(kSettings, QStringLiteral("PreserveFolderStructure"), s.PreserveFolderStructure);
-    ini.writeFlag(kSettings, QStringLiteral("RememberTaskSettings"), s.RememberTaskSettings);
-    ini.writeFlag(kSettings, QStringLiteral("MultipleTaskSelection"), s.MultipleTaskSelection);
-    ini.writeFlag(kSettings, QStringLiteral("AutoOrient"), s.AutoOrient);
-    if (!s.OutputFolder.isEmpty())
-        ini.writeString(kSettings, QStringLiteral("OutputFolder"), s.OutputFolder);
+    ini.writeFlag(kSettings, QStringLiteral("CheckforUpdateonStartup"), s.checkForUpdateOnStartup);
+    ini.writeFlag(kView, QStringLiteral("List"), s.showImageList);
+    ini.writeFlag(kView, QStringLiteral("Log"), s.showLog);
+    ini.writeFlag(kSettings, QStringLiteral("FitImageinFullPreview"), s.fitImageInFullPreview);
+    ini.writeFlag(kSettings, QStringLiteral("LoadEXIFThumbnails"), s.loadExifThumbnails);
+    ini.writeFlag(kSettings, QStringLiteral("KeepImageTimestamps"), s.keepImageTimestamps);
+    ini.writeFlag(kSettings, QStringLiteral("PreserveFolderStructure"), s.preserveFolderStructure);
+    ini.writeFlag(kSettings, QStringLiteral("RememberTaskSettings"), s.rememberTaskSettings);
+    ini.writeFlag(kSettings, QStringLiteral("MultipleTaskSelection"), s.multipleTaskSelection);
+    ini.writeFlag(kSettings, QStringLiteral("AutoOrient"), s.autoOrient);
+    if (!s.outputFolder.isEmpty())
+        ini.writeString(kSettings, QStringLiteral("OutputFolder"), s.outputFolder);
+    // Written only once chosen, so a file of an older version stays as it was.
+    if (!s.language.isEmpty() || ini.hasKey(kSettings, kLanguage))
+        ini.writeString(kSettings, kLanguage, s.language);
 
-    ini.writeFlag(kForm, QStringLiteral("Maximized"), s.Maximized);
-    if (!s.Maximized) {
-        writeOptionalInteger(ini, kForm, QStringLiteral("Height"), s.Height);
-        writeOptionalInteger(ini, kForm, QStringLiteral("Width"), s.Width);
-        writeOptionalInteger(ini, kForm, QStringLiteral("Left"), s.Left);
-        writeOptionalInteger(ini, kForm, QStringLiteral("Top"), s.Top);
+    ini.writeFlag(kForm, QStringLiteral("Maximized"), s.maximized);
+    if (!s.maximized) {
+        writeOptionalInteger(ini, kForm, QStringLiteral("Height"), s.height);
+        writeOptionalInteger(ini, kForm, QStringLiteral("Width"), s.width);
+        writeOptionalInteger(ini, kForm, QStringLiteral("Left"), s.left);
+        writeOptionalInteger(ini, kForm, QStringLiteral("Top"), s.top);
     }
 
-    ini.writeInteger(kContrast, QStringLiteral("Value"), s.tasks.effects.Contrast2);
+    ini.writeInteger(kContrast, QStringLiteral("Value"), s.tasks.effects.contrastAmount);
 
-    writeOptionalInteger(ini, kForm, QStringLiteral("TaskWidth"), s.TaskWidth);
-    ini.writeInteger(kForm, QStringLiteral("LogHeight"), s.LogHeight);
-    writeOptionalInteger(ini, kForm, QStringLiteral("Col0Width"), s.Col0Width);
-    writeOptionalInteger(ini, kForm, QStringLiteral("Col1Width"), s.Col1Width);
-    writeOptionalInteger(ini, kForm, QStringLiteral("Col2Width"), s.Col2Width);
-    writeOptionalInteger(ini, kForm, QStringLiteral("Col3Width"), s.Col3Width);
+    writeOptionalInteger(ini, kForm, QStringLiteral("TaskWidth"), s.taskPaneWidth);
+    ini.writeInteger(kForm, QStringLiteral("LogHeight"), s.logPaneHeight);
+    writeOptionalInteger(ini, kForm, QStringLiteral("Col0Width"), s.column0Width);
+    writeOptionalInteger(ini, kForm, QStringLiteral("Col1Width"), s.column1Width);
+    writeOptionalInteger(ini, kForm, QStringLiteral("Col2Width"), s.column2Width);
+    writeOptionalInteger(ini, kForm, QStringLiteral("Col3Width"), s.column3Width);
 
-    if (s.RememberTaskSettings)
+    if (s.rememberTaskSettings)
         writeTaskSections(ini, s.tasks);
 
     ini.save();
+}
+
+QString readLanguageSetting(const QString &path)
+{
+    return IniFile(path).readString(kSettings, kLanguage, QString());
 }
 
 qint64 readMemoryLimitSetting(const QString &path)

@@ -11,34 +11,35 @@
 // the file does not hold them and the window computes them itself.
 struct AppSettings {
     // [View]
-    bool List = true;
-    bool Log = true;
+    bool showImageList = true;
+    bool showLog = true;
 
     // [Form]
-    bool Maximized = false;
-    std::optional<int> Height;  // outer height; default: the window's initial height
-    std::optional<int> Width;   // outer width; default: the window's initial width
-    std::optional<int> Left;    // outer position; default: where the desktop puts it
-    std::optional<int> Top;
-    std::optional<int> TaskWidth;  // default: a quarter of the window's width
-    int LogHeight = 130;
-    std::optional<int> Col0Width;  // default: a third of the image list's width
-    std::optional<int> Col1Width;  // a seventh
-    std::optional<int> Col2Width;  // a sixth
-    std::optional<int> Col3Width;  // a third
+    bool maximized = false;
+    std::optional<int> height;  // outer height; default: the window's initial height
+    std::optional<int> width;   // outer width; default: the window's initial width
+    std::optional<int> left;    // outer position; default: where the desktop puts it
+    std::optional<int> top;
+    std::optional<int> taskPaneWidth;  // default: a quarter of the window's width
+    int logPaneHeight = 130;
+    std::optional<int> column0Width;  // default: a third of the image list's width
+    std::optional<int> column1Width;  // a seventh
+    std::optional<int> column2Width;  // a sixth
+    std::optional<int> column3Width;  // a third
 
     // [Settings]
-    bool CheckforUpdateonStartup = true;
-    bool FitImageinFullPreview = false;
-    bool LoadEXIFThumbnails = true;
-    bool KeepImageTimestamps = true;
-    bool PreserveFolderStructure = false;
-    bool RememberTaskSettings = false;
-    bool MultipleTaskSelection = true;
-    bool AutoOrient = true;  // turn images upright by their EXIF orientation
-    QString OutputFolder;    // the last one a run wrote to; the folder dialog starts there
+    bool checkForUpdateOnStartup = true;
+    bool fitImageInFullPreview = false;
+    bool loadExifThumbnails = true;
+    bool keepImageTimestamps = true;
+    bool preserveFolderStructure = false;
+    bool rememberTaskSettings = false;
+    bool multipleTaskSelection = true;
+    bool autoOrient = true;  // turn images upright by their EXIF orientation
+    QString outputFolder;    // the last one a run wrote to; the folder dialog starts there
+    QString language;        // Language: a code of kProgramLanguages; empty follows the system
 
-    // [Contrast] Value is tasks.effects.Contrast2; the task sections are the
+    // [Contrast] Value is tasks.effects.contrastAmount; the task sections are the
     // rest of tasks. tasks.watermarkFont is never stored and stays default.
     TaskSettings tasks;
 
@@ -67,6 +68,10 @@ void saveSettingsFile(const AppSettings &settings, const QString &path = setting
 // physical memory, at least 1 GiB). Returns bytes, 0 for the default. No
 // menu sets it; it is for hand-edited files, and kept by every save.
 qint64 readMemoryLimitSetting(const QString &path = settingsFilePath());
+
+// [Settings] Language, read alone: the language is chosen before any window
+// or the batch mode exists.
+QString readLanguageSetting(const QString &path = settingsFilePath());
 
 // Deletes the file (a missing file is no error) and reads the defaults.
 AppSettings restoreDefaultSettings(const QString &path = settingsFilePath());

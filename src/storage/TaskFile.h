@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -9,7 +10,7 @@ struct TaskSettings;
 
 // Task files (.ztf): the task list's rows in display order in [Tasks]
 // (Count, "1"=keyword, "Type1"=caption, ...) and the five task sections.
-// The check marks, Contrast2 and the watermark font are not stored.
+// The check marks, the contrast amount and the watermark font are not stored.
 
 // Updates the file in place: keys this export does not store (entries above
 // a smaller Count of an earlier export) stay. The caller refuses an empty
@@ -21,7 +22,7 @@ void exportTaskFile(const QString &path, const TaskListModel &tasks, const TaskS
 // keyword; unknown keywords are kept, empty ones skipped. A missing or
 // unreadable Count counts as 1, a Count of 0 or less adds nothing. When Count
 // is at least 1 and the list then has a row, every task setting takes the
-// file's value or its default, except Contrast2 and the watermark font. An
+// file's value or its default, except the contrast amount and the watermark font. An
 // unreadable file behaves like an empty one. Integers outside their range are
 // clamped; clampNotes, when given, receives a line for each.
 void importTaskFile(const QString &path, TaskListModel &tasks, TaskSettings &settings,
@@ -33,7 +34,7 @@ void importTaskFile(const IniFile &ini, TaskListModel &tasks, TaskSettings &sett
 // The dialogs' filter and default extension.
 inline QString taskFileFilter()
 {
-    return QStringLiteral("Zephrane Tasks (*.ztf)");
+    return QCoreApplication::translate("TaskFile", "Zephrane Tasks (*.ztf)");
 }
 inline QString taskFileExtension()
 {

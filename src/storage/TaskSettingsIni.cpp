@@ -41,81 +41,81 @@ template <typename R> Field<R> multiLineText(const char *key, QString R::*member
     return {key, Field<R>::MultiLineText, nullptr, nullptr, member};
 }
 
-const std::vector<Field<TResize>> kResizeFields = {
-    integer("ResizeType", &TResize::ResizeType, 0, 4),
-    integer("Percent", &TResize::Percent, 1, 1000),
-    integer("WidthPixels", &TResize::WidthPixels, 1, 9999),
-    integer("HeightPixels", &TResize::HeightPixels, 1, 9999),
-    integer("WidthInches", &TResize::WidthInches, 1, 9999),
-    integer("HeightInches", &TResize::HeightInches, 1, 9999),
-    integer("DPI", &TResize::DPI, 1, 9999),
-    integer("Filter", &TResize::Filter, 0, 11),
-    flag("Proportions", &TResize::Proportions),
-    flag("IsInInches", &TResize::IsInInches),
-    integer("LongEdge", &TResize::LongEdge, 1, 9999),
-    flag("ShrinkOnly", &TResize::ShrinkOnly),
+const std::vector<Field<ResizeSettings>> kResizeFields = {
+    integer("ResizeType", &ResizeSettings::resizeType, 0, 4),
+    integer("Percent", &ResizeSettings::percent, 1, 1000),
+    integer("WidthPixels", &ResizeSettings::widthPixels, 1, 9999),
+    integer("HeightPixels", &ResizeSettings::heightPixels, 1, 9999),
+    integer("WidthInches", &ResizeSettings::widthInches, 1, 9999),
+    integer("HeightInches", &ResizeSettings::heightInches, 1, 9999),
+    integer("DPI", &ResizeSettings::dpi, 1, 9999),
+    integer("Filter", &ResizeSettings::filter, 0, 11),
+    flag("Proportions", &ResizeSettings::keepProportions),
+    flag("IsInInches", &ResizeSettings::inInches),
+    integer("LongEdge", &ResizeSettings::longEdge, 1, 9999),
+    flag("ShrinkOnly", &ResizeSettings::shrinkOnly),
 };
 
-const std::vector<Field<TWatermark>> kWatermarkFields = {
-    text("ImagePath", &TWatermark::ImagePath),
-    integer("ImagePosition", &TWatermark::ImagePosition, 0, 8),
-    integer("ImageOpacity", &TWatermark::ImageOpacity, 0, 255),
-    integer("ImageX", &TWatermark::ImageX, 0, 9999),
-    integer("ImageY", &TWatermark::ImageY, 0, 9999),
-    multiLineText("Text", &TWatermark::Text),
-    integer("TextPosition", &TWatermark::TextPosition, 0, 8),
-    integer("TextX", &TWatermark::TextX, 0, 9999),
-    integer("TextY", &TWatermark::TextY, 0, 9999),
-    integer("TextRotate", &TWatermark::TextRotate, 0, 360),
-    flag("AsFilename", &TWatermark::AsFilename),
+const std::vector<Field<WatermarkSettings>> kWatermarkFields = {
+    text("ImagePath", &WatermarkSettings::imagePath),
+    integer("ImagePosition", &WatermarkSettings::imagePosition, 0, 8),
+    integer("ImageOpacity", &WatermarkSettings::imageOpacity, 0, 255),
+    integer("ImageX", &WatermarkSettings::imageX, 0, 9999),
+    integer("ImageY", &WatermarkSettings::imageY, 0, 9999),
+    multiLineText("Text", &WatermarkSettings::text),
+    integer("TextPosition", &WatermarkSettings::textPosition, 0, 8),
+    integer("TextX", &WatermarkSettings::textX, 0, 9999),
+    integer("TextY", &WatermarkSettings::textY, 0, 9999),
+    integer("TextRotate", &WatermarkSettings::textRotation, 0, 360),
+    flag("AsFilename", &WatermarkSettings::textIsFileName),
 };
 
-const std::vector<Field<TConvert>> kConvertFields = {
-    integer("Format", &TConvert::Format, 0, 6),
-    integer("JpegQuality", &TConvert::JpegQuality, 0, 100),
-    integer("JpegColorSpace", &TConvert::JpegColorSpace, 0, 4),
-    flag("JpegHuffman", &TConvert::JpegHuffman),
-    flag("JpegProgressive", &TConvert::JpegProgressive),
-    integer("JpegSmooth", &TConvert::JpegSmooth, 0, 100),
-    integer("JpegDTC", &TConvert::JpegDTC, 0, 2),
-    integer("PNGFilter", &TConvert::PNGFilter, 0, 5),
-    integer("PNGCompression", &TConvert::PNGCompression, 0, 9),
-    flag("PNGInterlaced", &TConvert::PNGInterlaced),
-    integer("BMPCompression", &TConvert::BMPCompression, 0, 1),
-    flag("GIFInterlaced", &TConvert::GIFInterlaced),
-    integer("TIFFCompression", &TConvert::TIFFCompression, 0, 7),
-    integer("WebPQuality", &TConvert::WebPQuality, 0, 100),
-    flag("WebPLossless", &TConvert::WebPLossless),
-    integer("WebPEffort", &TConvert::WebPEffort, 0, 6),
-    integer("AVIFQuality", &TConvert::AVIFQuality, 0, 100),
-    integer("AVIFSpeed", &TConvert::AVIFSpeed, 0, 10),
-    text("AVIFEncoder", &TConvert::AVIFEncoder),
-    flag("ToSRGB", &TConvert::ToSRGB),
-    integer("TargetKB", &TConvert::TargetKB, 0, 999999),
+const std::vector<Field<ConvertSettings>> kConvertFields = {
+    integer("Format", &ConvertSettings::format, 0, 6),
+    integer("JpegQuality", &ConvertSettings::jpegQuality, 0, 100),
+    integer("JpegColorSpace", &ConvertSettings::jpegColorSpace, 0, 4),
+    flag("JpegHuffman", &ConvertSettings::jpegOptimizeHuffman),
+    flag("JpegProgressive", &ConvertSettings::jpegProgressive),
+    integer("JpegSmooth", &ConvertSettings::jpegSmoothing, 0, 100),
+    integer("JpegDTC", &ConvertSettings::jpegDctMethod, 0, 2),
+    integer("PNGFilter", &ConvertSettings::pngFilter, 0, 5),
+    integer("PNGCompression", &ConvertSettings::pngCompression, 0, 9),
+    flag("PNGInterlaced", &ConvertSettings::pngInterlaced),
+    integer("BMPCompression", &ConvertSettings::bmpCompression, 0, 1),
+    flag("GIFInterlaced", &ConvertSettings::gifInterlaced),
+    integer("TIFFCompression", &ConvertSettings::tiffCompression, 0, 7),
+    integer("WebPQuality", &ConvertSettings::webpQuality, 0, 100),
+    flag("WebPLossless", &ConvertSettings::webpLossless),
+    integer("WebPEffort", &ConvertSettings::webpEffort, 0, 6),
+    integer("AVIFQuality", &ConvertSettings::avifQuality, 0, 100),
+    integer("AVIFSpeed", &ConvertSettings::avifSpeed, 0, 10),
+    text("AVIFEncoder", &ConvertSettings::avifEncoder),
+    flag("ToSRGB", &ConvertSettings::toSrgb),
+    integer("TargetKB", &ConvertSettings::targetKilobytes, 0, 999999),
 };
 
-const std::vector<Field<TRename>> kRenameFields = {
-    text("Name", &TRename::Name),
-    flag("Prefix", &TRename::Prefix),
-    integer("Extension", &TRename::Extension, 0, 2),
+const std::vector<Field<RenameSettings>> kRenameFields = {
+    text("Name", &RenameSettings::pattern),
+    flag("Prefix", &RenameSettings::asPrefix),
+    integer("Extension", &RenameSettings::extensionCase, 0, 2),
 };
 
-// "Saturation" stands for Saturation2 here; reading also copies it into
-// Saturation (see readTaskSections).
-const std::vector<Field<TEffects>> kEffectsFields = {
-    integer("Rotate", &TEffects::Rotate, 0, 2),
-    integer("Hue", &TEffects::Hue, 0, 359),
-    integer("Saturation", &TEffects::Saturation2, 0, 512),
-    integer("Luminosity", &TEffects::Luminosity, 1, 10),
-    integer("Brightness", &TEffects::Brightness, -100, 512),
-    integer("Contrast", &TEffects::Contrast, -100, 100),
-    integer("CropX1", &TEffects::CropX1, 0, 9999),
-    integer("CropY1", &TEffects::CropY1, 0, 9999),
-    integer("CropX2", &TEffects::CropX2, 0, 9999),
-    integer("CropY2", &TEffects::CropY2, 0, 9999),
-    integer("Filter", &TEffects::Filter, 0, 8),
-    integer("RoundWidth", &TEffects::RoundWidth, 0, 9999),
-    integer("RoundHeight", &TEffects::RoundHeight, 0, 9999),
+// "Saturation" stands for adjustSaturation here; reading also copies it into
+// colorizeSaturation (see readTaskSections).
+const std::vector<Field<EffectsSettings>> kEffectsFields = {
+    integer("Rotate", &EffectsSettings::rotation, 0, 2),
+    integer("Hue", &EffectsSettings::colorizeHue, 0, 359),
+    integer("Saturation", &EffectsSettings::adjustSaturation, 0, 512),
+    integer("Luminosity", &EffectsSettings::colorizeLuminosity, 1, 10),
+    integer("Brightness", &EffectsSettings::adjustBrightness, -100, 512),
+    integer("Contrast", &EffectsSettings::adjustContrast, -100, 100),
+    integer("CropX1", &EffectsSettings::cropX1, 0, 9999),
+    integer("CropY1", &EffectsSettings::cropY1, 0, 9999),
+    integer("CropX2", &EffectsSettings::cropX2, 0, 9999),
+    integer("CropY2", &EffectsSettings::cropY2, 0, 9999),
+    integer("Filter", &EffectsSettings::filter, 0, 8),
+    integer("RoundWidth", &EffectsSettings::cornerWidth, 0, 9999),
+    integer("RoundHeight", &EffectsSettings::cornerHeight, 0, 9999),
 };
 
 template <typename R>
@@ -190,11 +190,11 @@ void readTaskSections(const IniFile &ini, TaskSettings &settings, QStringList *c
     readRecord(ini, kWatermark, kWatermarkFields, settings.watermark, clampNotes);
     readRecord(ini, kConvert, kConvertFields, settings.convert, clampNotes);
     readRecord(ini, kRename, kRenameFields, settings.rename, clampNotes);
-    const int contrast2 = settings.effects.Contrast2;
+    const int contrast2 = settings.effects.contrastAmount;
     readRecord(ini, kEffects, kEffectsFields, settings.effects, clampNotes);
     // The one stored saturation serves both; the colorize one only goes to 99.
-    settings.effects.Saturation = std::min(settings.effects.Saturation2, 99);
-    settings.effects.Contrast2 = contrast2;
+    settings.effects.colorizeSaturation = std::min(settings.effects.adjustSaturation, 99);
+    settings.effects.contrastAmount = contrast2;
 }
 
 void writeTaskSections(IniFile &ini, const TaskSettings &settings)

@@ -64,6 +64,6 @@ void openHelpFile(Prompts &prompts, QObject *owner)
             prompts.showManual(owner, path);
         return;
     }
-    prompts.messageBox(owner, QStringLiteral("Warning"), translated(Texts::HelpFileNotFound),
-                       Prompts::Icon::Warning, Prompts::Button::Ok);
+    prompts.messageBox(owner, QCoreApplication::translate("Zephrane", "Warning"),
+                       translated(Texts::HelpFileNotFound), Prompts::Icon::Warning, Prompts::Button::Ok);
 }

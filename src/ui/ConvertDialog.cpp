@@ -17,20 +17,31 @@
 #include <QLineEdit>
 
 namespace {
-const QStringList kFormats{QStringLiteral("JPEG Format (*.jpg)"), QStringLiteral("PNG Format (*.png)"),
-                           QStringLiteral("BMP Format (*.bmp)"),  QStringLiteral("GIF Format (*.gif)"),
-                           QStringLiteral("TIFF Format (*.tif)"), QStringLiteral("WebP Format (*.webp)"),
-                           QStringLiteral("AVIF Format (*.avif)")};
-const QStringList kColorSpaces{QStringLiteral("RGB"), QStringLiteral("GrayScale"), QStringLiteral("YCbCr"),
-                               QStringLiteral("CMYK"), QStringLiteral("YCbCrK")};
-const QStringList kDctMethods{QStringLiteral("Slow"), QStringLiteral("Fast"), QStringLiteral("Float")};
-const QStringList kPngFilters{QStringLiteral("None"), QStringLiteral("SUB"), QStringLiteral("PAETH"),
-                              QStringLiteral("UP"),   QStringLiteral("AVG"), QStringLiteral("All")};
-const QStringList kBmpCompressions{QStringLiteral("Uncompressed"), QStringLiteral("RLE")};
-const QStringList kTiffCompressions{QStringLiteral("Uncompressed"), QStringLiteral("Bilevel Huffman"),
-                                    QStringLiteral("G3FAX1D"),      QStringLiteral("G3FAX2D"),
-                                    QStringLiteral("G4FAX"),        QStringLiteral("LZW"),
-                                    QStringLiteral("JPEG"),         QStringLiteral("RLE")};
+const char *const kFormats[] = {QT_TRANSLATE_NOOP("ConvertDialog", "JPEG Format (*.jpg)"),
+                                QT_TRANSLATE_NOOP("ConvertDialog", "PNG Format (*.png)"),
+                                QT_TRANSLATE_NOOP("ConvertDialog", "BMP Format (*.bmp)"),
+                                QT_TRANSLATE_NOOP("ConvertDialog", "GIF Format (*.gif)"),
+                                QT_TRANSLATE_NOOP("ConvertDialog", "TIFF Format (*.tif)"),
+                                QT_TRANSLATE_NOOP("ConvertDialog", "WebP Format (*.webp)"),
+                                QT_TRANSLATE_NOOP("ConvertDialog", "AVIF Format (*.avif)")};
+const char *const kColorSpaces[] = {
+    QT_TRANSLATE_NOOP("ConvertDialog", "RGB"), QT_TRANSLATE_NOOP("ConvertDialog", "GrayScale"),
+    QT_TRANSLATE_NOOP("ConvertDialog", "YCbCr"), QT_TRANSLATE_NOOP("ConvertDialog", "CMYK"),
+    QT_TRANSLATE_NOOP("ConvertDialog", "YCbCrK")};
+const char *const kDctMethods[] = {QT_TRANSLATE_NOOP("ConvertDialog", "Slow"),
+                                   QT_TRANSLATE_NOOP("ConvertDialog", "Fast"),
+                                   QT_TRANSLATE_NOOP("ConvertDialog", "Float")};
+const char *const kPngFilters[] = {
+    QT_TRANSLATE_NOOP("ConvertDialog", "None"),  QT_TRANSLATE_NOOP("ConvertDialog", "SUB"),
+    QT_TRANSLATE_NOOP("ConvertDialog", "PAETH"), QT_TRANSLATE_NOOP("ConvertDialog", "UP"),
+    QT_TRANSLATE_NOOP("ConvertDialog", "AVG"),   QT_TRANSLATE_NOOP("ConvertDialog", "All")};
+const char *const kBmpCompressions[] = {QT_TRANSLATE_NOOP("ConvertDialog", "Uncompressed"),
+                                        QT_TRANSLATE_NOOP("ConvertDialog", "RLE")};
+const char *const kTiffCompressions[] = {
+    QT_TRANSLATE_NOOP("ConvertDialog", "Uncompressed"), QT_TRANSLATE_NOOP("ConvertDialog", "Bilevel Huffman"),
+    QT_TRANSLATE_NOOP("ConvertDialog", "G3FAX1D"),      QT_TRANSLATE_NOOP("ConvertDialog", "G3FAX2D"),
+    QT_TRANSLATE_NOOP("ConvertDialog", "G4FAX"),        QT_TRANSLATE_NOOP("ConvertDialog", "LZW"),
+    QT_TRANSLATE_NOOP("ConvertDialog", "JPEG"),         QT_TRANSLATE_NOOP("ConvertDialog", "RLE")};
 
 // One row of an option panel: a label and its control, or a control that
 // spans the row when there is no label.
@@ -60,57 +71,62 @@ void layOutPanel(QWidget *panel, std::initializer_list<PanelRow> rows)
 }  // namespace
 
 ConvertDialog::ConvertDialog(TaskSettings &settings, TaskListModel &tasks, Prompts &prompts, QWidget *owner)
-    : TaskDialog(QStringLiteral("Convert"), prompts, owner), m_settings(settings), m_tasks(tasks)
+    : TaskDialog(tr("Convert"), prompts, owner), m_settings(settings), m_tasks(tasks)
 {
     setObjectName(QStringLiteral("convertDialog"));
-    QWidget *page = addPage(QStringLiteral("formatPage"), QStringLiteral("Format"));
-    m_formatCombo = namedComboBox(QStringLiteral("formatCombo"), kFormats, page);
+    QWidget *page = addPage(QStringLiteral("formatPage"), tr("Format"));
+    m_formatCombo =
+        namedComboBox(QStringLiteral("formatCombo"), translatedEntries("ConvertDialog", kFormats), page);
 
     // JPEG
     QWidget *jpeg = panel(QStringLiteral("jpegOptions"), page);
-    m_colorSpaceCombo = namedComboBox(QStringLiteral("colorSpaceCombo"), kColorSpaces, jpeg);
-    m_dctCombo = namedComboBox(QStringLiteral("dctCombo"), kDctMethods, jpeg);
+    m_colorSpaceCombo = namedComboBox(QStringLiteral("colorSpaceCombo"),
+                                      translatedEntries("ConvertDialog", kColorSpaces), jpeg);
+    m_dctCombo =
+        namedComboBox(QStringLiteral("dctCombo"), translatedEntries("ConvertDialog", kDctMethods), jpeg);
     m_qualityField =
         numericField(QStringLiteral("qualityEdit"), QStringLiteral("qualityField"), 0, 100, true, jpeg);
     m_smoothingField =
         numericField(QStringLiteral("smoothingEdit"), QStringLiteral("smoothingField"), 0, 100, true, jpeg);
-    m_optimizeCodingCheck = namedWidget<QCheckBox>(QStringLiteral("optimizeCodingCheck"),
-                                                   QStringLiteral("Optimize Huffman table"), jpeg);
-    m_progressiveCheck =
-        namedWidget<QCheckBox>(QStringLiteral("progressiveCheck"), QStringLiteral("Progressive"), jpeg);
-    layOutPanel(jpeg, {{QStringLiteral("Color space:"), m_colorSpaceCombo},
-                       {QStringLiteral("DCT Method:"), m_dctCombo},
-                       {QStringLiteral("Quality:"), m_qualityField, m_qualityField->edit()},
-                       {QStringLiteral("Smooth:"), m_smoothingField, m_smoothingField->edit()},
+    m_optimizeCodingCheck =
+        namedWidget<QCheckBox>(QStringLiteral("optimizeCodingCheck"), tr("Optimize Huffman table"), jpeg);
+    m_progressiveCheck = namedWidget<QCheckBox>(QStringLiteral("progressiveCheck"), tr("Progressive"), jpeg);
+    layOutPanel(jpeg, {{tr("Color space:"), m_colorSpaceCombo},
+                       {tr("DCT Method:"), m_dctCombo},
+                       {tr("Quality:"), m_qualityField, m_qualityField->edit()},
+                       {tr("Smooth:"), m_smoothingField, m_smoothingField->edit()},
                        {{}, m_optimizeCodingCheck},
                        {{}, m_progressiveCheck}});
 
     // PNG
     QWidget *png = panel(QStringLiteral("pngOptions"), page);
-    m_pngFilterCombo = namedComboBox(QStringLiteral("pngFilterCombo"), kPngFilters, png);
+    m_pngFilterCombo =
+        namedComboBox(QStringLiteral("pngFilterCombo"), translatedEntries("ConvertDialog", kPngFilters), png);
     m_pngCompressionField = numericField(QStringLiteral("pngCompressionEdit"),
                                          QStringLiteral("pngCompressionField"), 0, 9, true, png);
     m_pngInterlacedCheck =
-        namedWidget<QCheckBox>(QStringLiteral("pngInterlacedCheck"), QStringLiteral("Interlaced"), png);
-    layOutPanel(png, {{QStringLiteral("Filter:"), m_pngFilterCombo},
-                      {QStringLiteral("Compression:"), m_pngCompressionField, m_pngCompressionField->edit()},
+        namedWidget<QCheckBox>(QStringLiteral("pngInterlacedCheck"), tr("Interlaced"), png);
+    layOutPanel(png, {{tr("Filter:"), m_pngFilterCombo},
+                      {tr("Compression:"), m_pngCompressionField, m_pngCompressionField->edit()},
                       {{}, m_pngInterlacedCheck}});
 
     // BMP
     QWidget *bmp = panel(QStringLiteral("bmpOptions"), page);
-    m_bmpCompressionCombo = namedComboBox(QStringLiteral("bmpCompressionCombo"), kBmpCompressions, bmp);
-    layOutPanel(bmp, {{QStringLiteral("Compression:"), m_bmpCompressionCombo}});
+    m_bmpCompressionCombo = namedComboBox(QStringLiteral("bmpCompressionCombo"),
+                                          translatedEntries("ConvertDialog", kBmpCompressions), bmp);
+    layOutPanel(bmp, {{tr("Compression:"), m_bmpCompressionCombo}});
 
     // GIF
     QWidget *gif = panel(QStringLiteral("gifOptions"), page);
     m_gifInterlacedCheck =
-        namedWidget<QCheckBox>(QStringLiteral("gifInterlacedCheck"), QStringLiteral("Interlaced"), gif);
+        namedWidget<QCheckBox>(QStringLiteral("gifInterlacedCheck"), tr("Interlaced"), gif);
     layOutPanel(gif, {{{}, m_gifInterlacedCheck}});
 
     // TIFF
     QWidget *tif = panel(QStringLiteral("tiffOptions"), page);
-    m_tiffCompressionCombo = namedComboBox(QStringLiteral("tiffCompressionCombo"), kTiffCompressions, tif);
-    layOutPanel(tif, {{QStringLiteral("Compression:"), m_tiffCompressionCombo}});
+    m_tiffCompressionCombo = namedComboBox(QStringLiteral("tiffCompressionCombo"),
+                                           translatedEntries("ConvertDialog", kTiffCompressions), tif);
+    layOutPanel(tif, {{tr("Compression:"), m_tiffCompressionCombo}});
 
     // WebP
     QWidget *webp = panel(QStringLiteral("webpOptions"), page);
@@ -137,7 +153,7 @@ ConvertDialog::ConvertDialog(TaskSettings &settings, TaskListModel &tasks, Promp
 
     // The panels share one place below the format list, their labels
     // in the same column as its label.
-    auto *formatLabel = buddyLabel(QStringLiteral("Output format:"), m_formatCombo, page);
+    auto *formatLabel = buddyLabel(tr("Output format:"), m_formatCombo, page);
     for (QWidget *p : std::as_const(m_panels))
         static_cast<QGridLayout *>(p->layout())->setColumnMinimumWidth(0, formatLabel->sizeHint().width());
     auto *grid = new QGridLayout(page);
@@ -176,32 +192,32 @@ QWidget *ConvertDialog::panel(const QString &name, QWidget *parent)
 
 void ConvertDialog::showSettings()
 {
-    const TConvert &c = m_settings.convert;
-    m_formatCombo->setCurrentIndex(c.Format);
-    m_qualityField->setValue(c.JpegQuality);
-    m_colorSpaceCombo->setCurrentIndex(c.JpegColorSpace);
-    m_optimizeCodingCheck->setChecked(c.JpegHuffman);
-    m_progressiveCheck->setChecked(c.JpegProgressive);
-    m_smoothingField->setValue(c.JpegSmooth);
-    m_dctCombo->setCurrentIndex(c.JpegDTC);
-    m_pngFilterCombo->setCurrentIndex(c.PNGFilter);
-    m_pngCompressionField->setValue(c.PNGCompression);
-    m_pngInterlacedCheck->setChecked(c.PNGInterlaced);
-    m_bmpCompressionCombo->setCurrentIndex(c.BMPCompression);
-    m_gifInterlacedCheck->setChecked(c.GIFInterlaced);
-    m_tiffCompressionCombo->setCurrentIndex(c.TIFFCompression);
-    m_webpQualityField->setValue(c.WebPQuality);
-    m_webpEffortField->setValue(c.WebPEffort);
-    m_webpLosslessCheck->setChecked(c.WebPLossless);
-    m_avifQualityField->setValue(c.AVIFQuality);
-    m_avifSpeedField->setValue(c.AVIFSpeed);
+    const ConvertSettings &c = m_settings.convert;
+    m_formatCombo->setCurrentIndex(c.format);
+    m_qualityField->setValue(c.jpegQuality);
+    m_colorSpaceCombo->setCurrentIndex(c.jpegColorSpace);
+    m_optimizeCodingCheck->setChecked(c.jpegOptimizeHuffman);
+    m_progressiveCheck->setChecked(c.jpegProgressive);
+    m_smoothingField->setValue(c.jpegSmoothing);
+    m_dctCombo->setCurrentIndex(c.jpegDctMethod);
+    m_pngFilterCombo->setCurrentIndex(c.pngFilter);
+    m_pngCompressionField->setValue(c.pngCompression);
+    m_pngInterlacedCheck->setChecked(c.pngInterlaced);
+    m_bmpCompressionCombo->setCurrentIndex(c.bmpCompression);
+    m_gifInterlacedCheck->setChecked(c.gifInterlaced);
+    m_tiffCompressionCombo->setCurrentIndex(c.tiffCompression);
+    m_webpQualityField->setValue(c.webpQuality);
+    m_webpEffortField->setValue(c.webpEffort);
+    m_webpLosslessCheck->setChecked(c.webpLossless);
+    m_avifQualityField->setValue(c.avifQuality);
+    m_avifSpeedField->setValue(c.avifSpeed);
     // A name this libavif lacks shows the default; it is kept unless changed.
-    const int encoder = m_avifEncoderCombo->findText(c.AVIFEncoder.trimmed().toLower());
-    m_avifEncoderCombo->setCurrentIndex(encoder >= 0 ? encoder
-                                                     : m_avifEncoderCombo->findText(TConvert().AVIFEncoder));
+    const int encoder = m_avifEncoderCombo->findText(c.avifEncoder.trimmed().toLower());
+    m_avifEncoderCombo->setCurrentIndex(
+        encoder >= 0 ? encoder : m_avifEncoderCombo->findText(ConvertSettings().avifEncoder));
     m_avifEncoderShown = m_avifEncoderCombo->currentText();
-    m_toSrgbCheck->setChecked(c.ToSRGB);
-    m_targetSizeField->setValue(c.TargetKB);
+    m_toSrgbCheck->setChecked(c.toSrgb);
+    m_targetSizeField->setValue(c.targetKilobytes);
     showFormatOptions();
 }
 
@@ -217,29 +233,29 @@ void ConvertDialog::showFormatOptions()
 
 bool ConvertDialog::confirm()
 {
-    TConvert &c = m_settings.convert;
-    c.Format = comboIndexOr(m_formatCombo, c.Format);
-    c.JpegQuality = m_qualityField->value();
-    c.JpegColorSpace = comboIndexOr(m_colorSpaceCombo, c.JpegColorSpace);
-    c.JpegHuffman = m_optimizeCodingCheck->isChecked();
-    c.JpegProgressive = m_progressiveCheck->isChecked();
-    c.JpegSmooth = m_smoothingField->value();
-    c.JpegDTC = comboIndexOr(m_dctCombo, c.JpegDTC);
-    c.PNGFilter = comboIndexOr(m_pngFilterCombo, c.PNGFilter);
-    c.PNGCompression = m_pngCompressionField->value();
-    c.PNGInterlaced = m_pngInterlacedCheck->isChecked();
-    c.BMPCompression = comboIndexOr(m_bmpCompressionCombo, c.BMPCompression);
-    c.GIFInterlaced = m_gifInterlacedCheck->isChecked();
-    c.TIFFCompression = comboIndexOr(m_tiffCompressionCombo, c.TIFFCompression);
-    c.WebPQuality = m_webpQualityField->value();
-    c.WebPEffort = m_webpEffortField->value();
-    c.WebPLossless = m_webpLosslessCheck->isChecked();
-    c.AVIFQuality = m_avifQualityField->value();
-    c.AVIFSpeed = m_avifSpeedField->value();
+    ConvertSettings &c = m_settings.convert;
+    c.format = comboIndexOr(m_formatCombo, c.format);
+    c.jpegQuality = m_qualityField->value();
+    c.jpegColorSpace = comboIndexOr(m_colorSpaceCombo, c.jpegColorSpace);
+    c.jpegOptimizeHuffman = m_optimizeCodingCheck->isChecked();
+    c.jpegProgressive = m_progressiveCheck->isChecked();
+    c.jpegSmoothing = m_smoothingField->value();
+    c.jpegDctMethod = comboIndexOr(m_dctCombo, c.jpegDctMethod);
+    c.pngFilter = comboIndexOr(m_pngFilterCombo, c.pngFilter);
+    c.pngCompression = m_pngCompressionField->value();
+    c.pngInterlaced = m_pngInterlacedCheck->isChecked();
+    c.bmpCompression = comboIndexOr(m_bmpCompressionCombo, c.bmpCompression);
+    c.gifInterlaced = m_gifInterlacedCheck->isChecked();
+    c.tiffCompression = comboIndexOr(m_tiffCompressionCombo, c.tiffCompression);
+    c.webpQuality = m_webpQualityField->value();
+    c.webpEffort = m_webpEffortField->value();
+    c.webpLossless = m_webpLosslessCheck->isChecked();
+    c.avifQuality = m_avifQualityField->value();
+    c.avifSpeed = m_avifSpeedField->value();
     if (m_avifEncoderCombo->currentText() != m_avifEncoderShown)
-        c.AVIFEncoder = m_avifEncoderCombo->currentText();
-    c.ToSRGB = m_toSrgbCheck->isChecked();
-    c.TargetKB = m_targetSizeField->value();
-    m_tasks.addTaskRow(taskKeyword(TaskKind::Convert), convertCaption(c.Format));
+        c.avifEncoder = m_avifEncoderCombo->currentText();
+    c.toSrgb = m_toSrgbCheck->isChecked();
+    c.targetKilobytes = m_targetSizeField->value();
+    m_tasks.addTaskRow(taskKeyword(TaskKind::Convert), convertCaption(c.format));
     return true;
 }

@@ -50,7 +50,7 @@ private:
 
 EffectsDialog::EffectsDialog(TaskSettings &settings, TaskListModel &tasks, Prompts &prompts, QWidget *owner,
                              TaskKind effect)
-    : TaskDialog(QStringLiteral("Effects"), prompts, owner), m_settings(settings), m_tasks(tasks)
+    : TaskDialog(tr("Effects"), prompts, owner), m_settings(settings), m_tasks(tasks)
 {
     setObjectName(QStringLiteral("effectsDialog"));
     buildTabs();
@@ -68,12 +68,13 @@ EffectsDialog::EffectsDialog(TaskSettings &settings, TaskListModel &tasks, Promp
 
 void EffectsDialog::buildTabs()
 {
-    const auto page = [this](const char *name, const char *caption, TaskKind kind) {
+    // The tab shows the kind's name from the task catalogue.
+    const auto page = [this](const char *name, TaskKind kind) {
         m_tabKinds << kind;
-        return addPage(QString::fromLatin1(name), QString::fromLatin1(caption));
+        return addPage(QString::fromLatin1(name), taskText(taskKindInfo(kind).effectsTab));
     };
 
-    QWidget *rotate = page("rotatePage", "Rotate", TaskKind::Rotate);
+    QWidget *rotate = page("rotatePage", TaskKind::Rotate);
     m_rotate90Radio =
         namedWidget<QRadioButton>(QStringLiteral("rotate90Radio"), rotateChoiceNames().at(0), rotate);
     m_rotate180Radio =
@@ -85,13 +86,13 @@ void EffectsDialog::buildTabs()
         turns->addButton(r);
     {
         TabGrid g(rotate);
-        g.addWide(new QLabel(QStringLiteral("Rotate clockwise:"), rotate));
+        g.addWide(new QLabel(tr("Rotate clockwise:"), rotate));
         g.addWide(m_rotate90Radio);
         g.addWide(m_rotate180Radio);
         g.addWide(m_rotate270Radio);
     }
 
-    QWidget *colorize = page("colorizePage", "Colorize", TaskKind::Colorize);
+    QWidget *colorize = page("colorizePage", TaskKind::Colorize);
     m_hueField = numericField(QStringLiteral("hueEdit"), QStringLiteral("hueField"), 0, 359, false, colorize);
     m_saturationField = numericField(QStringLiteral("saturationEdit"), QStringLiteral("saturationField"), 0,
                                      99, true, colorize);
@@ -99,12 +100,12 @@ void EffectsDialog::buildTabs()
                                      10, true, colorize);
     {
         TabGrid g(colorize);
-        g.add(QStringLiteral("Hue:"), m_hueField);
-        g.add(QStringLiteral("Saturation:"), m_saturationField);
-        g.add(QStringLiteral("Luminosity:"), m_luminosityField);
+        g.add(tr("Hue:"), m_hueField);
+        g.add(tr("Saturation:"), m_saturationField);
+        g.add(tr("Luminosity:"), m_luminosityField);
     }
 
-    QWidget *adjustment = page("adjustmentPage", "Adjustment", TaskKind::Adjustment);
+    QWidget *adjustment = page("adjustmentPage", TaskKind::Adjustment);
     m_brightnessField = numericField(QStringLiteral("brightnessEdit"), QStringLiteral("brightnessField"),
                                      -100, 512, true, adjustment);
     m_contrastField = numericField(QStringLiteral("contrastEdit"), QStringLiteral("contrastField"), -100, 100,
@@ -113,12 +114,12 @@ void EffectsDialog::buildTabs()
                                            QStringLiteral("adjustSaturationField"), 0, 512, true, adjustment);
     {
         TabGrid g(adjustment);
-        g.add(QStringLiteral("Brightness:"), m_brightnessField);
-        g.add(QStringLiteral("Contrast:"), m_contrastField);
-        g.add(QStringLiteral("Saturation:"), m_adjustSaturationField);
+        g.add(tr("Brightness:"), m_brightnessField);
+        g.add(tr("Contrast:"), m_contrastField);
+        g.add(tr("Saturation:"), m_adjustSaturationField);
     }
 
-    QWidget *crop = page("cropPage", "Crop", TaskKind::Crop);
+    QWidget *crop = page("cropPage", TaskKind::Crop);
     m_cropX1Field =
         numericField(QStringLiteral("cropX1Edit"), QStringLiteral("cropX1Field"), 0, 9999, true, crop);
     m_cropY1Field =
@@ -129,59 +130,62 @@ void EffectsDialog::buildTabs()
         numericField(QStringLiteral("cropY2Edit"), QStringLiteral("cropY2Field"), 0, 9999, true, crop);
     {
         TabGrid g(crop);
-        g.add(QStringLiteral("Upper left X:"), m_cropX1Field);
-        g.add(QStringLiteral("Upper left Y:"), m_cropY1Field);
-        g.add(QStringLiteral("Bottom right X:"), m_cropX2Field);
-        g.add(QStringLiteral("Bottom right Y:"), m_cropY2Field);
+        g.add(tr("Upper left X:"), m_cropX1Field);
+        g.add(tr("Upper left Y:"), m_cropY1Field);
+        g.add(tr("Bottom right X:"), m_cropX2Field);
+        g.add(tr("Bottom right Y:"), m_cropY2Field);
     }
 
-    QWidget *filter = page("filterPage", "Filter", TaskKind::Filter);
+    QWidget *filter = page("filterPage", TaskKind::Filter);
     m_filterCombo = new QComboBox(filter);
     m_filterCombo->setObjectName(QStringLiteral("filterCombo"));
     m_filterCombo->addItems(effectsFilterNames());
     {
         TabGrid g(filter);
-        g.add(QStringLiteral("Filter preset:"), m_filterCombo);
+        g.add(tr("Filter preset:"), m_filterCombo);
     }
 
-    QWidget *round = page("roundPage", "Round", TaskKind::Round);
+    QWidget *round = page("roundPage", TaskKind::Round);
     m_cornerWidthField = numericField(QStringLiteral("cornerWidthEdit"), QStringLiteral("cornerWidthField"),
                                       0, 9999, true, round);
     m_cornerHeightField = numericField(QStringLiteral("cornerHeightEdit"),
                                        QStringLiteral("cornerHeightField"), 0, 9999, true, round);
     {
         TabGrid g(round);
-        g.add(QStringLiteral("Round width:"), m_cornerWidthField);
-        g.add(QStringLiteral("Round height:"), m_cornerHeightField);
+        g.add(tr("Round width:"), m_cornerWidthField);
+        g.add(tr("Round height:"), m_cornerHeightField);
     }
 
-    QWidget *contrast = page("contrastPage", "Contrast", TaskKind::Contrast);
+    QWidget *contrast = page("contrastPage", TaskKind::Contrast);
     m_strengthField =
         numericField(QStringLiteral("strengthEdit"), QStringLiteral("strengthField"), 0, 10, true, contrast);
     {
         TabGrid g(contrast);
-        g.add(QStringLiteral("Value:"), m_strengthField);
+        g.add(tr("Value:"), m_strengthField);
     }
 }
 
 void EffectsDialog::showSettings()
 {
-    const TEffects &e = m_settings.effects;
-    (e.Rotate == 1 ? m_rotate180Radio : e.Rotate == 2 ? m_rotate270Radio : m_rotate90Radio)->setChecked(true);
-    m_hueField->setValue(e.Hue);
-    m_saturationField->setValue(e.Saturation);
-    m_luminosityField->setValue(e.Luminosity);
-    m_brightnessField->setValue(e.Brightness);
-    m_contrastField->setValue(e.Contrast);
-    m_adjustSaturationField->setValue(e.Saturation2);
-    m_cropX1Field->setValue(e.CropX1);
-    m_cropY1Field->setValue(e.CropY1);
-    m_cropX2Field->setValue(e.CropX2);
-    m_cropY2Field->setValue(e.CropY2);
-    m_filterCombo->setCurrentIndex(e.Filter);
-    m_cornerWidthField->setValue(e.RoundWidth);
-    m_cornerHeightField->setValue(e.RoundHeight);
-    m_strengthField->setValue(e.Contrast2);
+    const EffectsSettings &e = m_settings.effects;
+    (e.rotation == 1   ? m_rotate180Radio
+     : e.rotation == 2 ? m_rotate270Radio
+                       : m_rotate90Radio)
+        ->setChecked(true);
+    m_hueField->setValue(e.colorizeHue);
+    m_saturationField->setValue(e.colorizeSaturation);
+    m_luminosityField->setValue(e.colorizeLuminosity);
+    m_brightnessField->setValue(e.adjustBrightness);
+    m_contrastField->setValue(e.adjustContrast);
+    m_adjustSaturationField->setValue(e.adjustSaturation);
+    m_cropX1Field->setValue(e.cropX1);
+    m_cropY1Field->setValue(e.cropY1);
+    m_cropX2Field->setValue(e.cropX2);
+    m_cropY2Field->setValue(e.cropY2);
+    m_filterCombo->setCurrentIndex(e.filter);
+    m_cornerWidthField->setValue(e.cornerWidth);
+    m_cornerHeightField->setValue(e.cornerHeight);
+    m_strengthField->setValue(e.contrastAmount);
 }
 
 bool EffectsDialog::isTabShown(TaskKind effect) const
@@ -192,36 +196,36 @@ bool EffectsDialog::isTabShown(TaskKind effect) const
 
 void EffectsDialog::store(TaskKind effect)
 {
-    TEffects &e = m_settings.effects;
+    EffectsSettings &e = m_settings.effects;
     switch (effect) {
     case TaskKind::Rotate:
-        e.Rotate = m_rotate90Radio->isChecked() ? 0 : m_rotate180Radio->isChecked() ? 1 : 2;
+        e.rotation = m_rotate90Radio->isChecked() ? 0 : m_rotate180Radio->isChecked() ? 1 : 2;
         break;
     case TaskKind::Colorize:
-        e.Hue = m_hueField->value();
-        e.Saturation = m_saturationField->value();
-        e.Luminosity = m_luminosityField->value();
+        e.colorizeHue = m_hueField->value();
+        e.colorizeSaturation = m_saturationField->value();
+        e.colorizeLuminosity = m_luminosityField->value();
         break;
     case TaskKind::Adjustment:
-        e.Brightness = m_brightnessField->value();
-        e.Contrast = m_contrastField->value();
-        e.Saturation2 = m_adjustSaturationField->value();
+        e.adjustBrightness = m_brightnessField->value();
+        e.adjustContrast = m_contrastField->value();
+        e.adjustSaturation = m_adjustSaturationField->value();
         break;
     case TaskKind::Crop:
-        e.CropX1 = m_cropX1Field->value();
-        e.CropY1 = m_cropY1Field->value();
-        e.CropX2 = m_cropX2Field->value();
-        e.CropY2 = m_cropY2Field->value();
+        e.cropX1 = m_cropX1Field->value();
+        e.cropY1 = m_cropY1Field->value();
+        e.cropX2 = m_cropX2Field->value();
+        e.cropY2 = m_cropY2Field->value();
         break;
     case TaskKind::Filter:
-        e.Filter = comboIndexOr(m_filterCombo, e.Filter);
+        e.filter = comboIndexOr(m_filterCombo, e.filter);
         break;
     case TaskKind::Round:
-        e.RoundWidth = m_cornerWidthField->value();
-        e.RoundHeight = m_cornerHeightField->value();
+        e.cornerWidth = m_cornerWidthField->value();
+        e.cornerHeight = m_cornerHeightField->value();
         break;
     case TaskKind::Contrast:
-        e.Contrast2 = m_strengthField->value();
+        e.contrastAmount = m_strengthField->value();
         break;
     default:
         break;

@@ -44,8 +44,8 @@ void MainController::addImages()
 
 void MainController::addFolder()
 {
-    const QString folder = m_parts.prompts.chooseFolder(
-        m_owner, QStringLiteral("Select a directory containing photos."), QString());
+    const QString folder =
+        m_parts.prompts.chooseFolder(m_owner, tr("Select a directory containing photos."), QString());
     if (!folder.isEmpty())
         runIntakeOn({folder});
 }

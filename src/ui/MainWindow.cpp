@@ -91,7 +91,7 @@ void MainWindow::createMenus()
             menu->addAction(m_actions[id]);
     };
     QMenuBar *bar = menuBar();
-    QMenu *file = bar->addMenu(QStringLiteral("&File"));
+    QMenu *file = bar->addMenu(tr("&File"));
     add(file, {MainAction::NewProject});
     file->addSeparator();
     add(file, {MainAction::OpenProject, MainAction::SaveProjectAs});
@@ -100,7 +100,7 @@ void MainWindow::createMenus()
     file->addSeparator();
     add(file, {MainAction::Exit});
 
-    m_imagesMenu = bar->addMenu(QStringLiteral("&Images"));
+    m_imagesMenu = bar->addMenu(tr("&Images"));
     add(m_imagesMenu, {MainAction::Paste, MainAction::SelectAll});
     m_imagesMenu->addSeparator();
     add(m_imagesMenu, {MainAction::AddImages, MainAction::AddFolder});
@@ -111,14 +111,14 @@ void MainWindow::createMenus()
     m_imagesMenu->addSeparator();
     add(m_imagesMenu, {MainAction::RotateLeft, MainAction::RotateRight});
 
-    QMenu *tasks = bar->addMenu(QStringLiteral("&Tasks"));
+    QMenu *tasks = bar->addMenu(tr("&Tasks"));
     add(tasks, {MainAction::AddTasks});
     tasks->addSeparator();
     add(tasks, {MainAction::ImportTasks, MainAction::ExportTasks});
     tasks->addSeparator();
     add(tasks, {MainAction::RemoveTasks});
 
-    QMenu *settings = bar->addMenu(QStringLiteral("&Settings"));
+    QMenu *settings = bar->addMenu(tr("&Settings"));
     add(settings, {MainAction::FitImageInPreview, MainAction::LoadExifThumbnails});
     settings->addSeparator();
     add(settings,
@@ -127,13 +127,25 @@ void MainWindow::createMenus()
     add(settings, {MainAction::RememberTaskSettings, MainAction::MultipleTaskSelection});
     settings->addSeparator();
     add(settings, {MainAction::RestoreDefaultSettings});
+    settings->addSeparator();
+    QMenu *language = settings->addMenu(tr("&Language"));
+    language->setObjectName(QStringLiteral("languageMenu"));
+    language->addActions(m_actions.languageActions());
+    language->addSeparator();
+    // The windows take their texts when they are built: a new language
+    // shows from the next start on, and the menu says so.
+    language->addAction(tr("Takes effect when Zephrane starts again"))->setEnabled(false);
+    for (QAction *a : m_actions.languageActions())
+        connect(a, &QAction::triggered, this, [this] {
+            statusBar()->showMessage(tr("The language changes when Zephrane starts again."), 10000);
+        });
 
-    QMenu *view = bar->addMenu(QStringLiteral("&View"));
+    QMenu *view = bar->addMenu(tr("&View"));
     add(view, {MainAction::ListView, MainAction::ThumbnailView});
     view->addSeparator();
     add(view, {MainAction::ShowLog});
 
-    QMenu *help = bar->addMenu(QStringLiteral("&Help"));
+    QMenu *help = bar->addMenu(tr("&Help"));
     add(help, {MainAction::Help});
     help->addSeparator();
     add(help, {MainAction::CheckForUpdateOnStartup});
@@ -154,7 +166,7 @@ void MainWindow::createMenus()
     // the metadata kinds.
     m_taskMenu = new QMenu(this);
     for (const TaskKindInfo &info : taskCatalogue()) {
-        QString text = QString::fromUtf8(info.menuItem);
+        QString text = taskText(info.menuItem);
         // The effects open their dialog too.
         if (info.adder == TaskAdder::EffectsDialog)
             text += QStringLiteral("...");
@@ -331,7 +343,7 @@ void MainWindow::addTaskOfKind(TaskKind kind)
 {
     const TaskKindInfo &info = taskKindInfo(kind);
     if (info.adder == TaskAdder::AtOnce)
-        m_tasks.addTaskRow(QString::fromLatin1(info.keyword), QString::fromUtf8(info.fixedCaption));
+        m_tasks.addTaskRow(QString::fromLatin1(info.keyword), taskText(info.fixedCaption));
     else
         openTaskDialog(kind);
 }

@@ -41,8 +41,8 @@ void MainWindow::startUpdateCheck()
     auto *check = new UpdateCheck(site, this);
     connect(check, &UpdateCheck::updateAvailable, this, [this, site](const QString &version) {
         const Prompts::Button answer =
-            m_prompts->messageBox(this, QStringLiteral("Update"), updateQuestionText(version),
-                                  Prompts::Icon::Information, Prompts::Button::Yes | Prompts::Button::No);
+            m_prompts->messageBox(this, tr("Update"), updateQuestionText(version), Prompts::Icon::Information,
+                                  Prompts::Button::Yes | Prompts::Button::No);
         if (answer == Prompts::Button::Yes)
             openWithDesktop(*m_prompts, this, site.toString());
     });

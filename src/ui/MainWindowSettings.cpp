@@ -95,43 +95,43 @@ int MainWindow::logSplitterTop() const
 
 void MainWindow::applySettings(const AppSettings &s)
 {
-    if (s.List)
+    if (s.showImageList)
         m_imagePane->showList();
     else
         m_imagePane->showThumbnails();
     m_actions.showOptions(s);
-    m_logPane->setVisible(s.Log);
+    m_logPane->setVisible(s.showLog);
 
     setWindowState(windowState() & ~Qt::WindowMaximized);
-    const int height = s.Height.value_or(m_initialSize.height());
-    const int width = s.Width.value_or(m_initialSize.width());
+    const int height = s.height.value_or(m_initialSize.height());
+    const int width = s.width.value_or(m_initialSize.width());
     setOuterSize(frameGeometry().width(), height);
     setOuterSize(width, height);
     if (QLayout *l = layout())
         l->activate();
-    if (s.Height || s.Width || (s.Left && s.Top)) {
-        placeOnScreen(s.Left, s.Top);
-        if (isVisible() && !s.Maximized && frameGeometry().size() == geometry().size()) {
-            m_pendingPlacement = PendingPlacement{QSize(width, height), s.Left, s.Top};
+    if (s.height || s.width || (s.left && s.top)) {
+        placeOnScreen(s.left, s.top);
+        if (isVisible() && !s.maximized && frameGeometry().size() == geometry().size()) {
+            m_pendingPlacement = PendingPlacement{QSize(width, height), s.left, s.top};
             waitForFrame(40);
         }
     }
-    setTaskPaneWidth(s.TaskWidth.value_or(frameGeometry().width() / 4));
+    setTaskPaneWidth(s.taskPaneWidth.value_or(frameGeometry().width() / 4));
     // LogHeight places the splitter above the log pane; the log pane keeps
     // its own height, which is not stored.
-    if (s.Maximized)
+    if (s.maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
 
-    m_imagePane->setUseExifThumbnails(s.LoadEXIFThumbnails);
+    m_imagePane->setUseExifThumbnails(s.loadExifThumbnails);
 
     const int listWidth = m_imagePane->listView()->width();
-    const std::optional<int> widths[] = {s.Col0Width, s.Col1Width, s.Col2Width, s.Col3Width};
+    const std::optional<int> widths[] = {s.column0Width, s.column1Width, s.column2Width, s.column3Width};
     const int fractions[] = {3, 7, 6, 3};
     for (int i = 0; i < 4; ++i)
         m_imagePane->listView()->header()->resizeSection(i, widths[i].value_or(listWidth / fractions[i]));
 
     // The watermark font is stored in neither file: it stays as it is.
-    m_controller->setLastOutputFolder(s.OutputFolder);
+    m_controller->setLastOutputFolder(s.outputFolder);
     const WatermarkFont font = m_taskSettings.watermarkFont;
     m_taskSettings = s.tasks;
     m_taskSettings.watermarkFont = font;
@@ -141,21 +141,21 @@ AppSettings MainWindow::collectSettings() const
 {
     AppSettings s;
     m_actions.storeOptions(s);
-    s.List = !m_imagePane->thumbnailsShown();
-    s.Maximized = isMaximized();
-    if (!s.Maximized) {
-        s.Height = frameGeometry().height();
-        s.Width = frameGeometry().width();
-        s.Left = frameGeometry().x();
-        s.Top = frameGeometry().y();
+    s.showImageList = !m_imagePane->thumbnailsShown();
+    s.maximized = isMaximized();
+    if (!s.maximized) {
+        s.height = frameGeometry().height();
+        s.width = frameGeometry().width();
+        s.left = frameGeometry().x();
+        s.top = frameGeometry().y();
     }
-    s.TaskWidth = taskPaneWidth();
-    s.LogHeight = logSplitterTop();
-    s.Col0Width = m_imagePane->listView()->header()->sectionSize(0);
-    s.Col1Width = m_imagePane->listView()->header()->sectionSize(1);
-    s.Col2Width = m_imagePane->listView()->header()->sectionSize(2);
-    s.Col3Width = m_imagePane->listView()->header()->sectionSize(3);
-    s.OutputFolder = m_controller->lastOutputFolder();
+    s.taskPaneWidth = taskPaneWidth();
+    s.logPaneHeight = logSplitterTop();
+    s.column0Width = m_imagePane->listView()->header()->sectionSize(0);
+    s.column1Width = m_imagePane->listView()->header()->sectionSize(1);
+    s.column2Width = m_imagePane->listView()->header()->sectionSize(2);
+    s.column3Width = m_imagePane->listView()->header()->sectionSize(3);
+    s.outputFolder = m_controller->lastOutputFolder();
     s.tasks = m_taskSettings;
     return s;
 }

@@ -16,7 +16,7 @@ PreviewDialog::PreviewDialog(PreviewSource &source, TaskSettings settings, TaskK
       m_source(source), m_recipe{std::move(settings), ticked, fitOption, background, autoOrient}
 {
     setModal(true);
-    setWindowTitle(QStringLiteral("Preview"));
+    setWindowTitle(tr("Preview"));
     setMinimumSize(100, 100);
     resize(792, 573);
     m_imageView = new ZoomImageView(this);
@@ -42,7 +42,7 @@ void PreviewDialog::showEvent(QShowEvent *event)
 void PreviewDialog::renderCurrentImage()
 {
     // The title names the image shown, which changes as the user steps.
-    setWindowTitle(QStringLiteral("Preview - %1").arg(QFileInfo(m_source.currentImagePath()).fileName()));
+    setWindowTitle(tr("Preview - %1").arg(QFileInfo(m_source.currentImagePath()).fileName()));
     PreviewRenderingDialog loading(*m_imageView, m_source.currentImagePath(), m_recipe, this);
     loading.exec();
 }

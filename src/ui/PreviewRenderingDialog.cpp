@@ -18,9 +18,9 @@ PreviewRenderingDialog::PreviewRenderingDialog(ZoomImageView &target, QString pa
       m_path(std::move(path)), m_recipe(std::move(recipe))
 {
     setModal(true);
-    setWindowTitle(QStringLiteral("Loading..."));
+    setWindowTitle(tr("Loading..."));
     setFixedSize(326, 52);
-    m_messageLabel = new QLabel(QStringLiteral("Loading image..."), this);
+    m_messageLabel = new QLabel(tr("Loading image..."), this);
     m_messageLabel->setAlignment(Qt::AlignCenter);
     m_messageLabel->setFrameShape(QFrame::StyledPanel);
     auto *layout = new QVBoxLayout(this);
@@ -78,8 +78,7 @@ void PreviewRenderingDialog::renderingFinished()
     if (result.error.isEmpty())
         m_target.setImage(result.image);
     else
-        m_target.setMessage(
-            QStringLiteral("%1 cannot be shown.\n\n%2").arg(QFileInfo(m_path).fileName(), result.error));
+        m_target.setMessage(tr("%1 cannot be shown.\n\n%2").arg(QFileInfo(m_path).fileName(), result.error));
     m_done = true;
     accept();
 }

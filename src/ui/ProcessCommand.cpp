@@ -28,19 +28,19 @@ void MainController::processImages()
     }
     if (m_parts.tasks.count() == 0)
         m_parts.pickTasks();
-    const QString warning = QStringLiteral("Warning");
+    const QString warning = tr("Warning");
     if (m_parts.tasks.count() == 0) {
-        m_parts.prompts.messageBox(m_owner, warning, QStringLiteral("Please add at least one task."),
+        m_parts.prompts.messageBox(m_owner, warning, tr("Please add at least one task."),
                                    Prompts::Icon::Warning, Prompts::Button::Ok);
         return;
     }
     if (m_parts.tasks.countCheckedTasks() == 0) {
-        m_parts.prompts.messageBox(m_owner, warning, QStringLiteral("Please select at least one task."),
+        m_parts.prompts.messageBox(m_owner, warning, tr("Please select at least one task."),
                                    Prompts::Icon::Warning, Prompts::Button::Ok);
         return;
     }
-    const QString folder = m_parts.prompts.chooseFolder(
-        m_owner, QStringLiteral("Please specify output directory."), m_lastOutputFolder);
+    const QString folder =
+        m_parts.prompts.chooseFolder(m_owner, tr("Please specify output directory."), m_lastOutputFolder);
     if (folder.isEmpty())
         return;
     // Found out now, not by every image failing on its own.

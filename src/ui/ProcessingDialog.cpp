@@ -252,7 +252,7 @@ void ProcessingDialog::runFinished(const QString &outputFolder)
     QMetaObject::invokeMethod(
         this,
         [this, outputFolder] {
-            m_log.addLink(QStringLiteral("Output folder: ") + QDir::toNativeSeparators(outputFolder),
+            m_log.addLink(tr("Output folder: ") + QDir::toNativeSeparators(outputFolder),
                           QUrl::fromLocalFile(outputFolder).toString());
         },
         Qt::QueuedConnection);
@@ -282,9 +282,9 @@ OverwriteAnswer ProcessingDialog::askOverwriteOnUiThread(const QString &outputNa
 {
     // The time the question is open does not count as elapsed.
     m_elapsedTimer->stop();
-    const QString text = QStringLiteral("File \"%1\" %2").arg(outputName, m_alreadyExistsText);
+    const QString text = tr("File \"%1\" %2").arg(outputName, m_alreadyExistsText);
     const Prompts::Button pressed = m_prompts.messageBox(
-        this, QStringLiteral("Warning"), text, Prompts::Icon::Warning,
+        this, tr("Warning"), text, Prompts::Icon::Warning,
         Prompts::Button::Yes | Prompts::Button::No | Prompts::Button::Cancel | Prompts::Button::YesToAll);
     m_elapsedTimer->start();
     switch (pressed) {

@@ -33,8 +33,7 @@ void MainController::newProject()
 
 void MainController::openProject()
 {
-    const QStringList chosen =
-        m_parts.prompts.openFiles(m_owner, projectDialog(QStringLiteral("Open")), false);
+    const QStringList chosen = m_parts.prompts.openFiles(m_owner, projectDialog(tr("Open")), false);
     if (chosen.isEmpty() || !QFileInfo::exists(chosen.first()))
         return;
     QStringList lines;
@@ -49,7 +48,7 @@ void MainController::openProject()
 
 void MainController::saveProjectAs()
 {
-    const QString path = m_parts.prompts.saveFile(m_owner, projectDialog(QStringLiteral("Save As")), true);
+    const QString path = m_parts.prompts.saveFile(m_owner, projectDialog(tr("Save As")), true);
     if (path.isEmpty())
         return;
     m_pendingPaths = m_parts.images.fullPaths();
@@ -65,11 +64,11 @@ void MainController::exportTasks()
 {
     const QString title = QStringLiteral("Zephrane");
     if (m_parts.tasks.count() == 0) {
-        m_parts.prompts.messageBox(m_owner, title, QStringLiteral("Please add at least one task."),
+        m_parts.prompts.messageBox(m_owner, title, tr("Please add at least one task."),
                                    Prompts::Icon::Warning, Prompts::Button::Ok);
         return;
     }
-    const QString path = m_parts.prompts.saveFile(m_owner, taskDialog(QStringLiteral("Export")), true);
+    const QString path = m_parts.prompts.saveFile(m_owner, taskDialog(tr("Export")), true);
     if (path.isEmpty())
         return;
     try {
@@ -78,14 +77,13 @@ void MainController::exportTasks()
         showFileError(e.message());
         return;
     }
-    m_parts.prompts.messageBox(m_owner, title, QStringLiteral("Tasks have been saved."),
-                               Prompts::Icon::Information, Prompts::Button::Ok);
+    m_parts.prompts.messageBox(m_owner, title, tr("Tasks have been saved."), Prompts::Icon::Information,
+                               Prompts::Button::Ok);
 }
 
 void MainController::importTasks()
 {
-    const QStringList chosen =
-        m_parts.prompts.openFiles(m_owner, taskDialog(QStringLiteral("Import")), false);
+    const QStringList chosen = m_parts.prompts.openFiles(m_owner, taskDialog(tr("Import")), false);
     if (chosen.isEmpty())
         return;
     importTasksFrom(chosen.first());

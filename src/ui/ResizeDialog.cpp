@@ -25,8 +25,8 @@ struct PercentPreset {
     int percent;
 };
 constexpr PercentPreset kPercentPresets[] = {
-    {"10%", 10},   {"25%", 25},   {"50% (Half size)", 50},     {"75%", 75},
-    {"100%", 100}, {"150%", 150}, {"200% (Double size)", 200},
+    {"10%", 10},   {"25%", 25},   {QT_TRANSLATE_NOOP("ResizeDialog", "50% (Half size)"), 50},     {"75%", 75},
+    {"100%", 100}, {"150%", 150}, {QT_TRANSLATE_NOOP("ResizeDialog", "200% (Double size)"), 200},
 };
 
 struct SizePreset {
@@ -42,13 +42,10 @@ constexpr SizePreset kSizePresets[] = {
     {"1920 x 1080", 1920, 1080},
 };
 
-const QString kInches = QStringLiteral("inches");
-const QString kCm = QStringLiteral("cm");
-
 }  // namespace
 
 ResizeDialog::ResizeDialog(TaskSettings &settings, TaskListModel &tasks, Prompts &prompts, QWidget *owner)
-    : TaskDialog(QStringLiteral("Resize"), prompts, owner), m_settings(settings), m_tasks(tasks)
+    : TaskDialog(tr("Resize"), prompts, owner), m_settings(settings), m_tasks(tasks)
 {
     setObjectName(QStringLiteral("resizeDialog"));
     buildResizeTab();
@@ -59,13 +56,13 @@ ResizeDialog::ResizeDialog(TaskSettings &settings, TaskListModel &tasks, Prompts
 
 void ResizeDialog::buildResizeTab()
 {
-    QWidget *page = addPage(QStringLiteral("resizePage"), QStringLiteral("Resize"));
+    QWidget *page = addPage(QStringLiteral("resizePage"), tr("Resize"));
 
-    m_percentRadio = new QRadioButton(QStringLiteral("Resize by percentage"), page);
+    m_percentRadio = new QRadioButton(tr("Resize by percentage"), page);
     m_percentRadio->setObjectName(QStringLiteral("percentRadio"));
-    m_pixelsRadio = new QRadioButton(QStringLiteral("Resize by pixels"), page);
+    m_pixelsRadio = new QRadioButton(tr("Resize by pixels"), page);
     m_pixelsRadio->setObjectName(QStringLiteral("pixelsRadio"));
-    m_printSizeRadio = new QRadioButton(QStringLiteral("Resize by inches / cm"), page);
+    m_printSizeRadio = new QRadioButton(tr("Resize by inches / cm"), page);
     m_printSizeRadio->setObjectName(QStringLiteral("printSizeRadio"));
     m_longEdgeRadio = new QRadioButton(translated(Texts::ResizeByLongEdge), page);
     m_longEdgeRadio->setObjectName(QStringLiteral("longEdgeRadio"));
@@ -78,38 +75,35 @@ void ResizeDialog::buildResizeTab()
         });
     }
 
-    m_percentLabel =
-        namedWidget<QLabel>(QStringLiteral("percentLabel"), QStringLiteral("Percentage (%):"), page);
+    m_percentLabel = namedWidget<QLabel>(QStringLiteral("percentLabel"), tr("Percentage (%):"), page);
     m_percentField =
         numericField(QStringLiteral("percentEdit"), QStringLiteral("percentField"), 1, 1000, true, page);
-    m_percentPresetButton = new QPushButton(QStringLiteral("Percent..."), page);
+    m_percentPresetButton = new QPushButton(tr("Percent..."), page);
     m_percentPresetButton->setObjectName(QStringLiteral("percentPresetButton"));
     m_percentPresetButton->setAutoDefault(false);
 
-    m_widthLabel =
-        namedWidget<QLabel>(QStringLiteral("widthLabel"), QStringLiteral("Width (in pixels):"), page);
+    m_widthLabel = namedWidget<QLabel>(QStringLiteral("widthLabel"), tr("Width (in pixels):"), page);
     m_widthField =
         numericField(QStringLiteral("widthEdit"), QStringLiteral("widthField"), 1, 9999, true, page);
-    m_heightLabel =
-        namedWidget<QLabel>(QStringLiteral("heightLabel"), QStringLiteral("Height (in pixels):"), page);
+    m_heightLabel = namedWidget<QLabel>(QStringLiteral("heightLabel"), tr("Height (in pixels):"), page);
     m_heightField =
         numericField(QStringLiteral("heightEdit"), QStringLiteral("heightField"), 1, 9999, true, page);
-    m_sizePresetButton = new QPushButton(QStringLiteral("Size..."), page);
+    m_sizePresetButton = new QPushButton(tr("Size..."), page);
     m_sizePresetButton->setObjectName(QStringLiteral("sizePresetButton"));
     m_sizePresetButton->setAutoDefault(false);
 
     m_printWidthLabel =
-        namedWidget<QLabel>(QStringLiteral("printWidthLabel"), QStringLiteral("Width (in inches):"), page);
+        namedWidget<QLabel>(QStringLiteral("printWidthLabel"), tr("Width (in inches):"), page);
     m_printWidthField = numericField(QStringLiteral("printWidthEdit"), QStringLiteral("printWidthField"), 1,
                                      9999, true, page);
     m_unitCombo = new QComboBox(page);
     m_unitCombo->setObjectName(QStringLiteral("unitCombo"));
-    m_unitCombo->addItems({kInches, kCm});
+    m_unitCombo->addItems({tr("inches"), tr("cm")});
     m_printHeightLabel =
-        namedWidget<QLabel>(QStringLiteral("printHeightLabel"), QStringLiteral("Height (in inches):"), page);
+        namedWidget<QLabel>(QStringLiteral("printHeightLabel"), tr("Height (in inches):"), page);
     m_printHeightField = numericField(QStringLiteral("printHeightEdit"), QStringLiteral("printHeightField"),
                                       1, 9999, true, page);
-    m_dpiLabel = namedWidget<QLabel>(QStringLiteral("dpiLabel"), QStringLiteral("DPI"), page);
+    m_dpiLabel = namedWidget<QLabel>(QStringLiteral("dpiLabel"), tr("DPI"), page);
     m_dpiField = numericField(QStringLiteral("dpiEdit"), QStringLiteral("dpiField"), 1, 9999, true, page);
     m_longEdgeLabel =
         namedWidget<QLabel>(QStringLiteral("longEdgeLabel"), translated(Texts::LongEdgePixels), page);
@@ -124,8 +118,7 @@ void ResizeDialog::buildResizeTab()
     m_percentMenu->setObjectName(QStringLiteral("percentMenu"));
     for (const PercentPreset &p : kPercentPresets) {
         const int percent = p.percent;
-        m_percentMenu->addAction(QString::fromLatin1(p.text), this,
-                                 [this, percent] { m_percentField->setValue(percent); });
+        m_percentMenu->addAction(tr(p.text), this, [this, percent] { m_percentField->setValue(percent); });
     }
     m_percentPresetButton->setMenu(m_percentMenu);
     m_sizeMenu = new QMenu(m_sizePresetButton);
@@ -179,16 +172,15 @@ void ResizeDialog::buildResizeTab()
 
 void ResizeDialog::buildSettingsTab()
 {
-    QWidget *page = addPage(QStringLiteral("settingsPage"), QStringLiteral("Settings"));
+    QWidget *page = addPage(QStringLiteral("settingsPage"), tr("Settings"));
     m_filterCombo = new QComboBox(page);
     m_filterCombo->setObjectName(QStringLiteral("filterCombo"));
     m_filterCombo->addItems(resizeFilterNames());
-    m_keepAspectCheck = new QCheckBox(QStringLiteral("Preserve aspect ratio"), page);
+    m_keepAspectCheck = new QCheckBox(tr("Preserve aspect ratio"), page);
     m_keepAspectCheck->setObjectName(QStringLiteral("keepAspectCheck"));
 
     auto *grid = new QGridLayout(page);
-    auto *filterLabel =
-        namedWidget<QLabel>(QStringLiteral("filterLabel"), QStringLiteral("Apply filter:"), page);
+    auto *filterLabel = namedWidget<QLabel>(QStringLiteral("filterLabel"), tr("Apply filter:"), page);
     filterLabel->setBuddy(m_filterCombo);
     grid->addWidget(filterLabel, 0, 0);
     grid->addWidget(m_filterCombo, 0, 1);
@@ -199,23 +191,23 @@ void ResizeDialog::buildSettingsTab()
 
 void ResizeDialog::showSettings()
 {
-    const TResize &r = m_settings.resize;
-    m_percentField->setValue(r.Percent);
-    m_widthField->setValue(r.WidthPixels);
-    m_heightField->setValue(r.HeightPixels);
-    m_printWidthField->setValue(r.WidthInches);
-    m_printHeightField->setValue(r.HeightInches);
-    m_dpiField->setValue(r.DPI);
-    m_filterCombo->setCurrentIndex(r.Filter);
-    m_keepAspectCheck->setChecked(r.Proportions);
-    m_unitCombo->setCurrentIndex(r.IsInInches ? 0 : 1);
-    m_longEdgeField->setValue(r.LongEdge);
-    m_shrinkOnlyCheck->setChecked(r.ShrinkOnly);
+    const ResizeSettings &r = m_settings.resize;
+    m_percentField->setValue(r.percent);
+    m_widthField->setValue(r.widthPixels);
+    m_heightField->setValue(r.heightPixels);
+    m_printWidthField->setValue(r.widthInches);
+    m_printHeightField->setValue(r.heightInches);
+    m_dpiField->setValue(r.dpi);
+    m_filterCombo->setCurrentIndex(r.filter);
+    m_keepAspectCheck->setChecked(r.keepProportions);
+    m_unitCombo->setCurrentIndex(r.inInches ? 0 : 1);
+    m_longEdgeField->setValue(r.longEdge);
+    m_shrinkOnlyCheck->setChecked(r.shrinkOnly);
 
     // A mode never chosen shows the first mode.
-    QRadioButton *mode = r.ResizeType == 2   ? m_pixelsRadio
-                         : r.ResizeType == 3 ? m_printSizeRadio
-                         : r.ResizeType == 4 ? m_longEdgeRadio
+    QRadioButton *mode = r.resizeType == 2   ? m_pixelsRadio
+                         : r.resizeType == 3 ? m_printSizeRadio
+                         : r.resizeType == 4 ? m_longEdgeRadio
                                              : m_percentRadio;
     mode->setChecked(true);
     updateModeGroups();
@@ -239,30 +231,28 @@ void ResizeDialog::updateModeGroups()
 void ResizeDialog::updateUnitLabels()
 {
     const bool inches = m_unitCombo->currentIndex() == 0;
-    m_printWidthLabel->setText(inches ? QStringLiteral("Width (in inches)")
-                                      : QStringLiteral("Width (in cm)"));
-    m_printHeightLabel->setText(inches ? QStringLiteral("Height (in inches)")
-                                       : QStringLiteral("Height (in cm)"));
+    m_printWidthLabel->setText(inches ? tr("Width (in inches)") : tr("Width (in cm)"));
+    m_printHeightLabel->setText(inches ? tr("Height (in inches)") : tr("Height (in cm)"));
 }
 
 bool ResizeDialog::confirm()
 {
-    TResize &r = m_settings.resize;
-    r.ResizeType = m_percentRadio->isChecked()     ? 1
+    ResizeSettings &r = m_settings.resize;
+    r.resizeType = m_percentRadio->isChecked()     ? 1
                    : m_pixelsRadio->isChecked()    ? 2
                    : m_printSizeRadio->isChecked() ? 3
                                                    : 4;
-    r.Percent = m_percentField->value();
-    r.WidthPixels = m_widthField->value();
-    r.HeightPixels = m_heightField->value();
-    r.WidthInches = m_printWidthField->value();
-    r.HeightInches = m_printHeightField->value();
-    r.DPI = m_dpiField->value();
-    r.Filter = comboIndexOr(m_filterCombo, r.Filter);
-    r.Proportions = m_keepAspectCheck->isChecked();
-    r.IsInInches = m_unitCombo->currentIndex() == 0;
-    r.LongEdge = m_longEdgeField->value();
-    r.ShrinkOnly = m_shrinkOnlyCheck->isChecked();
+    r.percent = m_percentField->value();
+    r.widthPixels = m_widthField->value();
+    r.heightPixels = m_heightField->value();
+    r.widthInches = m_printWidthField->value();
+    r.heightInches = m_printHeightField->value();
+    r.dpi = m_dpiField->value();
+    r.filter = comboIndexOr(m_filterCombo, r.filter);
+    r.keepProportions = m_keepAspectCheck->isChecked();
+    r.inInches = m_unitCombo->currentIndex() == 0;
+    r.longEdge = m_longEdgeField->value();
+    r.shrinkOnly = m_shrinkOnlyCheck->isChecked();
     m_tasks.addTaskRow(taskKeyword(TaskKind::Resize), resizeCaption(r));
     return true;
 }

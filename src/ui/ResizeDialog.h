@@ -12,7 +12,7 @@ class QPushButton;
 class QRadioButton;
 
 // The resize dialog: the resize task's mode, sizes, filter and aspect ratio.
-// OK stores every field of TResize, whatever the mode, and replaces the
+// OK stores every field of ResizeSettings, whatever the mode, and replaces the
 // "resize" row.
 class ResizeDialog : public TaskDialog {
     Q_OBJECT

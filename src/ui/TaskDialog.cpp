@@ -39,12 +39,12 @@ TaskDialog::TaskDialog(const QString &caption, Prompts &prompts, QWidget *owner)
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("pages"));
 
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_ok = new QPushButton(tr("OK"), this);
     m_ok->setObjectName(QStringLiteral("okButton"));
     m_ok->setDefault(true);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel = new QPushButton(tr("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
-    m_help = new QPushButton(QStringLiteral("Help"), this);
+    m_help = new QPushButton(tr("Help"), this);
     m_help->setObjectName(QStringLiteral("helpButton"));
     connect(m_ok, &QPushButton::clicked, this, &TaskDialog::confirmAndClose);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);

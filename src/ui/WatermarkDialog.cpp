@@ -20,7 +20,6 @@
 #include <QPushButton>
 
 namespace {
-const QString kNoImageOrText = QStringLiteral("Please specify watermark image or text.");
 
 QStringList positionTexts()
 {
@@ -39,7 +38,7 @@ QString WatermarkDialog::imageFilter()
 
 WatermarkDialog::WatermarkDialog(TaskSettings &settings, TaskListModel &tasks, Prompts &prompts,
                                  QWidget *owner)
-    : TaskDialog(QStringLiteral("Watermark"), prompts, owner), m_settings(settings), m_tasks(tasks),
+    : TaskDialog(tr("Watermark"), prompts, owner), m_settings(settings), m_tasks(tasks),
       m_font(settings.watermarkFont)
 {
     setObjectName(QStringLiteral("watermarkDialog"));
@@ -51,7 +50,7 @@ WatermarkDialog::WatermarkDialog(TaskSettings &settings, TaskListModel &tasks, P
 
 void WatermarkDialog::buildImageTab()
 {
-    QWidget *page = addPage(QStringLiteral("imagePage"), QStringLiteral("Image"));
+    QWidget *page = addPage(QStringLiteral("imagePage"), tr("Image"));
     m_imagePathEdit = new QLineEdit(page);
     m_imagePathEdit->setObjectName(QStringLiteral("imagePathEdit"));
     m_browseButton = new QPushButton(QStringLiteral("..."), page);
@@ -74,15 +73,15 @@ void WatermarkDialog::buildImageTab()
     imageRow->setSpacing(2);
     imageRow->addWidget(m_imagePathEdit, 1);
     imageRow->addWidget(m_browseButton);
-    grid->addWidget(buddyLabel(QStringLiteral("Watermark image:"), m_imagePathEdit, page), 0, 0);
+    grid->addWidget(buddyLabel(tr("Watermark image:"), m_imagePathEdit, page), 0, 0);
     grid->addLayout(imageRow, 0, 1, 1, 2);
-    grid->addWidget(buddyLabel(QStringLiteral("Position:"), m_imagePositionCombo, page), 1, 0);
+    grid->addWidget(buddyLabel(tr("Position:"), m_imagePositionCombo, page), 1, 0);
     grid->addWidget(m_imagePositionCombo, 1, 1);
-    grid->addWidget(buddyLabel(QStringLiteral("Opacity:"), m_opacityField->edit(), page), 2, 0);
+    grid->addWidget(buddyLabel(tr("Opacity:"), m_opacityField->edit(), page), 2, 0);
     grid->addWidget(m_opacityField, 2, 1);
-    grid->addWidget(buddyLabel(QStringLiteral("Margin X:"), m_imageMarginXField->edit(), page), 3, 0);
+    grid->addWidget(buddyLabel(tr("Margin X:"), m_imageMarginXField->edit(), page), 3, 0);
     grid->addWidget(m_imageMarginXField, 3, 1);
-    grid->addWidget(buddyLabel(QStringLiteral("Margin Y:"), m_imageMarginYField->edit(), page), 4, 0);
+    grid->addWidget(buddyLabel(tr("Margin Y:"), m_imageMarginYField->edit(), page), 4, 0);
     grid->addWidget(m_imageMarginYField, 4, 1);
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(5, 1);
@@ -90,15 +89,15 @@ void WatermarkDialog::buildImageTab()
 
 void WatermarkDialog::buildTextTab()
 {
-    QWidget *page = addPage(QStringLiteral("textPage"), QStringLiteral("Text"));
+    QWidget *page = addPage(QStringLiteral("textPage"), tr("Text"));
     m_textEdit = new QPlainTextEdit(page);
     m_textEdit->setObjectName(QStringLiteral("textEdit"));
     m_textEdit->setTabChangesFocus(true);
-    m_fontButton = new QPushButton(QStringLiteral("Font..."), page);
+    m_fontButton = new QPushButton(tr("Font..."), page);
     m_fontButton->setObjectName(QStringLiteral("fontButton"));
     m_fontButton->setAutoDefault(false);
     connect(m_fontButton, &QPushButton::clicked, this, &WatermarkDialog::chooseFont);
-    m_fileNameCheck = new QCheckBox(QStringLiteral("Use file name as text"), page);
+    m_fileNameCheck = new QCheckBox(tr("Use file name as text"), page);
     m_fileNameCheck->setObjectName(QStringLiteral("fileNameCheck"));
     m_textPositionCombo = new QComboBox(page);
     m_textPositionCombo->setObjectName(QStringLiteral("textPositionCombo"));
@@ -110,7 +109,7 @@ void WatermarkDialog::buildTextTab()
         numericField(QStringLiteral("textAngleEdit"), QStringLiteral("textAngleField"), 0, 360, true, page);
 
     auto *grid = new QGridLayout(page);
-    grid->addWidget(buddyLabel(QStringLiteral("Watermark text:"), m_textEdit, page), 0, 0, 1, 4);
+    grid->addWidget(buddyLabel(tr("Watermark text:"), m_textEdit, page), 0, 0, 1, 4);
     grid->addWidget(m_textEdit, 1, 0, 1, 4);
     auto *fontRow = new QHBoxLayout;
     fontRow->addWidget(m_fontButton);
@@ -121,13 +120,13 @@ void WatermarkDialog::buildTextTab()
     fontRow->addWidget(m_fileNameCheck);
     fontRow->addStretch(1);
     grid->addLayout(fontRow, 2, 0, 1, 4);
-    grid->addWidget(buddyLabel(QStringLiteral("Position:"), m_textPositionCombo, page), 3, 0);
+    grid->addWidget(buddyLabel(tr("Position:"), m_textPositionCombo, page), 3, 0);
     grid->addWidget(m_textPositionCombo, 3, 1);
-    grid->addWidget(buddyLabel(QStringLiteral("Angle:"), m_textAngleField->edit(), page), 3, 2);
+    grid->addWidget(buddyLabel(tr("Angle:"), m_textAngleField->edit(), page), 3, 2);
     grid->addWidget(m_textAngleField, 3, 3);
-    grid->addWidget(buddyLabel(QStringLiteral("Margin X:"), m_textMarginXField->edit(), page), 4, 0);
+    grid->addWidget(buddyLabel(tr("Margin X:"), m_textMarginXField->edit(), page), 4, 0);
     grid->addWidget(m_textMarginXField, 4, 1);
-    grid->addWidget(buddyLabel(QStringLiteral("Margin Y:"), m_textMarginYField->edit(), page), 5, 0);
+    grid->addWidget(buddyLabel(tr("Margin Y:"), m_textMarginYField->edit(), page), 5, 0);
     grid->addWidget(m_textMarginYField, 5, 1);
     grid->setRowStretch(1, 1);
 
@@ -146,24 +145,24 @@ void WatermarkDialog::showSettings()
     m_imagePositionCombo->addItems(positions);
     m_textPositionCombo->addItems(positions);
 
-    const TWatermark &w = m_settings.watermark;
-    m_fileNameCheck->setChecked(w.AsFilename);
-    m_imagePathEdit->setText(w.ImagePath);
-    m_imagePositionCombo->setCurrentIndex(w.ImagePosition);
-    m_opacityField->setValue(w.ImageOpacity);
-    m_imageMarginXField->setValue(w.ImageX);
-    m_imageMarginYField->setValue(w.ImageY);
-    m_textEdit->setPlainText(w.Text);
-    m_textPositionCombo->setCurrentIndex(w.TextPosition);
-    m_textMarginXField->setValue(w.TextX);
-    m_textMarginYField->setValue(w.TextY);
-    m_textAngleField->setValue(w.TextRotate);
+    const WatermarkSettings &w = m_settings.watermark;
+    m_fileNameCheck->setChecked(w.textIsFileName);
+    m_imagePathEdit->setText(w.imagePath);
+    m_imagePositionCombo->setCurrentIndex(w.imagePosition);
+    m_opacityField->setValue(w.imageOpacity);
+    m_imageMarginXField->setValue(w.imageX);
+    m_imageMarginYField->setValue(w.imageY);
+    m_textEdit->setPlainText(w.text);
+    m_textPositionCombo->setCurrentIndex(w.textPosition);
+    m_textMarginXField->setValue(w.textX);
+    m_textMarginYField->setValue(w.textY);
+    m_textAngleField->setValue(w.textRotation);
 }
 
 void WatermarkDialog::browseImage()
 {
     Prompts::FileDialog dialog;
-    dialog.title = QStringLiteral("Open");
+    dialog.title = tr("Open");
     dialog.filter = imageFilter();
     const QStringList files = prompts().openFiles(this, dialog, false);
     if (!files.isEmpty())
@@ -180,24 +179,24 @@ void WatermarkDialog::chooseFont()
 
 bool WatermarkDialog::confirm()
 {
-    TWatermark &w = m_settings.watermark;
-    w.ImagePath = m_imagePathEdit->text();
-    w.ImagePosition = comboIndexOr(m_imagePositionCombo, w.ImagePosition);
-    w.ImageOpacity = m_opacityField->value();
-    w.ImageX = m_imageMarginXField->value();
-    w.ImageY = m_imageMarginYField->value();
-    w.Text = m_textEdit->toPlainText();
-    w.TextPosition = comboIndexOr(m_textPositionCombo, w.TextPosition);
-    w.TextX = m_textMarginXField->value();
-    w.TextY = m_textMarginYField->value();
-    w.TextRotate = m_textAngleField->value();
+    WatermarkSettings &w = m_settings.watermark;
+    w.imagePath = m_imagePathEdit->text();
+    w.imagePosition = comboIndexOr(m_imagePositionCombo, w.imagePosition);
+    w.imageOpacity = m_opacityField->value();
+    w.imageX = m_imageMarginXField->value();
+    w.imageY = m_imageMarginYField->value();
+    w.text = m_textEdit->toPlainText();
+    w.textPosition = comboIndexOr(m_textPositionCombo, w.textPosition);
+    w.textX = m_textMarginXField->value();
+    w.textY = m_textMarginYField->value();
+    w.textRotation = m_textAngleField->value();
     m_settings.watermarkFont = m_font;
-    w.AsFilename = m_fileNameCheck->isChecked();
+    w.textIsFileName = m_fileNameCheck->isChecked();
 
     const auto caption = watermarkCaption(w);
     if (!caption) {
-        prompts().messageBox(this, QStringLiteral("Warning"), kNoImageOrText, Prompts::Icon::Warning,
-                             Prompts::Button::Ok);
+        prompts().messageBox(this, tr("Warning"), tr("Please specify watermark image or text."),
+                             Prompts::Icon::Warning, Prompts::Button::Ok);
         return false;
     }
     m_tasks.addTaskRow(taskKeyword(TaskKind::Watermark), *caption);

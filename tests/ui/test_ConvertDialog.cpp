@@ -46,7 +46,7 @@ void TestConvertDialog::panelAndCaptionFollowTheFormat()
     QFETCH(int, format);
     QFETCH(QString, caption);
     TaskSettings s;
-    s.convert.Format = format;
+    s.convert.format = format;
     TaskListModel tasks;
     ConvertDialog d(s, tasks, prompts, nullptr);
     d.show();
@@ -55,13 +55,13 @@ void TestConvertDialog::panelAndCaptionFollowTheFormat()
     clickButton(&d, "okButton");
     QCOMPARE(captionOf(tasks, "convert"), caption);
     QCOMPARE(rowsOf(tasks, "convert"), 1);
-    QCOMPARE(s.convert.Format, format);
+    QCOMPARE(s.convert.format, format);
 }
 
 void TestConvertDialog::switchingFormatKeepsTheOtherOptions()
 {
     TaskSettings s;
-    s.convert.JpegQuality = 70;
+    s.convert.jpegQuality = 70;
     TaskListModel tasks;
     ConvertDialog d(s, tasks, prompts, nullptr);
     d.show();
@@ -73,8 +73,8 @@ void TestConvertDialog::switchingFormatKeepsTheOtherOptions()
     QCOMPARE(field(&d, "qualityField")->value(), 70);
     format->setCurrentIndex(1);
     clickButton(&d, "okButton");
-    QCOMPARE(s.convert.Format, 1);
-    QCOMPARE(s.convert.JpegQuality, 70);
+    QCOMPARE(s.convert.format, 1);
+    QCOMPARE(s.convert.jpegQuality, 70);
     QCOMPARE(captionOf(tasks, "convert"), QStringLiteral("Convert (PNG)"));
 }
 
@@ -94,35 +94,35 @@ void TestConvertDialog::fieldsClampOnLeave()
     typeAndLeave(field(&d, "smoothingField"), "");  // not a number: the previous value stays
     QCOMPARE(prompts.count(ScriptedPrompts::Kind::MessageBox), 1);
     clickButton(&d, "okButton");
-    QCOMPARE(s.convert.JpegQuality, 100);
-    QCOMPARE(s.convert.PNGCompression, 9);
-    QCOMPARE(s.convert.JpegSmooth, 0);
+    QCOMPARE(s.convert.jpegQuality, 100);
+    QCOMPARE(s.convert.pngCompression, 9);
+    QCOMPARE(s.convert.jpegSmoothing, 0);
 }
 
 void TestConvertDialog::storesAllFields()
 {
     TaskSettings s;
-    const TConvert chosen{3, 55, 4, false, true, 12, 2, 5, 3, true, 1, true, 7, 35, true, 2, 25, 9};
+    const ConvertSettings chosen{3, 55, 4, false, true, 12, 2, 5, 3, true, 1, true, 7, 35, true, 2, 25, 9};
     TaskListModel tasks;
     ConvertDialog d(s, tasks, prompts, nullptr);
-    child<QComboBox>(&d, "formatCombo")->setCurrentIndex(chosen.Format);
-    field(&d, "qualityField")->setValue(chosen.JpegQuality);
-    child<QComboBox>(&d, "colorSpaceCombo")->setCurrentIndex(chosen.JpegColorSpace);
-    child<QCheckBox>(&d, "optimizeCodingCheck")->setChecked(chosen.JpegHuffman);
-    child<QCheckBox>(&d, "progressiveCheck")->setChecked(chosen.JpegProgressive);
-    field(&d, "smoothingField")->setValue(chosen.JpegSmooth);
-    child<QComboBox>(&d, "dctCombo")->setCurrentIndex(chosen.JpegDTC);
-    child<QComboBox>(&d, "pngFilterCombo")->setCurrentIndex(chosen.PNGFilter);
-    field(&d, "pngCompressionField")->setValue(chosen.PNGCompression);
-    child<QCheckBox>(&d, "pngInterlacedCheck")->setChecked(chosen.PNGInterlaced);
-    child<QComboBox>(&d, "bmpCompressionCombo")->setCurrentIndex(chosen.BMPCompression);
-    child<QCheckBox>(&d, "gifInterlacedCheck")->setChecked(chosen.GIFInterlaced);
-    child<QComboBox>(&d, "tiffCompressionCombo")->setCurrentIndex(chosen.TIFFCompression);
-    field(&d, "webpQualityField")->setValue(chosen.WebPQuality);
-    child<QCheckBox>(&d, "webpLosslessCheck")->setChecked(chosen.WebPLossless);
-    field(&d, "webpEffortField")->setValue(chosen.WebPEffort);
-    field(&d, "avifQualityField")->setValue(chosen.AVIFQuality);
-    field(&d, "avifSpeedField")->setValue(chosen.AVIFSpeed);
+    child<QComboBox>(&d, "formatCombo")->setCurrentIndex(chosen.format);
+    field(&d, "qualityField")->setValue(chosen.jpegQuality);
+    child<QComboBox>(&d, "colorSpaceCombo")->setCurrentIndex(chosen.jpegColorSpace);
+    child<QCheckBox>(&d, "optimizeCodingCheck")->setChecked(chosen.jpegOptimizeHuffman);
+    child<QCheckBox>(&d, "progressiveCheck")->setChecked(chosen.jpegProgressive);
+    field(&d, "smoothingField")->setValue(chosen.jpegSmoothing);
+    child<QComboBox>(&d, "dctCombo")->setCurrentIndex(chosen.jpegDctMethod);
+    child<QComboBox>(&d, "pngFilterCombo")->setCurrentIndex(chosen.pngFilter);
+    field(&d, "pngCompressionField")->setValue(chosen.pngCompression);
+    child<QCheckBox>(&d, "pngInterlacedCheck")->setChecked(chosen.pngInterlaced);
+    child<QComboBox>(&d, "bmpCompressionCombo")->setCurrentIndex(chosen.bmpCompression);
+    child<QCheckBox>(&d, "gifInterlacedCheck")->setChecked(chosen.gifInterlaced);
+    child<QComboBox>(&d, "tiffCompressionCombo")->setCurrentIndex(chosen.tiffCompression);
+    field(&d, "webpQualityField")->setValue(chosen.webpQuality);
+    child<QCheckBox>(&d, "webpLosslessCheck")->setChecked(chosen.webpLossless);
+    field(&d, "webpEffortField")->setValue(chosen.webpEffort);
+    field(&d, "avifQualityField")->setValue(chosen.avifQuality);
+    field(&d, "avifSpeedField")->setValue(chosen.avifSpeed);
     clickButton(&d, "okButton");
     QCOMPARE(s.convert, chosen);
     QCOMPARE(captionOf(tasks, "convert"), QStringLiteral("Convert (GIF)"));

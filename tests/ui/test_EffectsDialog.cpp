@@ -87,7 +87,7 @@ void TestEffectsDialog::captionsOfUnchangedDefaults()
 void TestEffectsDialog::onlyTheShownTabIsStored()
 {
     TaskSettings s;
-    s.effects.Filter = 3;
+    s.effects.filter = 3;
     TaskListModel tasks;
     EffectsDialog d(s, tasks, prompts, nullptr, TaskKind::Crop);
     // Hidden tabs' controls change, but only the crop corners are stored.
@@ -99,12 +99,12 @@ void TestEffectsDialog::onlyTheShownTabIsStored()
     field(&d, "cropX2Field")->setValue(300);
     field(&d, "cropY2Field")->setValue(400);
     clickButton(&d, "okButton");
-    TEffects expected;
-    expected.Filter = 3;
-    expected.CropX1 = 10;
-    expected.CropY1 = 20;
-    expected.CropX2 = 300;
-    expected.CropY2 = 400;
+    EffectsSettings expected;
+    expected.filter = 3;
+    expected.cropX1 = 10;
+    expected.cropY1 = 20;
+    expected.cropX2 = 300;
+    expected.cropY2 = 400;
     QCOMPARE(s.effects, expected);
     QCOMPARE(tasks.count(), 1);
     QCOMPARE(captionOf(tasks, "crop"), QStringLiteral("Effects: Crop (10, 20, 300, 400)"));
@@ -117,22 +117,22 @@ void TestEffectsDialog::onlyTheShownTabIsStored()
 void TestEffectsDialog::saturationFieldsAreApart()
 {
     TaskSettings s;
-    s.effects.Saturation = 5;
-    s.effects.Saturation2 = 300;
+    s.effects.colorizeSaturation = 5;
+    s.effects.adjustSaturation = 300;
     TaskListModel tasks;
     EffectsDialog adjustment(s, tasks, prompts, nullptr, TaskKind::Adjustment);
     QCOMPARE(field(&adjustment, "adjustSaturationField")->value(), 300);
     QCOMPARE(field(&adjustment, "saturationField")->value(), 5);
     field(&adjustment, "adjustSaturationField")->setValue(400);
     clickButton(&adjustment, "okButton");
-    QCOMPARE(s.effects.Saturation2, 400);
-    QCOMPARE(s.effects.Saturation, 5);
+    QCOMPARE(s.effects.adjustSaturation, 400);
+    QCOMPARE(s.effects.colorizeSaturation, 5);
 
     EffectsDialog colorize(s, tasks, prompts, nullptr, TaskKind::Colorize);
     field(&colorize, "saturationField")->setValue(7);
     clickButton(&colorize, "okButton");
-    QCOMPARE(s.effects.Saturation, 7);
-    QCOMPARE(s.effects.Saturation2, 400);
+    QCOMPARE(s.effects.colorizeSaturation, 7);
+    QCOMPARE(s.effects.adjustSaturation, 400);
 }
 
 void TestEffectsDialog::negativeBrightnessByArrows()
@@ -146,7 +146,7 @@ void TestEffectsDialog::negativeBrightnessByArrows()
     QCOMPARE(brightness->edit()->text(), QStringLiteral("-20"));
     clickButton(&d, "okButton");
     QVERIFY(captionOf(tasks, "adjustment").startsWith("Effects: Adjustment (B:-20, C:0, S:0"));
-    QCOMPARE(s.effects.Brightness, -20);
+    QCOMPARE(s.effects.adjustBrightness, -20);
 }
 
 void TestEffectsDialog::leaveHandlersClamp()
@@ -165,7 +165,7 @@ void TestEffectsDialog::leaveHandlersClamp()
     typeAndLeave(field(&d, "hueField"), "400");
     QCOMPARE(field(&d, "hueField")->edit()->text(), QStringLiteral("400"));
     clickButton(&d, "okButton");
-    QCOMPARE(s.effects.Hue, 0);
+    QCOMPARE(s.effects.colorizeHue, 0);
     QCOMPARE(captionOf(tasks, "colorize"), QStringLiteral("Effects: Colorize (H:0, S:0, L:1)"));
 }
 
@@ -184,13 +184,13 @@ void TestEffectsDialog::rotateChoice()
     };
     for (const auto &c : cases) {
         TaskSettings s;
-        s.effects.Rotate = c.preset;
+        s.effects.rotation = c.preset;
         TaskListModel tasks;
         EffectsDialog d(s, tasks, prompts, nullptr, TaskKind::Rotate);
         if (c.click)
             child<QRadioButton>(&d, c.click)->setChecked(true);
         clickButton(&d, "okButton");
-        QCOMPARE(s.effects.Rotate, c.stored);
+        QCOMPARE(s.effects.rotation, c.stored);
         QCOMPARE(captionOf(tasks, "rotate"), QString::fromLatin1(c.caption));
     }
 }

@@ -205,15 +205,15 @@ private slots:
             bool AppSettings::*field;
         };
         const Option options[] = {
-            {MainAction::ListView, &AppSettings::List},
-            {MainAction::ShowLog, &AppSettings::Log},
-            {MainAction::FitImageInPreview, &AppSettings::FitImageinFullPreview},
-            {MainAction::LoadExifThumbnails, &AppSettings::LoadEXIFThumbnails},
-            {MainAction::KeepImageTimestamps, &AppSettings::KeepImageTimestamps},
-            {MainAction::PreserveFolderStructure, &AppSettings::PreserveFolderStructure},
-            {MainAction::RememberTaskSettings, &AppSettings::RememberTaskSettings},
-            {MainAction::MultipleTaskSelection, &AppSettings::MultipleTaskSelection},
-            {MainAction::CheckForUpdateOnStartup, &AppSettings::CheckforUpdateonStartup},
+            {MainAction::ListView, &AppSettings::showImageList},
+            {MainAction::ShowLog, &AppSettings::showLog},
+            {MainAction::FitImageInPreview, &AppSettings::fitImageInFullPreview},
+            {MainAction::LoadExifThumbnails, &AppSettings::loadExifThumbnails},
+            {MainAction::KeepImageTimestamps, &AppSettings::keepImageTimestamps},
+            {MainAction::PreserveFolderStructure, &AppSettings::preserveFolderStructure},
+            {MainAction::RememberTaskSettings, &AppSettings::rememberTaskSettings},
+            {MainAction::MultipleTaskSelection, &AppSettings::multipleTaskSelection},
+            {MainAction::CheckForUpdateOnStartup, &AppSettings::checkForUpdateOnStartup},
         };
         const AppSettings defaults;
         for (const Option &o : options)
@@ -348,7 +348,7 @@ private slots:
         QTRY_COMPARE(w.imageList().count(), 2);
         QCOMPARE(w.taskList().count(), 1);
         QCOMPARE(w.taskList().taskRow(0).keyword, QStringLiteral("sepia"));
-        QCOMPARE(w.taskSettings().rename.Name, QStringLiteral("Trip_"));
+        QCOMPARE(w.taskSettings().rename.pattern, QStringLiteral("Trip_"));
         QTest::qWait(200);
         QCOMPARE(w.updateChecks, 0);
     }
@@ -361,18 +361,18 @@ private slots:
             QVERIFY(w->close());
         }
         const AppSettings first = readSettingsFile();
-        QVERIFY(first.Width && first.Height);
+        QVERIFY(first.width && first.height);
         {
             auto w = openWindow();
-            QCOMPARE(w->frameGeometry().width(), *first.Width);
+            QCOMPARE(w->frameGeometry().width(), *first.width);
             w->showMaximized();
             QTRY_VERIFY(w->isMaximized());
             QVERIFY(w->close());
         }
         const AppSettings second = readSettingsFile();
-        QVERIFY(second.Maximized);
-        QCOMPARE(second.Width, first.Width);
-        QCOMPARE(second.Height, first.Height);
+        QVERIFY(second.maximized);
+        QCOMPARE(second.width, first.width);
+        QCOMPARE(second.height, first.height);
         auto w = openWindow();
         QVERIFY(w->isMaximized());
     }
@@ -398,8 +398,8 @@ private slots:
             w->action(MainAction::ShowLog)->trigger();
             w->action(MainAction::KeepImageTimestamps)->trigger();
             w->action(MainAction::RememberTaskSettings)->trigger();
-            w->taskSettings().resize.Percent = 25;
-            w->taskSettings().effects.Contrast2 = 7;  // a value the file may hold: 0 to 10
+            w->taskSettings().resize.percent = 25;
+            w->taskSettings().effects.contrastAmount = 7;  // a value the file may hold: 0 to 10
             w->imagePane()->listView()->header()->resizeSection(2, 77);
             QVERIFY(w->close());
         }
@@ -407,8 +407,8 @@ private slots:
         QVERIFY(w->imagePane()->thumbnailsShown() && w->action(MainAction::ThumbnailView)->isChecked());
         QVERIFY(!w->action(MainAction::ShowLog)->isChecked() && !w->logPane()->isVisible());
         QVERIFY(!w->action(MainAction::KeepImageTimestamps)->isChecked());
-        QCOMPARE(w->taskSettings().resize.Percent, 25);
-        QCOMPARE(w->taskSettings().effects.Contrast2, 7);
+        QCOMPARE(w->taskSettings().resize.percent, 25);
+        QCOMPARE(w->taskSettings().effects.contrastAmount, 7);
         QCOMPARE(w->imagePane()->listView()->header()->sectionSize(2), 77);
     }
 
@@ -421,12 +421,12 @@ private slots:
         auto w = openWindow();
         w->action(MainAction::KeepImageTimestamps)->trigger();
         w->imagePane()->showThumbnails();
-        w->taskSettings().effects.Contrast2 = 40;
+        w->taskSettings().effects.contrastAmount = 40;
         w->resize(500, 400);
         w->action(MainAction::RestoreDefaultSettings)->trigger();
         QVERIFY(w->action(MainAction::KeepImageTimestamps)->isChecked());
         QVERIFY(!w->imagePane()->thumbnailsShown());
-        QCOMPARE(w->taskSettings().effects.Contrast2, 0);
+        QCOMPARE(w->taskSettings().effects.contrastAmount, 0);
         QCOMPARE(w->frameGeometry().size(), w->initialSize());
         QCOMPARE(w->taskPaneWidth(), w->initialSize().width() / 4);
         QVERIFY(!QFile::exists(settingsFilePath()));

@@ -84,7 +84,7 @@ private slots:
         ListSource source;
         source.paths << makeImage(QStringLiteral("wide.png"), 60, 20);
         TaskSettings settings;
-        settings.effects.Rotate = 0;
+        settings.effects.rotation = 0;
         PreviewDialog preview(source, settings, {TaskKind::Rotate, TaskKind::Grayscale}, false, Qt::white,
                               nullptr);
         preview.show();

@@ -74,7 +74,7 @@ private slots:
         }
         job.ticked = {TaskKind::Resize, TaskKind::Grayscale};
         job.checkedTaskCount = 2;
-        job.settings.resize.ResizeType = 1;
+        job.settings.resize.resizeType = 1;
         job.outputFolder = dir.path() + "/realout";
         QDir().mkpath(job.outputFolder);
         LogModel log;

@@ -43,8 +43,8 @@ void TestRenameDialog::captionAndStoredFields()
     child<QCheckBox>(&d, "prefixCheck")->setChecked(prefix);
     clickButton(&d, "okButton");
     QCOMPARE(captionOf(tasks, "rename"), caption);
-    QCOMPARE(s.rename.Name, name);
-    QCOMPARE(s.rename.Prefix, prefix);
+    QCOMPARE(s.rename.pattern, name);
+    QCOMPARE(s.rename.asPrefix, prefix);
 }
 
 void TestRenameDialog::extensionPresets_data()
@@ -64,13 +64,13 @@ void TestRenameDialog::extensionPresets()
     QFETCH(QString, checked);
     QFETCH(int, stored);
     TaskSettings s;
-    s.rename.Extension = extension;
+    s.rename.extensionCase = extension;
     TaskListModel tasks;
     ScriptedPrompts prompts;
     RenameDialog d(s, tasks, prompts, nullptr);
     QVERIFY(child<QRadioButton>(&d, checked)->isChecked());
     clickButton(&d, "okButton");
-    QCOMPARE(s.rename.Extension, stored);
+    QCOMPARE(s.rename.extensionCase, stored);
 }
 
 void TestRenameDialog::cancelChangesNothing()

@@ -50,7 +50,7 @@ void TestResizeDialog::presetsModeAndEnabledGroup()
     QFETCH(QString, checked);
     QFETCH(QStringList, enabled);
     TaskSettings s;
-    s.resize.ResizeType = type;
+    s.resize.resizeType = type;
     TaskListModel tasks;
     ResizeDialog d(s, tasks, prompts, nullptr);
     QVERIFY(child<QRadioButton>(&d, checked)->isChecked());
@@ -84,8 +84,8 @@ void TestResizeDialog::defaultsShowTheFirstStart()
 void TestResizeDialog::centimetresRelabelAndStayCentimetres()
 {
     TaskSettings s;
-    s.resize.ResizeType = 3;
-    s.resize.IsInInches = false;
+    s.resize.resizeType = 3;
+    s.resize.inInches = false;
     TaskListModel tasks;
     ResizeDialog d(s, tasks, prompts, nullptr);
     QCOMPARE(child<QComboBox>(&d, "unitCombo")->currentText(), QStringLiteral("cm"));
@@ -93,7 +93,7 @@ void TestResizeDialog::centimetresRelabelAndStayCentimetres()
     QCOMPARE(child<QLabel>(&d, "printHeightLabel")->text(), QStringLiteral("Height (in cm)"));
     clickButton(&d, "okButton");
     QCOMPARE(captionOf(tasks, "resize"), QStringLiteral("Resize (6x4 cm)"));
-    QVERIFY(!s.resize.IsInInches);
+    QVERIFY(!s.resize.inInches);
 
     // Back to inches: the labels follow the unit box.
     ResizeDialog again(s, tasks, prompts, nullptr);
@@ -114,8 +114,8 @@ void TestResizeDialog::leaveThenOkGivesClampedCaption()
     QCOMPARE(field(&d, "widthField")->edit()->text(), QStringLiteral("1"));
     clickButton(&d, "okButton");
     QCOMPARE(captionOf(tasks, "resize"), QStringLiteral("Resize (1000%)"));
-    QCOMPARE(s.resize.Percent, 1000);
-    QCOMPARE(s.resize.WidthPixels, 1);
+    QCOMPARE(s.resize.percent, 1000);
+    QCOMPARE(s.resize.widthPixels, 1);
     QCOMPARE(d.result(), int(QDialog::Accepted));
 }
 
@@ -134,7 +134,7 @@ void TestResizeDialog::okStoresEveryFieldWhateverTheMode()
     child<QComboBox>(&d, "filterCombo")->setCurrentIndex(10);
     child<QCheckBox>(&d, "keepAspectCheck")->setChecked(false);
     clickButton(&d, "okButton");
-    const TResize expected{2, 25, 800, 600, 10, 8, 72, 10, false, true};
+    const ResizeSettings expected{2, 25, 800, 600, 10, 8, 72, 10, false, true};
     QCOMPARE(s.resize, expected);
     QCOMPARE(captionOf(tasks, "resize"), QStringLiteral("Resize (800x600)"));
 }

@@ -29,7 +29,7 @@ private slots:
         saveOnSessionEnd(&window, [&window] { window.saveSettingsSilently(); });
         std::raise(SIGTERM);
         QTRY_VERIFY(QFile::exists(settingsFilePath()));
-        QVERIFY(!readSettingsFile().KeepImageTimestamps);
+        QVERIFY(!readSettingsFile().keepImageTimestamps);
         QVERIFY(prompts.requests().isEmpty());  // nobody is asked anything
     }
 };

@@ -271,7 +271,7 @@ void TestTaskPickerDialog::everyDialogHelpsOverItselfAndCancelsCleanly()
     QFETCH(int, kind);
     QFETCH(int, closeBy);
     TaskSettings s;
-    s.watermark.Text = "t";
+    s.watermark.text = "t";
     const TaskSettings before = s;
     TaskListModel tasks;
     ScriptedPrompts prompts;

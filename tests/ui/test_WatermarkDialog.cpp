@@ -63,15 +63,15 @@ void TestWatermarkDialog::captionFromImageTextAndFileName()
     child<QCheckBox>(&d, "fileNameCheck")->setChecked(fileName);
     clickButton(&d, "okButton");
     QCOMPARE(captionOf(tasks, "watermark"), caption);
-    QCOMPARE(s.watermark.Text, text);
+    QCOMPARE(s.watermark.text, text);
     QCOMPARE(prompts.requests().size(), 0);
 }
 
 void TestWatermarkDialog::nothingToDrawWarnsStoresAndStaysOpen()
 {
     TaskSettings s;
-    s.watermark.ImagePath = "/old.png";
-    s.watermark.Text = "old";
+    s.watermark.imagePath = "/old.png";
+    s.watermark.text = "old";
     TaskListModel tasks;
     tasks.addTaskRow("watermark", "Watermark (Image, Text)");
     ScriptedPrompts prompts;
@@ -88,9 +88,9 @@ void TestWatermarkDialog::nothingToDrawWarnsStoresAndStaysOpen()
     QCOMPARE(warning.title, QStringLiteral("Warning"));
     QCOMPARE(warning.icon, Prompts::Icon::Warning);
     QCOMPARE(warning.owner, &d);
-    QVERIFY(s.watermark.ImagePath.isEmpty());
-    QVERIFY(s.watermark.Text.isEmpty());
-    QCOMPARE(s.watermark.ImageOpacity, 100);
+    QVERIFY(s.watermark.imagePath.isEmpty());
+    QVERIFY(s.watermark.text.isEmpty());
+    QCOMPARE(s.watermark.imageOpacity, 100);
     QCOMPARE(captionOf(tasks, "watermark"), QStringLiteral("Watermark (Image, Text)"));
     QCOMPARE(tasks.count(), 1);
 }
@@ -98,7 +98,7 @@ void TestWatermarkDialog::nothingToDrawWarnsStoresAndStaysOpen()
 void TestWatermarkDialog::presetsAndStoresEveryField()
 {
     TaskSettings s;
-    s.watermark = TWatermark{"/a b/w.png", 3, 128, 10, 20, "x\ny", 5, 30, 40, 90, true};
+    s.watermark = WatermarkSettings{"/a b/w.png", 3, 128, 10, 20, "x\ny", 5, 30, 40, 90, true};
     TaskListModel tasks;
     ScriptedPrompts prompts;
     WatermarkDialog d(s, tasks, prompts, nullptr);
@@ -107,7 +107,7 @@ void TestWatermarkDialog::presetsAndStoresEveryField()
     QCOMPARE(field(&d, "textAngleField")->value(), 90);
     QCOMPARE(field(&d, "textMarginYField")->value(), 40);
     QCOMPARE(child<QPlainTextEdit>(&d, "textEdit")->toPlainText(), QStringLiteral("x\ny"));
-    const TWatermark before = s.watermark;
+    const WatermarkSettings before = s.watermark;
     clickButton(&d, "okButton");
     QCOMPARE(s.watermark, before);
     QCOMPARE(captionOf(tasks, "watermark"), QStringLiteral("Watermark (Image, Text)"));
@@ -116,7 +116,7 @@ void TestWatermarkDialog::presetsAndStoresEveryField()
 void TestWatermarkDialog::opacityAndMarginsClampOnLeave()
 {
     TaskSettings s;
-    s.watermark.Text = "t";
+    s.watermark.text = "t";
     TaskListModel tasks;
     ScriptedPrompts prompts;
     WatermarkDialog d(s, tasks, prompts, nullptr);
@@ -126,15 +126,15 @@ void TestWatermarkDialog::opacityAndMarginsClampOnLeave()
     QCOMPARE(field(&d, "textAngleField")->edit()->text(), QStringLiteral("360"));
     typeAndLeave(field(&d, "textMarginYField"), "12345");  // no leave handler: OK keeps the last position
     clickButton(&d, "okButton");
-    QCOMPARE(s.watermark.ImageOpacity, 255);
-    QCOMPARE(s.watermark.TextRotate, 360);
-    QCOMPARE(s.watermark.TextY, 0);
+    QCOMPARE(s.watermark.imageOpacity, 255);
+    QCOMPARE(s.watermark.textRotation, 360);
+    QCOMPARE(s.watermark.textY, 0);
 }
 
 void TestWatermarkDialog::browseFillsThePathAndCancelKeepsIt()
 {
     TaskSettings s;
-    s.watermark.ImagePath = "/kept.png";
+    s.watermark.imagePath = "/kept.png";
     TaskListModel tasks;
     ScriptedPrompts prompts;
     prompts.answerOpenFiles({"/pictures/logo.png"});
@@ -156,13 +156,13 @@ void TestWatermarkDialog::browseFillsThePathAndCancelKeepsIt()
         filters.contains(QStringLiteral("Camera RAW (*.crw *.cr2 *.nef *.raw *.pef *.raf *.x3f *.bay *.orf "
                                         "*.srf *.mrw *.dcr *.sr2)")));
     QCOMPARE(filters.last(), QStringLiteral("JPEG XL (*.jxl)"));
-    QCOMPARE(s.watermark.ImagePath, QStringLiteral("/kept.png"));  // not before OK
+    QCOMPARE(s.watermark.imagePath, QStringLiteral("/kept.png"));  // not before OK
 }
 
 void TestWatermarkDialog::fontChoiceIsStoredOnlyOnOk()
 {
     TaskSettings s;
-    s.watermark.Text = "t";
+    s.watermark.text = "t";
     TaskListModel tasks;
     ScriptedPrompts prompts;
     QFont chosen("DejaVu Serif");
@@ -196,8 +196,8 @@ void TestWatermarkDialog::positionsComeFromTheTranslationFile()
     lng.close();
     setProgramFolderOverride(dir.path());
     TaskSettings s;
-    s.watermark.ImagePosition = 1;
-    s.watermark.Text = "t";
+    s.watermark.imagePosition = 1;
+    s.watermark.text = "t";
     TaskListModel tasks;
     ScriptedPrompts prompts;
     WatermarkDialog d(s, tasks, prompts, nullptr);
@@ -208,7 +208,7 @@ void TestWatermarkDialog::positionsComeFromTheTranslationFile()
     QCOMPARE(image->itemText(8), QStringLiteral("Bottom Right"));
     image->setCurrentIndex(0);
     clickButton(&d, "okButton");
-    QCOMPARE(s.watermark.ImagePosition, 0);
+    QCOMPARE(s.watermark.imagePosition, 0);
 }
 
 void TestWatermarkDialog::enterInTheTextBoxDoesNotPressOk()

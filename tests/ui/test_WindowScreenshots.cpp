@@ -97,10 +97,10 @@ private slots:
         OneImage source;
         source.path = writePhoto(dir.filePath("harbour.jpg"), 1200, 800);
         TaskSettings settings;
-        settings.resize.ResizeType = 1;
-        settings.watermark.Text = QStringLiteral("© Ann Example 2026");
-        settings.watermark.TextX = 16;
-        settings.watermark.TextY = 12;
+        settings.resize.resizeType = 1;
+        settings.watermark.text = QStringLiteral("© Ann Example 2026");
+        settings.watermark.textX = 16;
+        settings.watermark.textY = 12;
         PreviewDialog preview(source, settings, {TaskKind::Resize, TaskKind::Watermark}, true, Qt::white,
                               nullptr);
         preview.show();

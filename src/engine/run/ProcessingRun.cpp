@@ -15,6 +15,7 @@
 #include "support/FileCopy.h"
 #include "support/FileTimes.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -48,7 +49,7 @@ void ProcessingRun::execute()
     m_handledCount = 0;
     keepFreedMemoryDuringRun();
     m_host.runStarted(int(m_job.images.size()));
-    m_host.addLogLine(QStringLiteral("Process started..."), LogColor::Green);
+    m_host.addLogLine(QCoreApplication::translate("ProcessingRun", "Process started..."), LogColor::Green);
 
     if (usesCopyRoute(m_job))
         runCopyRoute();
@@ -57,7 +58,9 @@ void ProcessingRun::execute()
 
     const int count = int(m_job.images.size());
     if (m_handledCount < count)
-        m_host.addLogLine(QStringLiteral("Cancelled after %1 of %2 images.").arg(m_handledCount).arg(count),
+        m_host.addLogLine(QCoreApplication::translate("ProcessingRun", "Cancelled after %1 of %2 images.")
+                              .arg(m_handledCount)
+                              .arg(count),
                           LogColor::Red);
     const RunCounts counts{m_writtenCount, m_skippedCount, m_errorCount};
     m_host.addLogLine(runSummaryLine(counts, int(clock.elapsed() / 1000)),
@@ -71,7 +74,7 @@ void ProcessingRun::handleImage(int index, const std::function<Outcome()> &route
 {
     const RunImage &image = m_job.images[size_t(index)];
     m_host.setSourceLabel(m_job.texts.source + QLatin1Char(' ') + image.name);
-    const QString prefix = QStringLiteral("Processing ") + image.name;
+    const QString prefix = QCoreApplication::translate("ProcessingRun", "Processing %1").arg(image.name);
     m_detail.clear();
     m_report = ImageReport{};
     m_report.source = image.fullPath();
@@ -82,11 +85,13 @@ void ProcessingRun::handleImage(int index, const std::function<Outcome()> &route
         const Outcome outcome = route();
         if (outcome.written) {
             ++m_writtenCount;
-            m_host.addLogLine(prefix + QStringLiteral("... OK"), LogColor::Green);
+            m_host.addLogLine(prefix + QCoreApplication::translate("ProcessingRun", "... OK"),
+                              LogColor::Green);
         } else {
             ++m_skippedCount;
             m_report.status = ImageReport::Status::Skipped;
-            m_host.addLogLine(prefix + QStringLiteral("... Skipped"), LogColor::Green);
+            m_host.addLogLine(prefix + QCoreApplication::translate("ProcessingRun", "... Skipped"),
+                              LogColor::Green);
             if (!outcome.reason.isEmpty())
                 m_host.addLogLine(QStringLiteral("  ") + outcome.reason, LogColor::Black);
         }
@@ -99,7 +104,7 @@ void ProcessingRun::handleImage(int index, const std::function<Outcome()> &route
         m_report.status = ImageReport::Status::Error;
         m_report.reason = QString::fromStdString(e.what());
         m_report.bytesOut = 0;
-        m_host.addLogLine(prefix + QStringLiteral("... Error"), LogColor::Red);
+        m_host.addLogLine(prefix + QCoreApplication::translate("ProcessingRun", "... Error"), LogColor::Red);
         // The reason, as a detail line under the error.
         m_host.addLogLine(QStringLiteral("  ") + plainReason(m_report.reason), LogColor::Black);
     }
@@ -143,7 +148,7 @@ void ProcessingRun::runImageRoute()
     m_budget = std::make_unique<MemoryBudget>(m_job.memoryLimitBytes > 0 ? m_job.memoryLimitBytes
                                                                          : MemoryBudget::defaultBytes());
     m_watermarkPicture = QSize();
-    const QString picture = m_job.settings.watermark.ImagePath;
+    const QString picture = m_job.settings.watermark.imagePath;
     if (m_job.ticked.contains(TaskKind::Watermark) && !picture.isEmpty()) {
         if (const auto params = readImageParameters(picture))
             m_watermarkPicture = QSize(params->width, params->height);
@@ -228,11 +233,11 @@ MemoryBudget::Reservation ProcessingRun::reserveMemory(const RunImage &image) co
         // the two sizes plus the margins at most.
         const qint64 pw = m_watermarkPicture.width(), ph = m_watermarkPicture.height();
         requireRasterSize(pw, ph,
-                          QStringLiteral("The watermark picture %1").arg(m_job.settings.watermark.ImagePath));
-        const qint64 mx = std::max(m_job.settings.watermark.ImageX, 0);
-        const qint64 my = std::max(m_job.settings.watermark.ImageY, 0);
+                          QStringLiteral("The watermark picture %1").arg(m_job.settings.watermark.imagePath));
+        const qint64 mx = std::max(m_job.settings.watermark.imageX, 0);
+        const qint64 my = std::max(m_job.settings.watermark.imageY, 0);
         bytes += pw * ph * 4 + (std::max(w, pw) + mx) * (std::max(h, ph) + my) * 4;
-        what += QStringLiteral(" with the watermark picture %1").arg(m_job.settings.watermark.ImagePath);
+        what += QStringLiteral(" with the watermark picture %1").arg(m_job.settings.watermark.imagePath);
     }
     return m_budget->reserve(bytes, what);
 }
@@ -276,7 +281,7 @@ PreparedImage ProcessingRun::prepare(const RunImage &image, const OutputPlan &pl
         if (!prepared.hasEncoder)
             return prepared;
         try {
-            const int targetKB = m_job.settings.convert.TargetKB;
+            const int targetKB = m_job.settings.convert.targetKilobytes;
             const auto sized = targetKB > 0 && m_job.ticked.contains(TaskKind::Convert)
                                    ? qualityEncoderFor(extension, view.image(), view.params())
                                    : std::nullopt;
@@ -284,9 +289,11 @@ PreparedImage ProcessingRun::prepare(const RunImage &image, const OutputPlan &pl
                 const SizedEncoding result = encodeWithinSize(
                     qint64(targetKB) * 1000, encoderQualityFor(extension, view.params().encoder), *sized);
                 if (!result.fits)
-                    prepared.detail = QStringLiteral("Larger than %1 KB even at the lowest quality (%2 KB)")
-                                          .arg(targetKB)
-                                          .arg((result.bytes.size() + 999) / 1000);
+                    prepared.detail =
+                        QCoreApplication::translate("ProcessingRun",
+                                                    "Larger than %1 KB even at the lowest quality (%2 KB)")
+                            .arg(targetKB)
+                            .arg((result.bytes.size() + 999) / 1000);
                 prepared.file = result.bytes;
             } else {
                 prepared.file = encodeImage(extension, view.image(), view.params());
@@ -352,8 +359,8 @@ ProcessingRun::Outcome ProcessingRun::imageRoute(const RunImage &image, const Ou
     // A format without an encoder writes nothing and is no error.
     if (!prepared.hasEncoder) {
         m_report.reason = QStringLiteral("no encoder for the output format");
-        return Outcome::skipped(
-            QStringLiteral("This format cannot be written; tick Convert to write it in another."));
+        return Outcome::skipped(QCoreApplication::translate(
+            "ProcessingRun", "This format cannot be written; tick Convert to write it in another."));
     }
     if (!prepared.encodeError.isEmpty())
         throw ImageError(prepared.encodeError);

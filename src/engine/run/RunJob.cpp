@@ -3,6 +3,8 @@
 #include "collection/ImageRow.h"
 #include "model/TaskListModel.h"
 
+#include <QCoreApplication>
+
 RunJob makeRunJob(const std::vector<ImageRow> &images, const TaskListModel &tasks,
                   const TaskSettings &settings, const RunOptions &options)
 {
@@ -19,7 +21,8 @@ RunJob makeRunJob(const std::vector<ImageRow> &images, const TaskListModel &task
         if (taskKindFromKeyword(row.keyword))
             job.tickedCaptions << row.caption;
         else
-            job.tickedCaptions << QStringLiteral("Unknown task \"%1\": ignored").arg(row.keyword);
+            job.tickedCaptions
+                << QCoreApplication::translate("RunJob", "Unknown task \"%1\": ignored").arg(row.keyword);
     }
     job.checkedTaskCount = int(job.tickedCaptions.size());
     job.settings = settings;
@@ -35,15 +38,15 @@ RunJob makeRunJob(const std::vector<ImageRow> &images, const TaskListModel &task
 QList<LogLine> runHeaderLines(const RunJob &job)
 {
     QList<LogLine> lines{{QString(), LogColor::Black},
-                         {QStringLiteral("Output directory: "), LogColor::Green},
+                         {QCoreApplication::translate("RunJob", "Output directory: "), LogColor::Green},
                          {QStringLiteral("  ") + job.outputFolder, LogColor::Black},
-                         {QStringLiteral("Selected tasks: "), LogColor::Green}};
+                         {QCoreApplication::translate("RunJob", "Selected tasks: "), LogColor::Green}};
     for (const QString &caption : job.tickedCaptions)
         lines.append({QStringLiteral("  ") + caption, LogColor::Black});
-    lines.append({QStringLiteral("Settings: "), LogColor::Green});
+    lines.append({QCoreApplication::translate("RunJob", "Settings: "), LogColor::Green});
     if (job.keepTimestamps)
-        lines.append({QStringLiteral("  Keep image timestamps"), LogColor::Black});
+        lines.append({QCoreApplication::translate("RunJob", "  Keep image timestamps"), LogColor::Black});
     if (job.preserveFolders)
-        lines.append({QStringLiteral("  Preserve folder structure"), LogColor::Black});
+        lines.append({QCoreApplication::translate("RunJob", "  Preserve folder structure"), LogColor::Black});
     return lines;
 }

@@ -8,10 +8,10 @@
 namespace {
 // The rename settings with the tokens of Name filled in from the source.
 // Names are formed before the images load: the header is enough.
-TRename renameFor(const RunJob &job, const RunImage &image)
+RenameSettings renameFor(const RunJob &job, const RunImage &image)
 {
-    TRename rename = job.settings.rename;
-    if (!containsTextToken(rename.Name))
+    RenameSettings rename = job.settings.rename;
+    if (!containsTextToken(rename.pattern))
         return rename;
     ImageParams params = readImageParameters(image.fullPath()).value_or(ImageParams());
     if (job.autoOrient) {
@@ -19,7 +19,7 @@ TRename renameFor(const RunJob &job, const RunImage &image)
         params.width = size.width();
         params.height = size.height();
     }
-    rename.Name = expandTextTokens(rename.Name, textTokensFor(image.fullPath(), params), true);
+    rename.pattern = expandTextTokens(rename.pattern, textTokensFor(image.fullPath(), params), true);
     return rename;
 }
 }  // namespace
@@ -42,8 +42,8 @@ RunOutputPlan planRunOutput(const RunJob &job, int index)
     plan.name =
         renamed ? newBaseName(image.name, image.path, renameFor(job, image), position, rowCount) : image.name;
     if (!usesCopyRoute(job) && job.ticked.contains(TaskKind::Convert))
-        plan.name = withConvertExtension(plan.name, job.settings.convert.Format);
-    plan.name = withExtensionCase(plan.name, job.settings.rename.Extension);
+        plan.name = withConvertExtension(plan.name, job.settings.convert.format);
+    plan.name = withExtensionCase(plan.name, job.settings.rename.extensionCase);
     plan.target = outputPathFor(job.outputFolder, plan.relative, plan.name);
     return plan;
 }

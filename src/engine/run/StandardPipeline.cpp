@@ -10,7 +10,7 @@ void prepareSource(LoadedImage &image, const TaskSettings &settings, bool conver
 {
     if (autoOrient)
         turnLoadedImageUpright(image);
-    if (convertTicked && settings.convert.ToSRGB)
+    if (convertTicked && settings.convert.toSrgb)
         convertToSrgb(image.raster, image.params.metadata);
 }
 

@@ -6,21 +6,21 @@
 #include <cstdlib>
 #include <limits>
 
-std::optional<QSize> resizeTarget(const TResize &s, QSize fileSize)
+std::optional<QSize> resizeTarget(const ResizeSettings &s, QSize fileSize)
 {
-    switch (s.ResizeType) {
+    switch (s.resizeType) {
     case 1:
-        return QSize(int(qint64(fileSize.width()) * s.Percent / 100),
-                     int(qint64(fileSize.height()) * s.Percent / 100));
+        return QSize(int(qint64(fileSize.width()) * s.percent / 100),
+                     int(qint64(fileSize.height()) * s.percent / 100));
     case 2:
-        return QSize(s.WidthPixels, s.HeightPixels);
+        return QSize(s.widthPixels, s.heightPixels);
     case 3: {
-        const int perUnit = s.IsInInches ? 96 : 38;
-        return QSize(int(qint64(s.WidthInches) * perUnit), int(qint64(s.HeightInches) * perUnit));
+        const int perUnit = s.inInches ? 96 : 38;
+        return QSize(int(qint64(s.widthInches) * perUnit), int(qint64(s.heightInches) * perUnit));
     }
     case 4: {
         // The longer side becomes LongEdge; the other follows the aspect ratio.
-        const qint64 w = fileSize.width(), h = fileSize.height(), edge = s.LongEdge;
+        const qint64 w = fileSize.width(), h = fileSize.height(), edge = s.longEdge;
         if (w <= 0 || h <= 0 || edge <= 0)
             return std::nullopt;
         return w >= h ? QSize(int(edge), int(std::max<qint64>(1, h * edge / w)))
@@ -51,27 +51,27 @@ QSize resizedSize(QSize target, QSize current, QSize fileSize, bool proportions)
     return {fit(nw), fit(nh)};
 }
 
-std::optional<QSize> resizeResult(const TResize &settings, QSize current, QSize fileSize)
+std::optional<QSize> resizeResult(const ResizeSettings &settings, QSize current, QSize fileSize)
 {
     if (fileSize.width() <= 0 || fileSize.height() <= 0)
         fileSize = current;
     const std::optional<QSize> target = resizeTarget(settings, fileSize);
     if (!target)
         return std::nullopt;
-    const QSize size = resizedSize(*target, current, fileSize, settings.Proportions);
+    const QSize size = resizedSize(*target, current, fileSize, settings.keepProportions);
     if (size == current)
         return std::nullopt;
-    if (settings.ShrinkOnly && (size.width() > current.width() || size.height() > current.height()))
+    if (settings.shrinkOnly && (size.width() > current.width() || size.height() > current.height()))
         return std::nullopt;
     return size;
 }
 
-void resizeStep(Raster &image, const TResize &settings, QSize fileSize)
+void resizeStep(Raster &image, const ResizeSettings &settings, QSize fileSize)
 {
     if (image.isEmpty())
         return;
     const std::optional<QSize> size = resizeResult(settings, QSize(image.width, image.height), fileSize);
     if (!size)
         return;
-    image = resample(image, size->width(), size->height(), settings.Filter);
+    image = resample(image, size->width(), size->height(), settings.filter);
 }

@@ -11,7 +11,7 @@
 // stored size, pixels, whole inches (96 pixels each) or centimetres (38
 // pixels each), or the file's size scaled so its longer side is LongEdge.
 // Nothing for a ResizeType outside 1..4: such a stored value resizes nothing.
-std::optional<QSize> resizeTarget(const TResize &settings, QSize fileSize);
+std::optional<QSize> resizeTarget(const ResizeSettings &settings, QSize fileSize);
 
 // The size the image gets: with proportions, the longer side of the file
 // follows the target and the other is scaled from the current size (div);
@@ -23,9 +23,9 @@ QSize resizedSize(QSize target, QSize current, QSize fileSize, bool proportions)
 // The size the resize step gives an image of `current` size, or nothing when
 // it leaves the image as it is: no target, the same size, or with ShrinkOnly
 // a size that would be larger on either side.
-std::optional<QSize> resizeResult(const TResize &settings, QSize current, QSize fileSize);
+std::optional<QSize> resizeResult(const ResizeSettings &settings, QSize current, QSize fileSize);
 
 // The resize step. fileSize is the size stored in the source file; the
 // current raster size is used where the file gave none. Leaves the raster
 // untouched when the new size equals the current one.
-void resizeStep(Raster &image, const TResize &settings, QSize fileSize);
+void resizeStep(Raster &image, const ResizeSettings &settings, QSize fileSize);

@@ -193,7 +193,7 @@ std::pair<int, int> textBandRows(QPoint at, QSize block, int degrees, const QFon
 }
 }  // namespace
 
-WatermarkTextStage::WatermarkTextStage(QString text, WatermarkFont font, const TWatermark &settings)
+WatermarkTextStage::WatermarkTextStage(QString text, WatermarkFont font, const WatermarkSettings &settings)
     : m_text(std::move(text)), m_font(std::move(font)), m_settings(settings)
 {
 }
@@ -203,7 +203,7 @@ void WatermarkTextStage::start(const RowFormat &format)
     const QSize block = measureWatermarkText(m_text, m_font.font);
     m_at = watermarkTextPlacement(m_settings, QSize(format.width, format.height), block);
     std::tie(m_bandTop, m_bandBottom) =
-        textBandRows(m_at, block, m_settings.TextRotate, m_font.font, format.height);
+        textBandRows(m_at, block, m_settings.textRotation, m_font.font, format.height);
     m_band = Raster(format.width, m_bandBottom - m_bandTop, format.hasAlpha);
     m_y = 0;
     RowFormat out = format;
@@ -221,7 +221,7 @@ void WatermarkTextStage::row(uint8_t *rgba)
     std::memcpy(m_band.row(y - m_bandTop), rgba, m_band.stride());
     if (y + 1 < m_bandBottom)
         return;
-    drawWatermarkText(m_band, m_text, m_font, m_at - QPoint(0, m_bandTop), m_settings.TextRotate);
+    drawWatermarkText(m_band, m_text, m_font, m_at - QPoint(0, m_bandTop), m_settings.textRotation);
     for (int i = 0; i < m_band.height; ++i)
         next().row(m_band.row(i));
 }
@@ -231,8 +231,8 @@ void WatermarkTextStage::finish()
     next().finish();
 }
 
-WatermarkPictureStage::WatermarkPictureStage(const TWatermark &settings, QString text, WatermarkFont font,
-                                             const QColor &background)
+WatermarkPictureStage::WatermarkPictureStage(const WatermarkSettings &settings, QString text,
+                                             WatermarkFont font, const QColor &background)
     : m_settings(settings), m_text(std::move(text)), m_font(std::move(font)), m_background(background)
 {
 }
@@ -259,7 +259,7 @@ void WatermarkPictureStage::prepare(const RowFormat &format)
 {
     const QSize imageSize(format.width, format.height);
     // Read once, as the whole image's step reads it: its faults are the loader's.
-    Raster picture = m_picture.isEmpty() ? loadWatermarkPicture(m_settings.ImagePath) : std::move(m_picture);
+    Raster picture = m_picture.isEmpty() ? loadWatermarkPicture(m_settings.imagePath) : std::move(m_picture);
     Layer layer = watermarkPictureLayer(std::move(picture), m_settings, imageSize);
     m_picture = std::move(layer.image);
     m_opacity = std::clamp(layer.opacity, 0, 255);
@@ -282,9 +282,9 @@ void WatermarkPictureStage::prepare(const RowFormat &format)
         const QSize block = measureWatermarkText(m_text, m_font.font);
         const QPoint at = watermarkTextPlacement(m_settings, imageSize, block);
         std::tie(m_bandTop, m_bandBottom) =
-            textBandRows(at, block, m_settings.TextRotate, m_font.font, format.height);
+            textBandRows(at, block, m_settings.textRotation, m_font.font, format.height);
         m_band = Raster(format.width, m_bandBottom - m_bandTop, true);
-        drawWatermarkText(m_band, m_text, m_font, at - QPoint(0, m_bandTop), m_settings.TextRotate);
+        drawWatermarkText(m_band, m_text, m_font, at - QPoint(0, m_bandTop), m_settings.textRotation);
     }
     m_imageY = 0;
     m_canvasY = 0;

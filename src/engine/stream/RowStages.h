@@ -124,7 +124,7 @@ private:
 // the band goes on.
 class WatermarkTextStage : public RowStage {
 public:
-    WatermarkTextStage(QString text, WatermarkFont font, const TWatermark &settings);
+    WatermarkTextStage(QString text, WatermarkFont font, const WatermarkSettings &settings);
     void start(const RowFormat &format) override;
     void row(uint8_t *rgba) override;
     void finish() override;
@@ -132,7 +132,7 @@ public:
 private:
     QString m_text;
     WatermarkFont m_font;
-    TWatermark m_settings;
+    WatermarkSettings m_settings;
     QPoint m_at;
     int m_y = 0;
     int m_bandTop = 0, m_bandBottom = 0;  // rows [top, bottom) go through the band
@@ -148,7 +148,7 @@ private:
 class WatermarkPictureStage : public RowStage {
 public:
     // The picture is read (with the engine's loader) when the image starts.
-    WatermarkPictureStage(const TWatermark &settings, QString text, WatermarkFont font,
+    WatermarkPictureStage(const WatermarkSettings &settings, QString text, WatermarkFont font,
                           const QColor &background);
     void start(const RowFormat &format) override;
     void row(uint8_t *rgba) override;
@@ -161,7 +161,7 @@ private:
     void prepare(const RowFormat &format);
 
     Raster m_picture;
-    TWatermark m_settings;
+    WatermarkSettings m_settings;
     QString m_text;
     WatermarkFont m_font;
     QColor m_background;

@@ -194,7 +194,7 @@ std::unique_ptr<StreamedImage> StreamedImage::plan(const QString &path, const Ru
     }
     const bool convertTicked = ticked.contains(K::Convert);
     // A target size encodes again and again: that needs the picture.
-    if (convertTicked && job.settings.convert.TargetKB > 0)
+    if (convertTicked && job.settings.convert.targetKilobytes > 0)
         return nullptr;
     const QString outputExtension = QFileInfo(outputName).suffix();
     Output output;
@@ -215,7 +215,7 @@ std::unique_ptr<StreamedImage> StreamedImage::plan(const QString &path, const Ru
     const bool tiff = isCodec(sourceExtension, "TIFF");
     if (!jpeg && !tiff && !isCodec(sourceExtension, "PNG"))
         return nullptr;
-    const TWatermark &mark = job.settings.watermark;
+    const WatermarkSettings &mark = job.settings.watermark;
 
     std::unique_ptr<StreamedImage> image(new StreamedImage);
     try {
@@ -250,7 +250,7 @@ std::unique_ptr<StreamedImage> StreamedImage::plan(const QString &path, const Ru
     // Turning upright and a colour conversion work on the whole picture.
     if (job.autoOrient && params.exifOrientation >= 2 && params.exifOrientation <= 8)
         return nullptr;
-    if (convertTicked && job.settings.convert.ToSRGB && needsSrgbConversion(params.metadata.icc))
+    if (convertTicked && job.settings.convert.toSrgb && needsSrgbConversion(params.metadata.icc))
         return nullptr;
 
     // The tokens are the source's, taken before any step.
@@ -260,7 +260,7 @@ std::unique_ptr<StreamedImage> StreamedImage::plan(const QString &path, const Ru
     if (output == Output::Png && params.encoder.pngInterlaced)
         return nullptr;
     image->m_output = output;
-    const TEffects &e = job.settings.effects;
+    const EffectsSettings &e = job.settings.effects;
     auto add = [&](std::unique_ptr<RowStage> stage) { image->m_stages.push_back(std::move(stage)); };
     for (const TaskKind kind : pipelineOrder()) {
         if (!ticked.contains(kind))
@@ -285,28 +285,31 @@ std::unique_ptr<StreamedImage> StreamedImage::plan(const QString &path, const Ru
             add(std::make_unique<FlipHorizontalStage>());
             break;
         case K::Contrast:
-            add(std::make_unique<ContrastStage>(e.Contrast2));
+            add(std::make_unique<ContrastStage>(e.contrastAmount));
             break;
         case K::Colorize:
-            add(std::make_unique<PointStage>(colorizeRowMap(e.Hue, e.Saturation, e.Luminosity)));
+            add(std::make_unique<PointStage>(
+                colorizeRowMap(e.colorizeHue, e.colorizeSaturation, e.colorizeLuminosity)));
             break;
         case K::Adjustment:
-            add(std::make_unique<PointStage>(adjustmentRowMap(e.Brightness, e.Contrast, e.Saturation2)));
+            add(std::make_unique<PointStage>(
+                adjustmentRowMap(e.adjustBrightness, e.adjustContrast, e.adjustSaturation)));
             break;
         case K::Crop:
-            add(std::make_unique<CropStage>(e.CropX1, e.CropY1, e.CropX2, e.CropY2));
+            add(std::make_unique<CropStage>(e.cropX1, e.cropY1, e.cropX2, e.cropY2));
             break;
         case K::Filter:
-            add(std::make_unique<FilterStage>(e.Filter));
+            add(std::make_unique<FilterStage>(e.filter));
             break;
         case K::Round:
-            add(std::make_unique<RoundCornersStage>(e.RoundWidth, e.RoundHeight));
+            add(std::make_unique<RoundCornersStage>(e.cornerWidth, e.cornerHeight));
             break;
         case K::Watermark: {
-            const QString text = mark.AsFilename ? outputName : expandTextTokens(mark.Text, tokens, false);
+            const QString text =
+                mark.textIsFileName ? outputName : expandTextTokens(mark.text, tokens, false);
             if (watermarkPictureExists(mark)) {
                 // Read when the image starts, after the budget has room for it.
-                const auto picture = readImageParameters(mark.ImagePath);
+                const auto picture = readImageParameters(mark.imagePath);
                 if (!picture)
                     return nullptr;  // the whole-raster way reports it
                 image->m_watermarkPictureBytes = qint64(picture->width) * picture->height * 4;
@@ -314,7 +317,7 @@ std::unique_ptr<StreamedImage> StreamedImage::plan(const QString &path, const Ru
                                                             job.background));
                 break;
             }
-            if (!mark.ImagePath.isEmpty())
+            if (!mark.imagePath.isEmpty())
                 image->m_notes.append(missingWatermarkPictureNote(mark));
             if (!text.isEmpty())
                 add(std::make_unique<WatermarkTextStage>(text, job.settings.watermarkFont, mark));

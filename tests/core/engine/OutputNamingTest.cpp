@@ -17,18 +17,18 @@ TEST(OutputNaming, CounterWidthFollowsTheRowCount)
 
 TEST(OutputNaming, NewBaseNames)
 {
-    TRename r;  // "Image_", no prefix, extension unchanged
+    RenameSettings r;  // "Image_", no prefix, extension unchanged
     EXPECT_EQ(newBaseName("photo.jpg", "/p/Trip/", r, 6, 25), "Image_07.jpg");
-    r.Prefix = true;
+    r.asPrefix = true;
     EXPECT_EQ(newBaseName("photo.jpg", "/p/Trip/", r, 6, 25), "TripImage_07.jpg");
     EXPECT_EQ(newBaseName("photo.jpg", "/", r, 0, 1), "Image_1.jpg");  // root: empty folder name
-    r.Prefix = false;
-    r.Name = "  \t ";
+    r.asPrefix = false;
+    r.pattern = "  \t ";
     EXPECT_EQ(newBaseName("photo.jpg", "/p/", r, 3, 5), "photo.jpg");
-    r.Prefix = true;  // blank name with prefix still renames
+    r.asPrefix = true;  // blank name with prefix still renames
     EXPECT_EQ(newBaseName("photo.jpg", "/p/a/", r, 3, 5), "a  \t 4.jpg");
-    r = TRename();
-    r.Name = "../../etc/x";
+    r = RenameSettings();
+    r.pattern = "../../etc/x";
     EXPECT_EQ(newBaseName("photo", "/p/", r, 0, 1), ".._.._etc_x1");
 }
 
@@ -58,9 +58,9 @@ TEST(OutputNaming, FoldersStayInsideTheOutputFolder)
 
 TEST(OutputNaming, EncoderOptionsFromConvertSettings)
 {
-    TConvert c;
-    c.TIFFCompression = 3;
-    c.JpegColorSpace = 9;  // out of range: keeps the source's
+    ConvertSettings c;
+    c.tiffCompression = 3;
+    c.jpegColorSpace = 9;  // out of range: keeps the source's
     EncoderOptions source;
     source.jpegColorSpace = 1;
     const EncoderOptions o = encoderOptionsFrom(c, source);
@@ -68,7 +68,7 @@ TEST(OutputNaming, EncoderOptionsFromConvertSettings)
     EXPECT_TRUE(o.tiffG3TwoDimensional);
     EXPECT_EQ(o.jpegColorSpace, 1);
     EXPECT_EQ(o.jpegQuality, 90);
-    c.TIFFCompression = 7;
+    c.tiffCompression = 7;
     EXPECT_EQ(encoderOptionsFrom(c, source).tiffCompression, 32773);
     EXPECT_EQ(o.webpQuality, 80);
     EXPECT_FALSE(o.webpLossless);
@@ -76,9 +76,9 @@ TEST(OutputNaming, EncoderOptionsFromConvertSettings)
     EXPECT_EQ(o.avifQuality, 60);
     EXPECT_EQ(o.avifSpeed, 6);
     // Values from a hand-edited task file are kept inside their ranges.
-    c.WebPQuality = 140;
-    c.WebPEffort = -3;
-    c.AVIFSpeed = 11;
+    c.webpQuality = 140;
+    c.webpEffort = -3;
+    c.avifSpeed = 11;
     const EncoderOptions clamped = encoderOptionsFrom(c, source);
     EXPECT_EQ(clamped.webpQuality, 100);
     EXPECT_EQ(clamped.webpEffort, 0);

@@ -104,15 +104,15 @@ TEST(TargetSize, BisectionFindsTheHighestQualityThatFitsInEightEncodes)
 TEST(Resize, LongEdgeAndShrinkOnly)
 {
     const auto settings = [](int type, int longEdge, bool shrinkOnly) {
-        TResize r;
-        r.ResizeType = type;
-        r.LongEdge = longEdge;
-        r.Percent = 200;
-        r.ShrinkOnly = shrinkOnly;
+        ResizeSettings r;
+        r.resizeType = type;
+        r.longEdge = longEdge;
+        r.percent = 200;
+        r.shrinkOnly = shrinkOnly;
         return r;
     };
     struct Case {
-        TResize settings;
+        ResizeSettings settings;
         QSize image;
         std::optional<QSize> expected;
     } cases[] = {

@@ -44,9 +44,9 @@ TEST(Pipeline, EveryStepInTheFixedOrder)
 TEST(Pipeline, FixedOrderWhateverWasTicked)
 {
     TaskSettings settings;
-    settings.effects.Rotate = 0;
-    settings.effects.CropX1 = settings.effects.CropY1 = settings.effects.CropX2 = 0;
-    settings.effects.CropY2 = 1;
+    settings.effects.rotation = 0;
+    settings.effects.cropX1 = settings.effects.cropY1 = settings.effects.cropX2 = 0;
+    settings.effects.cropY2 = 1;
 
     // Crop after rotate: rotating 0 1 2 / 3 4 5 gives 3 0 / 4 1 / 5 2, whose
     // first column is 3, 4 (crop first would give 3, 0 in a row).
@@ -99,7 +99,7 @@ TEST(Pipeline, MetadataStepsOnlyInTheRun)
 TEST(Pipeline, ShadowThenTextKeepsTransparencyAndPictureFlattens)
 {
     TaskSettings settings;
-    settings.watermark.Text = QStringLiteral("x");
+    settings.watermark.text = QStringLiteral("x");
     WorkingView view;
     view.image() = solidRaster(10, 10, {50, 50, 50, 255});
     runPipeline(view, {settings, ticked({"shadow", "watermark"})});
@@ -112,7 +112,7 @@ TEST(Pipeline, ShadowThenTextKeepsTransparencyAndPictureFlattens)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("x");
     f.close();
-    settings.watermark.ImagePath = path;
+    settings.watermark.imagePath = path;
     view.image() = solidRaster(10, 10, {50, 50, 50, 255});
     runPipeline(view,
                 {settings, ticked({"shadow", "watermark"}), QString(), QColor(1, 2, 3), [](const QString &) {
@@ -133,8 +133,8 @@ TEST(Pipeline, PreviewAppliesTheColourStepsAndUsesTheGivenName)
     grayscaleStep(grey);
     EXPECT_EQ(view.image(), grey);
 
-    settings.watermark.AsFilename = true;
-    settings.watermark.TextPosition = 0;
+    settings.watermark.textIsFileName = true;
+    settings.watermark.textPosition = 0;
     const auto render = [&](const QString &name, bool preview) {
         WorkingView v;
         v.image() = solidRaster(150, 30, {0, 0, 0, 255});

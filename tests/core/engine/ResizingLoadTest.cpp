@@ -11,19 +11,19 @@
 #include <gtest/gtest.h>
 
 namespace {
-TResize resizeTo(int type, int a, int b = 0, int filter = 7)
+ResizeSettings resizeTo(int type, int a, int b = 0, int filter = 7)
 {
-    TResize r;
-    r.ResizeType = type;
-    r.Percent = a;
-    r.WidthPixels = a;
-    r.HeightPixels = b;
-    r.Filter = filter;
+    ResizeSettings r;
+    r.resizeType = type;
+    r.percent = a;
+    r.widthPixels = a;
+    r.heightPixels = b;
+    r.filter = filter;
     return r;
 }
 
 // Loading then resizing, the way the pipeline does without the shortcut.
-Raster loadThenResize(const QString &path, const TResize &settings)
+Raster loadThenResize(const QString &path, const ResizeSettings &settings)
 {
     LoadedImage loaded = loadImage(path);
     resizeStep(loaded.raster, settings, QSize(loaded.params.width, loaded.params.height));
@@ -71,7 +71,7 @@ TEST(LoadResizedJpeg, AtFullScaleEqualsLoadingThenResizing)
     const QString data = QStringLiteral(ZEPHRANE_TESTDATA "/jpeg/");
     const struct {
         const char *file;
-        TResize settings;
+        ResizeSettings settings;
     } cases[] = {
         {"testorig.jpg", resizeTo(1, 50)},
         {"hopper_gray.jpg", resizeTo(2, 50, 70)},
@@ -93,7 +93,7 @@ TEST(LoadResizedJpeg, ReducedScaleStaysWithinHalfALevelOnAverage)
 {
     QTemporaryDir dir;
     const QString photo = writePhoto(dir.path(), 800, 600);
-    const TResize quarter = resizeTo(1, 25);
+    const ResizeSettings quarter = resizeTo(1, 25);
     const auto reduced = loadResizedJpeg(photo, quarter, true);
     const auto full = loadResizedJpeg(photo, quarter, false);
     ASSERT_TRUE(reduced && full);

@@ -75,10 +75,10 @@ TEST_F(WatermarkTest, PictureIsPlacedAndFlattened)
 {
     WorkingView view;
     view.image() = solidRaster(800, 600, {0, 0, 255, 255});
-    TWatermark s;
-    s.ImagePath = picturePath;
-    s.ImagePosition = 8;
-    s.ImageX = s.ImageY = 16;
+    WatermarkSettings s;
+    s.imagePath = picturePath;
+    s.imagePosition = 8;
+    s.imageX = s.imageY = 16;
     applyWatermark(view, s, font, {}, face, loaderOf(solidRaster(100, 40, {255, 0, 0, 255})));
     EXPECT_EQ(loads, 1);
     EXPECT_EQ(view.layerCount(), 1);
@@ -103,11 +103,11 @@ TEST_F(WatermarkTest, LargePictureGrowsTheOutputEvenWhenInvisible)
          {Case{255, {255, 0, 0, 255}}, Case{128, {234, 104, 100, 255}}, Case{0, {212, 208, 200, 255}}}) {
         WorkingView view;
         view.image() = solidRaster(20, 10, {255, 255, 255, 255});
-        TWatermark s;
-        s.ImagePath = picturePath;
-        s.ImagePosition = 0;
-        s.ImageX = s.ImageY = 16;
-        s.ImageOpacity = c.opacity;
+        WatermarkSettings s;
+        s.imagePath = picturePath;
+        s.imagePosition = 0;
+        s.imageX = s.imageY = 16;
+        s.imageOpacity = c.opacity;
         applyWatermark(view, s, font, {}, face, loaderOf(solidRaster(30, 30, {255, 0, 0, 255})));
         const Raster &r = view.image();
         ASSERT_EQ(QSize(r.width, r.height), QSize(46, 46)) << c.opacity;
@@ -122,13 +122,13 @@ TEST_F(WatermarkTest, MissingPictureIsSkippedAndLoaderErrorsPropagate)
 {
     WorkingView view;
     view.image() = solidRaster(10, 10, {1, 2, 3, 0}, true);
-    TWatermark s;
-    s.ImagePath = dir.filePath("nothing-here.png");
+    WatermarkSettings s;
+    s.imagePath = dir.filePath("nothing-here.png");
     applyWatermark(view, s, font, {}, face, loaderOf({}));
     EXPECT_EQ(loads, 0);
     EXPECT_TRUE(view.image().hasAlpha) << "no flattening without a picture";
 
-    s.ImagePath = picturePath;
+    s.imagePath = picturePath;
     const PictureLoader failing = [](const QString &) -> Raster {
         throw ImageError(QStringLiteral("bad picture"));
     };
@@ -175,12 +175,12 @@ TEST_F(WatermarkTest, TextIsPlacedAndTurnedCounterClockwise)
     for (const Case &c : cases) {
         WorkingView view;
         view.image() = solidRaster(image.width(), image.height(), {0, 0, 0, 255});
-        TWatermark s;
-        s.Text = text;
-        s.TextPosition = c.position;
-        s.TextX = c.mx;
-        s.TextY = c.my;
-        s.TextRotate = c.rotate;
+        WatermarkSettings s;
+        s.text = text;
+        s.textPosition = c.position;
+        s.textX = c.mx;
+        s.textY = c.my;
+        s.textRotation = c.rotate;
         applyWatermark(view, s, font, {}, face);
         const QRect ink = inkBox(view.image());
         ASSERT_FALSE(ink.isEmpty()) << c.position;
@@ -196,10 +196,10 @@ TEST_F(WatermarkTest, FileNameReplacesTheText)
     const auto render = [&](const QString &text, bool asFilename) {
         WorkingView view;
         view.image() = solidRaster(160, 40, {0, 0, 0, 255});
-        TWatermark s;
-        s.Text = text;
-        s.AsFilename = asFilename;
-        s.TextPosition = 0;
+        WatermarkSettings s;
+        s.text = text;
+        s.textIsFileName = asFilename;
+        s.textPosition = 0;
         applyWatermark(view, s, font, QStringLiteral("Image_01.png"), face);
         return view.image();
     };
@@ -214,9 +214,9 @@ TEST_F(WatermarkTest, TextOnlyKeepsTransparency)
     view.image() = solidRaster(80, 40, {0, 0, 0, 255}, true);
     view.image().at(0, 0)[3] = 0;
     view.image().at(79, 39)[3] = 0;
-    TWatermark s;
-    s.Text = QStringLiteral("X");
-    s.TextPosition = 4;
+    WatermarkSettings s;
+    s.text = QStringLiteral("X");
+    s.textPosition = 4;
     applyWatermark(view, s, font, {}, face);
     EXPECT_EQ(view.layerCount(), 1);
     EXPECT_TRUE(view.image().hasAlpha);
@@ -229,11 +229,11 @@ TEST_F(WatermarkTest, TextWithPictureLiesOnTheImageAboveThePicture)
 {
     WorkingView view;
     view.image() = solidRaster(200, 100, {0, 0, 0, 255});
-    TWatermark s;
-    s.ImagePath = picturePath;
-    s.ImagePosition = 8;  // picture at (170, 70)..(199, 99)
-    s.Text = QStringLiteral("WWWWWW");
-    s.TextPosition = 8;
+    WatermarkSettings s;
+    s.imagePath = picturePath;
+    s.imagePosition = 8;  // picture at (170, 70)..(199, 99)
+    s.text = QStringLiteral("WWWWWW");
+    s.textPosition = 8;
     font.color = QColor(0, 255, 0);
     applyWatermark(view, s, font, {}, face, loaderOf(solidRaster(30, 30, {255, 0, 0, 255})));
     const Raster &r = view.image();
@@ -252,9 +252,9 @@ TEST_F(WatermarkTest, DrawsOnAWorkerThread)
     const auto render = [this] {
         WorkingView view;
         view.image() = solidRaster(120, 40, {0, 0, 0, 255});
-        TWatermark s;
-        s.Text = QStringLiteral("Thread");
-        s.TextPosition = 0;
+        WatermarkSettings s;
+        s.text = QStringLiteral("Thread");
+        s.textPosition = 0;
         applyWatermark(view, s, font, {}, face);
         return view.image();
     };

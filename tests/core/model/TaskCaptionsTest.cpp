@@ -5,32 +5,32 @@
 #include <gtest/gtest.h>
 
 namespace {
-TResize resize(int type, bool inches = true)
+ResizeSettings resize(int type, bool inches = true)
 {
-    TResize r;
-    r.ResizeType = type;
-    r.Percent = 1000;
-    r.WidthPixels = 1920;
-    r.HeightPixels = 1080;
-    r.WidthInches = 15;
-    r.HeightInches = 10;
-    r.IsInInches = inches;
+    ResizeSettings r;
+    r.resizeType = type;
+    r.percent = 1000;
+    r.widthPixels = 1920;
+    r.heightPixels = 1080;
+    r.widthInches = 15;
+    r.heightInches = 10;
+    r.inInches = inches;
     return r;
 }
 }  // namespace
 
 TEST(TaskCaptions, ResizeByMode)
 {
-    EXPECT_EQ(resizeCaption(TResize{}), "Resize (50%)");  // never chosen: percentage
+    EXPECT_EQ(resizeCaption(ResizeSettings{}), "Resize (50%)");  // never chosen: percentage
     EXPECT_EQ(resizeCaption(resize(1)), "Resize (1000%)");
     EXPECT_EQ(resizeCaption(resize(2)), "Resize (1920x1080)");
     EXPECT_EQ(resizeCaption(resize(3)), "Resize (15x10 inches)");
     EXPECT_EQ(resizeCaption(resize(3, false)), "Resize (15x10 cm)");
     EXPECT_EQ(resizeCaption(resize(4)), "Resize (long edge 1600)");
-    TResize shrink = resize(4);
-    shrink.ShrinkOnly = true;
+    ResizeSettings shrink = resize(4);
+    shrink.shrinkOnly = true;
     EXPECT_EQ(resizeCaption(shrink), "Resize (long edge 1600, shrink only)");
-    shrink.ResizeType = 1;
+    shrink.resizeType = 1;
     EXPECT_EQ(resizeCaption(shrink), "Resize (1000%, shrink only)");
 }
 
@@ -50,10 +50,10 @@ TEST(TaskCaptions, Watermark)
         {"", "", false, nullptr},
     };
     for (const Case &c : cases) {
-        TWatermark w;
-        w.ImagePath = QString::fromUtf8(c.image);
-        w.Text = QString::fromUtf8(c.text);
-        w.AsFilename = c.asFilename;
+        WatermarkSettings w;
+        w.imagePath = QString::fromUtf8(c.image);
+        w.text = QString::fromUtf8(c.text);
+        w.textIsFileName = c.asFilename;
         const auto caption = watermarkCaption(w);
         if (c.caption)
             EXPECT_EQ(caption.value_or(QStringLiteral("<none>")), QString::fromUtf8(c.caption));
@@ -74,37 +74,37 @@ TEST(TaskCaptions, ConvertFormats)
 
 TEST(TaskCaptions, RenameQuotesTheName)
 {
-    TRename r;
+    RenameSettings r;
     EXPECT_EQ(renameCaption(r), "Rename (\"Image_\")");
-    r.Prefix = true;
+    r.asPrefix = true;
     EXPECT_EQ(renameCaption(r), "Rename (prefix+\"Image_\")");
-    r.Prefix = false;
-    r.Name = QString();
+    r.asPrefix = false;
+    r.pattern = QString();
     EXPECT_EQ(renameCaption(r), "Rename (\"\")");
-    r.Name = QStringLiteral("%1 a%2");  // no placeholder expansion
+    r.pattern = QStringLiteral("%1 a%2");  // no placeholder expansion
     EXPECT_EQ(renameCaption(r), "Rename (\"%1 a%2\")");
 }
 
 TEST(TaskCaptions, Effects)
 {
-    TEffects e;
+    EffectsSettings e;
     EXPECT_EQ(effectsCaption(TaskKind::Colorize, e), "Effects: Colorize (H:0, S:0, L:1)");
     EXPECT_EQ(effectsCaption(TaskKind::Rotate, e), "Effects: Rotate (90 degrees)");
-    e.Rotate = 7;  // anything else than 0 or 1 is stored as 270
+    e.rotation = 7;  // anything else than 0 or 1 is stored as 270
     EXPECT_EQ(effectsCaption(TaskKind::Rotate, e), "Effects: Rotate (270 degrees)");
-    e.Brightness = -20;
-    e.Contrast = -100;
-    e.Saturation2 = 512;
+    e.adjustBrightness = -20;
+    e.adjustContrast = -100;
+    e.adjustSaturation = 512;
     EXPECT_EQ(effectsCaption(TaskKind::Adjustment, e), "Effects: Adjustment (B:-20, C:-100, S:512)");
-    e.CropX1 = 1;
-    e.CropY1 = 2;
-    e.CropX2 = 30;
-    e.CropY2 = 40;
+    e.cropX1 = 1;
+    e.cropY1 = 2;
+    e.cropX2 = 30;
+    e.cropY2 = 40;
     EXPECT_EQ(effectsCaption(TaskKind::Crop, e), "Effects: Crop (1, 2, 30, 40)");
-    e.Filter = 3;
+    e.filter = 3;
     EXPECT_EQ(effectsCaption(TaskKind::Filter, e), "Effects: Filter (Emboss)");
     EXPECT_EQ(effectsCaption(TaskKind::Round, e), "Effects: Round (16, 16)");
-    e.Contrast2 = 10;
+    e.contrastAmount = 10;
     EXPECT_EQ(effectsCaption(TaskKind::Contrast, e), "Effects: Contrast (10)");
     EXPECT_TRUE(effectsCaption(TaskKind::Sepia, e).isEmpty());
 }

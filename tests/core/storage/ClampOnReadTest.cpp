@@ -25,51 +25,51 @@ struct Key {
 #define FIELD(record, name) [](const TaskSettings &s) { return s.record.name; }
 
 const std::vector<Key> kKeys = {
-    {"Resize", "ResizeType", 0, 4, FIELD(resize, ResizeType)},
-    {"Resize", "LongEdge", 1, 9999, FIELD(resize, LongEdge)},
-    {"Resize", "Percent", 1, 1000, FIELD(resize, Percent)},
-    {"Resize", "WidthPixels", 1, 9999, FIELD(resize, WidthPixels)},
-    {"Resize", "HeightPixels", 1, 9999, FIELD(resize, HeightPixels)},
-    {"Resize", "WidthInches", 1, 9999, FIELD(resize, WidthInches)},
-    {"Resize", "HeightInches", 1, 9999, FIELD(resize, HeightInches)},
-    {"Resize", "DPI", 1, 9999, FIELD(resize, DPI)},
-    {"Resize", "Filter", 0, 11, FIELD(resize, Filter)},
-    {"Watermark", "ImagePosition", 0, 8, FIELD(watermark, ImagePosition)},
-    {"Watermark", "ImageOpacity", 0, 255, FIELD(watermark, ImageOpacity)},
-    {"Watermark", "ImageX", 0, 9999, FIELD(watermark, ImageX)},
-    {"Watermark", "ImageY", 0, 9999, FIELD(watermark, ImageY)},
-    {"Watermark", "TextPosition", 0, 8, FIELD(watermark, TextPosition)},
-    {"Watermark", "TextX", 0, 9999, FIELD(watermark, TextX)},
-    {"Watermark", "TextY", 0, 9999, FIELD(watermark, TextY)},
-    {"Watermark", "TextRotate", 0, 360, FIELD(watermark, TextRotate)},
-    {"Convert", "Format", 0, 6, FIELD(convert, Format)},
-    {"Convert", "JpegQuality", 0, 100, FIELD(convert, JpegQuality)},
-    {"Convert", "JpegColorSpace", 0, 4, FIELD(convert, JpegColorSpace)},
-    {"Convert", "JpegSmooth", 0, 100, FIELD(convert, JpegSmooth)},
-    {"Convert", "JpegDTC", 0, 2, FIELD(convert, JpegDTC)},
-    {"Convert", "PNGFilter", 0, 5, FIELD(convert, PNGFilter)},
-    {"Convert", "PNGCompression", 0, 9, FIELD(convert, PNGCompression)},
-    {"Convert", "BMPCompression", 0, 1, FIELD(convert, BMPCompression)},
-    {"Convert", "TIFFCompression", 0, 7, FIELD(convert, TIFFCompression)},
-    {"Convert", "WebPQuality", 0, 100, FIELD(convert, WebPQuality)},
-    {"Convert", "WebPEffort", 0, 6, FIELD(convert, WebPEffort)},
-    {"Convert", "AVIFQuality", 0, 100, FIELD(convert, AVIFQuality)},
-    {"Convert", "AVIFSpeed", 0, 10, FIELD(convert, AVIFSpeed)},
-    {"Convert", "TargetKB", 0, 999999, FIELD(convert, TargetKB)},
-    {"Rename", "Extension", 0, 2, FIELD(rename, Extension)},
-    {"Effects", "Rotate", 0, 2, FIELD(effects, Rotate)},
-    {"Effects", "Hue", 0, 359, FIELD(effects, Hue)},
-    {"Effects", "Saturation", 0, 512, FIELD(effects, Saturation2)},
-    {"Effects", "Luminosity", 1, 10, FIELD(effects, Luminosity)},
-    {"Effects", "Brightness", -100, 512, FIELD(effects, Brightness)},
-    {"Effects", "Contrast", -100, 100, FIELD(effects, Contrast)},
-    {"Effects", "CropX1", 0, 9999, FIELD(effects, CropX1)},
-    {"Effects", "CropY1", 0, 9999, FIELD(effects, CropY1)},
-    {"Effects", "CropX2", 0, 9999, FIELD(effects, CropX2)},
-    {"Effects", "CropY2", 0, 9999, FIELD(effects, CropY2)},
-    {"Effects", "Filter", 0, 8, FIELD(effects, Filter)},
-    {"Effects", "RoundWidth", 0, 9999, FIELD(effects, RoundWidth)},
-    {"Effects", "RoundHeight", 0, 9999, FIELD(effects, RoundHeight)},
+    {"Resize", "ResizeType", 0, 4, FIELD(resize, resizeType)},
+    {"Resize", "LongEdge", 1, 9999, FIELD(resize, longEdge)},
+    {"Resize", "Percent", 1, 1000, FIELD(resize, percent)},
+    {"Resize", "WidthPixels", 1, 9999, FIELD(resize, widthPixels)},
+    {"Resize", "HeightPixels", 1, 9999, FIELD(resize, heightPixels)},
+    {"Resize", "WidthInches", 1, 9999, FIELD(resize, widthInches)},
+    {"Resize", "HeightInches", 1, 9999, FIELD(resize, heightInches)},
+    {"Resize", "DPI", 1, 9999, FIELD(resize, dpi)},
+    {"Resize", "Filter", 0, 11, FIELD(resize, filter)},
+    {"Watermark", "ImagePosition", 0, 8, FIELD(watermark, imagePosition)},
+    {"Watermark", "ImageOpacity", 0, 255, FIELD(watermark, imageOpacity)},
+    {"Watermark", "ImageX", 0, 9999, FIELD(watermark, imageX)},
+    {"Watermark", "ImageY", 0, 9999, FIELD(watermark, imageY)},
+    {"Watermark", "TextPosition", 0, 8, FIELD(watermark, textPosition)},
+    {"Watermark", "TextX", 0, 9999, FIELD(watermark, textX)},
+    {"Watermark", "TextY", 0, 9999, FIELD(watermark, textY)},
+    {"Watermark", "TextRotate", 0, 360, FIELD(watermark, textRotation)},
+    {"Convert", "Format", 0, 6, FIELD(convert, format)},
+    {"Convert", "JpegQuality", 0, 100, FIELD(convert, jpegQuality)},
+    {"Convert", "JpegColorSpace", 0, 4, FIELD(convert, jpegColorSpace)},
+    {"Convert", "JpegSmooth", 0, 100, FIELD(convert, jpegSmoothing)},
+    {"Convert", "JpegDTC", 0, 2, FIELD(convert, jpegDctMethod)},
+    {"Convert", "PNGFilter", 0, 5, FIELD(convert, pngFilter)},
+    {"Convert", "PNGCompression", 0, 9, FIELD(convert, pngCompression)},
+    {"Convert", "BMPCompression", 0, 1, FIELD(convert, bmpCompression)},
+    {"Convert", "TIFFCompression", 0, 7, FIELD(convert, tiffCompression)},
+    {"Convert", "WebPQuality", 0, 100, FIELD(convert, webpQuality)},
+    {"Convert", "WebPEffort", 0, 6, FIELD(convert, webpEffort)},
+    {"Convert", "AVIFQuality", 0, 100, FIELD(convert, avifQuality)},
+    {"Convert", "AVIFSpeed", 0, 10, FIELD(convert, avifSpeed)},
+    {"Convert", "TargetKB", 0, 999999, FIELD(convert, targetKilobytes)},
+    {"Rename", "Extension", 0, 2, FIELD(rename, extensionCase)},
+    {"Effects", "Rotate", 0, 2, FIELD(effects, rotation)},
+    {"Effects", "Hue", 0, 359, FIELD(effects, colorizeHue)},
+    {"Effects", "Saturation", 0, 512, FIELD(effects, adjustSaturation)},
+    {"Effects", "Luminosity", 1, 10, FIELD(effects, colorizeLuminosity)},
+    {"Effects", "Brightness", -100, 512, FIELD(effects, adjustBrightness)},
+    {"Effects", "Contrast", -100, 100, FIELD(effects, adjustContrast)},
+    {"Effects", "CropX1", 0, 9999, FIELD(effects, cropX1)},
+    {"Effects", "CropY1", 0, 9999, FIELD(effects, cropY1)},
+    {"Effects", "CropX2", 0, 9999, FIELD(effects, cropX2)},
+    {"Effects", "CropY2", 0, 9999, FIELD(effects, cropY2)},
+    {"Effects", "Filter", 0, 8, FIELD(effects, filter)},
+    {"Effects", "RoundWidth", 0, 9999, FIELD(effects, cornerWidth)},
+    {"Effects", "RoundHeight", 0, 9999, FIELD(effects, cornerHeight)},
 };
 
 IniFile iniWith(const QTemporaryDir &dir, const QByteArray &text)
@@ -123,19 +123,19 @@ TEST(ClampOnRead, SharedSaturationAndSettingsFileKeys)
     // The one stored saturation serves the colorize step too, whose range ends at 99.
     TaskSettings s;
     readTaskSections(iniWith(dir, "[Effects]\nSaturation=300\n"), s);
-    EXPECT_EQ(s.effects.Saturation2, 300);
-    EXPECT_EQ(s.effects.Saturation, 99);
+    EXPECT_EQ(s.effects.adjustSaturation, 300);
+    EXPECT_EQ(s.effects.colorizeSaturation, 99);
 
     const QString path = dir.filePath("zephrane.ini");
     writeBytes(path, "[Contrast]\nValue=-2147483648\n[Form]\nLogHeight=2147483647\nWidth=-5\n"
                      "[Settings]\nMemoryLimit=-1\n");
     const AppSettings a = readSettingsFile(path);
-    EXPECT_EQ(a.tasks.effects.Contrast2, 0);
-    EXPECT_EQ(a.LogHeight, 32767);
-    EXPECT_EQ(a.Width, std::optional<int>(0));
+    EXPECT_EQ(a.tasks.effects.contrastAmount, 0);
+    EXPECT_EQ(a.logPaneHeight, 32767);
+    EXPECT_EQ(a.width, std::optional<int>(0));
     EXPECT_EQ(readMemoryLimitSetting(path), 0);
     writeBytes(path, "[Contrast]\nValue=11\n[Settings]\nMemoryLimit=2048\n");
-    EXPECT_EQ(readSettingsFile(path).tasks.effects.Contrast2, 10);
+    EXPECT_EQ(readSettingsFile(path).tasks.effects.contrastAmount, 10);
     EXPECT_EQ(readMemoryLimitSetting(path), qint64(2048) << 20);
 }
 
@@ -157,5 +157,5 @@ TEST(ClampOnRead, ImportOfFiftyThousandEntriesIsQuick)
     // A generous bound: the point is that the work grows with the file, not its square.
     EXPECT_LT(timer.elapsed(), 10000);
     EXPECT_EQ(tasks.count(), 50000);
-    EXPECT_EQ(settings.effects.Hue, 7);
+    EXPECT_EQ(settings.effects.colorizeHue, 7);
 }

@@ -33,13 +33,13 @@ TEST_F(SettingsFileTest, FirstStartGivesDefaultsAndCreatesOnlyTheFolder)
     EXPECT_EQ(settingsFilePath(), path());
     const AppSettings s = readSettingsFile();
     EXPECT_EQ(s, AppSettings{});
-    EXPECT_TRUE(s.List && s.Log && s.CheckforUpdateonStartup && s.LoadEXIFThumbnails &&
-                s.KeepImageTimestamps && s.MultipleTaskSelection);
-    EXPECT_FALSE(s.FitImageinFullPreview || s.PreserveFolderStructure || s.RememberTaskSettings ||
-                 s.Maximized);
-    EXPECT_FALSE(s.Height || s.Width || s.TaskWidth || s.Col0Width || s.Col3Width);
-    EXPECT_EQ(s.LogHeight, 130);
-    EXPECT_EQ(s.tasks.resize.Percent, 50);
+    EXPECT_TRUE(s.showImageList && s.showLog && s.checkForUpdateOnStartup && s.loadExifThumbnails &&
+                s.keepImageTimestamps && s.multipleTaskSelection);
+    EXPECT_FALSE(s.fitImageInFullPreview || s.preserveFolderStructure || s.rememberTaskSettings ||
+                 s.maximized);
+    EXPECT_FALSE(s.height || s.width || s.taskPaneWidth || s.column0Width || s.column3Width);
+    EXPECT_EQ(s.logPaneHeight, 130);
+    EXPECT_EQ(s.tasks.resize.percent, 50);
     EXPECT_TRUE(QFileInfo(QFileInfo(path()).path()).isDir());
     EXPECT_FALSE(QFileInfo::exists(path()));
 }
@@ -52,32 +52,32 @@ TEST_F(SettingsFileTest, ReadsQuirksOfTheFile)
                        "[Contrast]\nValue=7\n"
                        "[Form]\nWidth=900\nCol2Width=x\n");
     const AppSettings s = readSettingsFile();
-    EXPECT_EQ(s.tasks.effects.Saturation, 40);
-    EXPECT_EQ(s.tasks.effects.Saturation2, 40);
-    EXPECT_EQ(s.tasks.resize.Percent, 50);
-    EXPECT_EQ(s.tasks.resize.DPI, 72);
-    EXPECT_EQ(s.tasks.effects.Contrast2, 7);
-    EXPECT_EQ(s.Width, 900);
-    EXPECT_FALSE(s.Height.has_value());
-    EXPECT_FALSE(s.Col2Width.has_value());
+    EXPECT_EQ(s.tasks.effects.colorizeSaturation, 40);
+    EXPECT_EQ(s.tasks.effects.adjustSaturation, 40);
+    EXPECT_EQ(s.tasks.resize.percent, 50);
+    EXPECT_EQ(s.tasks.resize.dpi, 72);
+    EXPECT_EQ(s.tasks.effects.contrastAmount, 7);
+    EXPECT_EQ(s.width, 900);
+    EXPECT_FALSE(s.height.has_value());
+    EXPECT_FALSE(s.column2Width.has_value());
 }
 
 TEST_F(SettingsFileTest, SavesInOrderAndReadsBack)
 {
     AppSettings s;
-    s.Height = 700;
-    s.Width = 900;
-    s.TaskWidth = 225;
-    s.Col0Width = 1;
-    s.Col1Width = 2;
-    s.Col2Width = 3;
-    s.Col3Width = 4;
-    s.KeepImageTimestamps = false;
-    s.RememberTaskSettings = true;
-    s.tasks.effects.Contrast2 = 5;
-    s.tasks.effects.Saturation = 30;
-    s.tasks.effects.Saturation2 = 60;
-    s.tasks.watermark.Text = "two\nlines";
+    s.height = 700;
+    s.width = 900;
+    s.taskPaneWidth = 225;
+    s.column0Width = 1;
+    s.column1Width = 2;
+    s.column2Width = 3;
+    s.column3Width = 4;
+    s.keepImageTimestamps = false;
+    s.rememberTaskSettings = true;
+    s.tasks.effects.contrastAmount = 5;
+    s.tasks.effects.colorizeSaturation = 30;
+    s.tasks.effects.adjustSaturation = 60;
+    s.tasks.watermark.text = "two\nlines";
     saveSettingsFile(s);
 
     const QString text = QString::fromUtf8(readBytes(path()));
@@ -95,48 +95,70 @@ TEST_F(SettingsFileTest, SavesInOrderAndReadsBack)
                               "RoundWidth=16\nRoundHeight=16\n"));
 
     AppSettings expected = s;
-    expected.tasks.effects.Saturation = 60;  // one key holds both
+    expected.tasks.effects.colorizeSaturation = 60;  // one key holds both
     EXPECT_EQ(readSettingsFile(), expected);
 }
 
 TEST_F(SettingsFileTest, PositionAndLastOutputFolderAreAddedKeys)
 {
     AppSettings s;
-    s.Left = -8;
-    s.Top = 40;
-    s.OutputFolder = "/home/u/out put";
+    s.left = -8;
+    s.top = 40;
+    s.outputFolder = "/home/u/out put";
     saveSettingsFile(s);
     const QString text = QString::fromUtf8(readBytes(path()));
-    EXPECT_TRUE(text.contains("AutoOrient=1\nOutputFolder=/home/u/out put\n"))
-        << text.toStdString();
+    EXPECT_TRUE(text.contains("AutoOrient=1\nOutputFolder=/home/u/out put\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("Width=") == false && text.contains("Left=-8\nTop=40\n")) << text.toStdString();
+    EXPECT_EQ(readSettingsFile(), s);
+}
+
+// The language is a key of its own, written once chosen; a file without it,
+// or with an empty value, follows the system.
+TEST_F(SettingsFileTest, LanguageIsWrittenOnceChosen)
+{
+    AppSettings s;
+    saveSettingsFile(s);
+    EXPECT_FALSE(QString::fromUtf8(readBytes(path())).contains("Language"))
+        << readBytes(path()).toStdString();
+    EXPECT_EQ(readLanguageSetting(path()), QString());
+
+    s.language = "de";
+    saveSettingsFile(s);
+    EXPECT_TRUE(QString::fromUtf8(readBytes(path())).contains("AutoOrient=1\nLanguage=de\n"))
+        << readBytes(path()).toStdString();
+    EXPECT_EQ(readLanguageSetting(path()), "de");
+    EXPECT_EQ(readSettingsFile(), s);
+
+    s.language.clear();  // back to the system's
+    saveSettingsFile(s);
+    EXPECT_TRUE(QString::fromUtf8(readBytes(path())).contains("Language=\n"));
     EXPECT_EQ(readSettingsFile(), s);
 }
 
 TEST_F(SettingsFileTest, ForgetfulAndMaximizedSavesKeepOldValues)
 {
     AppSettings first;
-    first.Height = 700;
-    first.Width = 900;
-    first.RememberTaskSettings = true;
-    first.tasks.resize.Percent = 75;
+    first.height = 700;
+    first.width = 900;
+    first.rememberTaskSettings = true;
+    first.tasks.resize.percent = 75;
     saveSettingsFile(first);
 
     AppSettings second = first;
-    second.Maximized = true;
-    second.Height = 1000;
-    second.Width = 1600;
-    second.RememberTaskSettings = false;
-    second.tasks.resize.Percent = 25;
-    second.tasks.effects.Contrast2 = 3;
+    second.maximized = true;
+    second.height = 1000;
+    second.width = 1600;
+    second.rememberTaskSettings = false;
+    second.tasks.resize.percent = 25;
+    second.tasks.effects.contrastAmount = 3;
     saveSettingsFile(second);
 
     const AppSettings back = readSettingsFile();
-    EXPECT_TRUE(back.Maximized);
-    EXPECT_EQ(back.Height, 700);
-    EXPECT_EQ(back.Width, 900);
-    EXPECT_EQ(back.tasks.resize.Percent, 75);    // from the last save that remembered
-    EXPECT_EQ(back.tasks.effects.Contrast2, 3);  // saved in any case
+    EXPECT_TRUE(back.maximized);
+    EXPECT_EQ(back.height, 700);
+    EXPECT_EQ(back.width, 900);
+    EXPECT_EQ(back.tasks.resize.percent, 75);         // from the last save that remembered
+    EXPECT_EQ(back.tasks.effects.contrastAmount, 3);  // saved in any case
 }
 
 TEST_F(SettingsFileTest, KeepsUnknownContentAndRestoresDefaults)
@@ -144,12 +166,12 @@ TEST_F(SettingsFileTest, KeepsUnknownContentAndRestoresDefaults)
     readSettingsFile();
     writeBytes(path(), "[Mine]\nkeep=me\n[Settings]\nKeepImageTimestamps=0\n");
     AppSettings s = readSettingsFile();
-    EXPECT_FALSE(s.KeepImageTimestamps);
+    EXPECT_FALSE(s.keepImageTimestamps);
     saveSettingsFile(s);
     EXPECT_TRUE(IniFile(path()).hasKey("Mine", "keep"));
 
     s = restoreDefaultSettings();
-    EXPECT_TRUE(s.KeepImageTimestamps);
+    EXPECT_TRUE(s.keepImageTimestamps);
     EXPECT_FALSE(QFileInfo::exists(path()));
     EXPECT_EQ(restoreDefaultSettings(), AppSettings{});  // a missing file is no error
 }

@@ -92,11 +92,11 @@ TEST(TaskFile, ImportSetsEveryFieldButContrastAndFont)
     TaskListModel exported;
     exported.addTaskRow("resize", "Resize (25%)");
     TaskSettings saved;
-    saved.resize.Percent = 25;
-    saved.effects.Saturation = 30;
-    saved.effects.Saturation2 = 60;
-    saved.watermark.Text = "line 1\nline 2";
-    saved.rename.Name = "  Holiday ";
+    saved.resize.percent = 25;
+    saved.effects.colorizeSaturation = 30;
+    saved.effects.adjustSaturation = 60;
+    saved.watermark.text = "line 1\nline 2";
+    saved.rename.pattern = "  Holiday ";
     exportTaskFile(path, exported, saved);
     // A key the file lacks takes its default on import.
     IniFile ini(path);
@@ -105,18 +105,18 @@ TEST(TaskFile, ImportSetsEveryFieldButContrastAndFont)
 
     TaskListModel tasks;
     TaskSettings settings;
-    settings.convert.JpegQuality = 10;
-    settings.effects.Contrast2 = 8;
+    settings.convert.jpegQuality = 10;
+    settings.effects.contrastAmount = 8;
     settings.watermarkFont.color = Qt::red;
     importTaskFile(path, tasks, settings);
 
     EXPECT_EQ(settings.resize, saved.resize);
     EXPECT_EQ(settings.watermark, saved.watermark);
     EXPECT_EQ(settings.rename, saved.rename);
-    EXPECT_EQ(settings.convert.JpegQuality, 90);
-    EXPECT_EQ(settings.effects.Saturation, 60);
-    EXPECT_EQ(settings.effects.Saturation2, 60);
-    EXPECT_EQ(settings.effects.Contrast2, 8);
+    EXPECT_EQ(settings.convert.jpegQuality, 90);
+    EXPECT_EQ(settings.effects.colorizeSaturation, 60);
+    EXPECT_EQ(settings.effects.adjustSaturation, 60);
+    EXPECT_EQ(settings.effects.contrastAmount, 8);
     EXPECT_EQ(settings.watermarkFont.color, QColor(Qt::red));
 }
 
@@ -127,12 +127,12 @@ TEST(TaskFile, WebpAndAvifKeysLiveInTheConvertSection)
     TaskListModel exported;
     exported.addTaskRow("convert", "Convert (WebP)");
     TaskSettings saved;
-    saved.convert.Format = 5;
-    saved.convert.WebPQuality = 55;
-    saved.convert.WebPLossless = true;
-    saved.convert.WebPEffort = 6;
-    saved.convert.AVIFQuality = 42;
-    saved.convert.AVIFSpeed = 3;
+    saved.convert.format = 5;
+    saved.convert.webpQuality = 55;
+    saved.convert.webpLossless = true;
+    saved.convert.webpEffort = 6;
+    saved.convert.avifQuality = 42;
+    saved.convert.avifSpeed = 3;
     exportTaskFile(path, exported, saved);
     const IniFile ini(path);
     EXPECT_EQ(ini.readString("Convert", "WebPQuality", ""), "55");
@@ -150,12 +150,12 @@ TEST(TaskFile, WebpAndAvifKeysLiveInTheConvertSection)
     // defaults.
     writeBytes(path, "[Tasks]\nCount=1\n1=convert\nType1=Convert (TIFF)\n[Convert]\nFormat=4\n");
     importTaskFile(path, tasks, settings);
-    EXPECT_EQ(settings.convert.Format, 4);
-    EXPECT_EQ(settings.convert.WebPQuality, 80);
-    EXPECT_FALSE(settings.convert.WebPLossless);
-    EXPECT_EQ(settings.convert.WebPEffort, 4);
-    EXPECT_EQ(settings.convert.AVIFQuality, 60);
-    EXPECT_EQ(settings.convert.AVIFSpeed, 6);
+    EXPECT_EQ(settings.convert.format, 4);
+    EXPECT_EQ(settings.convert.webpQuality, 80);
+    EXPECT_FALSE(settings.convert.webpLossless);
+    EXPECT_EQ(settings.convert.webpEffort, 4);
+    EXPECT_EQ(settings.convert.avifQuality, 60);
+    EXPECT_EQ(settings.convert.avifSpeed, 6);
 }
 
 TEST(TaskFile, CountQuirks)
@@ -184,18 +184,18 @@ TEST(TaskFile, CountQuirks)
         if (c.listHadRow)
             tasks.addTaskRow("grayscale", "Effects: Grayscale");
         TaskSettings settings;
-        settings.resize.Percent = 77;
+        settings.resize.percent = 77;
         importTaskFile(path, tasks, settings);
         EXPECT_EQ(tasks.count(), c.rowsAfter) << c.name;
         const int expectedPercent = !c.settingsReset ? 77 : (c.content.contains("Percent=10") ? 10 : 50);
-        EXPECT_EQ(settings.resize.Percent, expectedPercent) << c.name;
+        EXPECT_EQ(settings.resize.percent, expectedPercent) << c.name;
     }
     TaskListModel tasks;
     tasks.addTaskRow("grayscale", "Effects: Grayscale");
     TaskSettings settings;
-    settings.resize.Percent = 77;
+    settings.resize.percent = 77;
     importTaskFile(dir.filePath("absent.ztf"), tasks, settings);
-    EXPECT_EQ(settings.resize.Percent, 50);  // like an empty file: defaults
+    EXPECT_EQ(settings.resize.percent, 50);  // like an empty file: defaults
 }
 
 TEST(TaskFile, FailedExportReportsPath)

@@ -56,7 +56,7 @@ struct CopyRunFixture : ::testing::Test {
 
 TEST_F(CopyRunFixture, CopiesBytesUnderNewNamesWithLogAndProgress)
 {
-    job.settings.rename.Extension = 2;
+    job.settings.rename.extensionCase = 2;
     run();
     EXPECT_EQ(readAll(out + "/Image_1.JPG"), QByteArray("bytes of a.jpg"));
     EXPECT_EQ(readAll(out + "/Image_3.JPG"), QByteArray("bytes of c.jpg"));
@@ -124,7 +124,7 @@ TEST_F(CopyRunFixture, FailuresAreCountedAndTheRunGoesOn)
 
 TEST_F(CopyRunFixture, BlankNameKeepsNamesAndPreservedFoldersAreCreated)
 {
-    job.settings.rename.Name = " ";
+    job.settings.rename.pattern = " ";
     job.preserveFolders = true;
     run();
     EXPECT_EQ(readAll(out + src + "b.jpg"), QByteArray("bytes of b.jpg"));
@@ -132,7 +132,7 @@ TEST_F(CopyRunFixture, BlankNameKeepsNamesAndPreservedFoldersAreCreated)
 
 TEST_F(CopyRunFixture, SourceFolderAsOutputReplacesOnlyWithCompleteCopies)
 {
-    job.settings.rename.Name = "";
+    job.settings.rename.pattern = "";
     job.outputFolder = src;
     host.answers = {OverwriteAnswer::YesToAll};
     run();

@@ -68,9 +68,9 @@ TEST_F(ImageRunFixture, ConvertRenameAndResizeNameAndShapeTheOutputs)
     for (int i = 0; i < 12; ++i)
         add(QStringLiteral("p%1.jpeg").arg(i, 2, 10, QLatin1Char('0')), 40, 20);
     tick({"resize", "convert", "rename"});
-    job.settings.resize.ResizeType = 1;  // 50 %
-    job.settings.convert.Format = 1;     // PNG
-    job.settings.rename.Extension = 2;   // upper case
+    job.settings.resize.resizeType = 1;     // 50 %
+    job.settings.convert.format = 1;        // PNG
+    job.settings.rename.extensionCase = 2;  // upper case
     run();
     EXPECT_EQ(host.logTexts().last(), "Done: 12 written, 0 skipped, 0 errors in mm:ss");
     const auto params = readImageParameters(out + "/Image_01.PNG");
@@ -85,7 +85,7 @@ TEST_F(ImageRunFixture, WithoutConvertTheSourceFormatIsWrittenAgainWithTheJpegOp
 {
     add("photo.jpeg", 64, 48);
     tick({"grayscale"});
-    job.settings.convert.JpegProgressive = true;
+    job.settings.convert.jpegProgressive = true;
     run();
     const QByteArray bytes = readAll(out + "/photo.jpeg");
     ASSERT_FALSE(bytes.isEmpty());
@@ -182,7 +182,7 @@ TEST_F(ImageRunFixture, ThePipelineSeesTheOutputName)
 {
     add("photo.png");
     tick({"rename", "convert"});
-    job.settings.convert.Format = 0;
+    job.settings.convert.format = 0;
     QString seen;
     ProcessingRun r(job, host, [&](WorkingView &, const RunJob &, const TaskKindSet &, const QString &name) {
         seen = name;

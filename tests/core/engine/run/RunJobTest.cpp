@@ -16,7 +16,7 @@ TEST(RunJob, MadeFromTheTickedRowsInDisplayOrder)
     tasks.addTaskRow("sharpen", "");
     tasks.setChecked(tasks.rowOfKeyword("crop"), false);
     TaskSettings settings;
-    settings.effects.Rotate = 2;
+    settings.effects.rotation = 2;
     const std::vector<ImageRow> images{{"b.jpg", "", "", "/x/", 0}, {"a.png", "", "", "/y/", 0}};
 
     const RunJob job = makeRunJob(images, tasks, settings, {"/out", false, true, false, Qt::red, 5 << 20});
@@ -29,7 +29,7 @@ TEST(RunJob, MadeFromTheTickedRowsInDisplayOrder)
     EXPECT_EQ(job.tickedCaptions,
               (QStringList{"Unknown task \"sharpen\": ignored", "Effects: Sepia", "Resize (50%)"}));
     EXPECT_EQ(job.checkedTaskCount, 3);
-    EXPECT_EQ(job.settings.effects.Rotate, 2);
+    EXPECT_EQ(job.settings.effects.rotation, 2);
     EXPECT_EQ(job.outputFolder, "/out");
     EXPECT_FALSE(job.keepTimestamps);
     EXPECT_TRUE(job.preserveFolders);

@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 namespace {
-TResize resizeSettings(int type, bool proportions)
+ResizeSettings resizeSettings(int type, bool proportions)
 {
-    TResize s;
-    s.ResizeType = type;
-    s.Proportions = proportions;
+    ResizeSettings s;
+    s.resizeType = type;
+    s.keepProportions = proportions;
     return s;
 }
 
@@ -19,25 +19,25 @@ TEST(Resize, NewSizeFromTheSettings)
 {
     struct Case {
         const char *what;
-        TResize settings;
+        ResizeSettings settings;
         QSize image;
         QSize expected;
     };
-    TResize pct = resizeSettings(1, true);
-    TResize pctFree = resizeSettings(1, false);
-    TResize px = resizeSettings(2, true);
-    TResize inches = resizeSettings(3, false);
-    TResize cm = resizeSettings(3, false);
-    cm.IsInInches = false;
-    cm.DPI = 72;
-    TResize keepWidth = resizeSettings(2, false);
-    keepWidth.WidthPixels = 0;
-    keepWidth.HeightPixels = 100;
-    TResize negative = resizeSettings(2, false);
-    negative.WidthPixels = -20;
-    negative.HeightPixels = -10;
-    TResize thinProportional = resizeSettings(2, true);
-    thinProportional.WidthPixels = 10;
+    ResizeSettings pct = resizeSettings(1, true);
+    ResizeSettings pctFree = resizeSettings(1, false);
+    ResizeSettings px = resizeSettings(2, true);
+    ResizeSettings inches = resizeSettings(3, false);
+    ResizeSettings cm = resizeSettings(3, false);
+    cm.inInches = false;
+    cm.dpi = 72;
+    ResizeSettings keepWidth = resizeSettings(2, false);
+    keepWidth.widthPixels = 0;
+    keepWidth.heightPixels = 100;
+    ResizeSettings negative = resizeSettings(2, false);
+    negative.widthPixels = -20;
+    negative.heightPixels = -10;
+    ResizeSettings thinProportional = resizeSettings(2, true);
+    thinProportional.widthPixels = 10;
 
     const std::vector<Case> cases = {
         {"percent", pct, {101, 51}, {50, 25}},
@@ -54,7 +54,7 @@ TEST(Resize, NewSizeFromTheSettings)
     for (const Case &c : cases) {
         const auto target = resizeTarget(c.settings, c.image);
         ASSERT_TRUE(target) << c.what;
-        EXPECT_EQ(resizedSize(*target, c.image, c.image, c.settings.Proportions), c.expected) << c.what;
+        EXPECT_EQ(resizedSize(*target, c.image, c.image, c.settings.keepProportions), c.expected) << c.what;
     }
     EXPECT_FALSE(resizeTarget(resizeSettings(0, true), {10, 10}));
     EXPECT_FALSE(resizeTarget(resizeSettings(5, true), {10, 10}));
@@ -64,8 +64,8 @@ TEST(Resize, StepUsesTheFileSizeAndLeavesSameSizeAlone)
 {
     Raster r = indexedRaster(4, 2);
     r.layout = PixelLayout::Grey;
-    TResize s = resizeSettings(1, false);
-    s.Percent = 100;
+    ResizeSettings s = resizeSettings(1, false);
+    s.percent = 100;
     resizeStep(r, s, {4, 2});
     EXPECT_EQ(r, [] {
         Raster g = indexedRaster(4, 2);
@@ -73,7 +73,7 @@ TEST(Resize, StepUsesTheFileSizeAndLeavesSameSizeAlone)
         return g;
     }()) << "not touched";
 
-    s.Percent = 50;
+    s.percent = 50;
     resizeStep(r, s, {8, 4});  // the percentage is of the file's size
     EXPECT_EQ(r, [] {
         Raster g = indexedRaster(4, 2);
