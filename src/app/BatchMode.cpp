@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/DryRun.h"
 #include "collection/ImageIntake.h"
+#include "collection/RunJobFromLists.h"
 #include "engine/run/OutputFolderCheck.h"
 #include "engine/run/ProcessingRun.h"
 #include "engine/run/StandardPipeline.h"

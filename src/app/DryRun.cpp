@@ -1,9 +1,7 @@
 #include "app/DryRun.h"
 
 #include "app/JsonLog.h"
-#include "engine/ImageIO.h"
-#include "engine/run/RunOutputPlan.h"
-#include "engine/steps/Resize.h"
+#include "engine/run/ImagePlan.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,18 +31,18 @@ QString reasonText(const QString &reason)
     return QCoreApplication::translate("DryRun", reason.toUtf8().constData());
 }
 
-QString describe(const ImageReport &r, bool exists)
+QString describe(const ImageOutcome &r, bool exists)
 {
     switch (r.status) {
-    case ImageReport::Status::Error:
+    case ImageOutcome::Status::Error:
         return QCoreApplication::translate("DryRun", "%1: Error: %2").arg(r.source, reasonText(r.reason));
-    case ImageReport::Status::Skipped:
+    case ImageOutcome::Status::Skipped:
         if (!exists)
             return QCoreApplication::translate("DryRun", "%1: nothing written (%2)")
                 .arg(r.source, reasonText(r.reason));
         return QCoreApplication::translate("DryRun", "%1 -> %2 (%3): exists, would be skipped")
             .arg(r.source, r.output, sizeText(r.sizeOut));
-    case ImageReport::Status::Ok:
+    case ImageOutcome::Status::Ok:
         break;
     }
     return QCoreApplication::translate("DryRun", "%1 -> %2 (%3): %4")
@@ -54,60 +52,39 @@ QString describe(const ImageReport &r, bool exists)
 }
 }  // namespace
 
-QSize plannedOutputSize(QSize fileSize, const RunJob &job)
-{
-    const TaskSettings &s = job.settings;
-    QSize size = fileSize;
-    // The steps that change the size, in the pipeline's order.
-    if (job.ticked.contains(TaskKind::Resize)) {
-        if (const auto target = resizeTarget(s.resize, fileSize))
-            size = resizedSize(*target, size, fileSize, s.resize.keepProportions);
-    }
-    if (job.ticked.contains(TaskKind::Rotate) && (s.effects.rotation == 0 || s.effects.rotation == 2))
-        size.transpose();
-    if (job.ticked.contains(TaskKind::Crop)) {
-        const EffectsSettings &e = s.effects;
-        const bool whole =
-            e.cropX1 == 0 && e.cropY1 == 0 && e.cropX2 == size.width() - 1 && e.cropY2 == size.height() - 1;
-        if (e.cropX2 >= e.cropX1 && e.cropY2 >= e.cropY1 && !whole)
-            size = QSize(e.cropX2 - e.cropX1 + 1, e.cropY2 - e.cropY1 + 1);
-    }
-    if (job.ticked.contains(TaskKind::Shadow))
-        size += QSize(28, 28);
-    return size;
-}
-
 int runDryRun(const RunJob &job, const DryRunOptions &options)
 {
     QElapsedTimer clock;
     clock.start();
     const bool copies = usesCopyRoute(job);
+    const RunFacts facts = runFacts(job);
     RunSummary summary;
     // An output an earlier image of the run writes exists by this image's turn.
     QSet<QString> planned;
     for (int index = 0; index < int(job.images.size()); ++index) {
-        const RunOutputPlan plan = planRunOutput(job, index);
-        ImageReport r;
-        r.source = job.images[size_t(index)].fullPath();
+        const ImagePlan image = planImage(job, facts, index);
+        const RunOutputPlan &plan = image.output;
+        ImageOutcome r;
+        r.source = image.source;
         r.output = plan.target;
         const QFileInfo sourceInfo(r.source);
         r.bytesIn = sourceInfo.size();
         const bool exists = planned.contains(plan.target) || QFileInfo::exists(plan.target);
-        if (const std::optional<ImageParams> params = readImageParameters(r.source)) {
-            r.sizeIn = QSize(params->width, params->height);
-            r.sizeOut = copies ? r.sizeIn : plannedOutputSize(r.sizeIn, job);
+        if (const std::optional<ImageParams> &params = image.header.params) {
+            r.sizeIn = copies ? QSize(params->width, params->height) : image.header.upright;
+            r.sizeOut = image.sizeOut;
         }
         if (!copies && !r.sizeIn.isValid()) {
-            r.status = ImageReport::Status::Error;
+            r.status = ImageOutcome::Status::Error;
             r.reason =
                 sourceInfo.isReadable()
                     ? QString::fromLatin1(QT_TRANSLATE_NOOP("DryRun", "not an image this program can read"))
                     : QString::fromLatin1(QT_TRANSLATE_NOOP("DryRun", "cannot read the file"));
-        } else if (!copies && !hasEncoderFor(QFileInfo(plan.name).suffix())) {
-            r.status = ImageReport::Status::Skipped;
+        } else if (!image.hasEncoder) {
+            r.status = ImageOutcome::Status::Skipped;
             r.reason = QString::fromLatin1(QT_TRANSLATE_NOOP("DryRun", "no encoder for the output format"));
         } else if (exists && options.answer != OverwriteAnswer::YesToAll) {
-            r.status = ImageReport::Status::Skipped;
+            r.status = ImageOutcome::Status::Skipped;
             r.reason = QString::fromLatin1(QT_TRANSLATE_NOOP("DryRun", "output exists"));
         } else {
             if (exists)
@@ -116,7 +93,7 @@ int runDryRun(const RunJob &job, const DryRunOptions &options)
             planned.insert(plan.target);
         }
         summary.add(r);
-        const bool isError = r.status == ImageReport::Status::Error;
+        const bool isError = r.status == ImageOutcome::Status::Error;
         if (options.quiet && !isError)
             continue;
         if (options.json)

@@ -2,22 +2,16 @@
 
 #include "engine/ImageIO.h"
 #include "engine/Pipeline.h"
-#include "engine/run/StandardPipeline.h"
 
 #include <QFileInfo>
 
 Raster renderPreview(const QString &path, const TaskSettings &settings, const TaskKindSet &ticked,
                      const QColor &background, bool autoOrient)
 {
-    LoadedImage loaded = loadImage(path);
-    prepareSource(loaded, settings, ticked.contains(TaskKind::Convert), autoOrient);
     WorkingView view;
-    view.setTextTokens(textTokensFor(path, loaded.params));
-    view.image() = std::move(loaded.raster);
-    view.params() = std::move(loaded.params);
-    view.setBackground(background);
-    const PipelineInput input{settings, ticked, QFileInfo(path).fileName(), background};
-    runPreviewPipeline(view, input);
+    startView(view, loadImage(path), path,
+              {settings, ticked.contains(TaskKind::Convert), autoOrient, background});
+    runPreviewPipeline(view, {settings, ticked, QFileInfo(path).fileName(), background});
     return std::move(view.image());
 }
 

@@ -1,8 +1,8 @@
 // "Process images": the start checks, the log header and the processing
 // window.
 #include "collection/ImageListModel.h"
+#include "collection/RunJobFromLists.h"
 #include "engine/run/OutputFolderCheck.h"
-#include "engine/run/RunJob.h"
 #include "model/LogModel.h"
 #include "model/TaskListModel.h"
 #include "storage/SettingsFile.h"

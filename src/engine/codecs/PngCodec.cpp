@@ -7,6 +7,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <png.h>
@@ -628,6 +629,13 @@ bool finishRows(PngRowEncoder::State &s)
     return true;
 }
 }  // namespace
+
+qint64 pngRowEncoderBytes(int width, int height)
+{
+    // The reserve below, for the widest samples (RGBA).
+    const qint64 row = qint64(std::max(width, 0)) * 4;
+    return std::min<qint64>(row * std::max(height, 0), qint64(1) << 30) + row;
+}
 
 PngRowEncoder::PngRowEncoder(int width, int height, bool hasAlpha, bool grey, const ImageParams &params)
     : d(std::make_unique<State>())

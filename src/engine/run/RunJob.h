@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/LogModel.h"
+#include "model/LogLine.h"
 #include "model/TaskKindSet.h"
 #include "model/TaskSettings.h"
 
@@ -10,23 +10,11 @@
 
 #include <vector>
 
-struct ImageRow;
-class TaskListModel;
-
 struct RunImage {
     QString name;        // file name
     QString path;        // folder, ending in '/'
     int listIndex = -1;  // place in the whole list when the job holds a share of it
     QString fullPath() const { return path + name; }
-};
-
-// The labels of the processing window, translated by the caller.
-struct RunTexts {
-    QString source = QStringLiteral("Source:");
-    QString output = QStringLiteral("Output:");
-    QString processed = QStringLiteral("Processed:");
-    QString of = QStringLiteral("of");
-    QString errors = QStringLiteral("Errors:");
 };
 
 // Everything a run works from, copied when it starts: nothing the user
@@ -43,9 +31,8 @@ struct RunJob {
     bool autoOrient = true;                     // turn images upright by their EXIF orientation first
     QColor background = QColor(240, 240, 240);  // fills the flattened watermark canvas
     qint64 memoryLimitBytes = 0;  // decoded images held at once; 0: MemoryBudget::defaultBytes()
-    RunTexts texts;
-    int listCount = 0;  // rows of the whole list when the job holds a share of it
-    int workers = 0;    // threads preparing images ahead; 0: up to two
+    int listCount = 0;            // rows of the whole list when the job holds a share of it
+    int workers = 0;              // threads preparing images ahead; 0: up to two
 };
 
 // The run's choices that are not in the task list or the task settings.
@@ -57,11 +44,6 @@ struct RunOptions {
     QColor background = QColor(240, 240, 240);
     qint64 memoryLimitBytes = 0;
 };
-
-// The job for the images and the ticked rows of the task list, in their
-// display order; the desktop program and the batch mode both start here.
-RunJob makeRunJob(const std::vector<ImageRow> &images, const TaskListModel &tasks,
-                  const TaskSettings &settings, const RunOptions &options);
 
 // The log header of a run, written before it starts: the output folder, the
 // captions of the ticked rows (a row of an unknown keyword named as ignored)

@@ -8,28 +8,43 @@
 namespace {
 // The rename settings with the tokens of Name filled in from the source.
 // Names are formed before the images load: the header is enough.
-RenameSettings renameFor(const RunJob &job, const RunImage &image)
+RenameSettings renameFor(const RunJob &job, const RunImage &image, const SourceHeader *header)
 {
     RenameSettings rename = job.settings.rename;
-    if (!containsTextToken(rename.pattern))
+    if (!outputNameNeedsHeader(job))
         return rename;
-    ImageParams params = readImageParameters(image.fullPath()).value_or(ImageParams());
-    if (job.autoOrient) {
-        const QSize size = uprightSize(QSize(params.width, params.height), params.exifOrientation);
-        params.width = size.width();
-        params.height = size.height();
-    }
-    rename.pattern = expandTextTokens(rename.pattern, textTokensFor(image.fullPath(), params), true);
+    const SourceHeader read = header ? SourceHeader() : readSourceHeader(job, image.fullPath());
+    rename.pattern = expandTextTokens(rename.pattern, (header ? *header : read).tokens, true);
     return rename;
 }
 }  // namespace
+
+SourceHeader readSourceHeader(const RunJob &job, const QString &path)
+{
+    SourceHeader header;
+    header.params = readImageParameters(path);
+    ImageParams shown = header.params.value_or(ImageParams());
+    if (job.autoOrient) {
+        const QSize size = uprightSize(QSize(shown.width, shown.height), shown.exifOrientation);
+        shown.width = size.width();
+        shown.height = size.height();
+    }
+    header.upright = QSize(shown.width, shown.height);
+    header.tokens = textTokensFor(path, shown);
+    return header;
+}
+
+bool outputNameNeedsHeader(const RunJob &job)
+{
+    return job.ticked.contains(TaskKind::Rename) && containsTextToken(job.settings.rename.pattern);
+}
 
 bool usesCopyRoute(const RunJob &job)
 {
     return job.ticked.contains(TaskKind::Rename) && job.checkedTaskCount == 1;
 }
 
-RunOutputPlan planRunOutput(const RunJob &job, int index)
+RunOutputPlan planRunOutput(const RunJob &job, int index, const SourceHeader *header)
 {
     const RunImage &image = job.images[size_t(index)];
     // A share of a larger list keeps the counters that list would give.
@@ -39,8 +54,9 @@ RunOutputPlan planRunOutput(const RunJob &job, int index)
 
     RunOutputPlan plan;
     plan.relative = relativeFolderFor(image.path, job.preserveFolders);
-    plan.name =
-        renamed ? newBaseName(image.name, image.path, renameFor(job, image), position, rowCount) : image.name;
+    plan.name = renamed
+                    ? newBaseName(image.name, image.path, renameFor(job, image, header), position, rowCount)
+                    : image.name;
     if (!usesCopyRoute(job) && job.ticked.contains(TaskKind::Convert))
         plan.name = withConvertExtension(plan.name, job.settings.convert.format);
     plan.name = withExtensionCase(plan.name, job.settings.rename.extensionCase);

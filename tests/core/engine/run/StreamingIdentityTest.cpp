@@ -197,11 +197,9 @@ TEST_P(StreamingIdentity, WritesTheSameBytesAsTheWholeRasterWay)
 {
     const Case &c = GetParam();
     const RunJob job = jobFor(c, QString());
-    const TaskKindSet &ticked = job.ticked;
-    auto streams = [&](int index) {
-        return StreamedImage::plan(job.images[size_t(index)].fullPath(), job, ticked,
-                                   planRunOutput(job, index).name) != nullptr;
-    };
+    const RunFacts facts = runFacts(job);
+    auto open = [&](int index) { return StreamedImage::open(job, facts, planImage(job, facts, index)); };
+    auto streams = [&](int index) { return open(index) != nullptr; };
     EXPECT_EQ(streams(0), c.streams);   // photo.jpg
     EXPECT_EQ(streams(3), c.streams);   // drawing.png
     EXPECT_EQ(streams(8), c.streams);   // scan.tif
@@ -222,10 +220,8 @@ TEST_P(StreamingIdentity, WritesTheSameBytesAsTheWholeRasterWay)
     // The encoder on a thread of its own (a run with a core to spare) takes
     // the same rows and writes the same bytes.
     for (const int index : {0, 3, 8}) {
-        const auto plain = StreamedImage::plan(job.images[size_t(index)].fullPath(), job, ticked,
-                                               planRunOutput(job, index).name);
-        const auto aside = StreamedImage::plan(job.images[size_t(index)].fullPath(), job, ticked,
-                                               planRunOutput(job, index).name);
+        const auto plain = open(index);
+        const auto aside = open(index);
         if (!plain)
             continue;
         auto output = [](StreamedImage &image, bool encodeAside) {
