@@ -341,9 +341,10 @@ QByteArray AvifRowEncoder::finish()
 qint64 AvifRowEncoder::memoryBytes(int width, int height, const EncoderOptions &options)
 {
     const qint64 pixels = qint64(width) * height;
-    // The planes (4:2:0 and alpha), and the AV1 encoder's frame buffers and
-    // analysis, measured at about eleven bytes a pixel for one thread.
-    return pixels * 5 / 2 + pixels * (11 + 2 * (std::max(1, options.encoderThreads) - 1));
+    // The planes (4:2:0 and alpha), and aom's frame buffers and analysis:
+    // about 14 bytes a pixel at one thread (a 12-megapixel photo peaked at
+    // about 190 MiB a worker), a little more for each further thread.
+    return pixels * 5 / 2 + pixels * (14 + 2 * (std::max(1, options.encoderThreads) - 1));
 }
 
 QByteArray encodeAvif(const Raster &r, const ImageParams &params)
