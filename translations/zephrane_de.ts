@@ -1867,6 +1867,10 @@ Möchten Sie jetzt die Download-Seite besuchen?</translation>
         <translation>Geschwindigkeit:</translation>
     </message>
     <message>
+        <source>Encoder:</source>
+        <translation>Kodierer:</translation>
+    </message>
+    <message>
         <source>Turn images upright (EXIF orientation)</source>
         <translation>Bilder aufrichten (EXIF-Ausrichtung)</translation>
     </message>

@@ -147,5 +147,6 @@ EncoderOptions encoderOptionsFrom(const ConvertSettings &c, EncoderOptions o)
     o.webpEffort = std::clamp(c.webpEffort, 0, 6);
     o.avifQuality = std::clamp(c.avifQuality, 0, 100);
     o.avifSpeed = std::clamp(c.avifSpeed, 0, 10);
+    o.avifEncoder = c.avifEncoder.trimmed().toLower();
     return o;
 }

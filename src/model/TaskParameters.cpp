@@ -93,6 +93,7 @@ const std::vector<Parameter<ConvertSettings>> kConvert = {
     integer("WebPEffort", &ConvertSettings::webpEffort, 0, 6),
     integer("AVIFQuality", &ConvertSettings::avifQuality, 0, 100),
     integer("AVIFSpeed", &ConvertSettings::avifSpeed, 0, 10),
+    text("AVIFEncoder", &ConvertSettings::avifEncoder),
     flag("ToSRGB", &ConvertSettings::toSrgb),
     integer("TargetKB", &ConvertSettings::targetKilobytes, 0, 999999),
 };

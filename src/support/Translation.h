@@ -99,6 +99,7 @@ inline constexpr TranslatedText QualityLabel{"300", QT_TRANSLATE_NOOP("Zephrane"
 inline constexpr TranslatedText EffortLabel{"301", QT_TRANSLATE_NOOP("Zephrane", "Effort:")};
 inline constexpr TranslatedText Lossless{"302", QT_TRANSLATE_NOOP("Zephrane", "Lossless")};
 inline constexpr TranslatedText SpeedLabel{"303", QT_TRANSLATE_NOOP("Zephrane", "Speed:")};
+inline constexpr TranslatedText EncoderLabel{"AvifEncoder", QT_TRANSLATE_NOOP("Zephrane", "Encoder:")};
 
 // Photo tasks: menu Settings, resize, convert, rename and watermark dialogs
 inline constexpr TranslatedText TurnUpright{
@@ -120,7 +121,7 @@ inline constexpr TranslatedText ValuesOutOfRange{
 inline constexpr TranslatedText AndMore{"AndMore", QT_TRANSLATE_NOOP("Zephrane", "... and %1 more")};
 
 // All of them, for listing and tests.
-inline constexpr std::array<TranslatedText, 46> All{{
+inline constexpr std::array<TranslatedText, 47> All{{
     Positions[0],
     Positions[1],
     Positions[2],
@@ -153,6 +154,7 @@ inline constexpr std::array<TranslatedText, 46> All{{
     EffortLabel,
     Lossless,
     SpeedLabel,
+    EncoderLabel,
     TurnUpright,
     ResizeByLongEdge,
     LongEdgePixels,

@@ -1,5 +1,6 @@
 #include "ui/ConvertDialog.h"
 
+#include "engine/codecs/AvifCodec.h"
 #include "model/OutputFormat.h"
 #include "model/TaskCaptions.h"
 #include "model/TaskCatalogue.h"
@@ -149,8 +150,10 @@ ConvertDialog::ConvertDialog(TaskSettings &settings, TaskListModel &tasks, Promp
                                       parameterRange(&ConvertSettings::avifQuality), true, avif);
     m_avifSpeedField = numericField(QStringLiteral("avifSpeedEdit"), QStringLiteral("avifSpeedField"),
                                     parameterRange(&ConvertSettings::avifSpeed), true, avif);
+    m_avifEncoderCombo = namedComboBox(QStringLiteral("avifEncoderCombo"), avifEncoderNames(), avif);
     layOutPanel(avif, {{translated(Texts::QualityLabel), m_avifQualityField, m_avifQualityField->edit()},
-                       {translated(Texts::SpeedLabel), m_avifSpeedField, m_avifSpeedField->edit()}});
+                       {translated(Texts::SpeedLabel), m_avifSpeedField, m_avifSpeedField->edit()},
+                       {translated(Texts::EncoderLabel), m_avifEncoderCombo}});
 
     // The panels share one place below the format list, their labels
     // in the same column as its label.
@@ -213,6 +216,11 @@ void ConvertDialog::showSettings()
     m_webpLosslessCheck->setChecked(c.webpLossless);
     m_avifQualityField->setValue(c.avifQuality);
     m_avifSpeedField->setValue(c.avifSpeed);
+    // A name this libavif lacks shows the default; it is kept unless changed.
+    const int encoder = m_avifEncoderCombo->findText(c.avifEncoder.trimmed().toLower());
+    m_avifEncoderCombo->setCurrentIndex(
+        encoder >= 0 ? encoder : m_avifEncoderCombo->findText(ConvertSettings().avifEncoder));
+    m_avifEncoderShown = m_avifEncoderCombo->currentText();
     m_toSrgbCheck->setChecked(c.toSrgb);
     m_targetSizeField->setValue(c.targetKilobytes);
     showFormatOptions();
@@ -251,6 +259,8 @@ bool ConvertDialog::confirm()
     c.webpLossless = m_webpLosslessCheck->isChecked();
     c.avifQuality = m_avifQualityField->value();
     c.avifSpeed = m_avifSpeedField->value();
+    if (m_avifEncoderCombo->currentText() != m_avifEncoderShown)
+        c.avifEncoder = m_avifEncoderCombo->currentText();
     c.toSrgb = m_toSrgbCheck->isChecked();
     c.targetKilobytes = m_targetSizeField->value();
     m_tasks.addTaskRow(taskKeyword(TaskKind::Convert), convertCaption(c.format));

@@ -46,6 +46,8 @@ private:
     QCheckBox *m_webpLosslessCheck;
     NumericField *m_avifQualityField;
     NumericField *m_avifSpeedField;
+    QComboBox *m_avifEncoderCombo;
+    QString m_avifEncoderShown;  // what the settings showed: unchanged, the stored name stays
     NumericField *m_targetSizeField;
     QCheckBox *m_toSrgbCheck;
 };

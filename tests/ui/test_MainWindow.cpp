@@ -24,12 +24,14 @@
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QThread>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -556,6 +558,30 @@ private slots:
         QCOMPARE(w->imageList().count(), 0);
         QCOMPARE(t->count(), 0);
         QCOMPARE(w->statusText(), QString());
+    }
+
+    void aThumbnailComingIntoViewIsMadeBeforeTheRestWaitingInTheBackground()
+    {
+        ThumbnailModel model;
+        std::atomic<int> made{0};
+        model.setMaker([&](const QString &, QSize box, bool) {
+            QThread::msleep(20);
+            ++made;
+            return QImage(box, QImage::Format_RGB32);
+        });
+        std::vector<ThumbnailModel::Item> items;
+        for (int i = 0; i < 60; ++i)
+            items.push_back({QStringLiteral("/pics/p%1.jpg").arg(i), QStringLiteral("p%1.jpg").arg(i)});
+        model.setItems(items);
+        model.requestAll();
+        // The last one scrolls into view: it does not wait for the 59 ahead of it.
+        model.data(model.index(59), Qt::DecorationRole);
+        QTRY_VERIFY_WITH_TIMEOUT(model.isReady(59), 10000);
+        QVERIFY2(made.load() < 40, qPrintable(QString::number(made.load())));
+        model.waitForPending();
+        QCOMPARE(made.load(), 60);
+        for (int i = 0; i < 60; ++i)
+            QVERIFY(model.isReady(i));
     }
 
     void rotationKeepsTheTimestampAndRemakesTheThumbnail()

@@ -210,3 +210,58 @@ LoadedImage decodeHeif(const QByteArray &data, const QString &format)
     }
     return out;
 }
+
+QImage heifThumbnail(const QByteArray &data, QSize atLeast)
+{
+    const HeifFile file(data, QStringLiteral("HEIF"));
+    heif_image_handle *primary = file.handle();
+    const int count = heif_image_handle_get_number_of_thumbnails(primary);
+    if (count <= 0)
+        return {};
+    std::vector<heif_item_id> ids(size_t(std::min(count, 16)));
+    const int listed = heif_image_handle_get_list_of_thumbnail_IDs(primary, ids.data(), int(ids.size()));
+    // The smallest one large enough.
+    heif_image_handle *best = nullptr;
+    for (int i = 0; i < listed; ++i) {
+        heif_image_handle *thumb = nullptr;
+        if (heif_image_handle_get_thumbnail(primary, ids[size_t(i)], &thumb).code != heif_error_Ok)
+            continue;
+        const int w = heif_image_handle_get_width(thumb), h = heif_image_handle_get_height(thumb);
+        const bool largeEnough = w >= atLeast.width() && h >= atLeast.height();
+        if (largeEnough && w <= kMaxImageSide && h <= kMaxImageSide &&
+            (!best || qint64(w) * h <
+                          qint64(heif_image_handle_get_width(best)) * heif_image_handle_get_height(best))) {
+            if (best)
+                heif_image_handle_release(best);
+            best = thumb;
+        } else {
+            heif_image_handle_release(thumb);
+        }
+    }
+    if (!best)
+        return {};
+    struct ReleaseHandle {
+        heif_image_handle *handle;
+        ~ReleaseHandle() { heif_image_handle_release(handle); }
+    } releaseHandle{best};
+    heif_image *image = nullptr;
+    heif_decoding_options *options = heif_decoding_options_alloc();
+    options->convert_hdr_to_8bit = 1;
+    // Its own rotation and mirroring applied: upright like the primary image.
+    const heif_error error =
+        heif_decode_image(best, &image, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, options);
+    heif_decoding_options_free(options);
+    if (error.code != heif_error_Ok)
+        return {};
+    struct ReleaseImage {
+        heif_image *image;
+        ~ReleaseImage() { heif_image_release(image); }
+    } releaseImage{image};
+    int stride = 0;
+    const uint8_t *plane = heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
+    const int w = heif_image_get_width(image, heif_channel_interleaved);
+    const int h = heif_image_get_height(image, heif_channel_interleaved);
+    if (!plane || w <= 0 || h <= 0 || heif_image_get_bits_per_pixel(image, heif_channel_interleaved) != 32)
+        return {};
+    return QImage(plane, w, h, stride, QImage::Format_RGBA8888).copy();
+}

@@ -20,6 +20,12 @@ bool rowCodec(const QString &name)
     return name == QLatin1String("JPEG") || name == QLatin1String("PNG") || name == QLatin1String("TIFF");
 }
 
+// WebP and AVIF take rows too (into their YUV planes), but are not read so.
+bool rowOutput(const QString &name)
+{
+    return rowCodec(name) || name == QLatin1String("WebP") || name == QLatin1String("AVIF");
+}
+
 // Whether the image may go row by row: its steps, its source and its
 // output allow it. The source's decoder may still refuse when it opens.
 bool mayStream(const RunJob &job, const ImagePlan &plan)
@@ -37,7 +43,7 @@ bool mayStream(const RunJob &job, const ImagePlan &plan)
     if (convertTicked && convert.targetKilobytes > 0)
         return false;
     const QString output = codecNameOf(QFileInfo(plan.output.name).suffix());
-    if (!rowCodec(output) || !rowCodec(params.format))
+    if (!rowOutput(output) || !rowCodec(params.format))
         return false;
     // Interlaced PNG writes every row in seven passes.
     if (output == QLatin1String("PNG") && encoderOptionsFrom(convert, params.encoder).pngInterlaced)

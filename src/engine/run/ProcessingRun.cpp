@@ -189,7 +189,10 @@ void ProcessingRun::runImageRoute()
         std::optional<ImagePlan> &plan = early[size_t(index)];
         if (!plan || readsAfter[size_t(index)] >= 0)
             plan = planImage(m_job, m_facts, index, &outputs[size_t(index)]);
-        return prepare(*std::exchange(plan, std::nullopt));
+        // The last images leave cores idle: their encoders may use them.
+        const int cores = std::max(1, int(std::thread::hardware_concurrency()));
+        const int left = count - index;
+        return prepare(*std::exchange(plan, std::nullopt), left < cores ? cores / left : 1);
     };
     PreparationQueue<PreparedImage> queue(count, workers, workers + 1, work, readsAfter);
     for (int index = 0; index < count && !m_cancelRequested.load(); ++index) {
@@ -257,7 +260,7 @@ MemoryBudget::Reservation ProcessingRun::reserveMemory(const ImagePlan &plan, qi
     return m_budget->reserve(bytes, what);
 }
 
-PreparedImage ProcessingRun::prepare(const ImagePlan &plan) const
+PreparedImage ProcessingRun::prepare(const ImagePlan &plan, int encoderThreads) const
 {
     PreparedImage prepared;
     QElapsedTimer timer;
@@ -266,10 +269,12 @@ PreparedImage ProcessingRun::prepare(const ImagePlan &plan) const
         // No raster made for this image may be larger than the whole budget.
         const ScopedRasterByteLimit limit(m_budget->total());
         const auto streamed = m_pipeline.stream ? m_pipeline.stream(m_job, m_facts, plan) : nullptr;
-        if (streamed)
+        if (streamed) {
+            streamed->setEncoderThreads(encoderThreads);
             prepareStreamed(*streamed, plan, prepared);
-        else
-            prepareWhole(plan, prepared);
+        } else {
+            prepareWhole(plan, encoderThreads, prepared);
+        }
     } catch (const std::exception &e) {
         prepared.error = QString::fromStdString(e.what());
     }
@@ -277,7 +282,7 @@ PreparedImage ProcessingRun::prepare(const ImagePlan &plan) const
     return prepared;
 }
 
-void ProcessingRun::prepareWhole(const ImagePlan &plan, PreparedImage &prepared) const
+void ProcessingRun::prepareWhole(const ImagePlan &plan, int encoderThreads, PreparedImage &prepared) const
 {
     const MemoryBudget::Reservation reservation = reserveMemory(plan, plan.memoryBytes);
     // Every image starts from an empty view; an unreadable source throws.
@@ -289,6 +294,7 @@ void ProcessingRun::prepareWhole(const ImagePlan &plan, PreparedImage &prepared)
                             m_job.background};
     // The tokens are the decoded source's, as the preview takes them.
     startView(view, std::move(loaded), plan.source, setup);
+    view.params().encoder.encoderThreads = encoderThreads;
     prepared.sizeIn = QSize(view.params().width, view.params().height);
     m_pipeline.process(view, m_job, m_job.ticked - applied, plan.output.name);
 

@@ -78,8 +78,9 @@ private:
                             const std::function<PreparedImage()> &takePrepared);
     std::vector<int> sourcesWrittenEarlier(const std::vector<RunOutputPlan> &outputs) const;
     // Decode, pipeline and encode into memory: no side effects, any thread.
-    PreparedImage prepare(const ImagePlan &plan) const;
-    void prepareWhole(const ImagePlan &plan, PreparedImage &prepared) const;
+    // encoderThreads: the cores an encoder may use (AVIF).
+    PreparedImage prepare(const ImagePlan &plan, int encoderThreads = 1) const;
+    void prepareWhole(const ImagePlan &plan, int encoderThreads, PreparedImage &prepared) const;
     void prepareStreamed(StreamedImage &streamed, const ImagePlan &plan, PreparedImage &prepared) const;
     // Holds the image's share of the memory budget while it is prepared.
     MemoryBudget::Reservation reserveMemory(const ImagePlan &plan, qint64 bytes) const;

@@ -2,12 +2,14 @@
 
 #include "engine/OutputNaming.h"
 #include "engine/base/FileBytes.h"
+#include "engine/codecs/AvifCodec.h"
 #include "engine/codecs/Codec.h"
 #include "engine/codecs/CodecRegistry.h"
 #include "engine/codecs/JpegCodec.h"
 #include "engine/codecs/PngCodec.h"
 #include "engine/codecs/TiffRowReader.h"
 #include "engine/codecs/TiffRowWriter.h"
+#include "engine/codecs/WebpCodec.h"
 #include "engine/stream/HandOffSink.h"
 #include "engine/stream/JpegRowSource.h"
 #include "engine/stream/RowStages.h"
@@ -59,10 +61,12 @@ public:
     template <class... Args> explicit WriterOf(Args &&...args) : m_encoder(std::forward<Args>(args)...) {}
     bool writeRow(const uint8_t *rgba) override
     {
-        if constexpr (std::is_same_v<decltype(m_encoder.writeRow(rgba)), bool>)
+        if constexpr (std::is_same_v<decltype(m_encoder.writeRow(rgba)), bool>) {
             return m_encoder.writeRow(rgba);
-        m_encoder.writeRow(rgba);
-        return true;
+        } else {
+            m_encoder.writeRow(rgba);
+            return true;
+        }
     }
     QByteArray finish() override { return m_encoder.finish(); }
 
@@ -84,6 +88,12 @@ std::unique_ptr<RowWriter> openWriter(StreamedImage::Output output, const RowFor
         return std::make_unique<WriterOf<PngRowEncoder>>(format.width, format.height, format.hasAlpha, grey,
                                                          params);
     }
+    if (output == StreamedImage::Output::Webp)
+        return std::make_unique<WriterOf<WebpRowEncoder>>(format.width, format.height, format.hasAlpha,
+                                                          params);
+    if (output == StreamedImage::Output::Avif)
+        return std::make_unique<WriterOf<AvifRowEncoder>>(format.width, format.height, format.hasAlpha,
+                                                          params);
     return std::make_unique<WriterOf<JpegRowEncoder>>(format.width, format.height, params);
 }
 
@@ -154,6 +164,8 @@ std::unique_ptr<StreamedImage> StreamedImage::open(const RunJob &job, const RunF
     std::unique_ptr<StreamedImage> image(new StreamedImage);
     image->m_output = isCodec(outputExtension, "PNG")    ? Output::Png
                       : isCodec(outputExtension, "TIFF") ? Output::Tiff
+                      : isCodec(outputExtension, "WebP") ? Output::Webp
+                      : isCodec(outputExtension, "AVIF") ? Output::Avif
                                                          : Output::Jpeg;
     const QString &format = plan.header.params->format;
     image->m_source = format == QLatin1String("TIFF")  ? Source::Tiff
@@ -208,9 +220,12 @@ qint64 StreamedImage::memoryBytes() const
     const qint64 readBuffer = 256 << 10;
     // The file being written: TIFF and PNG build theirs in memory.
     const int outW = m_outputSize.width(), outH = m_outputSize.height();
-    const qint64 output = m_output == Output::Tiff  ? tiffEncoderBytes(outW, outH, o)
-                          : m_output == Output::Png ? pngRowEncoderBytes(outW, outH)
-                                                    : qint64(outW) * outH / 4;
+    // WebP and AVIF hold their planes and their encoder's state.
+    const qint64 output = m_output == Output::Tiff   ? tiffEncoderBytes(outW, outH, o)
+                          : m_output == Output::Png  ? pngRowEncoderBytes(outW, outH)
+                          : m_output == Output::Webp ? WebpRowEncoder::memoryBytes(outW, outH, o)
+                          : m_output == Output::Avif ? AvifRowEncoder::memoryBytes(outW, outH, o)
+                                                     : qint64(outW) * outH / 4;
     return m_data.size() + readBuffer + coefficients + recoded + qint64(m_params.width) * 4 * 64 +
            m_watermarkPictureBytes + m_sourceBufferBytes + output;
 }

@@ -28,7 +28,7 @@ struct StreamedResult {
 // whole-raster way writes.
 class StreamedImage {
 public:
-    enum class Output { Jpeg, Png, Tiff };
+    enum class Output { Jpeg, Png, Tiff, Webp, Avif };
     enum class Source { Jpeg, Png, Tiff };
 
     // Opens an image planned to stream. Nothing when the plan says otherwise
@@ -49,6 +49,8 @@ public:
     // With encodeAside the encoder works on a thread of its own: for a core
     // the run leaves idle. The bytes are the same either way.
     StreamedResult run(bool encodeAside = false);
+    // Cores the encoder may use where it can use more than one (AVIF).
+    void setEncoderThreads(int threads) { m_params.encoder.encoderThreads = threads; }
 
 private:
     StreamedImage() = default;
