@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString path = fuzzFile(data, size, "tif");
     expectResultOrImageError([&] {
         const std::optional<TiffRowPlan> plan = probeTiffRows(path, bytes);
-        if (!plan)
+        if (!plan || !decodableInFuzzing(plan->params))
             return;
         WriteRows rows(plan->params);
         decodeTiffRows(path, bytes, rows);

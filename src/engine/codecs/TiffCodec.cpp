@@ -5,6 +5,8 @@
 #include "engine/codecs/TiffHandle.h"
 #include "engine/codecs/TiffRowWriter.h"
 
+#include <QFileInfo>
+
 namespace {
 
 class TiffCodec : public Codec {
@@ -31,6 +33,7 @@ public:
         LoadedImage out;
         out.params = readTiffParams(tif, path);
         checkImageSize(out.params.width, out.params.height, QStringLiteral("TIFF"));
+        requireEnoughTiffData(tif, QFileInfo(path).size());
         Raster &r = out.raster;
         if (needsSampleReader(tif)) {
             r = Raster(out.params.width, out.params.height, false);

@@ -322,3 +322,49 @@ bool tiffHasAlpha(TIFF *tif)
     }
     return false;
 }
+
+void requireEnoughTiffData(TIFF *tif, qint64 fileBytes)
+{
+    uint32_t w = 0, h = 0;
+    uint16_t bps = 1, spp = 1, compression = COMPRESSION_NONE;
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bps);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &spp);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    const double rawBytes = double(w) * h * spp * bps / 8;
+    double expansion = 0;  // 0: no bound known
+    switch (compression) {
+    case COMPRESSION_NONE:
+        expansion = 1;
+        break;
+    case COMPRESSION_PACKBITS:
+        expansion = 128;
+        break;
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE:
+        expansion = 1032;
+        break;
+    case COMPRESSION_LZW:
+        expansion = 4096;
+        break;
+    case COMPRESSION_JPEG:
+    case COMPRESSION_OJPEG:
+        expansion = 64.0 * spp * bps;  // a bit for each block of 64 pixels at the least
+        break;
+    case COMPRESSION_CCITTRLE:
+    case COMPRESSION_CCITTRLEW:
+    case COMPRESSION_CCITTFAX3:
+    case COMPRESSION_CCITTFAX4:
+        if (double(h) > double(fileBytes) * 8)
+            expansion = -1;
+        break;
+    default:
+        break;
+    }
+    if (expansion < 0 || (expansion > 0 && rawBytes > (double(fileBytes) + 1024) * expansion))
+        throw ImageError(
+            QStringLiteral("TIFF: the file is truncated (too little image data for %1x%2 pixels)")
+                .arg(w)
+                .arg(h));
+}

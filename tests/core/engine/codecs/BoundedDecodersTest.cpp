@@ -72,6 +72,9 @@ TEST(BoundedDecoders, FilesTooSmallForTheirPictureAreRefused)
         {"bomb.png", hostile::pngBomb(), "truncated"},
         {"bomb.jpg", withJpegSize(smallJpeg, 16000, 16000), "truncated"},
         {"short.tif", hostile::shortStripTiff(), "TIFF"},
+        // Found by fuzzing: 262 bytes of Deflate for 65535x900 pixels of 65535 samples.
+        {"deflate.tif", fileBytes(testdataFile(QStringLiteral("broken/deflate_tiny_for_65535x900.tif"))),
+         "truncated"},
     };
     const long before = peakMiB();
     for (const Case &c : cases) {
