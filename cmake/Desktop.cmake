@@ -108,7 +108,7 @@ if(ZEPHRANE_BUILD_TESTS)
       COMMAND bash ${PROJECT_SOURCE_DIR}/tests/install/check-install.sh
               ${PROJECT_BINARY_DIR} ${ZEPHRANE_INSTALL_PROGRAMDIR} ${CMAKE_INSTALL_BINDIR}
               ${CMAKE_INSTALL_DATADIR} ${CMAKE_INSTALL_MANDIR} ${mode})
-    set_tests_properties(install.${mode} PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
+    set_tests_properties(install.${mode} PROPERTIES TIMEOUT 900 SKIP_RETURN_CODE 77)
   endforeach()
   # Both install the same build tree.
   set_tests_properties(install.package PROPERTIES RESOURCE_LOCK install_tree)

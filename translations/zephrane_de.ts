@@ -462,14 +462,6 @@
 <context>
     <name>ImageDialogFilter</name>
     <message>
-        <source>Common Graphic Files (%1)</source>
-        <translation>Gängige Bilddateien (%1)</translation>
-    </message>
-    <message>
-        <source>All Files (*.*)</source>
-        <translation>Alle Dateien (*.*)</translation>
-    </message>
-    <message>
         <source>TIFF Bitmap</source>
         <translation>TIFF-Bild</translation>
     </message>
@@ -554,8 +546,8 @@
         <translation>JPEG XL</translation>
     </message>
     <message>
-        <source>Open</source>
-        <translation>Öffnen</translation>
+        <source>Camera RAW</source>
+        <translation>Kamera-RAW</translation>
     </message>
 </context>
 <context>
@@ -653,6 +645,13 @@
     <message>
         <source>not readable</source>
         <translation>nicht lesbar</translation>
+    </message>
+</context>
+<context>
+    <name>IntakeCommands</name>
+    <message>
+        <source>Select a directory containing photos.</source>
+        <translation>Wählen Sie einen Ordner mit Fotos.</translation>
     </message>
 </context>
 <context>
@@ -835,13 +834,6 @@
     </message>
 </context>
 <context>
-    <name>IntakeCommands</name>
-    <message>
-        <source>Select a directory containing photos.</source>
-        <translation>Wählen Sie einen Ordner mit Fotos.</translation>
-    </message>
-</context>
-<context>
     <name>MainWindow</name>
     <message>
         <source>&amp;File</source>
@@ -882,52 +874,6 @@
     <message>
         <source>Update</source>
         <translation>Aktualisierung</translation>
-    </message>
-</context>
-<context>
-    <name>ProcessCommand</name>
-    <message>
-        <source>Warning</source>
-        <translation>Warnung</translation>
-    </message>
-    <message>
-        <source>Please add at least one task.</source>
-        <translation>Bitte fügen Sie mindestens eine Aufgabe hinzu.</translation>
-    </message>
-    <message>
-        <source>Please select at least one task.</source>
-        <translation>Bitte wählen Sie mindestens eine Aufgabe aus.</translation>
-    </message>
-    <message>
-        <source>Please specify output directory.</source>
-        <translation>Bitte geben Sie den Ausgabeordner an.</translation>
-    </message>
-</context>
-<context>
-    <name>ProjectCommands</name>
-    <message>
-        <source>Open</source>
-        <translation>Öffnen</translation>
-    </message>
-    <message>
-        <source>Save As</source>
-        <translation>Speichern unter</translation>
-    </message>
-    <message>
-        <source>Export</source>
-        <translation>Exportieren</translation>
-    </message>
-    <message>
-        <source>Please add at least one task.</source>
-        <translation>Bitte fügen Sie mindestens eine Aufgabe hinzu.</translation>
-    </message>
-    <message>
-        <source>Tasks have been saved.</source>
-        <translation>Die Aufgaben wurden gespeichert.</translation>
-    </message>
-    <message>
-        <source>Import</source>
-        <translation>Importieren</translation>
     </message>
 </context>
 <context>
@@ -980,6 +926,25 @@
         <translation>%1 kann nicht angezeigt werden.
 
 %2</translation>
+    </message>
+</context>
+<context>
+    <name>ProcessCommand</name>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>Please add at least one task.</source>
+        <translation>Bitte fügen Sie mindestens eine Aufgabe hinzu.</translation>
+    </message>
+    <message>
+        <source>Please select at least one task.</source>
+        <translation>Bitte wählen Sie mindestens eine Aufgabe aus.</translation>
+    </message>
+    <message>
+        <source>Please specify output directory.</source>
+        <translation>Bitte geben Sie den Ausgabeordner an.</translation>
     </message>
 </context>
 <context>
@@ -1040,10 +1005,52 @@
     </message>
 </context>
 <context>
+    <name>ProjectCommands</name>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Speichern unter</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exportieren</translation>
+    </message>
+    <message>
+        <source>Please add at least one task.</source>
+        <translation>Bitte fügen Sie mindestens eine Aufgabe hinzu.</translation>
+    </message>
+    <message>
+        <source>Tasks have been saved.</source>
+        <translation>Die Aufgaben wurden gespeichert.</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importieren</translation>
+    </message>
+</context>
+<context>
     <name>ProjectFile</name>
     <message>
         <source>Zephrane File (*.zpj)</source>
         <translation>Zephrane-Projekt (*.zpj)</translation>
+    </message>
+</context>
+<context>
+    <name>Prompts</name>
+    <message>
+        <source>Common Graphic Files (%1)</source>
+        <translation>Gängige Bilddateien (%1)</translation>
+    </message>
+    <message>
+        <source>All Files (*.*)</source>
+        <translation>Alle Dateien (*.*)</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
     </message>
 </context>
 <context>

@@ -126,7 +126,8 @@ TEST_F(SettingsFileTest, LanguageIsWrittenOnceChosen)
 
     s.language = "de";
     saveSettingsFile(s);
-    EXPECT_TRUE(QString::fromUtf8(readBytes(path())).contains("\nLanguage=de\n"))
+    EXPECT_TRUE(QString::fromUtf8(readBytes(path()))
+                    .contains("AutoOrient=1\nRelativeFolderStructure=1\nLanguage=de\n"))
         << readBytes(path()).toStdString();
     EXPECT_EQ(readLanguageSetting(path()), "de");
     EXPECT_EQ(readSettingsFile(), s);
