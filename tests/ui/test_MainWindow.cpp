@@ -901,7 +901,7 @@ private slots:
         const QString out = files->filePath("web");
         QDir().mkpath(out);
         prompts.answerFolder(out);
-        w->controller()->processImages();
+        w->processCommand()->processImages();
         QVERIFY(QFileInfo::exists(out + "/a/deep/Image_1.jpg") ||
                 QFileInfo::exists(out + "/a/deep/Image_2.jpg"));
         QCOMPARE(QDir(out).entryList(QDir::Files).size(), 1);
@@ -912,7 +912,7 @@ private slots:
         const QString whole = files->filePath("whole");
         QDir().mkpath(whole);
         prompts.answerFolder(whole);
-        w->controller()->processImages();
+        w->processCommand()->processImages();
         QCOMPARE(QDir(whole + QDir::cleanPath(photos) + "/a/deep").entryList(QDir::Files).size(), 1);
     }
 
