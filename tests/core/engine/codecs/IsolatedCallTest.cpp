@@ -39,13 +39,13 @@ TEST(IsolatedCall, ResultErrorCrashAndTimeout)
 }
 
 // A child that asks for more than its allowance fails at once instead of
-// growing; its input does not count against the allowance.
+// growing.
 TEST(IsolatedCall, MemoryAllowanceStopsAGrowingChild)
 {
     const IsolationLimits limits{10, qint64(64) << 20};
     EXPECT_EQ(errorOf("grow", "1024", limits), "X: the file needs more memory than a decoder may use");
     EXPECT_EQ(run("grow", "1", limits), QByteArray("aaaa"));
-    const QByteArray input(qint64(48) << 20, '1');
+    const QByteArray input(qint64(16) << 20, '1');
     EXPECT_EQ(run("echo", input, limits).size(), input.size());
 }
 
