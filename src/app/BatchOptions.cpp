@@ -47,7 +47,7 @@ QStringList withoutTaskFile(const QStringList &arguments, QString &taskFile)
 QStringList withoutOptionalValues(const QStringList &arguments, std::optional<QString> &folderForm)
 {
     const QString prefix =
-        QStringLiteral("--%1=").arg(QLatin1String(optionSpec(OptionId::PreserveFolders).name));
+        QStringLiteral("--%1=").arg(QLatin1String(optionEntry(OptionId::PreserveFolders).name));
     QStringList rest;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &a = arguments[i];
@@ -72,16 +72,16 @@ std::optional<QString> parseBatchOptions(const QStringList &arguments, BatchOpti
     // Every option of the table but those of the program as a whole.
     std::map<OptionId, QCommandLineOption> options;
     QCommandLineParser parser;
-    for (const OptionSpec &spec : optionTable()) {
-        if (spec.id == OptionId::Batch || spec.id == OptionId::Version)
+    for (const OptionEntry &entry : optionTable()) {
+        if (entry.id == OptionId::Batch || entry.id == OptionId::Version)
             continue;
-        QStringList names{QLatin1String(spec.name)};
-        if (spec.shortName)
-            names << QString(QLatin1Char(spec.shortName));
-        const bool valued = spec.values != OptionValues::None && !spec.optionalValue;
+        QStringList names{QLatin1String(entry.name)};
+        if (entry.shortName)
+            names << QString(QLatin1Char(entry.shortName));
+        const bool valued = entry.values != OptionValues::None && !entry.optionalValue;
         QCommandLineOption option(names, QString(), valued ? QStringLiteral("VALUE") : QString());
         parser.addOption(option);
-        options.emplace(spec.id, option);
+        options.emplace(entry.id, option);
     }
     parser.addPositionalArgument(QStringLiteral("paths"), QString(), QStringLiteral("PATH..."));
     if (!parser.parse(args))
@@ -98,7 +98,7 @@ std::optional<QString> parseBatchOptions(const QStringList &arguments, BatchOpti
     for (const QString &name : parser.optionNames()) {
         const int n = seen[name]++;
         const auto nth = [&](OptionId id) { return parser.values(options.at(id)).value(n); };
-        const auto is = [&](OptionId id) { return name == QLatin1String(optionSpec(id).name); };
+        const auto is = [&](OptionId id) { return name == QLatin1String(optionEntry(id).name); };
         std::optional<QString> error;
         if (is(OptionId::Task))
             error = o.tasks.addTask(nth(OptionId::Task));
@@ -125,7 +125,7 @@ std::optional<QString> parseBatchOptions(const QStringList &arguments, BatchOpti
         return QStringLiteral("--keep-timestamps and --no-keep-timestamps exclude each other");
     o.keepTimestamps = !isSet(OptionId::NoKeepTimestamps);
     o.preserveFolders = isSet(OptionId::PreserveFolders) || o.folderForm;
-    if (o.folderForm && !optionValueWords(optionSpec(OptionId::PreserveFolders)).contains(*o.folderForm))
+    if (o.folderForm && !optionValueWords(optionEntry(OptionId::PreserveFolders)).contains(*o.folderForm))
         return QStringLiteral("--preserve-folders takes 'relative' or 'absolute', not '%1'")
             .arg(*o.folderForm);
     o.relativeFolders = o.folderForm == QLatin1String("relative");

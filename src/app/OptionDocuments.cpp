@@ -5,7 +5,6 @@
 #include "collection/RecognisedExtensions.h"
 
 #include <QCoreApplication>
-#include <QCoreApplication>
 #include <QMimeDatabase>
 
 namespace {
@@ -42,13 +41,13 @@ QString roff(const QString &text)
     return out;
 }
 
-QString longName(const OptionSpec &o)
+QString longName(const OptionEntry &o)
 {
     return QStringLiteral("--") + QLatin1String(o.name);
 }
 
 // The option's help up to its first full stop or semicolon: a shell's hint.
-QString shortHelp(const OptionSpec &o)
+QString shortHelp(const OptionEntry &o)
 {
     QString text = QString::fromLatin1(o.help);
     for (const QString &end : {QStringLiteral("; "), QStringLiteral(". "), QStringLiteral(" (")}) {
@@ -73,7 +72,7 @@ QString usageText()
                   t.desktopSynopsis + QLatin1Char('\n') + wrapped(t.desktopDescription, 6) +
                   QStringLiteral("  ") + t.batchSynopsis + QLatin1Char('\n') + wrapped(t.batchDescription, 6);
     std::optional<OptionGroup> group;
-    for (const OptionSpec &o : optionTable()) {
+    for (const OptionEntry &o : optionTable()) {
         if (o.group != group) {
             group = o.group;
             out += QStringLiteral("\n  ") + optionGroupTitle(o.group) + QStringLiteral(":\n");
@@ -106,7 +105,7 @@ QString manPage()
            roff(t.batchDescription) + QLatin1Char('\n');
     out += QStringLiteral(".SH OPTIONS\n");
     std::optional<OptionGroup> group;
-    for (const OptionSpec &o : optionTable()) {
+    for (const OptionEntry &o : optionTable()) {
         if (o.group != group) {
             group = o.group;
             out += QStringLiteral(".SS \"") + roff(optionGroupTitle(o.group)) + QStringLiteral("\"\n");
@@ -145,7 +144,7 @@ QString manPage()
 QString bashCompletion()
 {
     QStringList options, freeValues, caseLines;
-    for (const OptionSpec &o : optionTable()) {
+    for (const OptionEntry &o : optionTable()) {
         const QString name = longName(o);
         options << name;
         if (o.optionalValue && o.values != OptionValues::TaskFile)
@@ -223,32 +222,32 @@ QString zshCompletion()
                        "# zsh completion for zephrane; written by zephrane --generate-file zsh from its "
                        "option table\n"
                        "_arguments -s -S \\\n");
-    for (const OptionSpec &o : optionTable()) {
+    for (const OptionEntry &o : optionTable()) {
         const QString name = longName(o);
-        QString spec;
+        QString argument;
         if (o.shortName) {
             const QString s = QStringLiteral("-") + QLatin1Char(o.shortName);
-            spec = QStringLiteral("'(%1 %2)'{%1,%2}'").arg(s, name);
+            argument = QStringLiteral("'(%1 %2)'{%1,%2}'").arg(s, name);
         } else {
-            spec = QLatin1Char('\'') + name;
+            argument = QLatin1Char('\'') + name;
         }
         if (o.values != OptionValues::None)
-            spec += o.optionalValue && o.values != OptionValues::TaskFile ? QStringLiteral("=-")
-                                                                          : QStringLiteral("=");
-        spec += QLatin1Char('[') + quoted(shortHelp(o)) + QLatin1Char(']');
+            argument += o.optionalValue && o.values != OptionValues::TaskFile ? QStringLiteral("=-")
+                                                                              : QStringLiteral("=");
+        argument += QLatin1Char('[') + quoted(shortHelp(o)) + QLatin1Char(']');
         const QString valueName = QLatin1String(o.name);
         const QString colon = o.optionalValue ? QStringLiteral("::") : QStringLiteral(":");
         const QStringList words = optionValueWords(o);
         if (!words.isEmpty())
-            spec +=
+            argument +=
                 colon + valueName + QStringLiteral(":(") + words.join(QLatin1Char(' ')) + QLatin1Char(')');
         else if (o.values == OptionValues::Folder)
-            spec += colon + valueName + QStringLiteral(":_files -/");
+            argument += colon + valueName + QStringLiteral(":_files -/");
         else if (o.values == OptionValues::TaskFile)
-            spec += colon + valueName + QStringLiteral(":_files -g \"*.ztf\"");
+            argument += colon + valueName + QStringLiteral(":_files -g \"*.ztf\"");
         else if (o.values == OptionValues::Free)
-            spec += colon + valueName + QStringLiteral(": ");
-        out += QStringLiteral("  ") + spec + QStringLiteral("' \\\n");
+            argument += colon + valueName + QStringLiteral(": ");
+        out += QStringLiteral("  ") + argument + QStringLiteral("' \\\n");
     }
     out += QStringLiteral("  '*:image file or folder:_files'\n");
     return out;

@@ -16,7 +16,7 @@ QString translatedText(const char *text)
 using G = OptionGroup;
 using V = OptionValues;
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionEntry kOptions[] = {
     {OptionId::Help, "help", 'h', "", V::None, "", false, G::Program,
      QT_TRANSLATE_NOOP("CommandLine", "show this help")},
     {OptionId::Version, "version", 0, "", V::None, "", false, G::Program,
@@ -92,20 +92,20 @@ constexpr OptionSpec kOptions[] = {
 };
 }  // namespace
 
-std::span<const OptionSpec> optionTable()
+std::span<const OptionEntry> optionTable()
 {
     return kOptions;
 }
 
-const OptionSpec &optionSpec(OptionId id)
+const OptionEntry &optionEntry(OptionId id)
 {
-    for (const OptionSpec &o : kOptions)
+    for (const OptionEntry &o : kOptions)
         if (o.id == id)
             return o;
     Q_UNREACHABLE();
 }
 
-QStringList optionValueWords(const OptionSpec &option)
+QStringList optionValueWords(const OptionEntry &option)
 {
     switch (option.values) {
     case OptionValues::Choices:
@@ -123,7 +123,7 @@ QStringList optionValueWords(const OptionSpec &option)
     }
 }
 
-QString optionSynopsis(const OptionSpec &option)
+QString optionSynopsis(const OptionEntry &option)
 {
     QString text = QStringLiteral("--") + QLatin1String(option.name);
     QString value = QLatin1String(option.valueName);
@@ -141,7 +141,7 @@ QString optionSynopsis(const OptionSpec &option)
     return text;
 }
 
-QString optionHelp(const OptionSpec &option)
+QString optionHelp(const OptionEntry &option)
 {
     QString text = translatedText(option.help);
     if (option.values == OptionValues::TaskKeywords)

@@ -43,14 +43,14 @@ enum class OptionGroup { Program, Tasks, Run };
 enum class OptionValues {
     None,          // a switch
     Free,          // a number, a size or a text: nothing to offer
-    Choices,       // one of OptionSpec::choices
+    Choices,       // one of OptionEntry::choices
     Formats,       // an output format of the convert task
     TaskKeywords,  // a keyword of the task catalogue
     TaskFile,      // a task file (*.ztf)
     Folder,
 };
 
-struct OptionSpec {
+struct OptionEntry {
     OptionId id;
     const char *name;       // long name, without "--"
     char shortName;         // 0: none
@@ -64,15 +64,15 @@ struct OptionSpec {
     const char *help;  // untranslated; optionHelp() translates
 };
 
-std::span<const OptionSpec> optionTable();
-const OptionSpec &optionSpec(OptionId id);
+std::span<const OptionEntry> optionTable();
+const OptionEntry &optionEntry(OptionId id);
 
 // The words an option's value may be (choices, formats, task keywords); empty otherwise.
-QStringList optionValueWords(const OptionSpec &option);
+QStringList optionValueWords(const OptionEntry &option);
 // "--convert jpeg|png|...", "--preserve-folders[=relative|absolute]", "--quiet, -q".
-QString optionSynopsis(const OptionSpec &option);
+QString optionSynopsis(const OptionEntry &option);
 // The option's description, translated, with its value words where they are keywords.
-QString optionHelp(const OptionSpec &option);
+QString optionHelp(const OptionEntry &option);
 QString optionGroupTitle(OptionGroup group);
 
 // The free texts around the options, translated.
