@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <jxl/decode.h>
+#include <memory>
 
 namespace {
 
@@ -76,17 +77,23 @@ QByteArray tiffStructureOf(const QByteArray &box)
     return offset > quint32(box.size() - 4) ? QByteArray() : box.mid(4 + qsizetype(offset));
 }
 
+// A decoder freed on every way out.
+using OwnedDecoder = std::unique_ptr<JxlDecoder, decltype(&JxlDecoderDestroy)>;
+
+OwnedDecoder newDecoder()
+{
+    OwnedDecoder decoder(JxlDecoderCreate(nullptr), &JxlDecoderDestroy);
+    if (!decoder)
+        fail("out of memory");
+    return decoder;
+}
+
 LoadedImage run(const QByteArray &data, bool headerOnly)
 {
     if (!isJxl(data))
         fail("not a JPEG XL file");
-    struct Decoder {
-        JxlDecoder *dec = JxlDecoderCreate(nullptr);
-        ~Decoder() { JxlDecoderDestroy(dec); }
-    } holder;
-    JxlDecoder *dec = holder.dec;
-    if (!dec)
-        fail("out of memory");
+    const OwnedDecoder holder = newDecoder();
+    JxlDecoder *dec = holder.get();
     int events = JXL_DEC_BASIC_INFO | JXL_DEC_COLOR_ENCODING | JXL_DEC_BOX;
     if (!headerOnly)
         events |= JXL_DEC_FULL_IMAGE;
@@ -219,13 +226,8 @@ ImageParams probeJxl(const QByteArray &data)
 QImage decodeJxlThumbnail(const QByteArray &data, QSize atLeast)
 {
     const ImageParams header = probeJxl(data);
-    struct Decoder {
-        JxlDecoder *dec = JxlDecoderCreate(nullptr);
-        ~Decoder() { JxlDecoderDestroy(dec); }
-    } holder;
-    JxlDecoder *dec = holder.dec;
-    if (!dec)
-        fail("out of memory");
+    const OwnedDecoder holder = newDecoder();
+    JxlDecoder *dec = holder.get();
     if (JxlDecoderSubscribeEvents(dec, JXL_DEC_BASIC_INFO) != JXL_DEC_SUCCESS)
         fail("decoder set-up failed");
     JxlDecoderSetInput(dec, reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size()));
