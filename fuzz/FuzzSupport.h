@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <unistd.h>
 
 inline void startFuzzApp()
@@ -48,6 +49,18 @@ inline QString fuzzFile(const uint8_t *data, size_t size, const char *suffix)
     return path;
 }
 
+// A picture whose header asks for more than this is probed, not decoded: a
+// valid GIF of 35 bytes may ask for a 16000x16000 screen, a fax of 4 KB for
+// 15 megapixels, and filling them under the sanitizers takes seconds the
+// fuzzer spends better on new inputs (the tests decode such pictures). A header that cannot be read
+// is decoded anyway: its errors are what the fuzzer is after.
+constexpr qint64 kFuzzMaxPixels = qint64(2048) * 2048;
+
+inline bool decodableInFuzzing(const std::optional<ImageParams> &header)
+{
+    return !header || qint64(header->width) * header->height <= kFuzzMaxPixels;
+}
+
 #define ZEPHRANE_FUZZ_INIT                                                                                   \
     extern "C" int LLVMFuzzerInitialize(int *, char ***)                                                     \
     {                                                                                                        \
@@ -62,6 +75,6 @@ void fuzzCodecFile(Factory make, const uint8_t *data, size_t size, const char *s
 {
     static const auto codec = make();
     const QString path = fuzzFile(data, size, suffix);
-    expectResultOrImageError([&] { codec->load(path); });
-    codec->probe(path);
+    if (decodableInFuzzing(codec->probe(path)))
+        expectResultOrImageError([&] { codec->load(path); });
 }

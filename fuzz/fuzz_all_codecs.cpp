@@ -10,10 +10,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString path = fuzzFile(data, size, "img");
     for (const auto &codec : CodecRegistry::instance().codecs()) {
-        expectResultOrImageError([&] { codec->load(path); });
-        codec->probe(path);
+        if (decodableInFuzzing(codec->probe(path)))
+            expectResultOrImageError([&] { codec->load(path); });
     }
-    expectResultOrImageError([&] { loadImage(path); });
-    readImageParameters(path);
+    if (decodableInFuzzing(readImageParameters(path)))
+        expectResultOrImageError([&] { loadImage(path); });
     return 0;
 }

@@ -6,23 +6,16 @@
 # check: every sample decoded in two children whose fresh memory holds
 # different fill bytes must give the same pixels (MemorySanitizer needs
 # libraries built for it, which Debian does not ship; this is the guard for
-# uninitialised pixels). Installs clang when missing.
+# uninitialised pixels). The decoders' clean-up tests run with LeakSanitizer
+# on. Installs clang when missing.
 # Extra arguments go to ctest.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${ASAN_BUILD_DIR:-$root/build-asan}"
 
-need=()
-command -v clang++ >/dev/null || need+=(clang)
-compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.asan-x86_64.a" >/dev/null || need+=(libclang-rt-dev)
-if [ ${#need[@]} -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  echo "Installing: ${need[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
-fi
+# shellcheck source=../fuzz/targets.sh
+source "$root/fuzz/targets.sh"
+install_clang_sanitizers
 
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 generator=()
@@ -35,10 +28,14 @@ cmake -S "$root" -B "$build" "${generator[@]}" \
   -DCMAKE_EXE_LINKER_FLAGS_ASAN="-fsanitize=address,undefined" >/dev/null
 cmake --build "$build" --target zephrane_core_tests --parallel "${JOBS:-2}"
 
-# Leaks inside the system libraries (fonts, codecs) are not ours to chase here;
-# the corpus run looks for memory errors and undefined behaviour.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
-ctest --output-on-failure -R 'Hostile|DefinedPixels|BoundedDecoders' -j "${JOBS:-2}" "$@"
+# The decoders' own clean-up, with leak detection on (what the system
+# libraries keep for the whole process is suppressed).
+ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}" \
+  LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/fuzz/lsan.supp:print_suppressions=0}" \
+  ctest --output-on-failure -R 'CodecCleanup' -j "${JOBS:-2}" "$@"
+# The corpus run looks for memory errors and undefined behaviour.
+ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}" \
+  ctest --output-on-failure -R 'Hostile|DefinedPixels|BoundedDecoders' -j "${JOBS:-2}" "$@"

@@ -1,66 +1,66 @@
 #!/usr/bin/env bash
-# Runs every libFuzzer target for SECONDS each, one after another, and prints
-# per target the executions, the coverage reached and the crashes found.
+# A fuzzing round: each libFuzzer target for SECONDS in turn, one process at
+# a time at the lowest priority (the machine stays usable), then keeps what
+# the round learned:
+#   - inputs that add coverage are merged into fuzz/corpus/TARGET (inputs of
+#     at most the target's -max_len, so the corpus stays small), where the
+#     next round and the CI replay (scripts/fuzz-replay.sh) start from;
+#   - one line per target goes to fuzz/rounds.tsv (date, target, seconds,
+#     executions, coverage, findings), which the README's Reliability table
+#     adds up.
 #   bash scripts/fuzz.sh SECONDS [TARGET...]
-# Builds with clang in build-fuzz/ (or $FUZZ_BUILD_DIR). Seeds come from the
-# samples in tests/data and fuzz/corpus; what the fuzzer adds, and any crash,
-# timeout or out-of-memory input, goes under the build folder's fuzz-runs/.
+# Builds with clang in build-fuzz/ (or $FUZZ_BUILD_DIR). Findings (crash,
+# leak, timeout, out-of-memory inputs) go to build-fuzz/fuzz-runs/TARGET/findings;
+# a fixed finding becomes a file in the corpus and a test.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${1:?usage: fuzz.sh SECONDS [TARGET...]}"
 shift
-
-generator=()
-command -v ninja >/dev/null && generator=(-G Ninja)
-cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DZEPHRANE_FUZZ=ON >/dev/null
-
-data="$root/tests/data"
-seeds_of() {
-  case "$1" in
-    fuzz_jpeg) echo "$data/jpeg $data/exif" ;;
-    fuzz_png) echo "$data/png $data/broken" ;;
-    fuzz_tiff) echo "$data/tiff $data/broken" ;;
-    fuzz_gif) echo "$data/gif" ;;
-    fuzz_bmp) echo "$data/bmp" ;;
-    fuzz_metadata) echo "$data/metadata $data/exif" ;;
-    fuzz_ini) echo "$root/fuzz/corpus/ini $root/docs/examples" ;;
-    fuzz_update_info) echo "$root/fuzz/corpus/update_info" ;;
-    fuzz_jpeg2000) echo "$data/jpeg2000" ;;
-    fuzz_metafile) echo "$data/metafile" ;;
-    fuzz_all_codecs) echo "$data/broken" ;;
-    *) echo "$data/${1#fuzz_}" ;;
-  esac
-}
+# shellcheck source=../fuzz/targets.sh
+source "$root/fuzz/targets.sh"
 
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then
-  for src in "$root"/fuzz/fuzz_*.cpp; do targets+=("$(basename "$src" .cpp)"); done
-fi
-cmake --build "$build" --parallel "${JOBS:-2}" --target "${targets[@]}"
+[ ${#targets[@]} -gt 0 ] || mapfile -t targets < <(fuzz_targets)
+install_clang_sanitizers
+fuzz_configure "$build"
+nice cmake --build "$build" --parallel "${JOBS:-2}" --target "${targets[@]}"
+fuzz_sanitizer_env
 
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
-export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-export QT_QPA_PLATFORM=offscreen
+stats="$root/fuzz/rounds.tsv"
+[ -f "$stats" ] || printf 'date\ttarget\tseconds\texecutions\tcoverage\tfindings\n' >"$stats"
 summary=()
 for target in "${targets[@]}"; do
   runs="$build/fuzz-runs/$target"
-  mkdir -p "$runs/corpus" "$runs/findings"
-  seeds=()
-  for dir in $(seeds_of "$target"); do [ -d "$dir" ] && seeds+=("$dir"); done
+  kept="$root/fuzz/corpus/$target"
+  mkdir -p "$runs/corpus" "$runs/findings" "$kept"
+  seeds=("$kept")
+  for dir in $(fuzz_samples "$target"); do [ -d "$dir" ] && seeds+=("$dir"); done
+  maxlen="$(fuzz_max_len "$target")"
+  before=$(find "$runs/findings" -type f | wc -l)
   log="$runs/last.log"
   echo "== $target: ${seconds}s"
+  start=$SECONDS
   # A finding ends this target's run (it is counted below); the next goes on.
-  "$build/fuzz/$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 -max_len=262144 \
-    -artifact_prefix="$runs/findings/" "$runs/corpus" "${seeds[@]}" >"$log" 2>&1 || true
-  execs=$(grep -oE '^#[0-9]+' "$log" | tail -1 | tr -d '#')
-  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | awk '{print $2}')
-  crashes=$(find "$runs/findings" -name 'crash-*' | wc -l)
-  slow=$(find "$runs/findings" -name 'timeout-*' -o -name 'oom-*' -o -name 'slow-unit-*' | wc -l)
-  summary+=("$(printf '%-20s %12s %8s %8s %8s' "$target" "${execs:-0}" "${cov:-0}" "$crashes" "$slow")")
+  # The time limit is wall time, and at the lowest priority on a busy
+  # machine a second of work can take a minute: rerun a timeout at normal
+  # priority before taking it for a fault.
+  nice -n 19 "$build/fuzz/$target" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2560 \
+    -max_len="$maxlen" -artifact_prefix="$runs/findings/" "$runs/corpus" "${seeds[@]}" >"$log" 2>&1 || true
+  execs=$(grep -oE '^#[0-9]+' "$log" | tail -1 | tr -d '#' || true)
+  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | awk '{print $2}' || true)
+  found=$(($(find "$runs/findings" -type f | wc -l) - before))
+  spent=$((SECONDS - start))
+  # What this round added that the kept corpus lacks.
+  nice -n 19 "$build/fuzz/$target" -merge=1 -max_len="$maxlen" -timeout=60 -rss_limit_mb=2560 \
+    "$kept" "$runs/corpus" >"$runs/merge.log" 2>&1 || echo "   (merge failed: $runs/merge.log)"
+  printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$(date -u +%F)" "$target" "$spent" "${execs:-0}" "${cov:-0}" "$found" >>"$stats"
+  summary+=("$(printf '%-20s %12s %8s %8s' "$target" "${execs:-0}" "${cov:-0}" "$found")")
 done
 echo
-printf '%-20s %12s %8s %8s %8s\n' target executions coverage crashes timeouts/ooms
+printf '%-20s %12s %8s %8s\n' target executions coverage findings
 printf '%s\n' "${summary[@]}"
-echo "(findings: $build/fuzz-runs/<target>/findings)"
+echo "(findings: $build/fuzz-runs/<target>/findings; totals: fuzz/rounds.tsv)"
+echo
+echo "All rounds so far:"
+fuzz_totals

@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
-# Installs every Debian package Zephrane needs to build, run and test.
+# Installs every Debian package Zephrane needs to build, run and test, and
+# the EXTRA packages a script needs for itself (scripts/package.sh: lintian).
 # Idempotent: does nothing (and prints nothing) when everything is present.
+#   bash scripts/install-deps.sh [EXTRA...]
 set -euo pipefail
 
 PACKAGES=(
   # toolchain and test tools
   build-essential cmake ninja-build pkg-config clang-format
   libgtest-dev libgmock-dev xvfb xauth
-  # checks of the installed desktop entry and file types
-  desktop-file-utils shared-mime-info
+  # checks of the installed desktop entry, file types, AppStream metadata and
+  # manual page, and of the Debian package (cpack needs file and dpkg-dev)
+  desktop-file-utils shared-mime-info appstream man-db file dpkg-dev
   # Qt 6
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins
   libqt6svg6 qt6-qpa-plugins libgl-dev
+  # translations: lrelease/lupdate, their CMake support, and Qt's own German
+  qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
   # codecs and metadata
   libjpeg62-turbo-dev libturbojpeg0-dev libpng-dev zlib1g-dev libtiff-dev
   libgif-dev libopenjp2-7-dev libexiv2-dev libraw-dev
@@ -23,6 +28,7 @@ PACKAGES=(
   fonts-urw-base35
   # fonts so text watermarks render the same everywhere
   fonts-dejavu-core
+  "$@"
 )
 
 missing=()

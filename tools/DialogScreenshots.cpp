@@ -2,6 +2,7 @@
 // each into the folder given, and prints each window's tab order.
 #include "model/TaskListModel.h"
 #include "model/TaskSettings.h"
+#include "support/Language.h"
 #include "support/ScriptedPrompts.h"
 #include "ui/TaskCommands.h"
 #include "ui/TaskDialog.h"
@@ -38,6 +39,8 @@ void printTabOrder(QWidget *window, const QString &name)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // LANG=de_DE.UTF-8 shows the dialogs in German.
+    installProgramLanguage();
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath();
     QDir().mkpath(folder);
 

@@ -1,6 +1,7 @@
 #include "app/BatchHost.h"
 
 #include "app/ProgressLine.h"
+#include "model/LogModel.h"
 
 #include <cstdio>
 
@@ -16,7 +17,7 @@ void BatchHost::runStarted(int imageCount)
     drawProgress(true);
 }
 
-void BatchHost::setProgress(int position, int, const QString &, const QString &)
+void BatchHost::setProgress(int position, int, int)
 {
     m_done = position;
     drawProgress(position == m_total);
@@ -38,10 +39,10 @@ void BatchHost::addLogLine(const QString &text, LogColor color)
     drawProgress(true);
 }
 
-void BatchHost::imageFinished(const ImageReport &report)
+void BatchHost::imageFinished(const ImageOutcome &report)
 {
     m_summary.add(report);
-    if (!m_options.json || (m_options.quiet && report.status != ImageReport::Status::Error))
+    if (!m_options.json || (m_options.quiet && report.status != ImageOutcome::Status::Error))
         return;
     clearProgress();
     std::fputs(imageJsonLine(report).constData(), stdout);

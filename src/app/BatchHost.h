@@ -19,12 +19,10 @@ public:
     explicit BatchHost(Options options);
 
     void runStarted(int imageCount) override;
-    void setSourceLabel(const QString &) override {}
-    void setOutputLabel(const QString &) override {}
-    void setProgress(int position, int maximum, const QString &, const QString &) override;
+    void setProgress(int position, int maximum, int errors) override;
     void addLogLine(const QString &text, LogColor color) override;
     OverwriteAnswer askOverwrite(const QString &) override { return m_options.answer; }
-    void imageFinished(const ImageReport &report) override;
+    void imageFinished(const ImageOutcome &report) override;
 
     // Ends the progress line and writes the JSON summary.
     void finish();

@@ -8,7 +8,7 @@ std::vector<RunImage> batchImages(const std::vector<ImageRow> &rows, const QStri
         const ImageRow &row = rows[i];
         if (shard && shareOf(pathRelativeToRoots(row.path + row.name, roots), shard->count) != shard->index)
             continue;
-        images.push_back({row.name, row.path, i});
+        images.push_back({row.name, row.path, i, row.root});
     }
     return images;
 }

@@ -5,14 +5,18 @@
 #include "app/BatchOptions.h"
 #include "app/CommandLine.h"
 #include "app/DryRun.h"
+#include "app/OptionDocuments.h"
 #include "collection/ImageIntake.h"
+#include "collection/RunJobFromLists.h"
 #include "engine/run/OutputFolderCheck.h"
 #include "engine/run/ProcessingRun.h"
 #include "engine/run/StandardPipeline.h"
 #include "model/TaskCatalogue.h"
 #include "model/TaskListModel.h"
 #include "storage/TaskFile.h"
+#include "support/Language.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -27,7 +31,9 @@ namespace {
 
 int usageError(const QString &message)
 {
-    std::fprintf(stderr, "zephrane: %s\nTry 'zephrane --help' for more information.\n", qPrintable(message));
+    std::fprintf(
+        stderr, "zephrane: %s\n%s\n", qPrintable(message),
+        qPrintable(QCoreApplication::translate("BatchMode", "Try 'zephrane --help' for more information.")));
     return 2;
 }
 }  // namespace
@@ -43,6 +49,7 @@ int runBatchMode(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    installProgramLanguage();
 
     BatchOptions options;
     if (const std::optional<QString> error = parseBatchOptions(app.arguments(), options))
@@ -52,20 +59,35 @@ int runBatchMode(int argc, char *argv[])
         return 0;
     }
 
+    // --shard auto: the share from the scheduler's environment, said on
+    // stderr so that a job's log shows which one it took.
+    if (options.shardAuto) {
+        QString note;
+        options.shard = shardFromEnvironment([](const char *name) { return qEnvironmentVariable(name); },
+                                             options.shardCount, note);
+        if (!options.shard)
+            return usageError(note);
+        if (!options.quiet)
+            std::fprintf(stderr, "zephrane: %s\n", qPrintable(note));
+    }
+
     // The task file (all its rows ticked, its sections as the task settings)
     // and the command line's tasks over it.
     const QString taskFile = options.taskFile;
     if (taskFile.isEmpty() && !options.tasks.hasTasks())
-        return usageError(QStringLiteral("no tasks: give a TASKFILE or tasks on the command line"));
+        return usageError(QCoreApplication::translate(
+            "BatchMode", "no tasks: give a TASKFILE or tasks on the command line"));
     const QFileInfo taskInfo(taskFile);
     if (!taskFile.isEmpty() && (!taskInfo.isFile() || !taskInfo.isReadable()))
-        return usageError(QStringLiteral("cannot read the task file '%1'").arg(taskFile));
+        return usageError(
+            QCoreApplication::translate("BatchMode", "cannot read the task file '%1'").arg(taskFile));
     TaskListModel tasks;
     TaskSettings settings;
     QStringList clampNotes;
     options.tasks.build(taskFile, tasks, settings, &clampNotes);
     if (tasks.count() == 0)
-        return usageError(QStringLiteral("the task file '%1' holds no tasks").arg(taskFile));
+        return usageError(
+            QCoreApplication::translate("BatchMode", "the task file '%1' holds no tasks").arg(taskFile));
     settings.effects.contrastAmount = options.contrast.value_or(0);
 
     // A dry run creates nothing; a run creates the output folder when missing
@@ -81,7 +103,7 @@ int runBatchMode(int argc, char *argv[])
     intake.search(options.paths);
     intake.add();
     if (images.count() == 0)
-        return usageError(QStringLiteral("no images found in the given paths"));
+        return usageError(QCoreApplication::translate("BatchMode", "no images found in the given paths"));
 
     // Every row of the task file and the command line takes part.
     for (int row = 0; row < tasks.count(); ++row)
@@ -89,7 +111,7 @@ int runBatchMode(int argc, char *argv[])
     RunJob job = makeRunJob(images.rows(), tasks, settings,
                             {outputFolder, options.keepTimestamps, options.preserveFolders,
                              options.autoOrient, QGuiApplication::palette().color(QPalette::Button),
-                             qint64(options.memoryLimitMiB) << 20});
+                             qint64(options.memoryLimitMiB) << 20, options.relativeFolders});
     if (options.shard) {
         job.wholeList = std::move(job.images);
         job.images = batchImages(images.rows(), options.paths, options.shard);

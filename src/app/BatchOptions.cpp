@@ -1,5 +1,6 @@
 #include "app/BatchOptions.h"
 
+#include "app/OptionTable.h"
 #include "storage/Presets.h"
 
 #include <QCommandLineParser>
@@ -10,6 +11,7 @@
 #include <QJsonObject>
 
 #include <cstdio>
+#include <map>
 
 namespace {
 // Takes TASKFILE out of the arguments, which QCommandLineParser cannot do:
@@ -45,6 +47,27 @@ QStringList withoutTaskFile(const QStringList &arguments, QString &taskFile)
     return rest;
 }
 
+// Takes --preserve-folders=FORM out of the arguments: QCommandLineParser
+// has no options whose value is optional.
+QStringList withoutOptionalValues(const QStringList &arguments, std::optional<QString> &folderForm)
+{
+    const QString prefix =
+        QStringLiteral("--%1=").arg(QLatin1String(optionEntry(OptionId::PreserveFolders).name));
+    QStringList rest;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &a = arguments[i];
+        if (i > 0 && a == QLatin1String("--")) {
+            rest << arguments.mid(i);
+            break;
+        }
+        if (a.startsWith(prefix)) {
+            folderForm = a.mid(prefix.size());
+            continue;
+        }
+        rest << a;
+    }
+    return rest;
+}
 }  // namespace
 
 QStringList pathsFromList(const QByteArray &text)
@@ -69,135 +92,138 @@ QStringList pathsFromList(const QByteArray &text)
 
 std::optional<QString> parseBatchOptions(const QStringList &arguments, BatchOptions &o)
 {
-    const QStringList args = withoutTaskFile(arguments, o.taskFile);
+    const QStringList args = withoutOptionalValues(withoutTaskFile(arguments, o.taskFile), o.folderForm);
 
-    const auto valued = [](const char *name, const char *valueName) {
-        return QCommandLineOption(QLatin1String(name), QString(), QLatin1String(valueName));
-    };
-    const QCommandLineOption output = valued("output", "DIR");
-    const QCommandLineOption contrast = valued("contrast", "N");
-    const QCommandLineOption keep(QStringLiteral("keep-timestamps"));
-    const QCommandLineOption noKeep(QStringLiteral("no-keep-timestamps"));
-    const QCommandLineOption preserve(QStringLiteral("preserve-folders"));
-    const QCommandLineOption orient(QStringLiteral("auto-orient"));
-    const QCommandLineOption noOrient(QStringLiteral("no-auto-orient"));
-    const QCommandLineOption overwrite = valued("overwrite", "no|all");
-    const QCommandLineOption quiet(QStringList{QStringLiteral("quiet"), QStringLiteral("q")});
-    const QCommandLineOption dryRun(QStringLiteral("dry-run"));
-    const QCommandLineOption logFormat = valued("log-format", "text|json");
-    const QCommandLineOption jobs = valued("jobs", "N");
-    const QCommandLineOption memoryLimit = valued("memory-limit", "MIB");
-    const QCommandLineOption shard = valued("shard", "K/N");
-    const QCommandLineOption fromFile = valued("from-file", "FILE");
-    const QCommandLineOption preset = valued("preset", "NAME");
-    const QCommandLineOption task = valued("task", "KEYWORD");
-    const QCommandLineOption set = valued("set", "Section.Key=Value");
-    const QCommandLineOption resize = valued("resize", "SIZE");
-    const QCommandLineOption convert = valued("convert", "FORMAT");
-    const QCommandLineOption quality = valued("quality", "N");
-    const QCommandLineOption grayscale(QStringLiteral("grayscale"));
-    const QCommandLineOption strip(QStringLiteral("strip"));
-    const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
-
+    // Every option of the table but those of the program as a whole.
+    std::map<OptionId, QCommandLineOption> options;
     QCommandLineParser parser;
-    parser.addOptions({output, contrast, keep,      noKeep,    preserve,    orient,   noOrient, overwrite,
-                       quiet,  dryRun,   logFormat, jobs,      memoryLimit, shard,    task,     set,
-                       resize, convert,  quality,   grayscale, strip,       fromFile, preset,   help});
+    for (const OptionEntry &entry : optionTable()) {
+        if (entry.id == OptionId::Batch || entry.id == OptionId::Version)
+            continue;
+        QStringList names{QLatin1String(entry.name)};
+        if (entry.shortName)
+            names << QString(QLatin1Char(entry.shortName));
+        const bool valued = entry.values != OptionValues::None && !entry.optionalValue;
+        QCommandLineOption option(names, QString(), valued ? QStringLiteral("VALUE") : QString());
+        parser.addOption(option);
+        options.emplace(entry.id, option);
+    }
     parser.addPositionalArgument(QStringLiteral("paths"), QString(), QStringLiteral("PATH..."));
     if (!parser.parse(args))
         return parser.errorText();
-    if (parser.isSet(help)) {
+    const auto isSet = [&](OptionId id) { return parser.isSet(options.at(id)); };
+    const auto value = [&](OptionId id) { return parser.value(options.at(id)); };
+    if (isSet(OptionId::Help)) {
         o.help = true;
         return std::nullopt;
     }
 
-    if (parser.isSet(preset)) {
+    if (isSet(OptionId::Preset)) {
+        const QString name = value(OptionId::Preset);
         if (!o.taskFile.isEmpty())
             return QStringLiteral("--preset and a task file exclude each other");
-        if (const QString problem = presetNameProblem(parser.value(preset)); !problem.isEmpty())
+        if (const QString problem = presetNameProblem(name); !problem.isEmpty())
             return QStringLiteral("--preset: %1").arg(problem);
-        o.taskFile = presetPath(parser.value(preset));
+        o.taskFile = presetPath(name);
         if (!QFileInfo(o.taskFile).isFile())
-            return QStringLiteral("no preset named '%1' in %2").arg(parser.value(preset), presetsFolder());
+            return QStringLiteral("no preset named '%1' in %2").arg(name, presetsFolder());
     }
 
     // The tasks and settings in the order given, so that a later one wins.
     QHash<QString, int> seen;
     for (const QString &name : parser.optionNames()) {
         const int n = seen[name]++;
-        const auto nth = [&](const QCommandLineOption &option) { return parser.values(option).value(n); };
+        const auto nth = [&](OptionId id) { return parser.values(options.at(id)).value(n); };
+        const auto is = [&](OptionId id) { return name == QLatin1String(optionEntry(id).name); };
         std::optional<QString> error;
-        if (name == task.names().first())
-            error = o.tasks.addTask(nth(task));
-        else if (name == set.names().first())
-            error = o.tasks.set(nth(set));
-        else if (name == resize.names().first())
-            error = o.tasks.resize(nth(resize));
-        else if (name == convert.names().first())
-            error = o.tasks.convert(nth(convert));
-        else if (name == quality.names().first())
-            error = o.tasks.quality(nth(quality));
-        else if (name == grayscale.names().first())
+        if (is(OptionId::Task))
+            error = o.tasks.addTask(nth(OptionId::Task));
+        else if (is(OptionId::Set))
+            error = o.tasks.set(nth(OptionId::Set));
+        else if (is(OptionId::Resize))
+            error = o.tasks.resize(nth(OptionId::Resize));
+        else if (is(OptionId::Convert))
+            error = o.tasks.convert(nth(OptionId::Convert));
+        else if (is(OptionId::Quality))
+            error = o.tasks.quality(nth(OptionId::Quality));
+        else if (is(OptionId::Grayscale))
             o.tasks.addFixedTask(QStringLiteral("grayscale"));
-        else if (name == strip.names().first())
+        else if (is(OptionId::Strip))
             o.tasks.addFixedTask(QStringLiteral("removeinfo"));
         if (error)
             return error;
     }
 
-    if (!parser.isSet(output) || parser.value(output).isEmpty())
+    if (!isSet(OptionId::Output) || value(OptionId::Output).isEmpty())
         return QStringLiteral("--output DIR is required");
-    o.outputFolder = parser.value(output);
-    if (parser.isSet(keep) && parser.isSet(noKeep))
+    o.outputFolder = value(OptionId::Output);
+    if (isSet(OptionId::KeepTimestamps) && isSet(OptionId::NoKeepTimestamps))
         return QStringLiteral("--keep-timestamps and --no-keep-timestamps exclude each other");
-    o.keepTimestamps = !parser.isSet(noKeep);
-    o.preserveFolders = parser.isSet(preserve);
-    if (parser.isSet(orient) && parser.isSet(noOrient))
+    o.keepTimestamps = !isSet(OptionId::NoKeepTimestamps);
+    o.preserveFolders = isSet(OptionId::PreserveFolders) || o.folderForm;
+    if (o.folderForm && !optionValueWords(optionEntry(OptionId::PreserveFolders)).contains(*o.folderForm))
+        return QStringLiteral("--preserve-folders takes 'relative' or 'absolute', not '%1'")
+            .arg(*o.folderForm);
+    o.relativeFolders = o.folderForm == QLatin1String("relative");
+    if (isSet(OptionId::AutoOrient) && isSet(OptionId::NoAutoOrient))
         return QStringLiteral("--auto-orient and --no-auto-orient exclude each other");
-    o.autoOrient = !parser.isSet(noOrient);
-    if (parser.isSet(overwrite)) {
-        const QString mode = parser.value(overwrite);
+    o.autoOrient = !isSet(OptionId::NoAutoOrient);
+    if (isSet(OptionId::Overwrite)) {
+        const QString mode = value(OptionId::Overwrite);
         if (mode != QLatin1String("no") && mode != QLatin1String("all"))
             return QStringLiteral("--overwrite takes 'no' or 'all', not '%1'").arg(mode);
         o.overwrite = mode == QLatin1String("all") ? OverwriteAnswer::YesToAll : OverwriteAnswer::No;
     }
-    if (parser.isSet(contrast)) {
-        o.contrast = wholeNumber(parser.value(contrast), 0, 10);
+    if (isSet(OptionId::Contrast)) {
+        o.contrast = wholeNumber(value(OptionId::Contrast), 0, 10);
         if (!o.contrast)
             return QStringLiteral("--contrast takes a whole number from 0 to 10, not '%1'")
-                .arg(parser.value(contrast));
+                .arg(value(OptionId::Contrast));
     }
-    o.quiet = parser.isSet(quiet);
-    o.dryRun = parser.isSet(dryRun);
-    if (parser.isSet(logFormat)) {
-        const QString format = parser.value(logFormat);
+    o.quiet = isSet(OptionId::Quiet);
+    o.dryRun = isSet(OptionId::DryRun);
+    if (isSet(OptionId::LogFormat)) {
+        const QString format = value(OptionId::LogFormat);
         if (format != QLatin1String("text") && format != QLatin1String("json"))
             return QStringLiteral("--log-format takes 'text' or 'json', not '%1'").arg(format);
         o.json = format == QLatin1String("json");
     }
-    if (parser.isSet(jobs)) {
-        const auto n = wholeNumber(parser.value(jobs), 1, 256);
+    if (isSet(OptionId::Jobs)) {
+        const auto n = wholeNumber(value(OptionId::Jobs), 1, 256);
         if (!n)
             return QStringLiteral("--jobs takes a whole number from 1 to 256, not '%1'")
-                .arg(parser.value(jobs));
+                .arg(value(OptionId::Jobs));
         o.jobs = *n;
     }
-    if (parser.isSet(memoryLimit)) {
-        const auto n = wholeNumber(parser.value(memoryLimit), 64, 1 << 30);
+    if (isSet(OptionId::MemoryLimit)) {
+        const auto n = wholeNumber(value(OptionId::MemoryLimit), 64, 1 << 30);
         if (!n)
             return QStringLiteral("--memory-limit takes a whole number of MiB from 64 to %1, not '%2'")
                 .arg(1 << 30)
-                .arg(parser.value(memoryLimit));
+                .arg(value(OptionId::MemoryLimit));
         o.memoryLimitMiB = *n;
     }
-    if (parser.isSet(shard)) {
-        o.shard = parseShard(parser.value(shard));
-        if (!o.shard)
-            return QStringLiteral("--shard takes K/N with 0 <= K < N, not '%1'").arg(parser.value(shard));
+    if (isSet(OptionId::ShardCount)) {
+        o.shardCount = wholeNumber(value(OptionId::ShardCount), 1, kMaxShards);
+        if (!o.shardCount)
+            return QStringLiteral("--shard-count takes a whole number from 1 to %1, not '%2'")
+                .arg(kMaxShards)
+                .arg(value(OptionId::ShardCount));
     }
+    if (isSet(OptionId::Shard)) {
+        const QString shard = value(OptionId::Shard);
+        o.shardAuto = shard == QLatin1String("auto");
+        if (!o.shardAuto) {
+            o.shard = parseShard(shard);
+            if (!o.shard)
+                return QStringLiteral("--shard takes K/N with 0 <= K < N, or auto, not '%1'").arg(shard);
+        }
+    }
+    if (o.shardCount && !o.shardAuto)
+        return QStringLiteral("--shard-count goes with --shard auto");
     o.paths = parser.positionalArguments();
-    if (parser.isSet(fromFile)) {
-        const QString list = parser.value(fromFile);
+    if (isSet(OptionId::FromFile)) {
+        const QString list = value(OptionId::FromFile);
         QFile file;
         const bool opened = list == QLatin1String("-")
                                 ? file.open(stdin, QIODevice::ReadOnly)
@@ -209,65 +235,4 @@ std::optional<QString> parseBatchOptions(const QStringList &arguments, BatchOpti
     if (o.paths.isEmpty())
         return QStringLiteral("no image files or folders given");
     return std::nullopt;
-}
-
-QString batchUsageText()
-{
-    return QStringLiteral(
-        "  zephrane --batch [TASKFILE] --output DIR [options] PATH...\n"
-        "      Run tasks over the images without a window: the rows and settings of\n"
-        "      TASKFILE (a task file as Tasks > Export writes it), the tasks given on\n"
-        "      the command line, or both (the command line wins). TASKFILE, when\n"
-        "      given, comes right after --batch.\n"
-        "\n"
-        "  Tasks on the command line:\n"
-        "    --resize 50% | 1280x1024 | long:1600\n"
-        "                         resize by percentage, to pixels (proportions kept\n"
-        "                         unless Resize.Proportions=0) or by the long edge\n"
-        "    --convert jpeg|png|bmp|gif|tiff|webp|avif\n"
-        "                         write in this format\n"
-        "    --quality N          JPEG, WebP and AVIF quality, 1 to 100\n"
-        "    --grayscale          turn the images grey\n"
-        "    --strip              remove all metadata\n"
-        "    --task KEYWORD       add a task by its task file keyword (resize,\n"
-        "                         watermark, convert, rename, removeinfo, sepia, ...)\n"
-        "    --set Section.Key=Value\n"
-        "                         set any key a task file holds, e.g.\n"
-        "                         --set Rename.Name=Web_ --set Convert.PNGCompression=6\n"
-        "    --contrast N         the contrast task's value, 0 to 10\n"
-        "\n"
-        "    --preset NAME        the tasks of a preset saved in the window (instead\n"
-        "                         of TASKFILE)\n"
-        "\n"
-        "  Output and run:\n"
-        "    --output DIR         where the images go (created when missing)\n"
-        "    --overwrite no|all   existing outputs are kept (no, the default) or replaced\n"
-        "    --keep-timestamps | --no-keep-timestamps\n"
-        "    --preserve-folders   keep the sources' folders below DIR\n"
-        "    --auto-orient | --no-auto-orient\n"
-        "                         turn images upright by their EXIF orientation (default) or not\n"
-        "    --jobs N             worker threads (default: one per core); at most N+1\n"
-        "                         images are in memory, the log keeps the list order\n"
-        "    --memory-limit MIB   memory for decoded images at once (default: a quarter\n"
-        "                         of the physical memory, at least 1024 MiB)\n"
-        "    --shard K/N          process only share K (0 to N-1) of N: run N of these,\n"
-        "                         on as many machines, to cover the list once\n"
-        "    --dry-run            print what would be written (path, size, existing\n"
-        "                         file); reads headers only, writes nothing\n"
-        "    --log-format text|json\n"
-        "                         json: one object per image and a summary, per line\n"
-        "    --quiet, -q          only errors and the summary\n"
-        "    --from-file FILE     the paths, one a line, from FILE (- for standard\n"
-        "                         input), besides any given; lines of a JSON log give\n"
-        "                         their images, so a log's failures can be run again\n"
-        "\n"
-        "  Exit status: 0 all done, 1 some images failed, 2 bad usage.\n"
-        "\n"
-        "  Examples:\n"
-        "    zephrane --batch --resize long:1600 --convert webp --quality 80 --strip \\\n"
-        "             --output web/ photos/\n"
-        "    zephrane --batch tasks.ztf --set Resize.Percent=25 --output small/ photos/\n"
-        "    zephrane --batch --resize 1280x1024 --dry-run --output out/ photos/\n"
-        "    zephrane --batch tasks.ztf --shard $SLURM_ARRAY_TASK_ID/$SLURM_ARRAY_TASK_COUNT \\\n"
-        "             --output /shared/out/ /shared/photos/\n");
 }

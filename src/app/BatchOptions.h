@@ -17,7 +17,9 @@ struct BatchOptions {
     std::optional<int> contrast;
     bool keepTimestamps = true;
     bool preserveFolders = false;
-    bool autoOrient = true;  // turn images upright by their EXIF orientation
+    bool relativeFolders = false;       // --preserve-folders=relative: the tree below each PATH
+    std::optional<QString> folderForm;  // the FORM of --preserve-folders=FORM as given
+    bool autoOrient = true;             // turn images upright by their EXIF orientation
     OverwriteAnswer overwrite = OverwriteAnswer::No;
     bool quiet = false;
     bool dryRun = false;
@@ -25,6 +27,8 @@ struct BatchOptions {
     int jobs = 0;            // 0: one worker per core
     int memoryLimitMiB = 0;  // 0: the run's default
     std::optional<Shard> shard;
+    bool shardAuto = false;         // --shard auto: the share comes from the environment
+    std::optional<int> shardCount;  // --shard-count N
     QStringList paths;
     bool help = false;
 };
@@ -38,6 +42,3 @@ std::optional<QString> parseBatchOptions(const QStringList &arguments, BatchOpti
 // The paths of a --from-file list: one a line (blank lines skipped); a line
 // of a JSON log gives its image's source.
 QStringList pathsFromList(const QByteArray &text);
-
-// The batch mode's part of --help.
-QString batchUsageText();

@@ -1,7 +1,6 @@
 #include "app/CommandLine.h"
 
 #include "Version.h"
-#include "app/BatchOptions.h"
 
 CommandLine parseCommandLine(const QStringList &arguments)
 {
@@ -12,6 +11,11 @@ CommandLine parseCommandLine(const QStringList &arguments)
             cl.mode = CommandLine::Mode::Help;
         else if (args.first() == QLatin1String("--version"))
             cl.mode = CommandLine::Mode::Version;
+        else if (args.size() == 2 && args.first() == QLatin1String("--generate-file")) {
+            cl.mode = CommandLine::Mode::Generate;
+            cl.generatedKind = args[1];
+            return cl;
+        }
     }
     for (const QString &a : args) {
         if (a == QLatin1String("--batch") || a.startsWith(QLatin1String("--batch=")))
@@ -31,14 +35,4 @@ CommandLine parseCommandLine(const QStringList &arguments)
 QString versionText()
 {
     return QStringLiteral("Zephrane " ZEPHRANE_VERSION);
-}
-
-QString usageText()
-{
-    return QStringLiteral("Usage:\n"
-                          "  zephrane [PATH...]\n"
-                          "      Start the desktop program and add the given images and folders.\n"
-                          "  zephrane --help       Show this help.\n"
-                          "  zephrane --version    Show the version.\n") +
-           batchUsageText();
 }

@@ -1,11 +1,12 @@
 #include "app/CommandLineTasks.h"
 
 #include "engine/ImageIO.h"
-#include "engine/OutputNaming.h"
 #include "engine/steps/Resize.h"
+#include "model/OutputFormat.h"
 #include "model/TaskCaptions.h"
 #include "model/TaskCatalogue.h"
 #include "model/TaskListModel.h"
+#include "model/TaskParameters.h"
 #include "storage/TaskFile.h"
 #include "storage/TaskSettingsIni.h"
 #include "support/IniFile.h"
@@ -16,17 +17,6 @@ namespace {
 const QString kTasks = QStringLiteral("Tasks");
 const QString kResize = QStringLiteral("Resize");
 const QString kConvert = QStringLiteral("Convert");
-
-// Convert formats by name, with the values the task files store.
-struct FormatName {
-    const char *name;
-    int format;
-    const char *extension;
-};
-constexpr FormatName kFormats[] = {
-    {"jpeg", 0, "jpg"}, {"jpg", 0, "jpg"}, {"png", 1, "png"},   {"bmp", 2, "bmp"},   {"gif", 3, "gif"},
-    {"tiff", 4, "tif"}, {"tif", 4, "tif"}, {"webp", 5, "webp"}, {"avif", 6, "avif"},
-};
 
 // Reads settings the way an import does, from a few keys.
 TaskSettings settingsFrom(const std::vector<std::pair<QString, QString>> &keys)
@@ -51,11 +41,12 @@ bool longEdgeSupported()
            resizedSize(*target, QSize(100, 50), QSize(100, 50), s.resize.keepProportions) == QSize(10, 5);
 }
 
-bool convertFormatSupported(const FormatName &f)
+// "jpeg, png, ... or avif"
+QString formatChoices()
 {
-    return withConvertExtension(QStringLiteral("a"), f.format) ==
-               QStringLiteral("a.") + QLatin1String(f.extension) &&
-           hasEncoderFor(QLatin1String(f.extension));
+    QStringList names = outputFormatCommandLineNames();
+    const QString last = names.takeLast();
+    return names.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
 }
 
 QString knownKeywords()
@@ -95,18 +86,19 @@ std::optional<QString> CommandLineTasks::set(const QString &assignment)
     if (!m.hasMatch())
         return QStringLiteral("--set '%1': expected Section.Key=Value").arg(assignment);
     const QString section = m.captured(1), key = m.captured(2), value = m.captured(3);
-    const std::optional<TaskKeyType> type = taskKeyType(section, key);
-    if (!type)
+    const std::optional<ParameterDescription> parameter = taskParameter(section, key);
+    if (!parameter)
         return QStringLiteral("--set '%1': a task file has no key %2 in [%3]").arg(assignment, key, section);
     bool ok = true;
-    if (*type == TaskKeyType::Integer)
+    if (parameter->type == ParameterType::Integer)
         value.toInt(&ok, 10);
-    else if (*type == TaskKeyType::Flag)
+    else if (parameter->type == ParameterType::Flag)
         ok = value == QLatin1String("0") || value == QLatin1String("1");
     if (!ok)
         return QStringLiteral("--set '%1': %2 takes %3")
             .arg(assignment, key,
-                 *type == TaskKeyType::Flag ? QStringLiteral("0 or 1") : QStringLiteral("a whole number"));
+                 parameter->type == ParameterType::Flag ? QStringLiteral("0 or 1")
+                                                        : QStringLiteral("a whole number"));
     setValue(section, key, value);
     return std::nullopt;
 }
@@ -144,16 +136,19 @@ std::optional<QString> CommandLineTasks::resize(const QString &value)
 
 std::optional<QString> CommandLineTasks::convert(const QString &value)
 {
-    for (const FormatName &f : kFormats) {
-        if (value.compare(QLatin1String(f.name), Qt::CaseInsensitive) != 0)
-            continue;
-        if (!convertFormatSupported(f))
-            return QStringLiteral("--convert '%1': writing this format is not supported yet").arg(value);
-        setValue(kConvert, QStringLiteral("Format"), QString::number(f.format));
-        appendKeyword(QStringLiteral("convert"));
-        return std::nullopt;
-    }
-    return QStringLiteral("--convert '%1': expected jpeg, png, bmp, gif, tiff, webp or avif").arg(value);
+    const OutputFormatInfo *f = outputFormatNamed(value);
+    if (!f)
+        return QStringLiteral("--convert '%1': expected %2").arg(value, formatChoices());
+    if (!hasEncoderFor(QLatin1String(f->extension)))
+        return QStringLiteral("--convert '%1': writing this format is not supported yet").arg(value);
+    setValue(kConvert, QStringLiteral("Format"), QString::number(f->iniValue));
+    appendKeyword(QStringLiteral("convert"));
+    return std::nullopt;
+}
+
+QStringList convertOptionNames()
+{
+    return outputFormatCommandLineNames();
 }
 
 std::optional<QString> CommandLineTasks::quality(const QString &value)
@@ -201,7 +196,7 @@ QString commandLineTaskCaption(const QString &keyword, const TaskSettings &setti
     QString caption;
     switch (info.adder) {
     case TaskAdder::AtOnce:
-        caption = QLatin1String(info.fixedCaption);
+        caption = taskText(info.fixedCaption);
         break;
     case TaskAdder::ResizeDialog:
         caption = resizeCaption(settings.resize);
@@ -219,7 +214,7 @@ QString commandLineTaskCaption(const QString &keyword, const TaskSettings &setti
         caption = effectsCaption(*kind, settings.effects);
         break;
     }
-    return caption.isEmpty() ? QLatin1String(info.pickerEntry) : caption;
+    return caption.isEmpty() ? taskText(info.pickerEntry) : caption;
 }
 
 std::optional<int> wholeNumber(const QString &text, int minimum, int maximum)

@@ -47,5 +47,8 @@ private:
 // The caption a row of this keyword gets when added from the command line.
 QString commandLineTaskCaption(const QString &keyword, const TaskSettings &settings);
 
+// The names --convert takes, one per format, in the convert task's order.
+QStringList convertOptionNames();
+
 // A decimal whole number from minimum to maximum, as the command line takes it.
 std::optional<int> wholeNumber(const QString &text, int minimum, int maximum);

@@ -1,10 +1,9 @@
 #include "app/DryRun.h"
 
 #include "app/JsonLog.h"
-#include "engine/ImageIO.h"
-#include "engine/run/RunOutputPlan.h"
-#include "engine/steps/Resize.h"
+#include "engine/run/ImagePlan.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -25,88 +24,81 @@ QString sizeText(QSize size)
                           : QStringLiteral("?");
 }
 
-QString describe(const ImageReport &r, bool exists)
+// A report's reason stays English for the JSON log; the text log shows it
+// in the user's language where the catalogue has it.
+QString reasonText(const QString &reason)
+{
+    return QCoreApplication::translate("DryRun", reason.toUtf8().constData());
+}
+
+QString describe(const ImageOutcome &r, bool exists)
 {
     switch (r.status) {
-    case ImageReport::Status::Error:
-        return QStringLiteral("%1: Error: %2").arg(r.source, r.reason);
-    case ImageReport::Status::Skipped:
+    case ImageOutcome::Status::Error:
+        return QCoreApplication::translate("DryRun", "%1: Error: %2").arg(r.source, reasonText(r.reason));
+    case ImageOutcome::Status::Skipped:
         if (!exists)
-            return QStringLiteral("%1: nothing written (%2)").arg(r.source, r.reason);
-        return QStringLiteral("%1 -> %2 (%3): exists, would be skipped")
+            return QCoreApplication::translate("DryRun", "%1: nothing written (%2)")
+                .arg(r.source, reasonText(r.reason));
+        return QCoreApplication::translate("DryRun", "%1 -> %2 (%3): exists, would be skipped")
             .arg(r.source, r.output, sizeText(r.sizeOut));
-    case ImageReport::Status::Ok:
+    case ImageOutcome::Status::Ok:
         break;
     }
-    return QStringLiteral("%1 -> %2 (%3): %4")
+    return QCoreApplication::translate("DryRun", "%1 -> %2 (%3): %4")
         .arg(r.source, r.output, sizeText(r.sizeOut),
-             exists ? QStringLiteral("exists, would be overwritten") : QStringLiteral("would be written"));
+             exists ? QCoreApplication::translate("DryRun", "exists, would be overwritten")
+                    : QCoreApplication::translate("DryRun", "would be written"));
 }
 }  // namespace
-
-QSize plannedOutputSize(QSize fileSize, const RunJob &job)
-{
-    const TaskSettings &s = job.settings;
-    QSize size = fileSize;
-    // The steps that change the size, in the pipeline's order.
-    if (job.ticked.contains(TaskKind::Resize)) {
-        if (const auto target = resizeTarget(s.resize, fileSize))
-            size = resizedSize(*target, size, fileSize, s.resize.keepProportions);
-    }
-    if (job.ticked.contains(TaskKind::Rotate) && (s.effects.rotation == 0 || s.effects.rotation == 2))
-        size.transpose();
-    if (job.ticked.contains(TaskKind::Crop)) {
-        const EffectsSettings &e = s.effects;
-        const bool whole =
-            e.cropX1 == 0 && e.cropY1 == 0 && e.cropX2 == size.width() - 1 && e.cropY2 == size.height() - 1;
-        if (e.cropX2 >= e.cropX1 && e.cropY2 >= e.cropY1 && !whole)
-            size = QSize(e.cropX2 - e.cropX1 + 1, e.cropY2 - e.cropY1 + 1);
-    }
-    if (job.ticked.contains(TaskKind::Shadow))
-        size += QSize(28, 28);
-    return size;
-}
 
 int runDryRun(const RunJob &job, const DryRunOptions &options)
 {
     QElapsedTimer clock;
     clock.start();
     const bool copies = usesCopyRoute(job);
+    const RunFacts facts = runFacts(job);
     RunSummary summary;
     // An output an earlier image of the run writes exists by this image's turn.
     QSet<QString> planned;
-    const std::vector<RunOutputPlan> plans = planRunOutputs(job);
+    const RunNames names = nameRunOutputs(job, facts);
     for (int index = 0; index < int(job.images.size()); ++index) {
-        const RunOutputPlan &plan = plans[size_t(index)];
-        ImageReport r;
-        r.source = job.images[size_t(index)].fullPath();
+        const ImagePlan image = names.planned[size_t(index)]
+                                    ? *names.planned[size_t(index)]
+                                    : planImage(job, facts, index, &names.outputs[size_t(index)]);
+        const RunOutputPlan &plan = image.output;
+        ImageOutcome r;
+        r.source = image.source;
         r.output = plan.target;
         const QFileInfo sourceInfo(r.source);
         r.bytesIn = sourceInfo.size();
         const bool exists = planned.contains(plan.target) || QFileInfo::exists(plan.target);
-        if (const std::optional<ImageParams> params = readImageParameters(r.source)) {
-            r.sizeIn = QSize(params->width, params->height);
-            r.sizeOut = copies ? r.sizeIn : plannedOutputSize(r.sizeIn, job);
+        if (const std::optional<ImageParams> &params = image.header.params) {
+            r.sizeIn = copies ? QSize(params->width, params->height) : image.header.upright;
+            r.sizeOut = image.sizeOut;
         }
         if (!copies && !r.sizeIn.isValid()) {
-            r.status = ImageReport::Status::Error;
-            r.reason = sourceInfo.isReadable() ? QStringLiteral("not an image this program can read")
-                                               : QStringLiteral("cannot read the file");
-        } else if (!copies && !hasEncoderFor(QFileInfo(plan.name).suffix())) {
-            r.status = ImageReport::Status::Skipped;
-            r.reason = QStringLiteral("no encoder for the output format");
+            r.status = ImageOutcome::Status::Error;
+            r.reason =
+                sourceInfo.isReadable()
+                    ? QString::fromLatin1(QT_TRANSLATE_NOOP("DryRun", "not an image this program can read"))
+                    : QString::fromLatin1(QT_TRANSLATE_NOOP("DryRun", "cannot read the file"));
+        } else if (!image.hasEncoder) {
+            r.status = ImageOutcome::Status::Skipped;
+            r.reason = QString::fromLatin1(QT_TRANSLATE_NOOP("DryRun", "no encoder for the output format"));
         } else if (exists && options.answer != OverwriteAnswer::YesToAll) {
-            r.status = ImageReport::Status::Skipped;
-            r.reason = QStringLiteral("output exists");
+            r.status = ImageOutcome::Status::Skipped;
+            r.reason = QString::fromLatin1(QT_TRANSLATE_NOOP("DryRun", "output exists"));
         } else {
             if (exists)
-                r.reason = QStringLiteral("output exists, would be overwritten");
+                r.reason =
+                    QString::fromLatin1(QT_TRANSLATE_NOOP("DryRun", "output exists, would be overwritten"));
             else
                 r.reason = sharedNameNote(plan);
             planned.insert(plan.target);
         }
         summary.add(r);
-        const bool isError = r.status == ImageReport::Status::Error;
+        const bool isError = r.status == ImageOutcome::Status::Error;
         if (options.quiet && !isError)
             continue;
         if (options.json)
@@ -120,7 +112,8 @@ int runDryRun(const RunJob &job, const DryRunOptions &options)
     if (options.json)
         std::fputs(summaryJsonLine(summary, true).constData(), stdout);
     else
-        print(QStringLiteral(
+        print(QCoreApplication::translate(
+                  "DryRun",
                   "Dry run: %1 images, %2 would be written, %3 skipped, %4 errors. Nothing was written.")
                   .arg(summary.images)
                   .arg(summary.ok)

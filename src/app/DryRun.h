@@ -3,13 +3,8 @@
 #include "engine/run/RunHost.h"
 #include "engine/run/RunJob.h"
 
-#include <QSize>
-
 // --dry-run: what a run of the job would write, from the sources' headers
-// alone. Writes nothing and creates no folder.
-
-// The size an image of fileSize leaves the job's ticked steps with.
-QSize plannedOutputSize(QSize fileSize, const RunJob &job);
+// alone (the run's own plans). Writes nothing and creates no folder.
 
 struct DryRunOptions {
     OverwriteAnswer answer = OverwriteAnswer::No;  // for outputs that exist

@@ -4,14 +4,14 @@
 #include <QJsonObject>
 
 namespace {
-QString statusName(ImageReport::Status status)
+QString statusName(ImageOutcome::Status status)
 {
     switch (status) {
-    case ImageReport::Status::Ok:
+    case ImageOutcome::Status::Ok:
         return QStringLiteral("ok");
-    case ImageReport::Status::Skipped:
+    case ImageOutcome::Status::Skipped:
         return QStringLiteral("skipped");
-    case ImageReport::Status::Error:
+    case ImageOutcome::Status::Error:
         break;
     }
     return QStringLiteral("error");
@@ -30,17 +30,17 @@ QByteArray line(const QJsonObject &object)
 }
 }  // namespace
 
-void RunSummary::add(const ImageReport &report)
+void RunSummary::add(const ImageOutcome &report)
 {
     ++images;
     switch (report.status) {
-    case ImageReport::Status::Ok:
+    case ImageOutcome::Status::Ok:
         ++ok;
         break;
-    case ImageReport::Status::Skipped:
+    case ImageOutcome::Status::Skipped:
         ++skipped;
         break;
-    case ImageReport::Status::Error:
+    case ImageOutcome::Status::Error:
         ++errors;
         break;
     }
@@ -48,7 +48,7 @@ void RunSummary::add(const ImageReport &report)
     bytesOut += report.bytesOut;
 }
 
-QByteArray imageJsonLine(const ImageReport &r)
+QByteArray imageJsonLine(const ImageOutcome &r)
 {
     return line(QJsonObject{
         {QStringLiteral("type"), QStringLiteral("image")},

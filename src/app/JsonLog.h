@@ -16,13 +16,13 @@ struct RunSummary {
     qint64 bytesOut = 0;
     qint64 milliseconds = 0;  // the whole run
 
-    void add(const ImageReport &report);
+    void add(const ImageOutcome &report);
 };
 
 // {"type":"image","source":...,"output":...,"status":"ok"|"skipped"|"error",
 //  "reason":...,"bytes_in":...,"bytes_out":...,"width_in":...,"height_in":...,
 //  "width_out":...,"height_out":...,"milliseconds":...}; unknown sizes are null.
-QByteArray imageJsonLine(const ImageReport &report);
+QByteArray imageJsonLine(const ImageOutcome &report);
 // {"type":"summary","images":...,"ok":...,"skipped":...,"errors":...,
 //  "bytes_in":...,"bytes_out":...,"milliseconds":...}
 QByteArray summaryJsonLine(const RunSummary &summary, bool dryRun);

@@ -1,5 +1,7 @@
 #include "app/ProgressLine.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 
 QString durationText(double seconds)
@@ -19,7 +21,8 @@ QString progressLineText(int done, int total, int errors, double elapsedSeconds)
     // No estimate before the first image is done.
     const QString remaining =
         done > 0 && rate > 0 ? durationText((total - done) / rate) : QStringLiteral("-:--");
-    return QStringLiteral("%1/%2 images, %3 errors, %4 images/s, %5 elapsed, %6 left")
+    return QCoreApplication::translate("ProgressLine",
+                                       "%1/%2 images, %3 errors, %4 images/s, %5 elapsed, %6 left")
         .arg(done)
         .arg(total)
         .arg(errors)

@@ -30,8 +30,13 @@ bool searchFolder(const QString &folder, const FolderSearch::MatchHandler &onMat
 
 bool FolderSearch::run(const QString &folder, const MatchHandler &onMatch)
 {
+    return searchFolder(startFolder(folder), onMatch);
+}
+
+QString FolderSearch::startFolder(const QString &folder)
+{
     QString start = QDir(folder.trimmed()).absolutePath();
     if (!start.endsWith(QLatin1Char('/')))
         start += QLatin1Char('/');
-    return searchFolder(start, onMatch);
+    return start;
 }

@@ -16,4 +16,7 @@ public:
 
     // Returns false when the handler stopped the search.
     static bool run(const QString &folder, const MatchHandler &onMatch);
+    // The folder as the search starts from it: absolute, ending in '/'; the
+    // paths found begin with it.
+    static QString startFolder(const QString &folder);
 };

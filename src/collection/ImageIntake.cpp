@@ -6,6 +6,7 @@
 #include "engine/ImageIO.h"
 #include "engine/Upright.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 ImageRow readImageRow(const QString &fullPath)
@@ -33,21 +34,33 @@ ImageRow readImageRow(const QString &fullPath)
 
 QString unreadableTypeText()
 {
-    return QStringLiteral("unreadable");
+    return QCoreApplication::translate("ImageIntake", "unreadable");
 }
+
+namespace {
+ImageRow rowWithRoot(ImageRow row, const QString &root)
+{
+    row.root = root;
+    return row;
+}
+}  // namespace
 
 bool ImageIntake::search(const QStringList &pendingPaths, const std::function<bool(int)> &progress)
 {
     m_found.clear();
+    m_foundRoots.clear();
     for (const QString &pending : pendingPaths) {
         const QFileInfo info(pending);
         if (pending.isEmpty()) {
             continue;
         } else if (info.isFile()) {
             m_found << pending;
+            m_foundRoots << QString();
         } else if (info.isDir()) {
+            const QString root = FolderSearch::startFolder(pending);
             const bool completed = FolderSearch::run(pending, [&](const QString &path) {
                 m_found << path;
+                m_foundRoots << root;
                 return !progress || progress(int(m_found.size()));
             });
             if (!completed)
@@ -76,11 +89,11 @@ int ImageIntake::add(const std::function<bool(int, int)> &progress)
                     continue;
                 m_listed.insert(key);
             }
-            m_take(readImageRow(path));
+            m_take(rowWithRoot(readImageRow(path), m_foundRoots[i]));
         } else {
             if (!m_listWasEmpty && m_list.containsPath(path))
                 continue;
-            m_list.addImageRow(readImageRow(path));
+            m_list.addImageRow(rowWithRoot(readImageRow(path), m_foundRoots[i]));
         }
         ++added;
     }

@@ -40,6 +40,7 @@ public:
 private:
     ImageListModel &m_list;
     QStringList m_found;
+    QStringList m_foundRoots;  // for each found path, the folder searched ("" for a file given)
     bool m_listWasEmpty;
     std::function<void(ImageRow &&)> m_take;
     QSet<QString> m_listed;  // folded full paths, while rows go to m_take

@@ -1,5 +1,6 @@
 #include "collection/ImageListModel.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMimeDatabase>
@@ -69,7 +70,7 @@ QVariant ImageListModel::data(const QModelIndex &index, int role) const
     if (role == Qt::DecorationRole && index.column() == NameColumn)
         return r.unreadable ? unreadableIcon() : iconFor(r.name);
     if (role == Qt::ToolTipRole && r.unreadable)
-        return QStringLiteral("This file cannot be read as an image.");
+        return QCoreApplication::translate("ImageListModel", "This file cannot be read as an image.");
     return {};
 }
 
@@ -77,8 +78,12 @@ QVariant ImageListModel::headerData(int section, Qt::Orientation orientation, in
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    static const char *const titles[] = {"Name", "Resolution", "Type", "Path"};
-    return section >= 0 && section < ColumnCount ? QString::fromLatin1(titles[section]) : QVariant();
+    static const char *const titles[] = {
+        QT_TRANSLATE_NOOP("ImageListModel", "Name"), QT_TRANSLATE_NOOP("ImageListModel", "Resolution"),
+        QT_TRANSLATE_NOOP("ImageListModel", "Type"), QT_TRANSLATE_NOOP("ImageListModel", "Path")};
+    return section >= 0 && section < ColumnCount
+               ? QCoreApplication::translate("ImageListModel", titles[section])
+               : QVariant();
 }
 
 QStringList ImageListModel::fullPaths() const
@@ -282,7 +287,11 @@ void ImageListModel::replaceRow(int i, const ImageRow &row)
 {
     if (i < 0 || i >= count())
         return;
+    // The same file read again: it still came from the folder it came from.
+    QString root = std::move(m_rows[size_t(i)].root);
     m_rows[size_t(i)] = row;
+    if (m_rows[size_t(i)].root.isEmpty())
+        m_rows[size_t(i)].root = std::move(root);
     emit dataChanged(index(i, 0), index(i, ColumnCount - 1));
 }
 

@@ -11,6 +11,9 @@ struct ImageRow {
     QString path;             // folder, always ending in '/'
     int sortKey = 0;          // the width, for sorting by resolution (0 when unknown)
     bool unreadable = false;  // no decoder could read its header: a run would fail on it
+    // The folder it was found in when a folder was added ('/'-ended; empty
+    // for a file added as such): relative preserved folders start below it.
+    QString root;
 
     QString fullPath() const { return path + name; }
 };

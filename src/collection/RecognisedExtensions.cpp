@@ -1,22 +1,30 @@
 #include "collection/RecognisedExtensions.h"
 
+#include "engine/codecs/ReadExtensions.h"
+
 #include <QFileInfo>
 
 const QStringList &recognisedExtensions()
 {
-    static const QStringList list{
-        QStringLiteral("tif"),  QStringLiteral("tiff"), QStringLiteral("gif"),  QStringLiteral("jpg"),
-        QStringLiteral("jpeg"), QStringLiteral("jpe"),  QStringLiteral("pcx"),  QStringLiteral("bmp"),
-        QStringLiteral("ico"),  QStringLiteral("cur"),  QStringLiteral("png"),  QStringLiteral("dcm"),
-        QStringLiteral("wmf"),  QStringLiteral("emf"),  QStringLiteral("tga"),  QStringLiteral("pxm"),
-        QStringLiteral("wbmp"), QStringLiteral("jp2"),  QStringLiteral("j2k"),  QStringLiteral("dcx"),
-        QStringLiteral("crw"),  QStringLiteral("cr2"),  QStringLiteral("nef"),  QStringLiteral("raw"),
-        QStringLiteral("pef"),  QStringLiteral("raf"),  QStringLiteral("x3f"),  QStringLiteral("bay"),
-        QStringLiteral("orf"),  QStringLiteral("srf"),  QStringLiteral("mrw"),  QStringLiteral("dcr"),
-        QStringLiteral("sr2"),  QStringLiteral("webp"), QStringLiteral("heic"), QStringLiteral("heif"),
-        QStringLiteral("avif"), QStringLiteral("jxl"),  QStringLiteral("ppm"),  QStringLiteral("pgm"),
-        QStringLiteral("pbm"),  QStringLiteral("pnm")};
+    static const QStringList list = [] {
+        QStringList l;
+        for (const ReadExtension &e : readExtensions()) {
+            if (e.recognised)
+                l << QLatin1String(e.extension);
+        }
+        return l;
+    }();
     return list;
+}
+
+QList<QPair<QString, QString>> recognisedExtensionMimeTypes()
+{
+    QList<QPair<QString, QString>> types;
+    for (const ReadExtension &e : readExtensions()) {
+        if (e.recognised)
+            types.append({QLatin1String(e.extension), QLatin1String(e.mimeType)});
+    }
+    return types;
 }
 
 QString recognisedMaskLiteral()

@@ -23,9 +23,13 @@ struct EncoderOptions {
     bool tiffG3TwoDimensional = false;  // with tag value 3: 2-D coding
     int webpQuality = 80;               // 0..100
     bool webpLossless = false;
-    int webpEffort = 4;    // 0..6, the encoder's method
-    int avifQuality = 60;  // 0..100
-    int avifSpeed = 6;     // 0..10
+    int webpEffort = 4;                           // 0..6, the encoder's method
+    int avifQuality = 60;                         // 0..100
+    int avifSpeed = 6;                            // 0..10
+    QString avifEncoder = QStringLiteral("aom");  // libavif's name; one it lacks leaves it the choice
+    // Cores an encoder may use (AVIF): more than one only where a run has
+    // fewer images left than cores.
+    int encoderThreads = 1;
     bool operator==(const EncoderOptions &) const = default;
 };
 

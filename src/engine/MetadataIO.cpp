@@ -13,13 +13,25 @@
 
 namespace {
 
+// Workers and the thumbnail pool read and write XMP at once; the XMP
+// toolkit's namespace registry is only safe under a lock it is given.
+void lockXmp(void *mutex, bool lock)
+{
+    auto *m = static_cast<std::recursive_mutex *>(mutex);
+    if (lock)
+        m->lock();
+    else
+        m->unlock();
+}
+
 void initExiv2()
 {
+    static std::recursive_mutex xmpMutex;
     static std::once_flag once;
     std::call_once(once, [] {
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
         Exiv2::LogMsg::setHandler(nullptr);
-        Exiv2::XmpParser::initialize();
+        Exiv2::XmpParser::initialize(lockXmp, &xmpMutex);
     });
 }
 

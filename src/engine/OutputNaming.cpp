@@ -1,5 +1,7 @@
 #include "engine/OutputNaming.h"
 
+#include "model/OutputFormat.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -116,11 +118,11 @@ QString distinctName(const QString &name, const std::function<bool(const QString
 
 QString withConvertExtension(const QString &name, int format)
 {
-    static const char *const extensions[] = {".jpg", ".png", ".bmp", ".gif", ".tif", ".webp", ".avif"};
-    if (format < 0 || format > 6)
+    const OutputFormatInfo *f = outputFormatForIni(format);
+    if (!f)
         return name;
     const qsizetype dot = extensionDot(name);
-    return (dot >= 0 ? name.left(dot) : name) + QLatin1String(extensions[format]);
+    return (dot >= 0 ? name.left(dot) : name) + QLatin1Char('.') + QLatin1String(f->extension);
 }
 
 QString withExtensionCase(const QString &name, int mode)
@@ -138,6 +140,19 @@ QString relativeFolderFor(const QString &imageFolder, bool preserveFolders)
         return QStringLiteral("/");
     const QString folder = rootedPath(imageFolder);
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+QString relativeFolderBelow(const QString &imageFolder, const QString &root)
+{
+    if (root.isEmpty())
+        return QStringLiteral("/");
+    const QString folder = rootedPath(imageFolder) + QLatin1Char('/');
+    QString base = rootedPath(root);
+    if (!base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    if (!folder.startsWith(base))
+        return QStringLiteral("/");
+    return folder.mid(base.size() - 1);
 }
 
 QString outputPathFor(const QString &outputFolder, const QString &relativeFolder, const QString &name)
@@ -178,5 +193,6 @@ EncoderOptions encoderOptionsFrom(const ConvertSettings &c, EncoderOptions o)
     o.webpEffort = std::clamp(c.webpEffort, 0, 6);
     o.avifQuality = std::clamp(c.avifQuality, 0, 100);
     o.avifSpeed = std::clamp(c.avifSpeed, 0, 10);
+    o.avifEncoder = c.avifEncoder.trimmed().toLower();
     return o;
 }

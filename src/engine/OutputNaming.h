@@ -37,9 +37,9 @@ QString newBaseName(const QString &sourceName, const QString &imageFolder, const
 // `name` with "-2", "-3", ... before its extension: the first not taken.
 QString distinctName(const QString &name, const std::function<bool(const QString &name)> &isTaken);
 
-// Replaces the extension by that of the convert format (0 .jpg, 1 .png,
-// 2 .bmp, 3 .gif, 4 .tif); other formats change nothing. A name without an
-// extension gets one.
+// Replaces the extension by that of the stored convert format (see
+// model/OutputFormat); a value no format has changes nothing. A name without
+// an extension gets one.
 QString withConvertExtension(const QString &name, int format);
 
 // 1 lower-cases the extension, 2 upper-cases it, anything else leaves it; a
@@ -50,6 +50,10 @@ QString withExtensionCase(const QString &name, int mode);
 // folder structure" the image's own folder (it starts and ends with '/'),
 // else "/".
 QString relativeFolderFor(const QString &imageFolder, bool preserveFolders);
+// The relative form of it: the image's folder below `root`, the folder it was
+// found in when a folder was added, so photos/a/deep/ below photos/ gives
+// /a/deep/; "/" without a root or for a folder outside it.
+QString relativeFolderBelow(const QString &imageFolder, const QString &root);
 
 // outputFolder + relativeFolder + name, normalised; always inside outputFolder.
 QString outputPathFor(const QString &outputFolder, const QString &relativeFolder, const QString &name);

@@ -4,26 +4,19 @@
 #include "engine/OutputNaming.h"
 #include "engine/Pipeline.h"
 #include "engine/TargetSize.h"
-#include "engine/run/StandardPipeline.h"
 
 #include <QFileInfo>
 
 PreviewImage renderPreview(const QString &path, const TaskSettings &settings, const TaskKindSet &ticked,
                            const QColor &background, bool autoOrient, const QString &outputExtension)
 {
-    LoadedImage loaded = loadImage(path);
-    prepareSource(loaded, settings, ticked.contains(TaskKind::Convert), autoOrient);
     WorkingView view;
-    view.setTextTokens(textTokensFor(path, loaded.params));
-    view.image() = std::move(loaded.raster);
-    view.params() = std::move(loaded.params);
-    view.setBackground(background);
-    const PipelineInput input{settings, ticked, QFileInfo(path).fileName(), background};
+    startView(view, loadImage(path), path,
+              {settings, ticked.contains(TaskKind::Convert), autoOrient, background});
     PreviewImage result;
     result.before = view.image();
-    runPreviewPipeline(view, input);
+    runPreviewPipeline(view, {settings, ticked, QFileInfo(path).fileName(), background});
     if (!outputExtension.isEmpty() && hasEncoderFor(outputExtension)) {
-        view.params().encoder = encoderOptionsFrom(settings.convert, view.params().encoder);
         const int targetKilobytes = ticked.contains(TaskKind::Convert) ? settings.convert.targetKilobytes : 0;
         if (const OutputEncoding encoded =
                 encodeOutput(outputExtension, view.image(), view.params(), targetKilobytes);

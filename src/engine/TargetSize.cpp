@@ -1,5 +1,7 @@
 #include "engine/TargetSize.h"
 
+#include <QCoreApplication>
+
 #include "engine/ImageError.h"
 #include "engine/ImageIO.h"
 #include "engine/codecs/CodecRegistry.h"
@@ -83,7 +85,7 @@ OutputEncoding encodeOutput(const QString &extension, const Raster &raster, cons
                                                   encoderQualityFor(extension, params.encoder), *sized);
     OutputEncoding encoded{result.bytes, {}};
     if (!result.fits)
-        encoded.detail = QStringLiteral("Larger than %1 KB even at the lowest quality (%2 KB)")
+        encoded.detail = QCoreApplication::translate("ProcessingRun", "Larger than %1 KB even at the lowest quality (%2 KB)")
                              .arg(targetKilobytes)
                              .arg((result.bytes.size() + 999) / 1000);
     return encoded;

@@ -4,11 +4,13 @@
 #include "engine/ImageIO.h"
 #include "engine/base/ImageLimits.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 QStringList textLines(const QString &text)
@@ -117,20 +119,39 @@ bool watermarkPictureExists(const WatermarkSettings &s)
 
 QString missingWatermarkPictureNote(const WatermarkSettings &s)
 {
-    return QStringLiteral("Watermark picture not found: %1").arg(s.imagePath);
+    return QCoreApplication::translate("Watermark", "Watermark picture not found: %1").arg(s.imagePath);
+}
+
+QRect watermarkPictureRect(const WatermarkSettings &s, QSize imageSize, QSize pictureSize)
+{
+    const auto at = watermarkPlacement(s.imagePosition, imageSize, pictureSize, s.imageX, s.imageY, false);
+    return {at.value_or(QPoint(0, 0)), pictureSize};
+}
+
+QSize watermarkedSize(const WatermarkSettings &s, QSize imageSize, QSize pictureSize)
+{
+    if (!pictureSize.isValid() || imageSize.isEmpty())
+        return imageSize;
+    const QRect picture = watermarkPictureRect(s, imageSize, pictureSize);
+    const qint64 left = std::min(0, picture.x()), top = std::min(0, picture.y());
+    const qint64 right = std::max<qint64>(imageSize.width(), qint64(picture.x()) + pictureSize.width());
+    const qint64 bottom = std::max<qint64>(imageSize.height(), qint64(picture.y()) + pictureSize.height());
+    return {int(std::min<qint64>(right - left, INT_MAX)), int(std::min<qint64>(bottom - top, INT_MAX))};
+}
+
+QString watermarkText(const WatermarkSettings &s, const TextTokens &tokens, const QString &fileNameText)
+{
+    return s.textIsFileName ? fileNameText : expandTextTokens(s.text, tokens, false);
 }
 
 Layer watermarkPictureLayer(Raster picture, const WatermarkSettings &s, QSize imageSize)
 {
     Layer layer;
-    const QSize pictureSize(picture.width, picture.height);
+    const QRect rect = watermarkPictureRect(s, imageSize, QSize(picture.width, picture.height));
     layer.image = std::move(picture);
     layer.opacity = std::clamp(s.imageOpacity, 0, 255);
-    if (const auto at =
-            watermarkPlacement(s.imagePosition, imageSize, pictureSize, s.imageX, s.imageY, false)) {
-        layer.x = at->x();
-        layer.y = at->y();
-    }
+    layer.x = rect.x();
+    layer.y = rect.y();
     return layer;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "engine/Raster.h"
+#include "engine/TextTokens.h"
 #include "engine/WorkingView.h"
 #include "model/TaskSettings.h"
 
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 #include <functional>
@@ -42,6 +44,17 @@ QString missingWatermarkPictureNote(const WatermarkSettings &settings);
 // its opacity, at its place (the image's top left corner for an unknown
 // position).
 Layer watermarkPictureLayer(Raster picture, const WatermarkSettings &settings, QSize imageSize);
+// Where the picture lies over an image of `imageSize`, in the image's
+// coordinates (at its top left corner for an unknown position).
+QRect watermarkPictureRect(const WatermarkSettings &settings, QSize imageSize, QSize pictureSize);
+// The size of an image once a picture of `pictureSize` has been merged
+// with it: the canvas takes in the picture wherever it lies. An invalid
+// pictureSize (no picture) leaves the size.
+QSize watermarkedSize(const WatermarkSettings &settings, QSize imageSize, QSize pictureSize);
+// The text the watermark writes: the file name text when AsFilename is set,
+// else the settings' text with the source's tokens filled in.
+QString watermarkText(const WatermarkSettings &settings, const TextTokens &tokens,
+                      const QString &fileNameText);
 // The top left corner of the text block of `blockSize` on an image of
 // `imageSize`; the margins alone for an unknown position.
 QPoint watermarkTextPlacement(const WatermarkSettings &settings, QSize imageSize, QSize blockSize);

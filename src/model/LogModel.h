@@ -1,12 +1,11 @@
 #pragma once
 
+#include "model/LogLine.h"
+
 #include <QColor>
 #include <QList>
 #include <QObject>
 #include <QString>
-
-// The colours of log lines.
-enum class LogColor { Black, Green, Red, Blue };
 
 // black (0,0,0), green (0,128,0), red (255,0,0), blue (0,0,255)
 QColor logColorValue(LogColor color);
@@ -16,17 +15,6 @@ QColor logColorValue(LogColor color);
 // never start a line of its own. Every log, window or terminal, shows its
 // text through this.
 QString escapeControlCharacters(const QString &text);
-
-struct LogLine {
-    LogLine(QString text = {}, LogColor color = LogColor::Black, QString link = {})
-        : text(std::move(text)), color(color), link(std::move(link))
-    {
-    }
-    QString text;
-    LogColor color;
-    QString link;  // a URL the line opens when clicked; empty for most lines
-    bool operator==(const LogLine &) const = default;
-};
 
 // The log's lines: they only grow while the program runs, until cleared by
 // File > New. Never saved. A pane follows the signals. Lives on the UI

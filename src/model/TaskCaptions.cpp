@@ -1,9 +1,23 @@
 #include "model/TaskCaptions.h"
 
+#include "model/OutputFormat.h"
+
+#include <QCoreApplication>
+
 namespace {
 QString num(int value)
 {
     return QString::number(value);
+}
+
+// The English names through the program's language, on every call: the
+// language is chosen after the first static could have been built.
+template <size_t N> QStringList translatedList(const char *const (&names)[N])
+{
+    QStringList list;
+    for (const char *name : names)
+        list << QCoreApplication::translate("TaskCaptions", name);
+    return list;
 }
 
 // The entry at `index`, or empty when the index is outside the list.
@@ -13,40 +27,39 @@ QString entry(const QStringList &list, int index)
 }
 }  // namespace
 
-const QStringList &resizeFilterNames()
+QStringList resizeFilterNames()
 {
-    static const QStringList names{
-        QStringLiteral("None"),     QStringLiteral("Linear"),    QStringLiteral("FastLinear"),
-        QStringLiteral("Triangle"), QStringLiteral("Hermite"),   QStringLiteral("Bell"),
-        QStringLiteral("BSpline"),  QStringLiteral("Lanczos3"),  QStringLiteral("Mitchell"),
-        QStringLiteral("Nearest"),  QStringLiteral("Bilinear "), QStringLiteral("Bicubic"),
+    static const char *const names[] = {
+        QT_TRANSLATE_NOOP("TaskCaptions", "None"),       QT_TRANSLATE_NOOP("TaskCaptions", "Linear"),
+        QT_TRANSLATE_NOOP("TaskCaptions", "FastLinear"), QT_TRANSLATE_NOOP("TaskCaptions", "Triangle"),
+        QT_TRANSLATE_NOOP("TaskCaptions", "Hermite"),    QT_TRANSLATE_NOOP("TaskCaptions", "Bell"),
+        QT_TRANSLATE_NOOP("TaskCaptions", "BSpline"),    QT_TRANSLATE_NOOP("TaskCaptions", "Lanczos3"),
+        QT_TRANSLATE_NOOP("TaskCaptions", "Mitchell"),   QT_TRANSLATE_NOOP("TaskCaptions", "Nearest"),
+        QT_TRANSLATE_NOOP("TaskCaptions", "Bilinear "),  QT_TRANSLATE_NOOP("TaskCaptions", "Bicubic"),
     };
-    return names;
+    return translatedList(names);
 }
 
-const QStringList &effectsFilterNames()
+QStringList effectsFilterNames()
 {
-    static const QStringList names{
-        QStringLiteral("None"),      QStringLiteral("Blur"),      QStringLiteral("Edge"),
-        QStringLiteral("Emboss"),    QStringLiteral("HighPass1"), QStringLiteral("HighPass2"),
-        QStringLiteral("HighPass3"), QStringLiteral("LowPass1"),  QStringLiteral("LowPass2"),
+    static const char *const names[] = {
+        QT_TRANSLATE_NOOP("TaskCaptions", "None"),      QT_TRANSLATE_NOOP("TaskCaptions", "Blur"),
+        QT_TRANSLATE_NOOP("TaskCaptions", "Edge"),      QT_TRANSLATE_NOOP("TaskCaptions", "Emboss"),
+        QT_TRANSLATE_NOOP("TaskCaptions", "HighPass1"), QT_TRANSLATE_NOOP("TaskCaptions", "HighPass2"),
+        QT_TRANSLATE_NOOP("TaskCaptions", "HighPass3"), QT_TRANSLATE_NOOP("TaskCaptions", "LowPass1"),
+        QT_TRANSLATE_NOOP("TaskCaptions", "LowPass2"),
     };
-    return names;
+    return translatedList(names);
 }
 
-const QStringList &rotateChoiceNames()
+QStringList rotateChoiceNames()
 {
-    static const QStringList names{QStringLiteral("90 degrees"), QStringLiteral("180 degrees"),
-                                   QStringLiteral("270 degrees")};
-    return names;
-}
-
-const QStringList &convertFormatNames()
-{
-    static const QStringList names{QStringLiteral("JPEG"), QStringLiteral("PNG"),  QStringLiteral("BMP"),
-                                   QStringLiteral("GIF"),  QStringLiteral("TIFF"), QStringLiteral("WebP"),
-                                   QStringLiteral("AVIF")};
-    return names;
+    static const char *const names[] = {
+        QT_TRANSLATE_NOOP("TaskCaptions", "90 degrees"),
+        QT_TRANSLATE_NOOP("TaskCaptions", "180 degrees"),
+        QT_TRANSLATE_NOOP("TaskCaptions", "270 degrees"),
+    };
+    return translatedList(names);
 }
 
 QString resizeCaption(const ResizeSettings &r)
@@ -59,17 +72,18 @@ QString resizeCaption(const ResizeSettings &r)
     case 3:
         size = QStringLiteral("%1x%2 %3")
                    .arg(num(r.widthInches), num(r.heightInches),
-                        r.inInches ? QStringLiteral("inches") : QStringLiteral("cm"));
+                        r.inInches ? QCoreApplication::translate("TaskCaptions", "inches")
+                                   : QCoreApplication::translate("TaskCaptions", "cm"));
         break;
     case 4:
-        size = QStringLiteral("long edge %1").arg(num(r.longEdge));
+        size = QCoreApplication::translate("TaskCaptions", "long edge %1").arg(num(r.longEdge));
         break;
     default:
         size = QStringLiteral("%1%").arg(num(r.percent));
         break;
     }
-    return QStringLiteral("Resize (%1%2)")
-        .arg(size, r.shrinkOnly ? QStringLiteral(", shrink only") : QString());
+    return QCoreApplication::translate("TaskCaptions", "Resize (%1%2)")
+        .arg(size, r.shrinkOnly ? QCoreApplication::translate("TaskCaptions", ", shrink only") : QString());
 }
 
 std::optional<QString> watermarkCaption(const WatermarkSettings &w)
@@ -77,23 +91,26 @@ std::optional<QString> watermarkCaption(const WatermarkSettings &w)
     const bool image = !w.imagePath.isEmpty();
     const bool text = !w.text.isEmpty();
     if (image && text)
-        return QStringLiteral("Watermark (Image, Text)");
+        return QCoreApplication::translate("TaskCaptions", "Watermark (Image, Text)");
     if (image)
-        return QStringLiteral("Watermark (Image)");
+        return QCoreApplication::translate("TaskCaptions", "Watermark (Image)");
     if (text || w.textIsFileName)
-        return QStringLiteral("Watermark (Text)");
+        return QCoreApplication::translate("TaskCaptions", "Watermark (Text)");
     return std::nullopt;
 }
 
 QString convertCaption(int format)
 {
-    const QString name = entry(convertFormatNames(), format);
-    return name.isEmpty() ? QString() : QStringLiteral("Convert (%1)").arg(name);
+    const OutputFormatInfo *f = outputFormatForIni(format);
+    return f ? QCoreApplication::translate("TaskCaptions", "Convert (%1)")
+                   .arg(QCoreApplication::translate("TaskCaptions", f->caption))
+             : QString();
 }
 
 QString renameCaption(const RenameSettings &r)
 {
-    const QString head = r.asPrefix ? QStringLiteral("Rename (prefix+") : QStringLiteral("Rename (");
+    const QString head = r.asPrefix ? QCoreApplication::translate("TaskCaptions", "Rename (prefix+")
+                                    : QCoreApplication::translate("TaskCaptions", "Rename (");
     return head + QLatin1Char('"') + r.pattern + QLatin1Char('"') + QLatin1Char(')');
 }
 
@@ -103,22 +120,26 @@ QString effectsCaption(TaskKind kind, const EffectsSettings &e)
     const int rotate = e.rotation == 0 || e.rotation == 1 ? e.rotation : 2;
     switch (kind) {
     case TaskKind::Rotate:
-        return QStringLiteral("Effects: Rotate (%1)").arg(rotateChoiceNames().at(rotate));
+        return QCoreApplication::translate("TaskCaptions", "Effects: Rotate (%1)")
+            .arg(rotateChoiceNames().at(rotate));
     case TaskKind::Colorize:
-        return QStringLiteral("Effects: Colorize (H:%1, S:%2, L:%3)")
+        return QCoreApplication::translate("TaskCaptions", "Effects: Colorize (H:%1, S:%2, L:%3)")
             .arg(num(e.colorizeHue), num(e.colorizeSaturation), num(e.colorizeLuminosity));
     case TaskKind::Adjustment:
-        return QStringLiteral("Effects: Adjustment (B:%1, C:%2, S:%3)")
+        return QCoreApplication::translate("TaskCaptions", "Effects: Adjustment (B:%1, C:%2, S:%3)")
             .arg(num(e.adjustBrightness), num(e.adjustContrast), num(e.adjustSaturation));
     case TaskKind::Crop:
-        return QStringLiteral("Effects: Crop (%1, %2, %3, %4)")
+        return QCoreApplication::translate("TaskCaptions", "Effects: Crop (%1, %2, %3, %4)")
             .arg(num(e.cropX1), num(e.cropY1), num(e.cropX2), num(e.cropY2));
     case TaskKind::Filter:
-        return QStringLiteral("Effects: Filter (%1)").arg(entry(effectsFilterNames(), e.filter));
+        return QCoreApplication::translate("TaskCaptions", "Effects: Filter (%1)")
+            .arg(entry(effectsFilterNames(), e.filter));
     case TaskKind::Round:
-        return QStringLiteral("Effects: Round (%1, %2)").arg(num(e.cornerWidth), num(e.cornerHeight));
+        return QCoreApplication::translate("TaskCaptions", "Effects: Round (%1, %2)")
+            .arg(num(e.cornerWidth), num(e.cornerHeight));
     case TaskKind::Contrast:
-        return QStringLiteral("Effects: Contrast (%1)").arg(num(e.contrastAmount));
+        return QCoreApplication::translate("TaskCaptions", "Effects: Contrast (%1)")
+            .arg(num(e.contrastAmount));
     default:
         return QString();
     }

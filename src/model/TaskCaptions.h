@@ -33,7 +33,6 @@ QString renameCaption(const RenameSettings &rename);
 QString effectsCaption(TaskKind kind, const EffectsSettings &effects);
 
 // List entries shared by the dialogs and the captions, in index order.
-const QStringList &resizeFilterNames();   // "None" .. "Bicubic" (index 10 keeps its trailing blank)
-const QStringList &effectsFilterNames();  // "None" .. "LowPass2"
-const QStringList &rotateChoiceNames();   // "90 degrees", "180 degrees", "270 degrees"
-const QStringList &convertFormatNames();  // "JPEG" .. "TIFF"
+QStringList resizeFilterNames();   // "None" .. "Bicubic" (index 10 keeps its trailing blank)
+QStringList effectsFilterNames();  // "None" .. "LowPass2"
+QStringList rotateChoiceNames();   // "90 degrees", "180 degrees", "270 degrees"

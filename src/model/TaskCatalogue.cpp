@@ -1,5 +1,7 @@
 #include "model/TaskCatalogue.h"
 
+#include <QCoreApplication>
+
 namespace {
 using G = TaskGroup;
 using A = TaskAdder;
@@ -7,25 +9,25 @@ using K = TaskKind;
 
 // clang-format off
 constexpr std::array<TaskKindInfo, TaskKindCount> kCatalogue{{
-    {K::Resize,         "resize",         "Resize",          G::General, "Resize...",       A::ResizeDialog,    nullptr,                    nullptr,      "image-scale"},
-    {K::Watermark,      "watermark",      "Watermark",       G::General, "Watermark...",    A::WatermarkDialog, nullptr,                    nullptr,      "watermark"},
-    {K::Convert,        "convert",        "Convert",         G::General, "Convert...",      A::ConvertDialog,   nullptr,                    nullptr,      "tool-color-replacer"},
-    {K::Rename,         "rename",         "Rename",          G::General, "Rename...",       A::RenameDialog,    nullptr,                    nullptr,      "replace"},
-    {K::RemoveInfo,     "removeinfo",     "Remove Info",     G::General, "Remove info",     A::AtOnce,          "Remove Info",              nullptr,      "button-info-cancel"},
-    {K::RemoveExif,     "removeexif",     "Remove EXIF",     G::General, "Remove EXIF",     A::AtOnce,          "Remove EXIF",              nullptr,      "list-cancel"},
-    {K::RemoveGps,      "removegps",      "Remove location", G::General, "Remove location", A::AtOnce,          "Remove location",          nullptr,      "mark-location"},
-    {K::FlipVertical,   "flipvertical",   "Flip Vertical",   G::Effects, "Flip vertical",   A::AtOnce,          "Effects: Flip Vertical",   nullptr,      "image-flip-vertical"},
-    {K::FlipHorizontal, "fliphorizontal", "Flip Horizontal", G::Effects, "Flip horizontal", A::AtOnce,          "Effects: Flip Horizontal", nullptr,      "image-flip-horizontal"},
-    {K::Rotate,         "rotate",         "Rotate",          G::Effects, "Rotate",          A::EffectsDialog,   nullptr,                    "Rotate",     "image-rotate-right"},
-    {K::Colorize,       "colorize",       "Colorize",        G::Effects, "Colorize",        A::EffectsDialog,   nullptr,                    "Colorize",   "picture-colors"},
-    {K::Adjustment,     "adjustment",     "Adjustment",      G::Effects, "Adjustment",      A::EffectsDialog,   nullptr,                    "Adjustment", "image-brightness"},
-    {K::Crop,           "crop",           "Crop",            G::Effects, "Crop",            A::EffectsDialog,   nullptr,                    "Crop",       "image-crop"},
-    {K::Filter,         "filter",         "Filter",          G::Effects, "Filter",          A::EffectsDialog,   nullptr,                    "Filter",     "filter"},
-    {K::Round,          "round",          "Round",           G::Effects, "Round",           A::EffectsDialog,   nullptr,                    "Round",      "tool-draw-rounded-rectangle"},
-    {K::Shadow,         "shadow",         "Shadow",          G::Effects, "Shadow",          A::AtOnce,          "Effects: Shadow",          nullptr,      "shadow-effects"},
-    {K::Grayscale,      "grayscale",      "Grayscale",       G::Effects, "Grayscale",       A::AtOnce,          "Effects: Grayscale",       nullptr,      "image-bw"},
-    {K::Sepia,          "sepia",          "Sepia",           G::Effects, "Sepia",           A::AtOnce,          "Effects: Sepia",           nullptr,      "image-sepia"},
-    {K::Contrast,       "contrast",       "Contrast",        G::Effects, "Contrast",        A::EffectsDialog,   nullptr,                    "Contrast",   "image-contrast"},
+    {K::Resize,         "resize",         QT_TRANSLATE_NOOP("TaskCatalogue", "Resize"),          G::General, QT_TRANSLATE_NOOP("TaskCatalogue", "Resize..."),       A::ResizeDialog,    nullptr,                    nullptr,      "image-scale"},
+    {K::Watermark,      "watermark",      QT_TRANSLATE_NOOP("TaskCatalogue", "Watermark"),       G::General, QT_TRANSLATE_NOOP("TaskCatalogue", "Watermark..."),    A::WatermarkDialog, nullptr,                    nullptr,      "watermark"},
+    {K::Convert,        "convert",        QT_TRANSLATE_NOOP("TaskCatalogue", "Convert"),         G::General, QT_TRANSLATE_NOOP("TaskCatalogue", "Convert..."),      A::ConvertDialog,   nullptr,                    nullptr,      "tool-color-replacer"},
+    {K::Rename,         "rename",         QT_TRANSLATE_NOOP("TaskCatalogue", "Rename"),          G::General, QT_TRANSLATE_NOOP("TaskCatalogue", "Rename..."),       A::RenameDialog,    nullptr,                    nullptr,      "replace"},
+    {K::RemoveInfo,     "removeinfo",     QT_TRANSLATE_NOOP("TaskCatalogue", "Remove Info"),     G::General, QT_TRANSLATE_NOOP("TaskCatalogue", "Remove info"),     A::AtOnce,          QT_TRANSLATE_NOOP("TaskCatalogue", "Remove Info"),              nullptr,      "button-info-cancel"},
+    {K::RemoveExif,     "removeexif",     QT_TRANSLATE_NOOP("TaskCatalogue", "Remove EXIF"),     G::General, QT_TRANSLATE_NOOP("TaskCatalogue", "Remove EXIF"),     A::AtOnce,          QT_TRANSLATE_NOOP("TaskCatalogue", "Remove EXIF"),              nullptr,      "list-cancel"},
+    {K::RemoveGps,      "removegps",      QT_TRANSLATE_NOOP("TaskCatalogue", "Remove location"), G::General, QT_TRANSLATE_NOOP("TaskCatalogue", "Remove location"), A::AtOnce,          QT_TRANSLATE_NOOP("TaskCatalogue", "Remove location"),               nullptr,      "mark-location"},
+    {K::FlipVertical,   "flipvertical",   QT_TRANSLATE_NOOP("TaskCatalogue", "Flip Vertical"),   G::Effects, QT_TRANSLATE_NOOP("TaskCatalogue", "Flip vertical"),   A::AtOnce,          QT_TRANSLATE_NOOP("TaskCatalogue", "Effects: Flip Vertical"),   nullptr,      "image-flip-vertical"},
+    {K::FlipHorizontal, "fliphorizontal", QT_TRANSLATE_NOOP("TaskCatalogue", "Flip Horizontal"), G::Effects, QT_TRANSLATE_NOOP("TaskCatalogue", "Flip horizontal"), A::AtOnce,          QT_TRANSLATE_NOOP("TaskCatalogue", "Effects: Flip Horizontal"), nullptr,      "image-flip-horizontal"},
+    {K::Rotate,         "rotate",         QT_TRANSLATE_NOOP("TaskCatalogue", "Rotate"),          G::Effects, QT_TRANSLATE_NOOP("TaskCatalogue", "Rotate"),          A::EffectsDialog,   nullptr,                    QT_TRANSLATE_NOOP("TaskCatalogue", "Rotate"),     "image-rotate-right"},
+    {K::Colorize,       "colorize",       QT_TRANSLATE_NOOP("TaskCatalogue", "Colorize"),        G::Effects, QT_TRANSLATE_NOOP("TaskCatalogue", "Colorize"),        A::EffectsDialog,   nullptr,                    QT_TRANSLATE_NOOP("TaskCatalogue", "Colorize"),   "picture-colors"},
+    {K::Adjustment,     "adjustment",     QT_TRANSLATE_NOOP("TaskCatalogue", "Adjustment"),      G::Effects, QT_TRANSLATE_NOOP("TaskCatalogue", "Adjustment"),      A::EffectsDialog,   nullptr,                    QT_TRANSLATE_NOOP("TaskCatalogue", "Adjustment"), "image-brightness"},
+    {K::Crop,           "crop",           QT_TRANSLATE_NOOP("TaskCatalogue", "Crop"),            G::Effects, QT_TRANSLATE_NOOP("TaskCatalogue", "Crop"),            A::EffectsDialog,   nullptr,                    QT_TRANSLATE_NOOP("TaskCatalogue", "Crop"),       "image-crop"},
+    {K::Filter,         "filter",         QT_TRANSLATE_NOOP("TaskCatalogue", "Filter"),          G::Effects, QT_TRANSLATE_NOOP("TaskCatalogue", "Filter"),          A::EffectsDialog,   nullptr,                    QT_TRANSLATE_NOOP("TaskCatalogue", "Filter"),     "filter"},
+    {K::Round,          "round",          QT_TRANSLATE_NOOP("TaskCatalogue", "Round"),           G::Effects, QT_TRANSLATE_NOOP("TaskCatalogue", "Round"),           A::EffectsDialog,   nullptr,                    QT_TRANSLATE_NOOP("TaskCatalogue", "Round"),      "tool-draw-rounded-rectangle"},
+    {K::Shadow,         "shadow",         QT_TRANSLATE_NOOP("TaskCatalogue", "Shadow"),          G::Effects, QT_TRANSLATE_NOOP("TaskCatalogue", "Shadow"),          A::AtOnce,          QT_TRANSLATE_NOOP("TaskCatalogue", "Effects: Shadow"),          nullptr,      "shadow-effects"},
+    {K::Grayscale,      "grayscale",      QT_TRANSLATE_NOOP("TaskCatalogue", "Grayscale"),       G::Effects, QT_TRANSLATE_NOOP("TaskCatalogue", "Grayscale"),       A::AtOnce,          QT_TRANSLATE_NOOP("TaskCatalogue", "Effects: Grayscale"),       nullptr,      "image-bw"},
+    {K::Sepia,          "sepia",          QT_TRANSLATE_NOOP("TaskCatalogue", "Sepia"),           G::Effects, QT_TRANSLATE_NOOP("TaskCatalogue", "Sepia"),           A::AtOnce,          QT_TRANSLATE_NOOP("TaskCatalogue", "Effects: Sepia"),           nullptr,      "image-sepia"},
+    {K::Contrast,       "contrast",       QT_TRANSLATE_NOOP("TaskCatalogue", "Contrast"),        G::Effects, QT_TRANSLATE_NOOP("TaskCatalogue", "Contrast"),        A::EffectsDialog,   nullptr,                    QT_TRANSLATE_NOOP("TaskCatalogue", "Contrast"),   "image-contrast"},
 }};
 // clang-format on
 }  // namespace
@@ -58,4 +60,9 @@ std::optional<TaskKind> editableTaskKind(const QString &keyword)
 QString taskKeyword(TaskKind kind)
 {
     return QString::fromLatin1(taskKindInfo(kind).keyword);
+}
+
+QString taskText(const char *text)
+{
+    return text ? QCoreApplication::translate("TaskCatalogue", text) : QString();
 }

@@ -41,6 +41,8 @@ enum class TaskAdder {
     EffectsDialog,  // the effects dialog, showing the one tab of `effectsTab`
 };
 
+// The texts of an entry (pickerEntry, menuItem, fixedCaption, effectsTab) are
+// English; taskText() gives them in the program's language (empty for none).
 struct TaskKindInfo {
     TaskKind kind;
     const char *keyword;      // identity of the kind in rows, task files and the pipeline
@@ -63,6 +65,7 @@ const TaskKindInfo &taskKindInfo(TaskKind kind);
 // Exact, case-sensitive match; unknown keywords give nothing.
 std::optional<TaskKind> taskKindFromKeyword(const QString &keyword);
 QString taskKeyword(TaskKind kind);
+QString taskText(const char *text);
 // The kind whose dialog a row of this keyword opens on double-click; nothing
 // for kinds added at once and for keywords the catalogue does not know.
 std::optional<TaskKind> editableTaskKind(const QString &keyword);

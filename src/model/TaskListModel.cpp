@@ -2,6 +2,8 @@
 
 #include "model/TaskCatalogue.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 TaskListModel::TaskListModel(QObject *parent) : QAbstractListModel(parent)
@@ -169,7 +171,7 @@ Qt::ItemFlags TaskListModel::flags(const QModelIndex &index) const
 QVariant TaskListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (section == 0 && orientation == Qt::Horizontal && role == Qt::DisplayRole)
-        return QStringLiteral("Task");
+        return QCoreApplication::translate("TaskListModel", "Task");
     return {};
 }
 

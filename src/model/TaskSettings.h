@@ -56,9 +56,12 @@ struct ConvertSettings {
     int tiffCompression = 0;  // 0 none .. 7 RLE (PackBits)
     int webpQuality = 80;     // 0..100
     bool webpLossless = false;
-    int webpEffort = 4;       // 0..6
-    int avifQuality = 60;     // 0..100
-    int avifSpeed = 6;        // 0 slowest .. 10 fastest
+    int webpEffort = 4;    // 0..6
+    int avifQuality = 60;  // 0..100
+    int avifSpeed = 6;     // 0 slowest .. 10 fastest
+    // The AV1 encoder by libavif's name: aom (the default: rav1e writes larger
+    // files at equal SSIM, SVT-AV1 needs three times the memory), rav1e or svt.
+    QString avifEncoder = QStringLiteral("aom");
     bool toSrgb = false;      // convert sources with another ICC profile to sRGB
     int targetKilobytes = 0;  // 0 off, else the largest file (JPEG) in kilobytes
     bool operator==(const ConvertSettings &) const = default;

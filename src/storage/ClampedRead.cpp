@@ -20,3 +20,18 @@ int readClampedInteger(const IniFile &ini, const QString &section, const QString
     }
     return used;
 }
+
+int readKeptInteger(const IniFile &ini, const QString &section, const QString &key, int defaultValue,
+                    IntRange range, const char *meaning, QStringList *notes)
+{
+    const int value = ini.tryReadInteger(section, key).value_or(defaultValue);
+    if (!range.contains(value) && notes) {
+        notes->append(QStringLiteral("[%1] %2=%3 is outside %4 to %5: used as it is (%6)")
+                          .arg(section, key)
+                          .arg(value)
+                          .arg(range.min)
+                          .arg(range.max)
+                          .arg(QLatin1String(meaning)));
+    }
+    return value;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -19,7 +20,7 @@ QStringList readProjectFile(const QString &path);
 
 inline QString projectFileFilter()
 {
-    return QStringLiteral("Zephrane File (*.zpj)");
+    return QCoreApplication::translate("ProjectFile", "Zephrane File (*.zpj)");
 }
 inline QString projectFileExtension()
 {

@@ -14,6 +14,7 @@ const QString kView = QStringLiteral("View");
 const QString kForm = QStringLiteral("Form");
 const QString kSettings = QStringLiteral("Settings");
 const QString kContrast = QStringLiteral("Contrast");
+const QString kLanguage = QStringLiteral("Language");
 
 // Window and column sizes have no range of their own; a size past this is
 // no size a screen can show, and a negative one none at all.
@@ -82,10 +83,14 @@ AppSettings readSettingsFile(const QString &path)
     s.multipleTaskSelection =
         ini.readFlag(kSettings, QStringLiteral("MultipleTaskSelection"), d.multipleTaskSelection);
     s.autoOrient = ini.readFlag(kSettings, QStringLiteral("AutoOrient"), d.autoOrient);
+    s.relativeFolderStructure = ini.readFlag(kSettings, QStringLiteral("RelativeFolderStructure"),
+                                             d.relativeFolderStructure && !s.preserveFolderStructure);
     s.outputFolder = ini.readString(kSettings, QStringLiteral("OutputFolder"), d.outputFolder);
+    s.language = ini.readString(kSettings, kLanguage, d.language);
 
-    s.tasks.effects.contrastAmount = readClampedInteger(
-        ini, kContrast, QStringLiteral("Value"), d.tasks.effects.contrastAmount, IntRange{0, 10}, nullptr);
+    s.tasks.effects.contrastAmount =
+        readClampedInteger(ini, kContrast, QStringLiteral("Value"), d.tasks.effects.contrastAmount,
+                           contrastAmountRange(), nullptr);
     readTaskSections(ini, s.tasks);
     return s;
 }
@@ -105,8 +110,12 @@ void saveSettingsFile(const AppSettings &s, const QString &path)
     ini.writeFlag(kSettings, QStringLiteral("RememberTaskSettings"), s.rememberTaskSettings);
     ini.writeFlag(kSettings, QStringLiteral("MultipleTaskSelection"), s.multipleTaskSelection);
     ini.writeFlag(kSettings, QStringLiteral("AutoOrient"), s.autoOrient);
+    ini.writeFlag(kSettings, QStringLiteral("RelativeFolderStructure"), s.relativeFolderStructure);
     if (!s.outputFolder.isEmpty())
         ini.writeString(kSettings, QStringLiteral("OutputFolder"), s.outputFolder);
+    // Written only once chosen, so a file of an older version stays as it was.
+    if (!s.language.isEmpty() || ini.hasKey(kSettings, kLanguage))
+        ini.writeString(kSettings, kLanguage, s.language);
 
     ini.writeFlag(kForm, QStringLiteral("Maximized"), s.maximized);
     if (!s.maximized) {
@@ -129,6 +138,11 @@ void saveSettingsFile(const AppSettings &s, const QString &path)
         writeTaskSections(ini, s.tasks);
 
     ini.save();
+}
+
+QString readLanguageSetting(const QString &path)
+{
+    return IniFile(path).readString(kSettings, kLanguage, QString());
 }
 
 qint64 readMemoryLimitSetting(const QString &path)

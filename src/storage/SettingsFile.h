@@ -36,7 +36,12 @@ struct AppSettings {
     bool rememberTaskSettings = false;
     bool multipleTaskSelection = true;
     bool autoOrient = true;  // turn images upright by their EXIF orientation
-    QString outputFolder;    // the last one a run wrote to; the folder dialog starts there
+    // Preserved folders start below each added folder rather than at the
+    // root. A file without the key keeps the whole paths it had when it
+    // already preserved folders; for everyone else the relative form is the default.
+    bool relativeFolderStructure = true;
+    QString outputFolder;  // the last one a run wrote to; the folder dialog starts there
+    QString language;      // Language: a code of kProgramLanguages; empty follows the system
 
     // [Contrast] Value is tasks.effects.contrastAmount; the task sections are the
     // rest of tasks. tasks.watermarkFont is never stored and stays default.
@@ -67,6 +72,10 @@ void saveSettingsFile(const AppSettings &settings, const QString &path = setting
 // physical memory, at least 1 GiB). Returns bytes, 0 for the default. No
 // menu sets it; it is for hand-edited files, and kept by every save.
 qint64 readMemoryLimitSetting(const QString &path = settingsFilePath());
+
+// [Settings] Language, read alone: the language is chosen before any window
+// or the batch mode exists.
+QString readLanguageSetting(const QString &path = settingsFilePath());
 
 // Deletes the file (a missing file is no error) and reads the defaults.
 AppSettings restoreDefaultSettings(const QString &path = settingsFilePath());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -23,7 +24,8 @@ void exportTaskFile(const QString &path, const TaskListModel &tasks, const TaskS
 // is at least 1 and the list then has a row, every task setting takes the
 // file's value or its default, except the contrast amount and the watermark font. An
 // unreadable file behaves like an empty one. Integers outside their range are
-// clamped; clampNotes, when given, receives a line for each.
+// clamped or kept as the parameter table says; clampNotes, when given,
+// receives a line for each.
 void importTaskFile(const QString &path, TaskListModel &tasks, TaskSettings &settings,
                     QStringList *clampNotes = nullptr);
 // The same from a task file already in memory.
@@ -33,7 +35,7 @@ void importTaskFile(const IniFile &ini, TaskListModel &tasks, TaskSettings &sett
 // The dialogs' filter and default extension.
 inline QString taskFileFilter()
 {
-    return QStringLiteral("Zephrane Tasks (*.ztf)");
+    return QCoreApplication::translate("TaskFile", "Zephrane Tasks (*.ztf)");
 }
 inline QString taskFileExtension()
 {

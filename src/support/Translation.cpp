@@ -70,6 +70,6 @@ void openHelpFile(Prompts &prompts, QObject *owner, const QString &section)
             prompts.showManual(owner, target);
         return;
     }
-    prompts.messageBox(owner, QStringLiteral("Warning"), translated(Texts::HelpFileNotFound),
-                       Prompts::Icon::Warning, Prompts::Button::Ok);
+    prompts.messageBox(owner, QCoreApplication::translate("Zephrane", "Warning"),
+                       translated(Texts::HelpFileNotFound), Prompts::Icon::Warning, Prompts::Button::Ok);
 }

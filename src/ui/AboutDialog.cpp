@@ -20,7 +20,7 @@ AboutDialog::AboutDialog(Prompts &prompts, QUrl makerSite, QWidget *owner)
       m_prompts(prompts), m_site(std::move(makerSite))
 {
     ensureUiResources();
-    setWindowTitle(QStringLiteral("About"));
+    setWindowTitle(tr("About"));
     setModal(true);
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -38,7 +38,7 @@ AboutDialog::AboutDialog(Prompts &prompts, QUrl makerSite, QWidget *owner)
     nameFont.setPointSizeF(nameFont.pointSizeF() + 6);
     m_nameLabel->setFont(nameFont);
 
-    m_versionLabel = new QLabel(QStringLiteral("Version %1.%2").arg(kVersionMajor).arg(kVersionMinor), this);
+    m_versionLabel = new QLabel(tr("Version %1.%2").arg(kVersionMajor).arg(kVersionMinor), this);
     QFont versionFont = font();
     versionFont.setBold(true);
     versionFont.setPointSizeF(versionFont.pointSizeF() + 1);
@@ -59,10 +59,9 @@ AboutDialog::AboutDialog(Prompts &prompts, QUrl makerSite, QWidget *owner)
     for (QWidget *w : std::initializer_list<QWidget *>{picture, m_nameLabel, m_versionLabel, m_linkLabel})
         w->installEventFilter(this);
 
-    m_licenceLabel =
-        new QLabel(QStringLiteral("Free software under the GNU General Public License, version 3."), this);
+    m_licenceLabel = new QLabel(tr("Free software under the GNU General Public License, version 3."), this);
     m_licenceLabel->setWordWrap(true);
-    m_closeButton = new QPushButton(QStringLiteral("Close"), this);
+    m_closeButton = new QPushButton(tr("Close"), this);
     m_closeButton->setObjectName(QStringLiteral("closeButton"));
     m_closeButton->setDefault(true);
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::accept);

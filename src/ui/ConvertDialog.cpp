@@ -1,8 +1,11 @@
 #include "ui/ConvertDialog.h"
 
+#include "engine/codecs/AvifCodec.h"
+#include "model/OutputFormat.h"
 #include "model/TaskCaptions.h"
 #include "model/TaskCatalogue.h"
 #include "model/TaskListModel.h"
+#include "model/TaskParameters.h"
 #include "model/TaskSettings.h"
 #include "support/Translation.h"
 #include "ui/DialogWidgets.h"
@@ -10,26 +13,39 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 
 namespace {
-const QStringList kFormats{QStringLiteral("JPEG Format (*.jpg)"), QStringLiteral("PNG Format (*.png)"),
-                           QStringLiteral("BMP Format (*.bmp)"),  QStringLiteral("GIF Format (*.gif)"),
-                           QStringLiteral("TIFF Format (*.tif)"), QStringLiteral("WebP Format (*.webp)"),
-                           QStringLiteral("AVIF Format (*.avif)")};
-const QStringList kColorSpaces{QStringLiteral("RGB"), QStringLiteral("GrayScale"), QStringLiteral("YCbCr"),
-                               QStringLiteral("CMYK"), QStringLiteral("YCbCrK")};
-const QStringList kDctMethods{QStringLiteral("Slow"), QStringLiteral("Fast"), QStringLiteral("Float")};
-const QStringList kPngFilters{QStringLiteral("None"), QStringLiteral("SUB"), QStringLiteral("PAETH"),
-                              QStringLiteral("UP"),   QStringLiteral("AVG"), QStringLiteral("All")};
-const QStringList kBmpCompressions{QStringLiteral("Uncompressed"), QStringLiteral("RLE")};
-const QStringList kTiffCompressions{QStringLiteral("Uncompressed"), QStringLiteral("Bilevel Huffman"),
-                                    QStringLiteral("G3FAX1D"),      QStringLiteral("G3FAX2D"),
-                                    QStringLiteral("G4FAX"),        QStringLiteral("LZW"),
-                                    QStringLiteral("JPEG"),         QStringLiteral("RLE")};
+// "JPEG Format (*.jpg)" .. in the order of the stored values.
+QStringList formatEntries()
+{
+    QStringList entries;
+    for (const OutputFormatInfo &f : outputFormats())
+        entries << QCoreApplication::translate("ConvertDialog", f.dialogEntry);
+    return entries;
+}
+const char *const kColorSpaces[] = {
+    QT_TRANSLATE_NOOP("ConvertDialog", "RGB"), QT_TRANSLATE_NOOP("ConvertDialog", "GrayScale"),
+    QT_TRANSLATE_NOOP("ConvertDialog", "YCbCr"), QT_TRANSLATE_NOOP("ConvertDialog", "CMYK"),
+    QT_TRANSLATE_NOOP("ConvertDialog", "YCbCrK")};
+const char *const kDctMethods[] = {QT_TRANSLATE_NOOP("ConvertDialog", "Slow"),
+                                   QT_TRANSLATE_NOOP("ConvertDialog", "Fast"),
+                                   QT_TRANSLATE_NOOP("ConvertDialog", "Float")};
+const char *const kPngFilters[] = {
+    QT_TRANSLATE_NOOP("ConvertDialog", "None"),  QT_TRANSLATE_NOOP("ConvertDialog", "SUB"),
+    QT_TRANSLATE_NOOP("ConvertDialog", "PAETH"), QT_TRANSLATE_NOOP("ConvertDialog", "UP"),
+    QT_TRANSLATE_NOOP("ConvertDialog", "AVG"),   QT_TRANSLATE_NOOP("ConvertDialog", "All")};
+const char *const kBmpCompressions[] = {QT_TRANSLATE_NOOP("ConvertDialog", "Uncompressed"),
+                                        QT_TRANSLATE_NOOP("ConvertDialog", "RLE")};
+const char *const kTiffCompressions[] = {
+    QT_TRANSLATE_NOOP("ConvertDialog", "Uncompressed"), QT_TRANSLATE_NOOP("ConvertDialog", "Bilevel Huffman"),
+    QT_TRANSLATE_NOOP("ConvertDialog", "G3FAX1D"),      QT_TRANSLATE_NOOP("ConvertDialog", "G3FAX2D"),
+    QT_TRANSLATE_NOOP("ConvertDialog", "G4FAX"),        QT_TRANSLATE_NOOP("ConvertDialog", "LZW"),
+    QT_TRANSLATE_NOOP("ConvertDialog", "JPEG"),         QT_TRANSLATE_NOOP("ConvertDialog", "RLE")};
 
 // One row of an option panel: a label and its control, or a control that
 // spans the row when there is no label.
@@ -59,64 +75,69 @@ void layOutPanel(QWidget *panel, std::initializer_list<PanelRow> rows)
 }  // namespace
 
 ConvertDialog::ConvertDialog(TaskSettings &settings, TaskListModel &tasks, Prompts &prompts, QWidget *owner)
-    : TaskDialog(QStringLiteral("Convert"), prompts, owner), m_settings(settings), m_tasks(tasks)
+    : TaskDialog(tr("Convert"), prompts, owner), m_settings(settings), m_tasks(tasks)
 {
     setObjectName(QStringLiteral("convertDialog"));
-    QWidget *page = addPage(QStringLiteral("formatPage"), QStringLiteral("Format"));
-    m_formatCombo = namedComboBox(QStringLiteral("formatCombo"), kFormats, page);
+    QWidget *page = addPage(QStringLiteral("formatPage"), tr("Format"));
+    m_formatCombo = namedComboBox(QStringLiteral("formatCombo"), formatEntries(), page);
 
     // JPEG
     QWidget *jpeg = panel(QStringLiteral("jpegOptions"), page);
-    m_colorSpaceCombo = namedComboBox(QStringLiteral("colorSpaceCombo"), kColorSpaces, jpeg);
-    m_dctCombo = namedComboBox(QStringLiteral("dctCombo"), kDctMethods, jpeg);
-    m_qualityField =
-        numericField(QStringLiteral("qualityEdit"), QStringLiteral("qualityField"), 0, 100, true, jpeg);
-    m_smoothingField =
-        numericField(QStringLiteral("smoothingEdit"), QStringLiteral("smoothingField"), 0, 100, true, jpeg);
-    m_optimizeCodingCheck = namedWidget<QCheckBox>(QStringLiteral("optimizeCodingCheck"),
-                                                   QStringLiteral("Optimize Huffman table"), jpeg);
-    m_progressiveCheck =
-        namedWidget<QCheckBox>(QStringLiteral("progressiveCheck"), QStringLiteral("Progressive"), jpeg);
-    layOutPanel(jpeg, {{QStringLiteral("Color space:"), m_colorSpaceCombo},
-                       {QStringLiteral("DCT Method:"), m_dctCombo},
-                       {QStringLiteral("Quality:"), m_qualityField, m_qualityField->edit()},
-                       {QStringLiteral("Smooth:"), m_smoothingField, m_smoothingField->edit()},
+    m_colorSpaceCombo = namedComboBox(QStringLiteral("colorSpaceCombo"),
+                                      translatedEntries("ConvertDialog", kColorSpaces), jpeg);
+    m_dctCombo =
+        namedComboBox(QStringLiteral("dctCombo"), translatedEntries("ConvertDialog", kDctMethods), jpeg);
+    m_qualityField = numericField(QStringLiteral("qualityEdit"), QStringLiteral("qualityField"),
+                                  parameterRange(&ConvertSettings::jpegQuality), true, jpeg);
+    m_smoothingField = numericField(QStringLiteral("smoothingEdit"), QStringLiteral("smoothingField"),
+                                    parameterRange(&ConvertSettings::jpegSmoothing), true, jpeg);
+    m_optimizeCodingCheck =
+        namedWidget<QCheckBox>(QStringLiteral("optimizeCodingCheck"), tr("Optimize Huffman table"), jpeg);
+    m_progressiveCheck = namedWidget<QCheckBox>(QStringLiteral("progressiveCheck"), tr("Progressive"), jpeg);
+    layOutPanel(jpeg, {{tr("Color space:"), m_colorSpaceCombo},
+                       {tr("DCT Method:"), m_dctCombo},
+                       {tr("Quality:"), m_qualityField, m_qualityField->edit()},
+                       {tr("Smooth:"), m_smoothingField, m_smoothingField->edit()},
                        {{}, m_optimizeCodingCheck},
                        {{}, m_progressiveCheck}});
 
     // PNG
     QWidget *png = panel(QStringLiteral("pngOptions"), page);
-    m_pngFilterCombo = namedComboBox(QStringLiteral("pngFilterCombo"), kPngFilters, png);
-    m_pngCompressionField = numericField(QStringLiteral("pngCompressionEdit"),
-                                         QStringLiteral("pngCompressionField"), 0, 9, true, png);
+    m_pngFilterCombo =
+        namedComboBox(QStringLiteral("pngFilterCombo"), translatedEntries("ConvertDialog", kPngFilters), png);
+    m_pngCompressionField =
+        numericField(QStringLiteral("pngCompressionEdit"), QStringLiteral("pngCompressionField"),
+                     parameterRange(&ConvertSettings::pngCompression), true, png);
     m_pngInterlacedCheck =
-        namedWidget<QCheckBox>(QStringLiteral("pngInterlacedCheck"), QStringLiteral("Interlaced"), png);
-    layOutPanel(png, {{QStringLiteral("Filter:"), m_pngFilterCombo},
-                      {QStringLiteral("Compression:"), m_pngCompressionField, m_pngCompressionField->edit()},
+        namedWidget<QCheckBox>(QStringLiteral("pngInterlacedCheck"), tr("Interlaced"), png);
+    layOutPanel(png, {{tr("Filter:"), m_pngFilterCombo},
+                      {tr("Compression:"), m_pngCompressionField, m_pngCompressionField->edit()},
                       {{}, m_pngInterlacedCheck}});
 
     // BMP
     QWidget *bmp = panel(QStringLiteral("bmpOptions"), page);
-    m_bmpCompressionCombo = namedComboBox(QStringLiteral("bmpCompressionCombo"), kBmpCompressions, bmp);
-    layOutPanel(bmp, {{QStringLiteral("Compression:"), m_bmpCompressionCombo}});
+    m_bmpCompressionCombo = namedComboBox(QStringLiteral("bmpCompressionCombo"),
+                                          translatedEntries("ConvertDialog", kBmpCompressions), bmp);
+    layOutPanel(bmp, {{tr("Compression:"), m_bmpCompressionCombo}});
 
     // GIF
     QWidget *gif = panel(QStringLiteral("gifOptions"), page);
     m_gifInterlacedCheck =
-        namedWidget<QCheckBox>(QStringLiteral("gifInterlacedCheck"), QStringLiteral("Interlaced"), gif);
+        namedWidget<QCheckBox>(QStringLiteral("gifInterlacedCheck"), tr("Interlaced"), gif);
     layOutPanel(gif, {{{}, m_gifInterlacedCheck}});
 
     // TIFF
     QWidget *tif = panel(QStringLiteral("tiffOptions"), page);
-    m_tiffCompressionCombo = namedComboBox(QStringLiteral("tiffCompressionCombo"), kTiffCompressions, tif);
-    layOutPanel(tif, {{QStringLiteral("Compression:"), m_tiffCompressionCombo}});
+    m_tiffCompressionCombo = namedComboBox(QStringLiteral("tiffCompressionCombo"),
+                                           translatedEntries("ConvertDialog", kTiffCompressions), tif);
+    layOutPanel(tif, {{tr("Compression:"), m_tiffCompressionCombo}});
 
     // WebP
     QWidget *webp = panel(QStringLiteral("webpOptions"), page);
     m_webpQualityField = numericField(QStringLiteral("webpQualityEdit"), QStringLiteral("webpQualityField"),
-                                      0, 100, true, webp);
-    m_webpEffortField =
-        numericField(QStringLiteral("webpEffortEdit"), QStringLiteral("webpEffortField"), 0, 6, true, webp);
+                                      parameterRange(&ConvertSettings::webpQuality), true, webp);
+    m_webpEffortField = numericField(QStringLiteral("webpEffortEdit"), QStringLiteral("webpEffortField"),
+                                     parameterRange(&ConvertSettings::webpEffort), true, webp);
     m_webpLosslessCheck =
         namedWidget<QCheckBox>(QStringLiteral("webpLosslessCheck"), translated(Texts::Lossless), webp);
     layOutPanel(webp, {{translated(Texts::QualityLabel), m_webpQualityField, m_webpQualityField->edit()},
@@ -126,15 +147,17 @@ ConvertDialog::ConvertDialog(TaskSettings &settings, TaskListModel &tasks, Promp
     // AVIF
     QWidget *avif = panel(QStringLiteral("avifOptions"), page);
     m_avifQualityField = numericField(QStringLiteral("avifQualityEdit"), QStringLiteral("avifQualityField"),
-                                      0, 100, true, avif);
-    m_avifSpeedField =
-        numericField(QStringLiteral("avifSpeedEdit"), QStringLiteral("avifSpeedField"), 0, 10, true, avif);
+                                      parameterRange(&ConvertSettings::avifQuality), true, avif);
+    m_avifSpeedField = numericField(QStringLiteral("avifSpeedEdit"), QStringLiteral("avifSpeedField"),
+                                    parameterRange(&ConvertSettings::avifSpeed), true, avif);
+    m_avifEncoderCombo = namedComboBox(QStringLiteral("avifEncoderCombo"), avifEncoderNames(), avif);
     layOutPanel(avif, {{translated(Texts::QualityLabel), m_avifQualityField, m_avifQualityField->edit()},
-                       {translated(Texts::SpeedLabel), m_avifSpeedField, m_avifSpeedField->edit()}});
+                       {translated(Texts::SpeedLabel), m_avifSpeedField, m_avifSpeedField->edit()},
+                       {translated(Texts::EncoderLabel), m_avifEncoderCombo}});
 
     // The panels share one place below the format list, their labels
     // in the same column as its label.
-    auto *formatLabel = buddyLabel(QStringLiteral("Output format:"), m_formatCombo, page);
+    auto *formatLabel = buddyLabel(tr("Output format:"), m_formatCombo, page);
     for (QWidget *p : std::as_const(m_panels))
         static_cast<QGridLayout *>(p->layout())->setColumnMinimumWidth(0, formatLabel->sizeHint().width());
     auto *grid = new QGridLayout(page);
@@ -150,8 +173,8 @@ ConvertDialog::ConvertDialog(TaskSettings &settings, TaskListModel &tasks, Promp
         namedWidget<QCheckBox>(QStringLiteral("toSrgbCheck"), translated(Texts::ConvertToSrgb), page);
     grid->addWidget(m_toSrgbCheck, 3, 0, 1, 3);
     // The size search serves JPEG, lossy WebP and AVIF alike.
-    m_targetSizeField = numericField(QStringLiteral("targetSizeEdit"), QStringLiteral("targetSizeField"), 0,
-                                     999999, true, page);
+    m_targetSizeField = numericField(QStringLiteral("targetSizeEdit"), QStringLiteral("targetSizeField"),
+                                     parameterRange(&ConvertSettings::targetKilobytes), true, page);
     // A row of its own, so its long label does not widen the format column.
     auto *targetRow = new QHBoxLayout;
     targetRow->addWidget(buddyLabel(translated(Texts::TargetFileSize), m_targetSizeField->edit(), page));
@@ -167,14 +190,15 @@ QWidget *ConvertDialog::panel(const QString &name, QWidget *parent)
 {
     auto *p = new QWidget(parent);
     p->setObjectName(name);
-    m_panels << p;
+    m_panels.insert(name, p);
     return p;
 }
 
 void ConvertDialog::showSettings()
 {
     const ConvertSettings &c = m_settings.convert;
-    m_formatCombo->setCurrentIndex(c.format);
+    const OutputFormatInfo *format = outputFormatForIni(c.format);
+    m_formatCombo->setCurrentIndex(format ? int(format - outputFormats().data()) : -1);
     m_qualityField->setValue(c.jpegQuality);
     m_colorSpaceCombo->setCurrentIndex(c.jpegColorSpace);
     m_optimizeCodingCheck->setChecked(c.jpegOptimizeHuffman);
@@ -192,6 +216,11 @@ void ConvertDialog::showSettings()
     m_webpLosslessCheck->setChecked(c.webpLossless);
     m_avifQualityField->setValue(c.avifQuality);
     m_avifSpeedField->setValue(c.avifSpeed);
+    // A name this libavif lacks shows the default; it is kept unless changed.
+    const int encoder = m_avifEncoderCombo->findText(c.avifEncoder.trimmed().toLower());
+    m_avifEncoderCombo->setCurrentIndex(
+        encoder >= 0 ? encoder : m_avifEncoderCombo->findText(ConvertSettings().avifEncoder));
+    m_avifEncoderShown = m_avifEncoderCombo->currentText();
     m_toSrgbCheck->setChecked(c.toSrgb);
     m_targetSizeField->setValue(c.targetKilobytes);
     showFormatOptions();
@@ -202,15 +231,17 @@ void ConvertDialog::showFormatOptions()
     // Hidden in one go, then the selected one shown: no entry, no panel.
     for (QWidget *p : std::as_const(m_panels))
         p->setVisible(false);
-    const int format = m_formatCombo->currentIndex();
-    if (format >= 0 && format < m_panels.size())
-        m_panels[format]->setVisible(true);
+    const int row = m_formatCombo->currentIndex();
+    if (row >= 0 && row < qsizetype(outputFormats().size()))
+        m_panels.value(QLatin1String(outputFormats()[row].optionsPanel))->setVisible(true);
 }
 
 bool ConvertDialog::confirm()
 {
     ConvertSettings &c = m_settings.convert;
-    c.format = comboIndexOr(m_formatCombo, c.format);
+    const int row = m_formatCombo->currentIndex();
+    if (row >= 0)
+        c.format = outputFormats()[row].iniValue;
     c.jpegQuality = m_qualityField->value();
     c.jpegColorSpace = comboIndexOr(m_colorSpaceCombo, c.jpegColorSpace);
     c.jpegOptimizeHuffman = m_optimizeCodingCheck->isChecked();
@@ -228,6 +259,8 @@ bool ConvertDialog::confirm()
     c.webpLossless = m_webpLosslessCheck->isChecked();
     c.avifQuality = m_avifQualityField->value();
     c.avifSpeed = m_avifSpeedField->value();
+    if (m_avifEncoderCombo->currentText() != m_avifEncoderShown)
+        c.avifEncoder = m_avifEncoderCombo->currentText();
     c.toSrgb = m_toSrgbCheck->isChecked();
     c.targetKilobytes = m_targetSizeField->value();
     m_tasks.addTaskRow(taskKeyword(TaskKind::Convert), convertCaption(c.format));

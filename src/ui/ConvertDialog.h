@@ -2,6 +2,8 @@
 
 #include "ui/TaskDialog.h"
 
+#include <QHash>
+
 struct TaskSettings;
 class TaskListModel;
 class QCheckBox;
@@ -26,7 +28,7 @@ private:
     TaskListModel &m_tasks;
 
     QComboBox *m_formatCombo;
-    QList<QWidget *> m_panels;  // in format order
+    QHash<QString, QWidget *> m_panels;  // by object name
     QComboBox *m_colorSpaceCombo;
     QComboBox *m_dctCombo;
     NumericField *m_qualityField;
@@ -44,6 +46,8 @@ private:
     QCheckBox *m_webpLosslessCheck;
     NumericField *m_avifQualityField;
     NumericField *m_avifSpeedField;
+    QComboBox *m_avifEncoderCombo;
+    QString m_avifEncoderShown;  // what the settings showed: unchanged, the stored name stays
     NumericField *m_targetSizeField;
     QCheckBox *m_toSrgbCheck;
 };

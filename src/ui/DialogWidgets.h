@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +18,16 @@ template <class T, class... Args> T *namedWidget(const QString &name, Args &&...
     auto *widget = new T(std::forward<Args>(args)...);
     widget->setObjectName(name);
     return widget;
+}
+
+// Entries marked with QT_TRANSLATE_NOOP(context, ...), in the program's
+// language; built on each call, as the language is chosen after start-up.
+template <size_t N> QStringList translatedEntries(const char *context, const char *const (&texts)[N])
+{
+    QStringList entries;
+    for (const char *text : texts)
+        entries << QCoreApplication::translate(context, text);
+    return entries;
 }
 
 // A label whose mnemonic moves the focus to `buddy`.

@@ -2,6 +2,7 @@
 
 #include "model/TaskCaptions.h"
 #include "model/TaskListModel.h"
+#include "model/TaskParameters.h"
 #include "model/TaskSettings.h"
 #include "ui/DialogWidgets.h"
 #include "ui/NumericField.h"
@@ -50,7 +51,7 @@ private:
 
 EffectsDialog::EffectsDialog(TaskSettings &settings, TaskListModel &tasks, Prompts &prompts, QWidget *owner,
                              TaskKind effect)
-    : TaskDialog(QStringLiteral("Effects"), prompts, owner), m_settings(settings), m_tasks(tasks)
+    : TaskDialog(tr("Effects"), prompts, owner), m_settings(settings), m_tasks(tasks)
 {
     setObjectName(QStringLiteral("effectsDialog"));
     buildTabs();
@@ -68,12 +69,13 @@ EffectsDialog::EffectsDialog(TaskSettings &settings, TaskListModel &tasks, Promp
 
 void EffectsDialog::buildTabs()
 {
-    const auto page = [this](const char *name, const char *caption, TaskKind kind) {
+    // The tab shows the kind's name from the task catalogue.
+    const auto page = [this](const char *name, TaskKind kind) {
         m_tabKinds << kind;
-        return addPage(QString::fromLatin1(name), QString::fromLatin1(caption));
+        return addPage(QString::fromLatin1(name), taskText(taskKindInfo(kind).effectsTab));
     };
 
-    QWidget *rotate = page("rotatePage", "Rotate", TaskKind::Rotate);
+    QWidget *rotate = page("rotatePage", TaskKind::Rotate);
     m_rotate90Radio =
         namedWidget<QRadioButton>(QStringLiteral("rotate90Radio"), rotateChoiceNames().at(0), rotate);
     m_rotate180Radio =
@@ -85,82 +87,85 @@ void EffectsDialog::buildTabs()
         turns->addButton(r);
     {
         TabGrid g(rotate);
-        g.addWide(new QLabel(QStringLiteral("Rotate clockwise:"), rotate));
+        g.addWide(new QLabel(tr("Rotate clockwise:"), rotate));
         g.addWide(m_rotate90Radio);
         g.addWide(m_rotate180Radio);
         g.addWide(m_rotate270Radio);
     }
 
-    QWidget *colorize = page("colorizePage", "Colorize", TaskKind::Colorize);
-    m_hueField = numericField(QStringLiteral("hueEdit"), QStringLiteral("hueField"), 0, 359, false, colorize);
-    m_saturationField = numericField(QStringLiteral("saturationEdit"), QStringLiteral("saturationField"), 0,
-                                     99, true, colorize);
-    m_luminosityField = numericField(QStringLiteral("luminosityEdit"), QStringLiteral("luminosityField"), 1,
-                                     10, true, colorize);
+    QWidget *colorize = page("colorizePage", TaskKind::Colorize);
+    m_hueField = numericField(QStringLiteral("hueEdit"), QStringLiteral("hueField"),
+                              parameterRange(&EffectsSettings::colorizeHue), false, colorize);
+    m_saturationField = numericField(QStringLiteral("saturationEdit"), QStringLiteral("saturationField"),
+                                     colorizeSaturationRange(), true, colorize);
+    m_luminosityField = numericField(QStringLiteral("luminosityEdit"), QStringLiteral("luminosityField"),
+                                     parameterRange(&EffectsSettings::colorizeLuminosity), true, colorize);
     {
         TabGrid g(colorize);
-        g.add(QStringLiteral("Hue:"), m_hueField);
-        g.add(QStringLiteral("Saturation:"), m_saturationField);
-        g.add(QStringLiteral("Luminosity:"), m_luminosityField);
+        g.add(tr("Hue:"), m_hueField);
+        g.add(tr("Saturation:"), m_saturationField);
+        g.add(tr("Luminosity:"), m_luminosityField);
     }
 
-    QWidget *adjustment = page("adjustmentPage", "Adjustment", TaskKind::Adjustment);
+    QWidget *adjustment = page("adjustmentPage", TaskKind::Adjustment);
     m_brightnessField = numericField(QStringLiteral("brightnessEdit"), QStringLiteral("brightnessField"),
-                                     -100, 512, true, adjustment);
-    m_contrastField = numericField(QStringLiteral("contrastEdit"), QStringLiteral("contrastField"), -100, 100,
-                                   true, adjustment);
-    m_adjustSaturationField = numericField(QStringLiteral("adjustSaturationEdit"),
-                                           QStringLiteral("adjustSaturationField"), 0, 512, true, adjustment);
+                                     parameterRange(&EffectsSettings::adjustBrightness), true, adjustment);
+    m_contrastField = numericField(QStringLiteral("contrastEdit"), QStringLiteral("contrastField"),
+                                   parameterRange(&EffectsSettings::adjustContrast), true, adjustment);
+    m_adjustSaturationField =
+        numericField(QStringLiteral("adjustSaturationEdit"), QStringLiteral("adjustSaturationField"),
+                     parameterRange(&EffectsSettings::adjustSaturation), true, adjustment);
     {
         TabGrid g(adjustment);
-        g.add(QStringLiteral("Brightness:"), m_brightnessField);
-        g.add(QStringLiteral("Contrast:"), m_contrastField);
-        g.add(QStringLiteral("Saturation:"), m_adjustSaturationField);
+        g.add(tr("Brightness:"), m_brightnessField);
+        g.add(tr("Contrast:"), m_contrastField);
+        g.add(tr("Saturation:"), m_adjustSaturationField);
     }
 
-    QWidget *crop = page("cropPage", "Crop", TaskKind::Crop);
-    m_cropX1Field =
-        numericField(QStringLiteral("cropX1Edit"), QStringLiteral("cropX1Field"), 0, 9999, true, crop);
-    m_cropY1Field =
-        numericField(QStringLiteral("cropY1Edit"), QStringLiteral("cropY1Field"), 0, 9999, true, crop);
-    m_cropX2Field =
-        numericField(QStringLiteral("cropX2Edit"), QStringLiteral("cropX2Field"), 0, 9999, true, crop);
-    m_cropY2Field =
-        numericField(QStringLiteral("cropY2Edit"), QStringLiteral("cropY2Field"), 0, 9999, true, crop);
+    QWidget *crop = page("cropPage", TaskKind::Crop);
+    m_cropX1Field = numericField(QStringLiteral("cropX1Edit"), QStringLiteral("cropX1Field"),
+                                 parameterRange(&EffectsSettings::cropX1), true, crop);
+    m_cropY1Field = numericField(QStringLiteral("cropY1Edit"), QStringLiteral("cropY1Field"),
+                                 parameterRange(&EffectsSettings::cropY1), true, crop);
+    m_cropX2Field = numericField(QStringLiteral("cropX2Edit"), QStringLiteral("cropX2Field"),
+                                 parameterRange(&EffectsSettings::cropX2), true, crop);
+    m_cropY2Field = numericField(QStringLiteral("cropY2Edit"), QStringLiteral("cropY2Field"),
+                                 parameterRange(&EffectsSettings::cropY2), true, crop);
     {
         TabGrid g(crop);
-        g.add(QStringLiteral("Upper left X:"), m_cropX1Field);
-        g.add(QStringLiteral("Upper left Y:"), m_cropY1Field);
-        g.add(QStringLiteral("Bottom right X:"), m_cropX2Field);
-        g.add(QStringLiteral("Bottom right Y:"), m_cropY2Field);
+        g.add(tr("Upper left X:"), m_cropX1Field);
+        g.add(tr("Upper left Y:"), m_cropY1Field);
+        g.add(tr("Bottom right X:"), m_cropX2Field);
+        g.add(tr("Bottom right Y:"), m_cropY2Field);
     }
 
-    QWidget *filter = page("filterPage", "Filter", TaskKind::Filter);
+    QWidget *filter = page("filterPage", TaskKind::Filter);
     m_filterCombo = new QComboBox(filter);
     m_filterCombo->setObjectName(QStringLiteral("filterCombo"));
     m_filterCombo->addItems(effectsFilterNames());
     {
         TabGrid g(filter);
-        g.add(QStringLiteral("Filter preset:"), m_filterCombo);
+        g.add(tr("Filter preset:"), m_filterCombo);
     }
 
-    QWidget *round = page("roundPage", "Round", TaskKind::Round);
+    QWidget *round = page("roundPage", TaskKind::Round);
     m_cornerWidthField = numericField(QStringLiteral("cornerWidthEdit"), QStringLiteral("cornerWidthField"),
-                                      0, 9999, true, round);
-    m_cornerHeightField = numericField(QStringLiteral("cornerHeightEdit"),
-                                       QStringLiteral("cornerHeightField"), 0, 9999, true, round);
+                                      parameterRange(&EffectsSettings::cornerWidth), true, round);
+    m_cornerHeightField =
+        numericField(QStringLiteral("cornerHeightEdit"), QStringLiteral("cornerHeightField"),
+                     parameterRange(&EffectsSettings::cornerHeight), true, round);
     {
         TabGrid g(round);
-        g.add(QStringLiteral("Round width:"), m_cornerWidthField);
-        g.add(QStringLiteral("Round height:"), m_cornerHeightField);
+        g.add(tr("Round width:"), m_cornerWidthField);
+        g.add(tr("Round height:"), m_cornerHeightField);
     }
 
-    QWidget *contrast = page("contrastPage", "Contrast", TaskKind::Contrast);
-    m_strengthField =
-        numericField(QStringLiteral("strengthEdit"), QStringLiteral("strengthField"), 0, 10, true, contrast);
+    QWidget *contrast = page("contrastPage", TaskKind::Contrast);
+    m_strengthField = numericField(QStringLiteral("strengthEdit"), QStringLiteral("strengthField"),
+                                   contrastAmountRange(), true, contrast);
     {
         TabGrid g(contrast);
-        g.add(QStringLiteral("Value:"), m_strengthField);
+        g.add(tr("Value:"), m_strengthField);
     }
 }
 

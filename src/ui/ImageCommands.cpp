@@ -1,62 +1,78 @@
-// Commands on the selected image: rotate, properties, open, preview.
+#include "ui/ImageCommands.h"
+
 #include "collection/ImageIntake.h"
+#include "collection/ImageListModel.h"
 #include "support/FileTimes.h"
 #include "support/Prompts.h"
 #include "support/Translation.h"
 #include "ui/DesktopOpen.h"
 #include "ui/ImagePane.h"
 #include "ui/ImagePropertiesWindow.h"
-#include "ui/MainWindow.h"
+#include "ui/MainActions.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
 
-void MainWindow::rotateImage(bool clockwise)
+ImageCommands::ImageCommands(MainParts parts, MainWindowServices::ImageRotator rotator,
+                             std::function<void()> openPreview, QWidget *owner)
+    : QObject(owner), m_parts(parts), m_rotateImage(std::move(rotator)),
+      m_openPreview(std::move(openPreview)), m_owner(owner)
 {
-    const QString path = m_imagePane->currentImagePath();
+    const MainActions &actions = m_parts.actions;
+    connect(actions[MainAction::Preview], &QAction::triggered, this, &ImageCommands::previewImage);
+    connect(actions[MainAction::ImageProperties], &QAction::triggered, this,
+            &ImageCommands::showImageProperties);
+    connect(actions[MainAction::RotateLeft], &QAction::triggered, this, [this] { rotateImage(false); });
+    connect(actions[MainAction::RotateRight], &QAction::triggered, this, [this] { rotateImage(true); });
+    connect(&m_parts.imagePane, &ImagePane::openRequested, this, &ImageCommands::openImage);
+}
+
+void ImageCommands::rotateImage(bool clockwise)
+{
+    const QString path = m_parts.imagePane.currentImagePath();
     if (path.isEmpty())
         return;
     const std::optional<timespec> age = fileModificationTime(path);
     // A file that is not JPEG data, or that the transform or the write
     // refuses (a read-only folder), comes back unchanged: say so.
-    if (!m_services.rotateImage)
+    if (!m_rotateImage)
         return;
-    if (!m_services.rotateImage(path, clockwise)) {
-        m_prompts->messageBox(this, QStringLiteral("Zephrane"),
-                              translated(Texts::NotRotated).arg(QDir::toNativeSeparators(path)),
-                              Prompts::Icon::Warning, Prompts::Button::Ok);
+    if (!m_rotateImage(path, clockwise)) {
+        m_parts.prompts.messageBox(m_owner, QStringLiteral("Zephrane"),
+                                   translated(Texts::NotRotated).arg(QDir::toNativeSeparators(path)),
+                                   Prompts::Icon::Warning, Prompts::Button::Ok);
         return;
     }
-    if (m_actions[MainAction::KeepImageTimestamps]->isChecked() && age)
+    if (m_parts.actions[MainAction::KeepImageTimestamps]->isChecked() && age)
         setFileModificationTime(path, *age);
     // The list shows the new resolution.
-    m_images.replaceRow(m_images.indexOfPath(path), readImageRow(path));
-    m_imagePane->remakeCurrentThumbnail();
+    m_parts.images.replaceRow(m_parts.images.indexOfPath(path), readImageRow(path));
+    m_parts.imagePane.remakeCurrentThumbnail();
 }
 
-void MainWindow::showImageProperties()
+void ImageCommands::showImageProperties()
 {
-    const QString path = m_imagePane->currentImagePath();
+    const QString path = m_parts.imagePane.currentImagePath();
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
-    if (m_prompts->shellProperties(this, path))
+    if (m_parts.prompts.shellProperties(m_owner, path))
         return;
     // No file manager answered: a window of our own, not modal.
-    auto *window = new ImagePropertiesWindow(path, this);
+    auto *window = new ImagePropertiesWindow(path, m_owner);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
 }
 
-void MainWindow::openImage()
+void ImageCommands::openImage()
 {
-    const QString path = m_imagePane->imageToOpen();
+    const QString path = m_parts.imagePane.imageToOpen();
     if (!path.isEmpty())
-        openWithDesktop(*m_prompts, this, path);
+        openWithDesktop(m_parts.prompts, m_owner, path);
 }
 
-void MainWindow::previewImage()
+void ImageCommands::previewImage()
 {
-    if (m_imagePane->selectedCount() == 1)
-        openPreview();
+    if (m_parts.imagePane.selectedCount() == 1)
+        m_openPreview();
 }

@@ -14,34 +14,31 @@
 ImagePropertiesWindow::ImagePropertiesWindow(const QString &path, QWidget *parent) : QDialog(parent)
 {
     const QFileInfo info(path);
-    setWindowTitle(QStringLiteral("%1 Properties").arg(info.fileName()));
+    setWindowTitle(tr("%1 Properties").arg(info.fileName()));
     auto *layout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
     layout->addLayout(form);
     const QLocale locale;
-    addField(form, QStringLiteral("Name:"), info.fileName());
-    addField(form, QStringLiteral("Folder:"), QDir::toNativeSeparators(info.absolutePath()));
-    addField(form, QStringLiteral("Size:"),
-             QStringLiteral("%1 (%2 bytes)")
-                 .arg(locale.formattedDataSize(info.size()), locale.toString(info.size())));
+    addField(form, tr("Name:"), info.fileName());
+    addField(form, tr("Folder:"), QDir::toNativeSeparators(info.absolutePath()));
+    addField(form, tr("Size:"),
+             tr("%1 (%2 bytes)").arg(locale.formattedDataSize(info.size()), locale.toString(info.size())));
     const auto date = [&](const QDateTime &t) {
         return t.isValid() ? locale.toString(t, QLocale::LongFormat) : QStringLiteral("-");
     };
-    addField(form, QStringLiteral("Created:"), date(info.birthTime()));
-    addField(form, QStringLiteral("Modified:"), date(info.lastModified()));
-    addField(form, QStringLiteral("Accessed:"), date(info.lastRead()));
+    addField(form, tr("Created:"), date(info.birthTime()));
+    addField(form, tr("Modified:"), date(info.lastModified()));
+    addField(form, tr("Accessed:"), date(info.lastRead()));
     if (const auto params = readImageParameters(path)) {
-        addField(form, QStringLiteral("Format:"), params->format);
-        addField(form, QStringLiteral("Pixel size:"),
-                 QStringLiteral("%1 x %2").arg(params->width).arg(params->height));
-        addField(form, QStringLiteral("Bits per pixel:"), QString::number(params->bitsPerPixel));
+        addField(form, tr("Format:"), params->format);
+        addField(form, tr("Pixel size:"), tr("%1 x %2").arg(params->width).arg(params->height));
+        addField(form, tr("Bits per pixel:"), QString::number(params->bitsPerPixel));
         if (params->dpiX > 0)
-            addField(form, QStringLiteral("Resolution:"),
-                     QStringLiteral("%1 x %2 dpi").arg(params->dpiX).arg(params->dpiY));
+            addField(form, tr("Resolution:"), tr("%1 x %2 dpi").arg(params->dpiX).arg(params->dpiY));
         if (params->pageCount > 1)
-            addField(form, QStringLiteral("Pages:"), QString::number(params->pageCount));
+            addField(form, tr("Pages:"), QString::number(params->pageCount));
     } else {
-        addField(form, QStringLiteral("Format:"), QStringLiteral("not readable"));
+        addField(form, tr("Format:"), tr("not readable"));
     }
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 
 #include <array>
@@ -35,6 +36,7 @@ enum class MainAction {
     LoadExifThumbnails,
     KeepImageTimestamps,
     PreserveFolderStructure,
+    RelativeFolderStructure,
     AutoOrient,
     RememberTaskSettings,
     MultipleTaskSelection,
@@ -61,6 +63,11 @@ public:
     // The ticked options, written into the settings.
     void storeOptions(AppSettings &settings) const;
 
+    // Settings > Language: "System" and then one per program language, in
+    // an exclusive group; each carries its code (empty for the system's).
+    const QList<QAction *> &languageActions() const { return m_languages; }
+
 private:
     std::array<QAction *, size_t(MainAction::Count)> m_actions{};
+    QList<QAction *> m_languages;
 };

@@ -6,11 +6,14 @@
 #include "support/Prompts.h"
 #include "support/Translation.h"
 #include "ui/DesktopOpen.h"
+#include "ui/ImageCommands.h"
 #include "ui/ImagePane.h"
+#include "ui/IntakeCommands.h"
 #include "ui/LogPane.h"
-#include "ui/MainController.h"
 #include "ui/MenuMnemonics.h"
 #include "ui/PresetMenu.h"
+#include "ui/ProcessCommand.h"
+#include "ui/ProjectCommands.h"
 #include "ui/QtPrompts.h"
 #include "ui/TaskPane.h"
 #include "ui/ThumbnailGrid.h"
@@ -68,9 +71,13 @@ MainWindow::MainWindow(Prompts *prompts, MainWindowServices services, QWidget *p
 
     createMenus();
     createPanes();
-    m_controller = new MainController({m_images, m_tasks, m_taskSettings, m_log, *m_prompts, *m_imagePane,
-                                       m_actions, m_services.pipeline, [this] { openTaskPicker(); }},
-                                      this);
+    const MainParts parts{m_images, m_tasks, m_taskSettings, m_log, *m_prompts, *m_imagePane, m_actions};
+    m_intakeCommands = new IntakeCommands(parts, this);
+    m_projectCommands = new ProjectCommands(parts, *m_intakeCommands, this);
+    m_processCommand = new ProcessCommand(
+        parts, *m_intakeCommands, m_services.pipeline, [this] { openTaskPicker(); }, this);
+    m_imageCommands = new ImageCommands(
+        parts, m_services.rotateImage, [this] { openPreview(); }, this);
     connectActions();
 
     // Client area 872 x 634 below the menu bar.
@@ -95,7 +102,7 @@ void MainWindow::createMenus()
             menu->addAction(m_actions[id]);
     };
     QMenuBar *bar = menuBar();
-    QMenu *file = bar->addMenu(QStringLiteral("&File"));
+    QMenu *file = bar->addMenu(tr("&File"));
     add(file, {MainAction::NewProject});
     file->addSeparator();
     add(file, {MainAction::OpenProject, MainAction::SaveProjectAs});
@@ -104,7 +111,7 @@ void MainWindow::createMenus()
     file->addSeparator();
     add(file, {MainAction::Exit});
 
-    m_imagesMenu = bar->addMenu(QStringLiteral("&Images"));
+    m_imagesMenu = bar->addMenu(tr("&Images"));
     add(m_imagesMenu, {MainAction::Paste, MainAction::SelectAll, MainAction::SelectFailed});
     m_imagesMenu->addSeparator();
     add(m_imagesMenu, {MainAction::AddImages, MainAction::AddFolder});
@@ -115,7 +122,7 @@ void MainWindow::createMenus()
     m_imagesMenu->addSeparator();
     add(m_imagesMenu, {MainAction::RotateLeft, MainAction::RotateRight});
 
-    QMenu *tasks = bar->addMenu(QStringLiteral("&Tasks"));
+    QMenu *tasks = bar->addMenu(tr("&Tasks"));
     add(tasks, {MainAction::AddTasks});
     tasks->addSeparator();
     add(tasks, {MainAction::ImportTasks, MainAction::ExportTasks});
@@ -128,22 +135,34 @@ void MainWindow::createMenus()
     m_presetMenu = new PresetMenu(m_tasks, m_taskSettings, *m_prompts, presetsFolder(), this);
     bar->addMenu(m_presetMenu);
 
-    QMenu *settings = bar->addMenu(QStringLiteral("&Settings"));
+    QMenu *settings = bar->addMenu(tr("&Settings"));
     add(settings, {MainAction::FitImageInPreview, MainAction::LoadExifThumbnails});
     settings->addSeparator();
-    add(settings,
-        {MainAction::KeepImageTimestamps, MainAction::PreserveFolderStructure, MainAction::AutoOrient});
+    add(settings, {MainAction::KeepImageTimestamps, MainAction::PreserveFolderStructure,
+                   MainAction::RelativeFolderStructure, MainAction::AutoOrient});
     settings->addSeparator();
     add(settings, {MainAction::RememberTaskSettings, MainAction::MultipleTaskSelection});
     settings->addSeparator();
     add(settings, {MainAction::RestoreDefaultSettings});
+    settings->addSeparator();
+    QMenu *language = settings->addMenu(tr("&Language"));
+    language->setObjectName(QStringLiteral("languageMenu"));
+    language->addActions(m_actions.languageActions());
+    language->addSeparator();
+    // The windows take their texts when they are built: a new language
+    // shows from the next start on, and the menu says so.
+    language->addAction(tr("Takes effect when Zephrane starts again"))->setEnabled(false);
+    for (QAction *a : m_actions.languageActions())
+        connect(a, &QAction::triggered, this, [this] {
+            statusBar()->showMessage(tr("The language changes when Zephrane starts again."), 10000);
+        });
 
-    QMenu *view = bar->addMenu(QStringLiteral("&View"));
+    QMenu *view = bar->addMenu(tr("&View"));
     add(view, {MainAction::ListView, MainAction::ThumbnailView});
     view->addSeparator();
     add(view, {MainAction::ShowLog});
 
-    QMenu *help = bar->addMenu(QStringLiteral("&Help"));
+    QMenu *help = bar->addMenu(tr("&Help"));
     add(help, {MainAction::Help});
     help->addSeparator();
     add(help, {MainAction::CheckForUpdateOnStartup});
@@ -166,7 +185,7 @@ void MainWindow::createMenus()
     // the metadata kinds.
     m_taskMenu = new QMenu(this);
     for (const TaskKindInfo &info : taskCatalogue()) {
-        QString text = QString::fromUtf8(info.menuItem);
+        QString text = taskText(info.menuItem);
         // The effects open their dialog too.
         if (info.adder == TaskAdder::EffectsDialog)
             text += QStringLiteral("...");
@@ -232,27 +251,11 @@ void MainWindow::connectActions()
     const auto on = [this](MainAction id, auto receiver, auto slot) {
         connect(m_actions[id], &QAction::triggered, receiver, slot);
     };
-    MainController *c = m_controller;
-    on(MainAction::NewProject, c, &MainController::newProject);
-    on(MainAction::OpenProject, c, &MainController::openProject);
-    on(MainAction::SaveProjectAs, c, &MainController::saveProjectAs);
-    on(MainAction::ProcessImages, c, &MainController::processImages);
-    on(MainAction::ProcessSelectedImages, c, &MainController::processSelectedImages);
     on(MainAction::Exit, this, &QWidget::close);
-    // With no files on the clipboard it adds nothing.
-    on(MainAction::Paste, c, &MainController::pasteImages);
     on(MainAction::SelectAll, m_imagePane, &ImagePane::selectAll);
     on(MainAction::SelectFailed, this, [this] { m_imagePane->selectRows(m_images.failedRows()); });
-    on(MainAction::AddImages, c, &MainController::addImages);
-    on(MainAction::AddFolder, c, &MainController::addFolder);
     on(MainAction::RemoveImages, m_imagePane, &ImagePane::removeSelected);
-    on(MainAction::Preview, this, &MainWindow::previewImage);
-    on(MainAction::ImageProperties, this, &MainWindow::showImageProperties);
-    on(MainAction::RotateLeft, this, [this] { rotateImage(false); });
-    on(MainAction::RotateRight, this, [this] { rotateImage(true); });
     on(MainAction::AddTasks, this, &MainWindow::openTaskPicker);
-    on(MainAction::ImportTasks, c, &MainController::importTasks);
-    on(MainAction::ExportTasks, c, &MainController::exportTasks);
     on(MainAction::RemoveTasks, m_taskPane, &TaskPane::removeSelected);
     on(MainAction::LoadExifThumbnails, this, [this](bool on) { m_imagePane->setUseExifThumbnails(on); });
     on(MainAction::RestoreDefaultSettings, this, &MainWindow::restoreDefaultSettings);
@@ -272,12 +275,10 @@ void MainWindow::connectActions()
     connect(m_imagePane, &ImagePane::selectionChanged, this, &MainWindow::updateImageActions);
     // A run's outcomes arrive as changed data: "Select failed" follows them.
     connect(&m_images, &QAbstractItemModel::dataChanged, this, &MainWindow::updateImageActions);
-    connect(m_imagePane, &ImagePane::openRequested, this, &MainWindow::openImage);
-    connect(m_imagePane, &ImagePane::pathsDropped, c, &MainController::takeDroppedPaths);
     connect(m_taskPane, &TaskPane::editRequested, this, &MainWindow::editTaskRow);
     const auto showMessage = [this](const QString &text) { statusBar()->showMessage(text, 5000); };
     connect(m_presetMenu, &PresetMenu::message, this, showMessage);
-    connect(c, &MainController::message, this, showMessage);
+    connect(m_projectCommands, &ProjectCommands::message, this, showMessage);
 }
 
 void MainWindow::showEvent(QShowEvent *event)
@@ -300,14 +301,14 @@ void MainWindow::showFirstTime()
     if (QLayout *l = layout())
         l->activate();
     readAndApplySettings();
-    const bool pathsGiven = !m_controller->pendingPaths().isEmpty();
-    m_controller->takeStartupFiles();
+    const bool pathsGiven = !m_intakeCommands->pendingPaths().isEmpty();
+    m_projectCommands->takeStartupFiles();
     // The last session's task list, unless task files were given to start with.
     if (m_tasks.count() == 0 && QFileInfo::exists(lastTaskListPath()))
         importTaskFile(lastTaskListPath(), m_tasks, m_taskSettings);
-    if (!m_controller->pendingPaths().isEmpty()) {
+    if (!m_intakeCommands->pendingPaths().isEmpty()) {
         // After the window is on screen, so the intake window opens over it.
-        QTimer::singleShot(0, m_controller, &MainController::runIntake);
+        QTimer::singleShot(0, m_intakeCommands, &IntakeCommands::runIntake);
     } else if (!pathsGiven && m_actions[MainAction::CheckForUpdateOnStartup]->isChecked()) {
         QTimer::singleShot(100, this, &MainWindow::startUpdateCheck);
     }
@@ -355,7 +356,7 @@ void MainWindow::addTaskOfKind(TaskKind kind)
 {
     const TaskKindInfo &info = taskKindInfo(kind);
     if (info.adder == TaskAdder::AtOnce)
-        m_tasks.addTaskRow(QString::fromLatin1(info.keyword), QString::fromUtf8(info.fixedCaption));
+        m_tasks.addTaskRow(QString::fromLatin1(info.keyword), taskText(info.fixedCaption));
     else
         openTaskDialog(kind);
 }
@@ -369,7 +370,8 @@ void MainWindow::fillRecentTaskFilesMenu()
         // "&1" to "&8": the list's own mnemonics.
         QAction *a = m_recentTaskFilesMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(
             QString(path).replace(QLatin1Char('&'), QStringLiteral("&&"))));
-        connect(a, &QAction::triggered, m_controller, [this, path] { m_controller->importTasksFrom(path); });
+        connect(a, &QAction::triggered, m_projectCommands,
+                [this, path] { m_projectCommands->importTasksFrom(path); });
     }
     if (files.isEmpty())
         m_recentTaskFilesMenu->addAction(tr("(none)"))->setEnabled(false);

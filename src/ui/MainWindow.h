@@ -15,10 +15,14 @@
 
 #include <memory>
 
+class ImageCommands;
 class ImagePane;
 class LogPane;
-class MainController;
+class IntakeCommands;
 class PresetMenu;
+struct RunJob;
+class ProcessCommand;
+class ProjectCommands;
 class Prompts;
 class QLabel;
 class QMenu;
@@ -29,8 +33,9 @@ class TaskPane;
 // image pane, a task pane and a log pane. It owns the image list, the task
 // list, the task settings and the log for the whole run of the program. Every
 // modal question goes through the prompts it is given (Qt's own by default);
-// the engine functions it calls come from MainWindowServices. The project,
-// intake and process commands are its controller's.
+// the engine functions it calls come from MainWindowServices. The command
+// groups (intake, project, process, image) are small classes of their own
+// that answer their actions.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -48,7 +53,9 @@ public:
     ImagePane *imagePane() const { return m_imagePane; }
     TaskPane *taskPane() const { return m_taskPane; }
     LogPane *logPane() const { return m_logPane; }
-    MainController *controller() const { return m_controller; }
+    IntakeCommands *intakeCommands() const { return m_intakeCommands; }
+    ProjectCommands *projectCommands() const { return m_projectCommands; }
+    ProcessCommand *processCommand() const { return m_processCommand; }
     // The context menu of both image views and the task menu (one item per
     // kind, in picker order).
     QMenu *imageContextMenu() const { return m_imageContextMenu; }
@@ -98,11 +105,6 @@ private:
     void connectActions();
     void showFirstTime();
 
-    // Image commands that act on the selected image.
-    void rotateImage(bool clockwise);
-    void showImageProperties();
-    void openImage();
-    void previewImage();
     void updatePasteAction();
 
     // Settings file
@@ -123,6 +125,8 @@ private:
     void fillRecentTaskFilesMenu();
     // The output name of the current image (else the first) for the dialogs.
     OutputNameExample outputNameExample() const;
+    // The job a run would make of the lists, for its output names.
+    RunJob namingJob() const;
     // The task list kept for the next session.
     void storeLastTaskList() const;
 
@@ -147,7 +151,10 @@ private:
     QMenu *m_taskMenu = nullptr;
     PresetMenu *m_presetMenu = nullptr;
     QMenu *m_recentTaskFilesMenu = nullptr;
-    MainController *m_controller = nullptr;
+    IntakeCommands *m_intakeCommands = nullptr;
+    ProjectCommands *m_projectCommands = nullptr;
+    ProcessCommand *m_processCommand = nullptr;
+    ImageCommands *m_imageCommands = nullptr;
     QSize m_initialSize;
     bool m_shown = false;
     // The stored outer geometry, kept until the frame's size is known: the

@@ -1,13 +1,12 @@
 // Where the main window hands over to windows that live in their own
 // modules: the task dialogs and picker, the update check, the preview and
 // the about box.
-#include "engine/run/RunJob.h"
+#include "collection/RunJobFromLists.h"
 #include "model/TaskCatalogue.h"
 #include "support/Prompts.h"
 #include "ui/AboutDialog.h"
 #include "ui/DesktopOpen.h"
 #include "ui/ImagePane.h"
-#include "ui/MainController.h"
 #include "ui/MainWindow.h"
 #include "ui/PreviewDialog.h"
 #include "ui/PreviewSource.h"
@@ -24,12 +23,18 @@ OutputNameExample MainWindow::outputNameExample() const
     const int row = !current.isEmpty() ? m_images.indexOfPath(current) : m_images.count() > 0 ? 0 : -1;
     if (row < 0)
         return {};
-    // Only the name is read: the folder is a placeholder.
-    RunJob job =
-        makeRunJob(m_images.rows(), m_tasks, m_taskSettings,
-                   {QStringLiteral("/"), true, m_actions[MainAction::PreserveFolderStructure]->isChecked(),
-                    m_actions[MainAction::AutoOrient]->isChecked()});
-    return runNamingExample(std::move(job), row);
+    return runNamingExample(namingJob(), row);
+}
+
+RunJob MainWindow::namingJob() const
+{
+    // Only the names are read: the folder is a placeholder.
+    RunOptions options;
+    options.outputFolder = QStringLiteral("/");
+    options.preserveFolders = m_actions[MainAction::PreserveFolderStructure]->isChecked();
+    options.relativeFolders = m_actions[MainAction::RelativeFolderStructure]->isChecked();
+    options.autoOrient = m_actions[MainAction::AutoOrient]->isChecked();
+    return makeRunJob(m_images.rows(), m_tasks, m_taskSettings, options);
 }
 
 void MainWindow::openTaskDialog(TaskKind kind)
@@ -56,8 +61,8 @@ void MainWindow::startUpdateCheck()
     auto *check = new UpdateCheck(site, this);
     connect(check, &UpdateCheck::updateAvailable, this, [this, site](const QString &version) {
         const Prompts::Button answer =
-            m_prompts->messageBox(this, QStringLiteral("Update"), updateQuestionText(version),
-                                  Prompts::Icon::Information, Prompts::Button::Yes | Prompts::Button::No);
+            m_prompts->messageBox(this, tr("Update"), updateQuestionText(version), Prompts::Icon::Information,
+                                  Prompts::Button::Yes | Prompts::Button::No);
         if (answer == Prompts::Button::Yes)
             openWithDesktop(*m_prompts, this, site.toString());
     });
@@ -83,14 +88,10 @@ void MainWindow::openPreview()
     if (m_imagePane->currentImagePath().isEmpty())
         return;
     MainPreviewSource source(*m_imagePane);
-    RunJob job =
-        makeRunJob(m_images.rows(), m_tasks, m_taskSettings,
-                   {QStringLiteral("/"), true, m_actions[MainAction::PreserveFolderStructure]->isChecked(),
-                    m_actions[MainAction::AutoOrient]->isChecked()});
     PreviewDialog preview(source, m_taskSettings, m_tasks.tickedKinds(),
                           m_actions[MainAction::FitImageInPreview]->isChecked(),
                           palette().color(QPalette::Button), this,
-                          m_actions[MainAction::AutoOrient]->isChecked(), runNamingOf(std::move(job)));
+                          m_actions[MainAction::AutoOrient]->isChecked(), runNamingOf(namingJob()));
     preview.exec();
 }
 

@@ -8,8 +8,8 @@
 #include "ui/FilesView.h"
 #include "ui/ImagePane.h"
 #include "ui/LogPane.h"
-#include "ui/MainController.h"
 #include "ui/MainWindow.h"
+#include "ui/ProcessCommand.h"
 #include "ui/WindowPlacement.h"
 
 #include <QAction>
@@ -135,7 +135,7 @@ void MainWindow::applySettings(const AppSettings &s)
         m_imagePane->listView()->header()->resizeSection(i, widths[i].value_or(listWidth / fractions[i]));
 
     // The watermark font is stored in neither file: it stays as it is.
-    m_controller->setLastOutputFolder(s.outputFolder);
+    m_processCommand->setLastOutputFolder(s.outputFolder);
     const WatermarkFont font = m_taskSettings.watermarkFont;
     m_taskSettings = s.tasks;
     m_taskSettings.watermarkFont = font;
@@ -159,7 +159,7 @@ AppSettings MainWindow::collectSettings() const
     s.column1Width = m_imagePane->listView()->header()->sectionSize(1);
     s.column2Width = m_imagePane->listView()->header()->sectionSize(2);
     s.column3Width = m_imagePane->listView()->header()->sectionSize(3);
-    s.outputFolder = m_controller->lastOutputFolder();
+    s.outputFolder = m_processCommand->lastOutputFolder();
     s.tasks = m_taskSettings;
     return s;
 }

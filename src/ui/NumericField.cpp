@@ -128,10 +128,10 @@ void NumericField::leave()
     }
     const QString text = m_edit->text();
     setValue(m_position);
-    m_prompts.messageBox(window(), QStringLiteral("Zephrane"),
-                         QStringLiteral("'%1' is not a valid whole number. The field keeps %2.")
-                             .arg(text, QString::number(m_position)),
-                         Prompts::Icon::Error, Prompts::Button::Ok);
+    m_prompts.messageBox(
+        window(), QStringLiteral("Zephrane"),
+        tr("'%1' is not a valid whole number. The field keeps %2.").arg(text, QString::number(m_position)),
+        Prompts::Icon::Error, Prompts::Button::Ok);
 }
 
 bool NumericField::eventFilter(QObject *watched, QEvent *event)

@@ -18,7 +18,7 @@ PreviewDialog::PreviewDialog(PreviewSource &source, TaskSettings settings, TaskK
       m_outputName(std::move(outputName))
 {
     setModal(true);
-    setWindowTitle(QStringLiteral("Preview"));
+    setWindowTitle(tr("Preview"));
     setMinimumSize(100, 100);
     resize(792, 573);
     m_imageView = new ZoomImageView(this);

@@ -19,9 +19,9 @@ PreviewRenderingDialog::PreviewRenderingDialog(ZoomImageView &target, QString pa
       m_path(std::move(path)), m_recipe(std::move(recipe)), m_outputExtension(std::move(outputExtension))
 {
     setModal(true);
-    setWindowTitle(QStringLiteral("Loading..."));
+    setWindowTitle(tr("Loading..."));
     setFixedSize(326, 52);
-    m_messageLabel = new QLabel(QStringLiteral("Loading image..."), this);
+    m_messageLabel = new QLabel(tr("Loading image..."), this);
     m_messageLabel->setAlignment(Qt::AlignCenter);
     m_messageLabel->setFrameShape(QFrame::StyledPanel);
     auto *layout = new QVBoxLayout(this);

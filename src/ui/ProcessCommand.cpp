@@ -1,8 +1,8 @@
-// "Process images": the start checks, the log header and the processing
-// window.
+#include "ui/ProcessCommand.h"
+
 #include "collection/ImageListModel.h"
+#include "collection/RunJobFromLists.h"
 #include "engine/run/OutputFolderCheck.h"
-#include "engine/run/RunJob.h"
 #include "model/LogModel.h"
 #include "model/TaskListModel.h"
 #include "storage/SettingsFile.h"
@@ -10,20 +10,31 @@
 #include "support/Translation.h"
 #include "ui/ImageDialogFilter.h"
 #include "ui/ImagePane.h"
+#include "ui/IntakeCommands.h"
 #include "ui/MainActions.h"
-#include "ui/MainController.h"
 #include "ui/ProcessingDialog.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QPalette>
 
-void MainController::processImages()
+ProcessCommand::ProcessCommand(MainParts parts, IntakeCommands &intake, ProcessingRun::Pipeline pipeline,
+                               std::function<void()> pickTasks, QWidget *owner)
+    : QObject(owner), m_parts(parts), m_intake(intake), m_pipeline(std::move(pipeline)),
+      m_pickTasks(std::move(pickTasks)), m_owner(owner)
+{
+    connect(m_parts.actions[MainAction::ProcessImages], &QAction::triggered, this,
+            &ProcessCommand::processImages);
+    connect(m_parts.actions[MainAction::ProcessSelectedImages], &QAction::triggered, this,
+            &ProcessCommand::processSelectedImages);
+}
+
+void ProcessCommand::processImages()
 {
     if (m_parts.images.count() == 0) {
         const QStringList files = m_parts.prompts.openFiles(m_owner, imageOpenDialog(), true);
         if (!files.isEmpty())
-            runIntakeOn(files);
+            m_intake.runIntakeOn(files);
         if (m_parts.images.count() == 0)
             return;
     }
@@ -33,25 +44,25 @@ void MainController::processImages()
     processRows(all);
 }
 
-void MainController::processSelectedImages()
+void ProcessCommand::processSelectedImages()
 {
     const QList<int> rows = m_parts.imagePane.selectedImageRows();
     if (!rows.isEmpty())
         processRows(rows);
 }
 
-void MainController::processRows(const QList<int> &rows)
+void ProcessCommand::processRows(const QList<int> &rows)
 {
     if (m_parts.tasks.count() == 0)
-        m_parts.pickTasks();
-    const QString warning = QStringLiteral("Warning");
+        m_pickTasks();
+    const QString warning = tr("Warning");
     if (m_parts.tasks.count() == 0) {
-        m_parts.prompts.messageBox(m_owner, warning, QStringLiteral("Please add at least one task."),
+        m_parts.prompts.messageBox(m_owner, warning, tr("Please add at least one task."),
                                    Prompts::Icon::Warning, Prompts::Button::Ok);
         return;
     }
     if (m_parts.tasks.countCheckedTasks() == 0) {
-        m_parts.prompts.messageBox(m_owner, warning, QStringLiteral("Please select at least one task."),
+        m_parts.prompts.messageBox(m_owner, warning, tr("Please select at least one task."),
                                    Prompts::Icon::Warning, Prompts::Button::Ok);
         return;
     }
@@ -59,8 +70,7 @@ void MainController::processRows(const QList<int> &rows)
     // failing on its own; the dialog then opens again where it was.
     QString folder = m_lastOutputFolder;
     for (;;) {
-        folder =
-            m_parts.prompts.chooseFolder(m_owner, QStringLiteral("Please specify output directory."), folder);
+        folder = m_parts.prompts.chooseFolder(m_owner, tr("Please specify output directory."), folder);
         if (folder.isEmpty())
             return;
         const QString problem = outputFolderProblem(folder);
@@ -82,11 +92,12 @@ void MainController::processRows(const QList<int> &rows)
                             {folder, actions[MainAction::KeepImageTimestamps]->isChecked(),
                              actions[MainAction::PreserveFolderStructure]->isChecked(),
                              actions[MainAction::AutoOrient]->isChecked(),
-                             QApplication::palette().color(QPalette::Button), readMemoryLimitSetting()});
+                             QApplication::palette().color(QPalette::Button), readMemoryLimitSetting(),
+                             actions[MainAction::RelativeFolderStructure]->isChecked()});
     for (const LogLine &line : runHeaderLines(job))
         m_parts.log.addLogLine(line.text, line.color);
 
-    ProcessingDialog window(std::move(job), m_parts.pipeline, m_parts.log, m_parts.prompts, m_owner);
+    ProcessingDialog window(std::move(job), m_pipeline, m_parts.log, m_parts.prompts, m_owner);
     window.exec();
     m_parts.images.setRunOutcomes(window.outcomes());
 }

@@ -17,16 +17,19 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
-RunTexts translatedRunTexts()
+// "Processed: 3 of 10 (Errors: 0)"
+QString countText(int position, int count, int errors)
 {
-    RunTexts t;
-    t.source = translated(Texts::Source);
-    t.output = translated(Texts::Output);
-    t.processed = translated(Texts::Processed);
-    t.of = translated(Texts::Of);
-    t.errors = translated(Texts::Errors);
-    return t;
+    return QStringLiteral("%1 %2 %3 %4 (%5 %6)")
+        .arg(translated(Texts::Processed))
+        .arg(position)
+        .arg(translated(Texts::Of))
+        .arg(count)
+        .arg(translated(Texts::Errors))
+        .arg(errors);
 }
 }  // namespace
 
@@ -36,8 +39,6 @@ ProcessingDialog::ProcessingDialog(RunJob job, ProcessingRun::Pipeline pipeline,
       m_log(log), m_prompts(prompts)
 {
     setModal(true);
-    job.texts = translatedRunTexts();
-    const RunTexts texts = job.texts;
     const int imageCount = int(job.images.size());
     m_elapsedText = translated(Texts::TimeElapsed);
     m_remainingText = translated(Texts::TimeRemaining);
@@ -49,11 +50,9 @@ ProcessingDialog::ProcessingDialog(RunJob job, ProcessingRun::Pipeline pipeline,
     setWindowTitle(translated(Texts::Processing));
     setFixedSize(432, 256);
 
-    m_sourceLabel = new QLabel(texts.source + QStringLiteral(" ..."), this);
-    m_outputLabel = new QLabel(texts.output + QStringLiteral(" ..."), this);
-    m_countLabel = new QLabel(
-        QStringLiteral("%1 0 %2 %3 (%4 0)").arg(texts.processed, texts.of).arg(imageCount).arg(texts.errors),
-        this);
+    m_sourceLabel = new QLabel(translated(Texts::Source) + QStringLiteral(" ..."), this);
+    m_outputLabel = new QLabel(translated(Texts::Output) + QStringLiteral(" ..."), this);
+    m_countLabel = new QLabel(countText(0, imageCount, 0), this);
     m_totalLabel = new QLabel(translated(Texts::Total), this);
     m_progressBar = new QProgressBar(this);
     m_progressBar->setTextVisible(false);
@@ -229,28 +228,31 @@ void ProcessingDialog::runStarted(int imageCount)
         Qt::QueuedConnection);
 }
 
-void ProcessingDialog::setSourceLabel(const QString &text)
+void ProcessingDialog::imageStarted(const QString &name)
 {
     QMetaObject::invokeMethod(
-        this, [this, text] { m_sourceLabel->setText(text); }, Qt::QueuedConnection);
+        this, [this, name] { m_sourceLabel->setText(translated(Texts::Source) + QLatin1Char(' ') + name); },
+        Qt::QueuedConnection);
 }
 
-void ProcessingDialog::setOutputLabel(const QString &text)
+void ProcessingDialog::outputNamed(const QString &name)
 {
     QMetaObject::invokeMethod(
-        this, [this, text] { m_outputLabel->setText(text); }, Qt::QueuedConnection);
+        this, [this, name] { m_outputLabel->setText(translated(Texts::Output) + QLatin1Char(' ') + name); },
+        Qt::QueuedConnection);
 }
 
-void ProcessingDialog::setProgress(int position, int, const QString &countText, const QString &percentText)
+void ProcessingDialog::setProgress(int position, int maximum, int errors)
 {
     QMetaObject::invokeMethod(
         this,
-        [this, position, countText, percentText] {
-            m_countLabel->setText(countText);
+        [this, position, maximum, errors] {
+            m_countLabel->setText(countText(position, maximum, errors));
             m_position = position;
             updateRemainingLabel();
             m_progressBar->setValue(position);
-            m_percentLabel->setText(percentText);
+            const long percent = maximum > 0 ? std::lround(double(position) * 100.0 / double(maximum)) : 0;
+            m_percentLabel->setText(QStringLiteral("%1%").arg(percent));
             m_taskbar.setValue(position);
         },
         Qt::QueuedConnection);
@@ -267,19 +269,19 @@ void ProcessingDialog::runFinished(const QString &outputFolder)
     QMetaObject::invokeMethod(
         this,
         [this, outputFolder] {
-            m_log.addLink(QStringLiteral("Output folder: ") + QDir::toNativeSeparators(outputFolder),
+            m_log.addLink(tr("Output folder: ") + QDir::toNativeSeparators(outputFolder),
                           QUrl::fromLocalFile(outputFolder).toString());
         },
         Qt::QueuedConnection);
 }
 
-void ProcessingDialog::imageFinished(const ImageReport &report)
+void ProcessingDialog::imageFinished(const ImageOutcome &report)
 {
     RunOutcome outcome;
-    outcome.status = report.status == ImageReport::Status::Ok        ? RunOutcome::Status::Written
-                     : report.status == ImageReport::Status::Skipped ? RunOutcome::Status::Skipped
+    outcome.status = report.status == ImageOutcome::Status::Ok        ? RunOutcome::Status::Written
+                     : report.status == ImageOutcome::Status::Skipped ? RunOutcome::Status::Skipped
                                                                      : RunOutcome::Status::Failed;
-    outcome.reason = report.status == ImageReport::Status::Error ? plainReason(report.reason) : report.reason;
+    outcome.reason = report.status == ImageOutcome::Status::Error ? plainReason(report.reason) : report.reason;
     QMetaObject::invokeMethod(
         this, [this, source = report.source, outcome] { m_outcomes.insert(source, outcome); },
         Qt::QueuedConnection);
@@ -309,10 +311,10 @@ OverwriteAnswer ProcessingDialog::askOverwriteOnUiThread(const QString &outputNa
 {
     // The time the question is open does not count as elapsed.
     m_elapsedTimer->stop();
-    const QString text = QStringLiteral("File \"%1\" %2").arg(outputName, m_alreadyExistsText);
+    const QString text = tr("File \"%1\" %2").arg(outputName, m_alreadyExistsText);
     // No is the default: Enter must never replace the user's file.
     const Prompts::Button pressed =
-        m_prompts.messageBox(this, QStringLiteral("Warning"), text, Prompts::Icon::Warning,
+        m_prompts.messageBox(this, tr("Warning"), text, Prompts::Icon::Warning,
                              Prompts::Button::Yes | Prompts::Button::YesToAll | Prompts::Button::No |
                                  Prompts::Button::NoToAll | Prompts::Button::Cancel,
                              Prompts::Button::No);

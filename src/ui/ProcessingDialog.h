@@ -66,14 +66,13 @@ private:
     // RunHost, called on the worker thread; each call is carried out on the
     // UI thread in the order it was made.
     void runStarted(int imageCount) override;
-    void setSourceLabel(const QString &text) override;
-    void setOutputLabel(const QString &text) override;
-    void setProgress(int position, int maximum, const QString &countText,
-                     const QString &percentText) override;
+    void imageStarted(const QString &name) override;
+    void outputNamed(const QString &name) override;
+    void setProgress(int position, int maximum, int errors) override;
     void addLogLine(const QString &text, LogColor color) override;
     void runFinished(const QString &outputFolder) override;
     OverwriteAnswer askOverwrite(const QString &outputName) override;
-    void imageFinished(const ImageReport &report) override;
+    void imageFinished(const ImageOutcome &report) override;
     OverwriteAnswer askOverwriteOnUiThread(const QString &outputName);
     void askToStop();
     void updateElapsedLabel();

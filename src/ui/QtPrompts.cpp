@@ -81,18 +81,19 @@ public:
     FontAndColorDialog(QWidget *parent, const QFont &font, const QColor &color)
         : QDialog(parent), m_color(color)
     {
-        setWindowTitle(QStringLiteral("Font"));
+        setWindowTitle(QCoreApplication::translate("QtPrompts", "Font"));
         m_fonts = new QFontDialog(font, this);
         m_fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
         m_fonts->setWindowFlags(Qt::Widget);
 
-        auto *colorButton = new QPushButton(QStringLiteral("Color..."), this);
+        auto *colorButton = new QPushButton(QCoreApplication::translate("QtPrompts", "Color..."), this);
         m_swatch = new QLabel(this);
         m_swatch->setFixedSize(48, 20);
         m_swatch->setFrameShape(QFrame::Box);
         showColor();
         connect(colorButton, &QPushButton::clicked, this, [this] {
-            const QColor c = QColorDialog::getColor(m_color, this, QStringLiteral("Color"));
+            const QColor c =
+                QColorDialog::getColor(m_color, this, QCoreApplication::translate("QtPrompts", "Color"));
             if (c.isValid()) {
                 m_color = c;
                 showColor();
@@ -211,7 +212,7 @@ void QtPrompts::showManual(QObject *owner, const QString &path)
     // Not modal: the manual may stay open beside the work it explains.
     auto *window = new QDialog(ownerWidget(owner), Qt::Window);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowTitle(QStringLiteral("Zephrane Help"));
+    window->setWindowTitle(QCoreApplication::translate("QtPrompts", "Zephrane Help"));
     auto *browser = new QTextBrowser(window);
     browser->setObjectName(QStringLiteral("manualBrowser"));
     browser->setOpenExternalLinks(true);

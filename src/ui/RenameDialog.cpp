@@ -17,31 +17,30 @@
 
 RenameDialog::RenameDialog(TaskSettings &settings, TaskListModel &tasks, Prompts &prompts, QWidget *owner,
                            OutputNameExample example)
-    : TaskDialog(QStringLiteral("Rename"), prompts, owner), m_settings(settings), m_tasks(tasks),
+    : TaskDialog(tr("Rename"), prompts, owner), m_settings(settings), m_tasks(tasks),
       m_example(std::move(example))
 {
     setObjectName(QStringLiteral("renameDialog"));
-    QWidget *page = addPage(QStringLiteral("namePage"), QStringLiteral("Name"));
+    QWidget *page = addPage(QStringLiteral("namePage"), tr("Name"));
     m_nameEdit = new QLineEdit(page);
     m_nameEdit->setObjectName(QStringLiteral("nameEdit"));
     // Made before the controls below it, so that Tab reaches it next.
     auto *tokens = tokenMenuButton(QStringLiteral("nameTokensButton"), page,
                                    [this](const QString &token) { m_nameEdit->insert(token); },
                                    {QStringLiteral("{n}"), QStringLiteral("{n:3}")});
-    m_prefixCheck = new QCheckBox(QStringLiteral("Add folder name as prefix"), page);
+    m_prefixCheck = new QCheckBox(tr("Add folder name as prefix"), page);
     m_prefixCheck->setObjectName(QStringLiteral("prefixCheck"));
-    m_keepCaseRadio =
-        namedWidget<QRadioButton>(QStringLiteral("keepCaseRadio"), QStringLiteral("No change"), page);
+    m_keepCaseRadio = namedWidget<QRadioButton>(QStringLiteral("keepCaseRadio"), tr("No change"), page);
     m_lowercaseRadio =
-        namedWidget<QRadioButton>(QStringLiteral("lowercaseRadio"), QStringLiteral("Lowercase (.jpg)"), page);
+        namedWidget<QRadioButton>(QStringLiteral("lowercaseRadio"), tr("Lowercase (.jpg)"), page);
     m_uppercaseRadio =
-        namedWidget<QRadioButton>(QStringLiteral("uppercaseRadio"), QStringLiteral("Uppercase (.JPG)"), page);
+        namedWidget<QRadioButton>(QStringLiteral("uppercaseRadio"), tr("Uppercase (.JPG)"), page);
     auto *cases = new QButtonGroup(this);
     cases->addButton(m_keepCaseRadio);
     cases->addButton(m_lowercaseRadio);
     cases->addButton(m_uppercaseRadio);
 
-    auto *nameLabel = new QLabel(QStringLiteral("File &name:"), page);
+    auto *nameLabel = new QLabel(tr("File &name:"), page);
     nameLabel->setBuddy(m_nameEdit);
     auto *grid = new QGridLayout(page);
     grid->setColumnMinimumWidth(0, 16);
@@ -57,7 +56,7 @@ RenameDialog::RenameDialog(TaskSettings &settings, TaskListModel &tasks, Prompts
     grid->addWidget(m_exampleLabel, 2, 0, 1, 4);
     grid->addWidget(m_prefixCheck, 3, 0, 1, 3);
     grid->setRowMinimumHeight(4, 8);
-    grid->addWidget(new QLabel(QStringLiteral("Extension case:"), page), 5, 0, 1, 3);
+    grid->addWidget(new QLabel(tr("Extension case:"), page), 5, 0, 1, 3);
     grid->addWidget(m_keepCaseRadio, 6, 1);
     grid->addWidget(m_lowercaseRadio, 7, 1);
     grid->addWidget(m_uppercaseRadio, 8, 1);

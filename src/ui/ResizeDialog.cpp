@@ -3,6 +3,7 @@
 #include "model/TaskCaptions.h"
 #include "model/TaskCatalogue.h"
 #include "model/TaskListModel.h"
+#include "model/TaskParameters.h"
 #include "model/TaskSettings.h"
 #include "support/Translation.h"
 #include "ui/DialogWidgets.h"
@@ -25,8 +26,8 @@ struct PercentPreset {
     int percent;
 };
 constexpr PercentPreset kPercentPresets[] = {
-    {"10%", 10},   {"25%", 25},   {"50% (Half size)", 50},     {"75%", 75},
-    {"100%", 100}, {"150%", 150}, {"200% (Double size)", 200},
+    {"10%", 10},   {"25%", 25},   {QT_TRANSLATE_NOOP("ResizeDialog", "50% (Half size)"), 50},     {"75%", 75},
+    {"100%", 100}, {"150%", 150}, {QT_TRANSLATE_NOOP("ResizeDialog", "200% (Double size)"), 200},
 };
 
 struct SizePreset {
@@ -42,13 +43,10 @@ constexpr SizePreset kSizePresets[] = {
     {"1920 x 1080", 1920, 1080},
 };
 
-const QString kInches = QStringLiteral("inches");
-const QString kCm = QStringLiteral("cm");
-
 }  // namespace
 
 ResizeDialog::ResizeDialog(TaskSettings &settings, TaskListModel &tasks, Prompts &prompts, QWidget *owner)
-    : TaskDialog(QStringLiteral("Resize"), prompts, owner), m_settings(settings), m_tasks(tasks)
+    : TaskDialog(tr("Resize"), prompts, owner), m_settings(settings), m_tasks(tasks)
 {
     setObjectName(QStringLiteral("resizeDialog"));
     buildResizeTab();
@@ -59,13 +57,13 @@ ResizeDialog::ResizeDialog(TaskSettings &settings, TaskListModel &tasks, Prompts
 
 void ResizeDialog::buildResizeTab()
 {
-    QWidget *page = addPage(QStringLiteral("resizePage"), QStringLiteral("Resize"));
+    QWidget *page = addPage(QStringLiteral("resizePage"), tr("Resize"));
 
-    m_percentRadio = new QRadioButton(QStringLiteral("Resize by percentage"), page);
+    m_percentRadio = new QRadioButton(tr("Resize by percentage"), page);
     m_percentRadio->setObjectName(QStringLiteral("percentRadio"));
-    m_pixelsRadio = new QRadioButton(QStringLiteral("Resize by pixels"), page);
+    m_pixelsRadio = new QRadioButton(tr("Resize by pixels"), page);
     m_pixelsRadio->setObjectName(QStringLiteral("pixelsRadio"));
-    m_printSizeRadio = new QRadioButton(QStringLiteral("Resize by inches / cm"), page);
+    m_printSizeRadio = new QRadioButton(tr("Resize by inches / cm"), page);
     m_printSizeRadio->setObjectName(QStringLiteral("printSizeRadio"));
     m_longEdgeRadio = new QRadioButton(translated(Texts::ResizeByLongEdge), page);
     m_longEdgeRadio->setObjectName(QStringLiteral("longEdgeRadio"));
@@ -78,43 +76,41 @@ void ResizeDialog::buildResizeTab()
         });
     }
 
-    m_percentLabel =
-        namedWidget<QLabel>(QStringLiteral("percentLabel"), QStringLiteral("Percentage (%):"), page);
-    m_percentField =
-        numericField(QStringLiteral("percentEdit"), QStringLiteral("percentField"), 1, 1000, true, page);
-    m_percentPresetButton = new QPushButton(QStringLiteral("Percent..."), page);
+    m_percentLabel = namedWidget<QLabel>(QStringLiteral("percentLabel"), tr("Percentage (%):"), page);
+    m_percentField = numericField(QStringLiteral("percentEdit"), QStringLiteral("percentField"),
+                                  parameterRange(&ResizeSettings::percent), true, page);
+    m_percentPresetButton = new QPushButton(tr("Percent..."), page);
     m_percentPresetButton->setObjectName(QStringLiteral("percentPresetButton"));
     m_percentPresetButton->setAutoDefault(false);
 
-    m_widthLabel =
-        namedWidget<QLabel>(QStringLiteral("widthLabel"), QStringLiteral("Width (in pixels):"), page);
-    m_widthField =
-        numericField(QStringLiteral("widthEdit"), QStringLiteral("widthField"), 1, 9999, true, page);
-    m_heightLabel =
-        namedWidget<QLabel>(QStringLiteral("heightLabel"), QStringLiteral("Height (in pixels):"), page);
-    m_heightField =
-        numericField(QStringLiteral("heightEdit"), QStringLiteral("heightField"), 1, 9999, true, page);
-    m_sizePresetButton = new QPushButton(QStringLiteral("Size..."), page);
+    m_widthLabel = namedWidget<QLabel>(QStringLiteral("widthLabel"), tr("Width (in pixels):"), page);
+    m_widthField = numericField(QStringLiteral("widthEdit"), QStringLiteral("widthField"),
+                                parameterRange(&ResizeSettings::widthPixels), true, page);
+    m_heightLabel = namedWidget<QLabel>(QStringLiteral("heightLabel"), tr("Height (in pixels):"), page);
+    m_heightField = numericField(QStringLiteral("heightEdit"), QStringLiteral("heightField"),
+                                 parameterRange(&ResizeSettings::heightPixels), true, page);
+    m_sizePresetButton = new QPushButton(tr("Size..."), page);
     m_sizePresetButton->setObjectName(QStringLiteral("sizePresetButton"));
     m_sizePresetButton->setAutoDefault(false);
 
     m_printWidthLabel =
-        namedWidget<QLabel>(QStringLiteral("printWidthLabel"), QStringLiteral("Width (in inches):"), page);
-    m_printWidthField = numericField(QStringLiteral("printWidthEdit"), QStringLiteral("printWidthField"), 1,
-                                     9999, true, page);
+        namedWidget<QLabel>(QStringLiteral("printWidthLabel"), tr("Width (in inches):"), page);
+    m_printWidthField = numericField(QStringLiteral("printWidthEdit"), QStringLiteral("printWidthField"),
+                                     parameterRange(&ResizeSettings::widthInches), true, page);
     m_unitCombo = new QComboBox(page);
     m_unitCombo->setObjectName(QStringLiteral("unitCombo"));
-    m_unitCombo->addItems({kInches, kCm});
+    m_unitCombo->addItems({tr("inches"), tr("cm")});
     m_printHeightLabel =
-        namedWidget<QLabel>(QStringLiteral("printHeightLabel"), QStringLiteral("Height (in inches):"), page);
+        namedWidget<QLabel>(QStringLiteral("printHeightLabel"), tr("Height (in inches):"), page);
     m_printHeightField = numericField(QStringLiteral("printHeightEdit"), QStringLiteral("printHeightField"),
-                                      1, 9999, true, page);
-    m_dpiLabel = namedWidget<QLabel>(QStringLiteral("dpiLabel"), QStringLiteral("DPI"), page);
-    m_dpiField = numericField(QStringLiteral("dpiEdit"), QStringLiteral("dpiField"), 1, 9999, true, page);
+                                      parameterRange(&ResizeSettings::heightInches), true, page);
+    m_dpiLabel = namedWidget<QLabel>(QStringLiteral("dpiLabel"), tr("DPI"), page);
+    m_dpiField = numericField(QStringLiteral("dpiEdit"), QStringLiteral("dpiField"),
+                              parameterRange(&ResizeSettings::dpi), true, page);
     m_longEdgeLabel =
         namedWidget<QLabel>(QStringLiteral("longEdgeLabel"), translated(Texts::LongEdgePixels), page);
-    m_longEdgeField =
-        numericField(QStringLiteral("longEdgeEdit"), QStringLiteral("longEdgeField"), 1, 9999, true, page);
+    m_longEdgeField = numericField(QStringLiteral("longEdgeEdit"), QStringLiteral("longEdgeField"),
+                                   parameterRange(&ResizeSettings::longEdge), true, page);
     m_shrinkOnlyCheck =
         namedWidget<QCheckBox>(QStringLiteral("shrinkOnlyCheck"), translated(Texts::ShrinkOnly), page);
 
@@ -124,8 +120,7 @@ void ResizeDialog::buildResizeTab()
     m_percentMenu->setObjectName(QStringLiteral("percentMenu"));
     for (const PercentPreset &p : kPercentPresets) {
         const int percent = p.percent;
-        m_percentMenu->addAction(QString::fromLatin1(p.text), this,
-                                 [this, percent] { m_percentField->setValue(percent); });
+        m_percentMenu->addAction(tr(p.text), this, [this, percent] { m_percentField->setValue(percent); });
     }
     m_percentPresetButton->setMenu(m_percentMenu);
     m_sizeMenu = new QMenu(m_sizePresetButton);
@@ -179,16 +174,15 @@ void ResizeDialog::buildResizeTab()
 
 void ResizeDialog::buildSettingsTab()
 {
-    QWidget *page = addPage(QStringLiteral("settingsPage"), QStringLiteral("Settings"));
+    QWidget *page = addPage(QStringLiteral("settingsPage"), tr("Settings"));
     m_filterCombo = new QComboBox(page);
     m_filterCombo->setObjectName(QStringLiteral("filterCombo"));
     m_filterCombo->addItems(resizeFilterNames());
-    m_keepAspectCheck = new QCheckBox(QStringLiteral("Preserve aspect ratio"), page);
+    m_keepAspectCheck = new QCheckBox(tr("Preserve aspect ratio"), page);
     m_keepAspectCheck->setObjectName(QStringLiteral("keepAspectCheck"));
 
     auto *grid = new QGridLayout(page);
-    auto *filterLabel =
-        namedWidget<QLabel>(QStringLiteral("filterLabel"), QStringLiteral("Apply filter:"), page);
+    auto *filterLabel = namedWidget<QLabel>(QStringLiteral("filterLabel"), tr("Apply filter:"), page);
     filterLabel->setBuddy(m_filterCombo);
     grid->addWidget(filterLabel, 0, 0);
     grid->addWidget(m_filterCombo, 0, 1);
@@ -239,10 +233,8 @@ void ResizeDialog::updateModeGroups()
 void ResizeDialog::updateUnitLabels()
 {
     const bool inches = m_unitCombo->currentIndex() == 0;
-    m_printWidthLabel->setText(inches ? QStringLiteral("Width (in inches)")
-                                      : QStringLiteral("Width (in cm)"));
-    m_printHeightLabel->setText(inches ? QStringLiteral("Height (in inches)")
-                                       : QStringLiteral("Height (in cm)"));
+    m_printWidthLabel->setText(inches ? tr("Width (in inches)") : tr("Width (in cm)"));
+    m_printHeightLabel->setText(inches ? tr("Height (in inches)") : tr("Height (in cm)"));
 }
 
 bool ResizeDialog::confirm()

@@ -46,7 +46,7 @@ void runTaskCommand(TaskKind kind, TaskSettings &settings, TaskListModel &tasks,
 {
     const TaskKindInfo &info = taskKindInfo(kind);
     if (info.adder == TaskAdder::AtOnce) {
-        tasks.addTaskRow(taskKeyword(kind), QString::fromLatin1(info.fixedCaption));
+        tasks.addTaskRow(taskKeyword(kind), taskText(info.fixedCaption));
         return;
     }
     const std::unique_ptr<TaskDialog> dialog =

@@ -42,12 +42,12 @@ TaskDialog::TaskDialog(const QString &caption, Prompts &prompts, QWidget *owner)
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("pages"));
 
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_ok = new QPushButton(tr("OK"), this);
     m_ok->setObjectName(QStringLiteral("okButton"));
     m_ok->setDefault(true);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel = new QPushButton(tr("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
-    m_help = new QPushButton(QStringLiteral("Help"), this);
+    m_help = new QPushButton(tr("Help"), this);
     m_help->setObjectName(QStringLiteral("helpButton"));
     connect(m_ok, &QPushButton::clicked, this, &TaskDialog::confirmAndClose);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -74,10 +74,10 @@ QWidget *TaskDialog::addPage(const QString &name, const QString &caption)
     return page;
 }
 
-NumericField *TaskDialog::numericField(const QString &editName, const QString &fieldName, int minimum,
-                                       int maximum, bool leaveHandler, QWidget *parent)
+NumericField *TaskDialog::numericField(const QString &editName, const QString &fieldName, IntRange range,
+                                       bool leaveHandler, QWidget *parent)
 {
-    return new NumericField(editName, fieldName, minimum, maximum, leaveHandler, m_prompts, parent);
+    return new NumericField(editName, fieldName, range.min, range.max, leaveHandler, m_prompts, parent);
 }
 
 void TaskDialog::showEvent(QShowEvent *event)

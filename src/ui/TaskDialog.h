@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/TaskParameters.h"
 #include "ui/DialogWidgets.h"
 
 #include <QDialog>
@@ -32,7 +33,7 @@ protected:
 
     // A new tab of the page control, named and captioned.
     QWidget *addPage(const QString &name, const QString &caption);
-    NumericField *numericField(const QString &editName, const QString &fieldName, int minimum, int maximum,
+    NumericField *numericField(const QString &editName, const QString &fieldName, IntRange range,
                                bool leaveHandler, QWidget *parent);
     Prompts &prompts() const { return m_prompts; }
 

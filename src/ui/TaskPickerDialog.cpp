@@ -122,8 +122,6 @@ private:
     }
 };
 
-const QString kGeneral = QStringLiteral("General");
-const QString kEffects = QStringLiteral("Effects");
 }  // namespace
 
 int TaskPickerDialog::iconSizeForDensity(double dotsPerInch)
@@ -137,7 +135,7 @@ TaskPickerDialog::TaskPickerDialog(TaskSettings &settings, TaskListModel &tasks,
       m_multipleTaskSelection(multipleTaskSelection), m_example(std::move(example))
 {
     setObjectName(QStringLiteral("taskPickerDialog"));
-    setWindowTitle(QStringLiteral("Tasks"));
+    setWindowTitle(tr("Tasks"));
     setModal(true);
     const QScreen *screen = (owner ? owner : this)->screen();
     if (!screen)
@@ -160,11 +158,11 @@ TaskPickerDialog::TaskPickerDialog(TaskSettings &settings, TaskListModel &tasks,
     m_taskList->installEventFilter(this);
     m_taskList->viewport()->installEventFilter(this);
 
-    m_addButton = new QPushButton(QStringLiteral("Add"), this);
+    m_addButton = new QPushButton(tr("Add"), this);
     m_addButton->setObjectName(QStringLiteral("addButton"));
     m_addButton->setEnabled(false);
     m_addButton->setAutoDefault(false);
-    m_closeButton = new QPushButton(QStringLiteral("OK"), this);
+    m_closeButton = new QPushButton(tr("OK"), this);
     m_closeButton->setObjectName(QStringLiteral("closeButton"));
     m_closeButton->setAutoDefault(false);
     connect(m_addButton, &QPushButton::clicked, this, &TaskPickerDialog::addSelectedTasks);
@@ -222,13 +220,13 @@ void TaskPickerDialog::fillList()
         if (group != info.group) {
             group = info.group;
             auto *header =
-                new QListWidgetItem(*group == TaskGroup::General ? kGeneral : kEffects, m_taskList);
+                new QListWidgetItem(*group == TaskGroup::General ? tr("General") : tr("Effects"), m_taskList);
             header->setFlags(Qt::ItemIsEnabled);
             header->setData(kHeaderRole, true);
             header->setSizeHint(headerSize);
         }
-        auto *item = new QListWidgetItem(taskIcon(info.kind, m_iconSize),
-                                         QString::fromLatin1(info.pickerEntry), m_taskList);
+        auto *item =
+            new QListWidgetItem(taskIcon(info.kind, m_iconSize), taskText(info.pickerEntry), m_taskList);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         item->setData(kEntryRole, static_cast<int>(info.kind));
         item->setSizeHint(entrySize);

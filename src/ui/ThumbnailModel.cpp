@@ -7,26 +7,47 @@
 #include <QThread>
 
 #include <algorithm>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
-ThumbnailModel::ThumbnailModel(QObject *parent) : QAbstractListModel(parent), m_pool(new QThreadPool)
+namespace {
+// Lowers the calling pool thread's priority once: nice 10 leaves it about a
+// tenth of a core that normal threads (the window's, the visible rows') want.
+void lowerThisThread()
 {
-    m_pool->setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
+    static thread_local bool lowered = false;
+    if (!lowered) {
+        setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
+        lowered = true;
+    }
+}
+}  // namespace
+
+ThumbnailModel::ThumbnailModel(QObject *parent)
+    : QAbstractListModel(parent), m_visiblePool(new QThreadPool), m_laterPool(new QThreadPool)
+{
+    m_visiblePool->setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
+    m_laterPool->setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
 }
 
 ThumbnailModel::~ThumbnailModel()
 {
-    m_pool->clear();
-    m_pool->waitForDone();
+    for (QThreadPool *pool : {m_visiblePool.get(), m_laterPool.get()}) {
+        pool->clear();
+        pool->waitForDone();
+    }
 }
 
 void ThumbnailModel::setItems(const std::vector<Item> &items)
 {
     beginResetModel();
-    m_pool->clear();
+    m_visiblePool->clear();
+    m_laterPool->clear();
     m_items.clear();
     m_items.reserve(items.size());
     for (const Item &it : items)
-        m_items.push_back(Entry{it.path, it.name, State::None, QPixmap(), 0});
+        m_items.push_back(Entry{it.path, it.name, State::None, QPixmap(), 0, nullptr, false});
     endResetModel();
 }
 
@@ -56,19 +77,20 @@ void ThumbnailModel::remake(int index)
     e.state = State::None;
     e.pixmap = QPixmap();
     e.ticket = 0;
-    request(index);
+    request(index, Urgency::Visible);
     emit dataChanged(this->index(index), this->index(index));
 }
 
 void ThumbnailModel::requestAll()
 {
     for (int i = 0; i < count(); ++i)
-        request(i);
+        request(i, Urgency::Later);
 }
 
 void ThumbnailModel::waitForPending()
 {
-    m_pool->waitForDone();
+    m_visiblePool->waitForDone();
+    m_laterPool->waitForDone();
     QCoreApplication::sendPostedEvents(this);
 }
 
@@ -90,8 +112,8 @@ QVariant ThumbnailModel::data(const QModelIndex &index, int role) const
         return e.path;
     case Qt::DecorationRole:
         // Asked for when the thumbnail comes into view: it is made first.
-        if (e.state == State::None)
-            request(index.row());
+        if (e.state != State::Ready)
+            request(index.row(), Urgency::Visible);
         return e.pixmap;
     case ReadyRole:
         return e.state == State::Ready;
@@ -99,25 +121,44 @@ QVariant ThumbnailModel::data(const QModelIndex &index, int role) const
     return {};
 }
 
-void ThumbnailModel::request(int index) const
+void ThumbnailModel::request(int index, Urgency urgency) const
 {
     auto *self = const_cast<ThumbnailModel *>(this);
     Entry &e = self->m_items[size_t(index)];
+    if (e.state == State::Requested && urgency == Urgency::Visible && !e.askedVisible) {
+        // Waiting among the rest and now in view: queued ahead as well.
+        e.askedVisible = true;
+        start(e, index, urgency);
+    }
     if (e.state != State::None)
         return;
     e.state = State::Requested;
     e.ticket = self->m_nextTicket++;
+    e.taken = std::make_shared<std::atomic<bool>>(false);
+    e.askedVisible = urgency == Urgency::Visible;
     if (!m_maker) {
         e.state = State::Ready;
         return;
     }
+    start(e, index, urgency);
+}
+
+void ThumbnailModel::start(const Entry &e, int index, Urgency urgency) const
+{
+    auto *self = const_cast<ThumbnailModel *>(this);
     const quint64 ticket = e.ticket;
     const QString path = e.path;
     const QSize box(m_size, m_size);
     const bool useExif = m_useExif;
     const auto maker = m_maker;
+    const auto taken = e.taken;
+    const bool later = urgency == Urgency::Later;
     QPointer<ThumbnailModel> target(self);
-    m_pool->start([=] {
+    (later ? m_laterPool : m_visiblePool)->start([=] {
+        if (taken->exchange(true))
+            return;  // made by the other pool
+        if (later)
+            lowerThisThread();
         QImage image;
         try {
             image = maker(path, box, useExif);

@@ -7,13 +7,16 @@
 #include <QPixmap>
 #include <QThreadPool>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
 // The thumbnails of the grid: one per image row, in the rows' order, each
 // with the full path it was made from and the row's name as its text. The
-// pictures are made on a thread pool by the injected maker and appear as they
-// are ready; the visible ones are asked for first, then the rest.
+// pictures are made on thread pools by the injected maker and appear as they
+// are ready. Those the view asks for (the visible ones) go to a pool of their
+// own, ahead of the rest; the rest are made on threads of lower priority, so
+// that the window and the visible rows keep the cores first.
 class ThumbnailModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -55,14 +58,20 @@ signals:
 
 private:
     enum class State { None, Requested, Ready };
+    enum class Urgency { Visible, Later };
     struct Entry {
         QString path;
         QString name;
         State state = State::None;
         QPixmap pixmap;
         quint64 ticket = 0;  // which request the picture belongs to
+        // Set by the job that makes the picture: a request queued in both
+        // pools is made once.
+        std::shared_ptr<std::atomic<bool>> taken;
+        bool askedVisible = false;
     };
-    void request(int index) const;
+    void request(int index, Urgency urgency) const;
+    void start(const Entry &e, int index, Urgency urgency) const;
     void deliver(quint64 ticket, int hint, const QString &path, const QImage &image);
 
     std::vector<Entry> m_items;  // mutable state for lazy requests lives in request()
@@ -70,5 +79,6 @@ private:
     int m_size = 100;
     bool m_useExif = true;
     quint64 m_nextTicket = 1;
-    std::unique_ptr<QThreadPool> m_pool;
+    std::unique_ptr<QThreadPool> m_visiblePool;
+    std::unique_ptr<QThreadPool> m_laterPool;
 };

@@ -3,6 +3,7 @@
 #include "model/TaskCaptions.h"
 #include "model/TaskCatalogue.h"
 #include "model/TaskListModel.h"
+#include "model/TaskParameters.h"
 #include "support/Prompts.h"
 #include "support/Translation.h"
 #include "ui/DialogWidgets.h"
@@ -20,7 +21,6 @@
 #include <QPushButton>
 
 namespace {
-const QString kNoImageOrText = QStringLiteral("Please specify watermark image or text.");
 
 QStringList positionTexts()
 {
@@ -39,7 +39,7 @@ QString WatermarkDialog::imageFilter()
 
 WatermarkDialog::WatermarkDialog(TaskSettings &settings, TaskListModel &tasks, Prompts &prompts,
                                  QWidget *owner)
-    : TaskDialog(QStringLiteral("Watermark"), prompts, owner), m_settings(settings), m_tasks(tasks),
+    : TaskDialog(tr("Watermark"), prompts, owner), m_settings(settings), m_tasks(tasks),
       m_font(settings.watermarkFont)
 {
     setObjectName(QStringLiteral("watermarkDialog"));
@@ -51,7 +51,7 @@ WatermarkDialog::WatermarkDialog(TaskSettings &settings, TaskListModel &tasks, P
 
 void WatermarkDialog::buildImageTab()
 {
-    QWidget *page = addPage(QStringLiteral("imagePage"), QStringLiteral("Image"));
+    QWidget *page = addPage(QStringLiteral("imagePage"), tr("Image"));
     m_imagePathEdit = new QLineEdit(page);
     m_imagePathEdit->setObjectName(QStringLiteral("imagePathEdit"));
     m_browseButton = new QPushButton(QStringLiteral("..."), page);
@@ -62,27 +62,29 @@ void WatermarkDialog::buildImageTab()
     connect(m_browseButton, &QPushButton::clicked, this, &WatermarkDialog::browseImage);
     m_imagePositionCombo = new QComboBox(page);
     m_imagePositionCombo->setObjectName(QStringLiteral("imagePositionCombo"));
-    m_opacityField =
-        numericField(QStringLiteral("opacityEdit"), QStringLiteral("opacityField"), 0, 255, true, page);
-    m_imageMarginXField = numericField(QStringLiteral("imageMarginXEdit"),
-                                       QStringLiteral("imageMarginXField"), 0, 9999, true, page);
-    m_imageMarginYField = numericField(QStringLiteral("imageMarginYEdit"),
-                                       QStringLiteral("imageMarginYField"), 0, 9999, true, page);
+    m_opacityField = numericField(QStringLiteral("opacityEdit"), QStringLiteral("opacityField"),
+                                  parameterRange(&WatermarkSettings::imageOpacity), true, page);
+    m_imageMarginXField =
+        numericField(QStringLiteral("imageMarginXEdit"), QStringLiteral("imageMarginXField"),
+                     parameterRange(&WatermarkSettings::imageX), true, page);
+    m_imageMarginYField =
+        numericField(QStringLiteral("imageMarginYEdit"), QStringLiteral("imageMarginYField"),
+                     parameterRange(&WatermarkSettings::imageY), true, page);
 
     auto *grid = new QGridLayout(page);
     auto *imageRow = new QHBoxLayout;
     imageRow->setSpacing(2);
     imageRow->addWidget(m_imagePathEdit, 1);
     imageRow->addWidget(m_browseButton);
-    grid->addWidget(buddyLabel(QStringLiteral("Watermark image:"), m_imagePathEdit, page), 0, 0);
+    grid->addWidget(buddyLabel(tr("Watermark image:"), m_imagePathEdit, page), 0, 0);
     grid->addLayout(imageRow, 0, 1, 1, 2);
-    grid->addWidget(buddyLabel(QStringLiteral("Position:"), m_imagePositionCombo, page), 1, 0);
+    grid->addWidget(buddyLabel(tr("Position:"), m_imagePositionCombo, page), 1, 0);
     grid->addWidget(m_imagePositionCombo, 1, 1);
-    grid->addWidget(buddyLabel(QStringLiteral("Opacity:"), m_opacityField->edit(), page), 2, 0);
+    grid->addWidget(buddyLabel(tr("Opacity:"), m_opacityField->edit(), page), 2, 0);
     grid->addWidget(m_opacityField, 2, 1);
-    grid->addWidget(buddyLabel(QStringLiteral("Margin X:"), m_imageMarginXField->edit(), page), 3, 0);
+    grid->addWidget(buddyLabel(tr("Margin X:"), m_imageMarginXField->edit(), page), 3, 0);
     grid->addWidget(m_imageMarginXField, 3, 1);
-    grid->addWidget(buddyLabel(QStringLiteral("Margin Y:"), m_imageMarginYField->edit(), page), 4, 0);
+    grid->addWidget(buddyLabel(tr("Margin Y:"), m_imageMarginYField->edit(), page), 4, 0);
     grid->addWidget(m_imageMarginYField, 4, 1);
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(5, 1);
@@ -90,27 +92,27 @@ void WatermarkDialog::buildImageTab()
 
 void WatermarkDialog::buildTextTab()
 {
-    QWidget *page = addPage(QStringLiteral("textPage"), QStringLiteral("Text"));
+    QWidget *page = addPage(QStringLiteral("textPage"), tr("Text"));
     m_textEdit = new QPlainTextEdit(page);
     m_textEdit->setObjectName(QStringLiteral("textEdit"));
     m_textEdit->setTabChangesFocus(true);
-    m_fontButton = new QPushButton(QStringLiteral("Font..."), page);
+    m_fontButton = new QPushButton(tr("Font..."), page);
     m_fontButton->setObjectName(QStringLiteral("fontButton"));
     m_fontButton->setAutoDefault(false);
     connect(m_fontButton, &QPushButton::clicked, this, &WatermarkDialog::chooseFont);
-    m_fileNameCheck = new QCheckBox(QStringLiteral("Use file name as text"), page);
+    m_fileNameCheck = new QCheckBox(tr("Use file name as text"), page);
     m_fileNameCheck->setObjectName(QStringLiteral("fileNameCheck"));
     m_textPositionCombo = new QComboBox(page);
     m_textPositionCombo->setObjectName(QStringLiteral("textPositionCombo"));
     m_textMarginXField = numericField(QStringLiteral("textMarginXEdit"), QStringLiteral("textMarginXField"),
-                                      0, 9999, true, page);
+                                      parameterRange(&WatermarkSettings::textX), true, page);
     m_textMarginYField = numericField(QStringLiteral("textMarginYEdit"), QStringLiteral("textMarginYField"),
-                                      0, 9999, false, page);
-    m_textAngleField =
-        numericField(QStringLiteral("textAngleEdit"), QStringLiteral("textAngleField"), 0, 360, true, page);
+                                      parameterRange(&WatermarkSettings::textY), false, page);
+    m_textAngleField = numericField(QStringLiteral("textAngleEdit"), QStringLiteral("textAngleField"),
+                                    parameterRange(&WatermarkSettings::textRotation), true, page);
 
     auto *grid = new QGridLayout(page);
-    grid->addWidget(buddyLabel(QStringLiteral("Watermark text:"), m_textEdit, page), 0, 0, 1, 4);
+    grid->addWidget(buddyLabel(tr("Watermark text:"), m_textEdit, page), 0, 0, 1, 4);
     grid->addWidget(m_textEdit, 1, 0, 1, 4);
     auto *fontRow = new QHBoxLayout;
     fontRow->addWidget(m_fontButton);
@@ -121,13 +123,13 @@ void WatermarkDialog::buildTextTab()
     fontRow->addWidget(m_fileNameCheck);
     fontRow->addStretch(1);
     grid->addLayout(fontRow, 2, 0, 1, 4);
-    grid->addWidget(buddyLabel(QStringLiteral("Position:"), m_textPositionCombo, page), 3, 0);
+    grid->addWidget(buddyLabel(tr("Position:"), m_textPositionCombo, page), 3, 0);
     grid->addWidget(m_textPositionCombo, 3, 1);
-    grid->addWidget(buddyLabel(QStringLiteral("Angle:"), m_textAngleField->edit(), page), 3, 2);
+    grid->addWidget(buddyLabel(tr("Angle:"), m_textAngleField->edit(), page), 3, 2);
     grid->addWidget(m_textAngleField, 3, 3);
-    grid->addWidget(buddyLabel(QStringLiteral("Margin X:"), m_textMarginXField->edit(), page), 4, 0);
+    grid->addWidget(buddyLabel(tr("Margin X:"), m_textMarginXField->edit(), page), 4, 0);
     grid->addWidget(m_textMarginXField, 4, 1);
-    grid->addWidget(buddyLabel(QStringLiteral("Margin Y:"), m_textMarginYField->edit(), page), 5, 0);
+    grid->addWidget(buddyLabel(tr("Margin Y:"), m_textMarginYField->edit(), page), 5, 0);
     grid->addWidget(m_textMarginYField, 5, 1);
     grid->setRowStretch(1, 1);
 
@@ -163,7 +165,7 @@ void WatermarkDialog::showSettings()
 void WatermarkDialog::browseImage()
 {
     Prompts::FileDialog dialog;
-    dialog.title = QStringLiteral("Open");
+    dialog.title = tr("Open");
     dialog.filter = imageFilter();
     const QStringList files = prompts().openFiles(this, dialog, false);
     if (!files.isEmpty())
@@ -196,8 +198,8 @@ bool WatermarkDialog::confirm()
 
     const auto caption = watermarkCaption(w);
     if (!caption) {
-        prompts().messageBox(this, QStringLiteral("Warning"), kNoImageOrText, Prompts::Icon::Warning,
-                             Prompts::Button::Ok);
+        prompts().messageBox(this, tr("Warning"), tr("Please specify watermark image or text."),
+                             Prompts::Icon::Warning, Prompts::Button::Ok);
         return false;
     }
     m_tasks.addTaskRow(taskKeyword(TaskKind::Watermark), *caption);

@@ -3,6 +3,7 @@
 #include "storage/SettingsFile.h"
 #include "support/IniFile.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -51,8 +52,9 @@ std::optional<QString> newerVersion(const QByteArray &body, int major, int minor
 
 QString updateQuestionText(const QString &version)
 {
-    return QStringLiteral("A new version is available: ") + version +
-           QStringLiteral("\n\nDo you want to visit the download page now?");
+    return QCoreApplication::translate(
+               "UpdateCheck", "A new version is available: %1\n\nDo you want to visit the download page now?")
+        .arg(version);
 }
 
 UpdateCheck::UpdateCheck(QUrl site, QObject *parent)

@@ -13,17 +13,21 @@
 class RecordingHost : public RunHost {
 public:
     int started = -1;
-    QStringList sources, outputs, counts, percents, questions;
+    struct Progress {
+        int position, maximum, errors;
+        bool operator==(const Progress &) const = default;
+    };
+    QStringList sources, outputs, questions;
+    QList<Progress> progress;
     QList<LogLine> log;
     std::deque<OverwriteAnswer> answers;
 
     void runStarted(int imageCount) override { started = imageCount; }
-    void setSourceLabel(const QString &text) override { sources << text; }
-    void setOutputLabel(const QString &text) override { outputs << text; }
-    void setProgress(int, int, const QString &countText, const QString &percentText) override
+    void imageStarted(const QString &name) override { sources << name; }
+    void outputNamed(const QString &name) override { outputs << name; }
+    void setProgress(int position, int maximum, int errors) override
     {
-        counts << countText;
-        percents << percentText;
+        progress.append({position, maximum, errors});
     }
     void addLogLine(const QString &text, LogColor color) override { log.append({text, color}); }
     OverwriteAnswer askOverwrite(const QString &outputName) override

@@ -6,7 +6,7 @@
 #include "support/ThumbnailTestSupport.h"
 #include "ui/FilesView.h"
 #include "ui/ImagePane.h"
-#include "ui/MainController.h"
+#include "ui/IntakeCommands.h"
 #include "ui/MainWindow.h"
 #include "ui/ThumbnailGrid.h"
 
@@ -61,7 +61,7 @@ private slots:
         MainWindow window(prompts, services);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.controller()->takeDroppedPaths({folder});
+        window.intakeCommands()->takeDroppedPaths({folder});
         QVERIFY(window.imageList().count() > 0);
         window.taskList().addTaskRow(QStringLiteral("grayscale"), QStringLiteral("Effects: Grayscale"));
         window.taskList().addTaskRow(QStringLiteral("resize"), QStringLiteral("Resize (50%)"));

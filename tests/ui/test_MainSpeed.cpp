@@ -4,7 +4,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/ThumbnailTestSupport.h"
 #include "ui/ImagePane.h"
-#include "ui/MainController.h"
+#include "ui/IntakeCommands.h"
 #include "ui/MainWindow.h"
 #include "ui/ThumbnailGrid.h"
 
@@ -64,7 +64,7 @@ private slots:
 
         QElapsedTimer t;
         t.start();
-        window.controller()->takeDroppedPaths({dir.filePath("photos")});
+        window.intakeCommands()->takeDroppedPaths({dir.filePath("photos")});
         const qint64 listed = t.elapsed();
         QCOMPARE(window.imageList().count(), count);
 

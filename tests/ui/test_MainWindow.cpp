@@ -4,11 +4,13 @@
 #include "support/ScriptedPrompts.h"
 #include "ui/FilesView.h"
 #include "ui/ImagePane.h"
+#include "ui/IntakeCommands.h"
 #include "ui/LogPane.h"
-#include "ui/MainController.h"
 #include "ui/MainWindow.h"
 #include "ui/MenuMnemonics.h"
 #include "ui/PresetMenu.h"
+#include "ui/ProcessCommand.h"
+#include "ui/ProjectCommands.h"
 #include "ui/TaskPane.h"
 #include "ui/ThumbnailGrid.h"
 #include "ui/ThumbnailModel.h"
@@ -27,12 +29,14 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QThread>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 #include <stdexcept>
 
@@ -215,6 +219,7 @@ private slots:
             {MainAction::LoadExifThumbnails, &AppSettings::loadExifThumbnails},
             {MainAction::KeepImageTimestamps, &AppSettings::keepImageTimestamps},
             {MainAction::PreserveFolderStructure, &AppSettings::preserveFolderStructure},
+            {MainAction::RelativeFolderStructure, &AppSettings::relativeFolderStructure},
             {MainAction::RememberTaskSettings, &AppSettings::rememberTaskSettings},
             {MainAction::MultipleTaskSelection, &AppSettings::multipleTaskSelection},
             {MainAction::CheckForUpdateOnStartup, &AppSettings::checkForUpdateOnStartup},
@@ -324,10 +329,10 @@ private slots:
         touch(files->filePath("a.jpg"));
         touch(files->filePath("b.png"));
         RecordingMainWindow w(prompts, testServices());
-        w.controller()->setPendingPaths({files->filePath("a.jpg"), files->filePath("b.png")});
+        w.intakeCommands()->setPendingPaths({files->filePath("a.jpg"), files->filePath("b.png")});
         w.show();
         QTRY_COMPARE(w.imageList().count(), 2);
-        QVERIFY(w.controller()->pendingPaths().isEmpty());
+        QVERIFY(w.intakeCommands()->pendingPaths().isEmpty());
         QTest::qWait(200);
         QCOMPARE(w.updateChecks, 0);
     }
@@ -346,7 +351,7 @@ private slots:
         tasks.close();
 
         RecordingMainWindow w(prompts, testServices());
-        w.controller()->setPendingPaths(
+        w.intakeCommands()->setPendingPaths(
             {files->filePath("t.ztf"), files->filePath("a.jpg"), files->filePath("list.ZPJ")});
         w.show();
         QTRY_COMPARE(w.imageList().count(), 2);
@@ -481,7 +486,7 @@ private slots:
         };
         auto w = openWindow();
         for (const Case &c : cases) {
-            w->controller()->newProject();
+            w->projectCommands()->newProject();
             for (int i = 0; i < c.rows; ++i)
                 w->imageList().addImageRow(row(QStringLiteral("p%1.jpg").arg(i, 2, 10, QChar('0')), i));
             selectRows(*w, c.selected);
@@ -579,6 +584,30 @@ private slots:
         QCOMPARE(t.data(t.index(0), Qt::DecorationRole).value<QPixmap>().width(), 64);
     }
 
+    void aThumbnailComingIntoViewIsMadeBeforeTheRestWaitingInTheBackground()
+    {
+        ThumbnailModel model;
+        std::atomic<int> made{0};
+        model.setMaker([&](const QString &, QSize box, bool) {
+            QThread::msleep(20);
+            ++made;
+            return QImage(box, QImage::Format_RGB32);
+        });
+        std::vector<ThumbnailModel::Item> items;
+        for (int i = 0; i < 60; ++i)
+            items.push_back({QStringLiteral("/pics/p%1.jpg").arg(i), QStringLiteral("p%1.jpg").arg(i)});
+        model.setItems(items);
+        model.requestAll();
+        // The last one scrolls into view: it does not wait for the 59 ahead of it.
+        model.data(model.index(59), Qt::DecorationRole);
+        QTRY_VERIFY_WITH_TIMEOUT(model.isReady(59), 10000);
+        QVERIFY2(made.load() < 40, qPrintable(QString::number(made.load())));
+        model.waitForPending();
+        QCOMPARE(made.load(), 60);
+        for (int i = 0; i < 60; ++i)
+            QVERIFY(model.isReady(i));
+    }
+
     void rotationKeepsTheTimestampAndRemakesTheThumbnail()
     {
         const QString file = files->filePath("r.jpg");
@@ -659,12 +688,12 @@ private slots:
         const QString folder = files->filePath("dup");
         touch(folder + "/a.jpg");
         auto w = openWindow();
-        w->controller()->takeDroppedPaths({folder + "/a.jpg", folder});
+        w->intakeCommands()->takeDroppedPaths({folder + "/a.jpg", folder});
         QCOMPARE(names(w->imageList()), (QStringList{"a.jpg", "a.jpg"}));
-        w->controller()->newProject();
+        w->projectCommands()->newProject();
         touch(files->filePath("other.jpg"));
-        w->controller()->takeDroppedPaths({files->filePath("other.jpg")});
-        w->controller()->takeDroppedPaths({folder + "/a.jpg", folder});
+        w->intakeCommands()->takeDroppedPaths({files->filePath("other.jpg")});
+        w->intakeCommands()->takeDroppedPaths({folder + "/a.jpg", folder});
         QCOMPARE(names(w->imageList()), (QStringList{"a.jpg", "other.jpg"}));
     }
 
@@ -696,7 +725,7 @@ private slots:
         for (const QString &p : paths)
             touch(p);
         auto w = openWindow();
-        w->controller()->takeDroppedPaths(paths);
+        w->intakeCommands()->takeDroppedPaths(paths);
         w->imagePane()->sortByColumn(0);  // descending by name
         const QStringList listed = w->imageList().fullPaths();
         const QString project = files->filePath("p.zpj");
@@ -707,7 +736,7 @@ private slots:
         QFile f(project);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(f.readAll()), listed.join("\r\n") + "\r\n");
-        QVERIFY(w->controller()->pendingPaths().isEmpty());
+        QVERIFY(w->intakeCommands()->pendingPaths().isEmpty());
 
         w->log().addLogLine("line", LogColor::Green);
         w->taskList().addTaskRow("sepia", "Effects: Sepia");
@@ -722,7 +751,7 @@ private slots:
         QCOMPARE(w->imageList().fullPaths(), listed);
         // Opened again: already listed, nothing added.
         prompts.answerOpenFiles({project});
-        w->controller()->openProject();
+        w->projectCommands()->openProject();
         QCOMPARE(w->imageList().count(), 2);
     }
 
@@ -730,13 +759,13 @@ private slots:
     {
         auto w = openWindow();
         prompts.answerSaveFile(files->filePath("missing/folder/p.zpj"));
-        w->controller()->saveProjectAs();
+        w->projectCommands()->saveProjectAs();
         QCOMPARE(prompts.requests().last().kind, ScriptedPrompts::Kind::MessageBox);
         QVERIFY(prompts.requests().last().text.startsWith("Cannot create file \""));
         const QString unreadable = files->filePath("dir.zpj");
         QDir().mkpath(unreadable);
         prompts.answerOpenFiles({unreadable});
-        w->controller()->openProject();
+        w->projectCommands()->openProject();
         QVERIFY(prompts.requests().last().text.startsWith("Cannot open file \""));
         QCOMPARE(w->imageList().count(), 0);
     }
@@ -798,7 +827,7 @@ private slots:
         w->taskList().addTaskRow("sepia", "Effects: Sepia");
         const QString file = files->filePath("t.ztf");
         prompts.answerSaveFile(file);
-        w->controller()->exportTasks();
+        w->projectCommands()->exportTasks();
         // Said in the status bar, not in a box.
         QCOMPARE(prompts.requests().last().kind, ScriptedPrompts::Kind::SaveFile);
         QCOMPARE(w->statusBar()->currentMessage(), QStringLiteral("Tasks have been saved."));
@@ -849,14 +878,14 @@ private slots:
         w->taskList().addTaskRow("rename", "Rename (Image_)");
         w->taskList().setChecked(0, false);
         prompts.clearRequests();
-        w->controller()->processImages();
+        w->processCommand()->processImages();
         QCOMPARE(prompts.requests().size(), 1);
         QCOMPARE(prompts.requests().last().text, QStringLiteral("Please select at least one task."));
         QCOMPARE(w->pickerCalls, 1);
 
         // Ticked, folder dialog cancelled: nothing logged.
         w->taskList().setChecked(0, true);
-        w->controller()->processImages();
+        w->processCommand()->processImages();
         QCOMPARE(prompts.requests().last().kind, ScriptedPrompts::Kind::ChooseFolder);
         QCOMPARE(prompts.requests().last().title, QStringLiteral("Please specify output directory."));
         QVERIFY(w->log().lines().isEmpty());
@@ -865,7 +894,7 @@ private slots:
         const QString unusable = files->filePath("src/a.jpg/out");
         prompts.answerFolder(unusable);
         prompts.clearRequests();
-        w->controller()->processImages();
+        w->processCommand()->processImages();
         QCOMPARE(prompts.count(ScriptedPrompts::Kind::ChooseFolder), 2);
         QCOMPARE(prompts.requests().last().text, unusable);
         QVERIFY(w->log().lines().isEmpty());
@@ -874,7 +903,7 @@ private slots:
         const QString out = files->filePath("out");
         QDir().mkpath(out);
         prompts.answerFolder(out);
-        w->controller()->processImages();
+        w->processCommand()->processImages();
         QStringList texts;
         for (const LogLine &l : w->log().lines())
             texts << l.text;
@@ -1006,6 +1035,41 @@ private slots:
             QTRY_VERIFY(w->taskMenu()->isVisible());
             w->taskMenu()->hide();
         }
+    }
+
+    void relativeFoldersStartBelowTheAddedFolder()
+    {
+        const QString photos = files->filePath("photos");
+        touch(photos + "/a/deep/x.jpg");
+        touch(photos + "/top.jpg");
+        auto w = openWindow();
+        QAction *preserve = w->action(MainAction::PreserveFolderStructure);
+        QAction *relative = w->action(MainAction::RelativeFolderStructure);
+        QVERIFY(!preserve->isChecked() && !relative->isEnabled());
+        preserve->setChecked(true);
+        QVERIFY(relative->isEnabled() && relative->isChecked());  // the form new settings get
+        prompts.answerFolder(photos);
+        w->action(MainAction::AddFolder)->trigger();
+        QCOMPARE(w->imageList().count(), 2);
+        w->taskList().addTaskRow("rename", "Rename (Image_)");
+        w->taskList().setChecked(0, true);
+
+        const QString out = files->filePath("web");
+        QDir().mkpath(out);
+        prompts.answerFolder(out);
+        w->processCommand()->processImages();
+        QVERIFY(QFileInfo::exists(out + "/a/deep/Image_1.jpg") ||
+                QFileInfo::exists(out + "/a/deep/Image_2.jpg"));
+        QCOMPARE(QDir(out).entryList(QDir::Files).size(), 1);
+        QVERIFY(w->logPane()->lineTexts().contains("  Preserve folder structure below the added folders"));
+
+        // Unticked: the whole folder paths, as before.
+        relative->setChecked(false);
+        const QString whole = files->filePath("whole");
+        QDir().mkpath(whole);
+        prompts.answerFolder(whole);
+        w->processCommand()->processImages();
+        QCOMPARE(QDir(whole + QDir::cleanPath(photos) + "/a/deep").entryList(QDir::Files).size(), 1);
     }
 
     void logPaneFollowsTheLogAndTheOption()

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <avif/avif.h>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -19,7 +21,6 @@ const QString kWhat = QStringLiteral("AVIF");
 class AvifCodec : public Codec {
 public:
     QString name() const override { return kWhat; }
-    QStringList extensions() const override { return {QStringLiteral("avif")}; }
     bool sniff(const QByteArray &head) const override { return heifFamilyOf(head) == kWhat; }
     std::optional<ImageParams> probe(const QString &path) const override
     {
@@ -37,24 +38,22 @@ public:
     }
 };
 
+// Owns the decoder from the moment it is allocated: a file that fails to
+// parse must not leak it.
 class Decoder {
 public:
-    explicit Decoder(const QByteArray &data)
+    explicit Decoder(const QByteArray &data) : m_decoder(avifDecoderCreate())
     {
-        m_decoder = avifDecoderCreate();
         if (!m_decoder)
             throw ImageError(QStringLiteral("AVIF: out of memory"));
         m_decoder->maxThreads = 1;
         m_decoder->imageSizeLimit = uint32_t(kMaxImagePixels);
         m_decoder->imageDimensionLimit = uint32_t(kMaxImageSide);
-        check(avifDecoderSetIOMemory(m_decoder, reinterpret_cast<const uint8_t *>(data.constData()),
+        check(avifDecoderSetIOMemory(get(), reinterpret_cast<const uint8_t *>(data.constData()),
                                      size_t(data.size())));
-        check(avifDecoderParse(m_decoder));
+        check(avifDecoderParse(get()));
     }
-    ~Decoder() { avifDecoderDestroy(m_decoder); }
-    Decoder(const Decoder &) = delete;
-    Decoder &operator=(const Decoder &) = delete;
-    avifDecoder *get() const { return m_decoder; }
+    avifDecoder *get() const { return m_decoder.get(); }
     static void check(avifResult result)
     {
         if (result != AVIF_RESULT_OK)
@@ -62,7 +61,10 @@ public:
     }
 
 private:
-    avifDecoder *m_decoder = nullptr;
+    struct Destroy {
+        void operator()(avifDecoder *d) const { avifDecoderDestroy(d); }
+    };
+    std::unique_ptr<avifDecoder, Destroy> m_decoder;
 };
 
 QByteArray bytesOf(const avifRWData &data)
@@ -132,12 +134,23 @@ int quantizerFor(int quality)
     return ((100 - std::clamp(quality, 0, 100)) * AVIF_QUANTIZER_WORST_QUALITY + 50) / 100;
 }
 
+// The encoder by its libavif name; one this libavif lacks (or a name it does
+// not know) leaves the choice to libavif.
+avifCodecChoice avifEncoderChoiceFor(const QString &name)
+{
+    const avifCodecChoice choice = avifCodecChoiceFromName(name.toLatin1().constData());
+    if (choice == AVIF_CODEC_CHOICE_AUTO || !avifCodecName(choice, AVIF_CODEC_FLAG_CAN_ENCODE))
+        return AVIF_CODEC_CHOICE_AUTO;
+    return choice;
+}
+
 struct Image {
-    Image(const Raster &r)
+    Image(int width, int height)
     {
-        image = avifImageCreate(r.width, r.height, 8, AVIF_PIXEL_FORMAT_YUV420);
+        image = avifImageCreate(width, height, 8, AVIF_PIXEL_FORMAT_YUV420);
         if (!image)
             throw ImageError(QStringLiteral("AVIF: out of memory"));
+        image->yuvRange = AVIF_RANGE_FULL;
     }
     ~Image() { avifImageDestroy(image); }
     Image(const Image &) = delete;
@@ -158,10 +171,23 @@ struct Encoder {
     avifEncoder *encoder = nullptr;
 };
 
+// Tile columns, as a power of two, for the encoder's threads: one column
+// per thread lets them work side by side; one image per core needs none.
+int tileColumnsLog2For(int threads)
+{
+    int log2 = 0;
+    while (log2 < 3 && (2 << log2) <= threads)
+        ++log2;
+    return log2;
+}
+
 avifResult write(const Image &image, const EncoderOptions &opt, QByteArray &out)
 {
     Encoder e;
-    e.encoder->maxThreads = std::max(1, QThread::idealThreadCount());
+    const int threads = std::max(1, opt.encoderThreads);
+    e.encoder->codecChoice = avifEncoderChoiceFor(opt.avifEncoder);
+    e.encoder->maxThreads = threads;
+    e.encoder->tileColsLog2 = tileColumnsLog2For(threads);
     e.encoder->speed = std::clamp(opt.avifSpeed, AVIF_SPEED_SLOWEST, AVIF_SPEED_FASTEST);
     const int q = quantizerFor(opt.avifQuality);
     e.encoder->minQuantizer = e.encoder->maxQuantizer = q;
@@ -172,6 +198,13 @@ avifResult write(const Image &image, const EncoderOptions &opt, QByteArray &out)
         out = QByteArray(reinterpret_cast<const char *>(data.data), qsizetype(data.size));
     avifRWDataFree(&data);
     return result;
+}
+
+void copyPlane(const uint8_t *from, uint32_t fromStride, uint8_t *to, uint32_t toStride, uint32_t width,
+               uint32_t rows)
+{
+    for (uint32_t y = 0; y < rows; ++y)
+        std::memcpy(to + size_t(y) * toStride, from + size_t(y) * fromStride, width);
 }
 
 }  // namespace
@@ -206,22 +239,82 @@ LoadedImage decodeAvif(const QByteArray &data)
     return out;
 }
 
-QByteArray encodeAvif(const Raster &r, const ImageParams &params)
-{
-    Image image(r);
-    avifImage *img = image.image;
-    img->yuvRange = AVIF_RANGE_FULL;
-    avifRGBImage rgb;
-    avifRGBImageSetDefaults(&rgb, img);
-    rgb.format = AVIF_RGB_FORMAT_RGBA;
-    rgb.depth = 8;
-    rgb.ignoreAlpha = !r.hasAlpha;
-    rgb.pixels = const_cast<uint8_t *>(r.pixels.data());
-    rgb.rowBytes = uint32_t(r.stride());
-    if (avifImageRGBToYUV(img, &rgb) != AVIF_RESULT_OK)
-        throw ImageError(QStringLiteral("AVIF: cannot convert the pixels"));
+struct AvifRowEncoder::State {
+    State(int w, int h) : image(w, h) {}
+    Image image;
+    bool hasAlpha = false;
+    ImageParams params;
+    std::vector<uint8_t> band;  // rows waiting for their pair, RGBA
+    uint32_t bandRows = 0;
+    uint32_t rowsDone = 0;  // rows converted into the planes
 
-    const Metadata &md = params.metadata;
+    // The conversion takes rows in pairs (4:2:0): a band of them gives the
+    // planes' bytes that converting the whole picture gives.
+    void convertBand()
+    {
+        if (bandRows == 0)
+            return;
+        avifImage *full = image.image;
+        const Image part(int(full->width), int(bandRows));
+        avifRGBImage rgb;
+        avifRGBImageSetDefaults(&rgb, part.image);
+        rgb.format = AVIF_RGB_FORMAT_RGBA;
+        rgb.depth = 8;
+        rgb.ignoreAlpha = !hasAlpha;
+        rgb.pixels = band.data();
+        rgb.rowBytes = full->width * 4;
+        if (avifImageRGBToYUV(part.image, &rgb) != AVIF_RESULT_OK)
+            throw ImageError(QStringLiteral("AVIF: cannot convert the pixels"));
+        const avifImage *p = part.image;
+        copyPlane(p->yuvPlanes[AVIF_CHAN_Y], p->yuvRowBytes[AVIF_CHAN_Y],
+                  full->yuvPlanes[AVIF_CHAN_Y] + size_t(rowsDone) * full->yuvRowBytes[AVIF_CHAN_Y],
+                  full->yuvRowBytes[AVIF_CHAN_Y], full->width, bandRows);
+        const uint32_t uvWidth = (full->width + 1) / 2, uvRows = (bandRows + 1) / 2;
+        for (const int c : {AVIF_CHAN_U, AVIF_CHAN_V})
+            copyPlane(p->yuvPlanes[c], p->yuvRowBytes[c],
+                      full->yuvPlanes[c] + size_t(rowsDone / 2) * full->yuvRowBytes[c], full->yuvRowBytes[c],
+                      uvWidth, uvRows);
+        if (hasAlpha && p->alphaPlane)
+            copyPlane(p->alphaPlane, p->alphaRowBytes,
+                      full->alphaPlane + size_t(rowsDone) * full->alphaRowBytes, full->alphaRowBytes,
+                      full->width, bandRows);
+        rowsDone += bandRows;
+        bandRows = 0;
+    }
+};
+
+AvifRowEncoder::AvifRowEncoder(int width, int height, bool hasAlpha, const ImageParams &params)
+{
+    checkImageSize(width, height, kWhat);
+    d = std::make_unique<State>(width, height);
+    d->hasAlpha = hasAlpha;
+    d->params = params;
+    avifImage *img = d->image.image;
+    if (avifImageAllocatePlanes(img, hasAlpha ? AVIF_PLANES_ALL : AVIF_PLANES_YUV) != AVIF_RESULT_OK)
+        throw ImageError(QStringLiteral("AVIF: out of memory"));
+    d->band.resize(size_t(width) * 4 * kBandRows);
+}
+
+AvifRowEncoder::~AvifRowEncoder() = default;
+
+void AvifRowEncoder::writeRow(const uint8_t *rgba)
+{
+    const avifImage *img = d->image.image;
+    if (d->rowsDone + d->bandRows >= img->height)
+        throw ImageError(QStringLiteral("AVIF: more rows than the picture has"));
+    std::memcpy(d->band.data() + size_t(d->bandRows) * img->width * 4, rgba, size_t(img->width) * 4);
+    if (++d->bandRows == kBandRows)
+        d->convertBand();
+}
+
+QByteArray AvifRowEncoder::finish()
+{
+    d->convertBand();
+    avifImage *img = d->image.image;
+    if (d->rowsDone != img->height)
+        throw ImageError(QStringLiteral("AVIF: the picture ended early"));
+    d->band = {};
+    const Metadata &md = d->params.metadata;
     if (!md.icc.isEmpty())
         avifImageSetProfileICC(img, reinterpret_cast<const uint8_t *>(md.icc.constData()),
                                size_t(md.icc.size()));
@@ -233,17 +326,44 @@ QByteArray encodeAvif(const Raster &r, const ImageParams &params)
                                  size_t(md.exif.size()));
 
     QByteArray out;
-    avifResult result = write(image, params.encoder, out);
+    avifResult result = write(d->image, d->params.encoder, out);
     if (result == AVIF_RESULT_INVALID_EXIF_PAYLOAD) {
         // Damaged EXIF never stops an image from being written.
         avifImageSetMetadataExif(img, nullptr, 0);
         img->transformFlags &= ~avifTransformFlags(AVIF_TRANSFORM_IROT | AVIF_TRANSFORM_IMIR);
-        result = write(image, params.encoder, out);
+        result = write(d->image, d->params.encoder, out);
     }
     if (result != AVIF_RESULT_OK)
         throw ImageError(QStringLiteral("AVIF: cannot encode the image (%1)")
                              .arg(QString::fromUtf8(avifResultToString(result))));
     return out;
+}
+
+qint64 AvifRowEncoder::memoryBytes(int width, int height, const EncoderOptions &options)
+{
+    const qint64 pixels = qint64(width) * height;
+    // The planes (4:2:0 and alpha), and aom's frame buffers and analysis:
+    // about 14 bytes a pixel at one thread (a 12-megapixel photo peaked at
+    // about 190 MiB a worker), a little more for each further thread.
+    return pixels * 5 / 2 + pixels * (14 + 2 * (std::max(1, options.encoderThreads) - 1));
+}
+
+QByteArray encodeAvif(const Raster &r, const ImageParams &params)
+{
+    AvifRowEncoder encoder(r.width, r.height, r.hasAlpha, params);
+    for (int y = 0; y < r.height; ++y)
+        encoder.writeRow(r.row(y));
+    return encoder.finish();
+}
+
+QStringList avifEncoderNames()
+{
+    QStringList names;
+    for (const char *name : {"aom", "rav1e", "svt"}) {
+        if (avifCodecName(avifCodecChoiceFromName(name), AVIF_CODEC_FLAG_CAN_ENCODE))
+            names << QString::fromLatin1(name);
+    }
+    return names;
 }
 
 std::unique_ptr<Codec> makeAvifCodec()

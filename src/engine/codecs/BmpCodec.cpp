@@ -177,7 +177,6 @@ QByteArray encodeRle8(const Raster &r, const ImageParams &p, const std::vector<u
 class BmpCodec : public Codec {
 public:
     QString name() const override { return QStringLiteral("BMP"); }
-    QStringList extensions() const override { return {"bmp", "dib", "rle"}; }
     bool sniff(const QByteArray &head) const override { return head.size() >= 18 && head.startsWith("BM"); }
     std::optional<ImageParams> probe(const QString &path) const override
     {

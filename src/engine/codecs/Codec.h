@@ -15,8 +15,6 @@ class Codec {
 public:
     virtual ~Codec() = default;
     virtual QString name() const = 0;
-    // Lower-case extensions without dot this family owns.
-    virtual QStringList extensions() const = 0;
     // True when the first bytes of a file look like this format.
     virtual bool sniff(const QByteArray &head) const = 0;
     // Header-only read; nothing when the data is not this format.

@@ -14,6 +14,7 @@
 #include "engine/codecs/PngCodec.h"
 #include "engine/codecs/PnmCodec.h"
 #include "engine/codecs/RawCodec.h"
+#include "engine/codecs/ReadExtensions.h"
 #include "engine/codecs/TgaCodec.h"
 #include "engine/codecs/TiffCodec.h"
 #include "engine/codecs/WbmpCodec.h"
@@ -72,9 +73,14 @@ CodecRegistry::CodecRegistry()
 
 const Codec *CodecRegistry::byExtension(const QString &extension) const
 {
-    const QString ext = extension.toLower();
+    const ReadExtension *row = readExtension(extension);
+    return row ? byName(QLatin1String(row->codec)) : nullptr;
+}
+
+const Codec *CodecRegistry::byName(QLatin1StringView name) const
+{
     for (const auto &c : m_codecs) {
-        if (c->extensions().contains(ext))
+        if (c->name() == name)
             return c.get();
     }
     return nullptr;

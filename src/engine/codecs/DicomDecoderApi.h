@@ -19,7 +19,7 @@ struct DicomFrame {
     int bitsPerPixel = 0;
     int pageCount = 1;
     Kind kind = Kind::Grey;
-    QByteArray rgba;  // width * height * 4 bytes, alpha 255; empty after a probe
+    QByteArray rgba;                      // width * height * 4 bytes, alpha 255; empty after a probe
     QList<QPair<QString, QString>> tags;  // "gggg,eeee" -> value
 };
 

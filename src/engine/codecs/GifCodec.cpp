@@ -18,7 +18,7 @@ struct MemoryReader {
     qsizetype pos = 0;
 };
 
-int readFromMemory(GifFileType *gif, GifByteType *out, int length)
+int readFromMemory(GifFileType *gif, GifByteType *out, int length) noexcept
 {
     auto *r = static_cast<MemoryReader *>(gif->UserData);
     const qsizetype n = std::min<qsizetype>(length, r->data->size() - r->pos);
@@ -29,10 +29,11 @@ int readFromMemory(GifFileType *gif, GifByteType *out, int length)
     return int(n);
 }
 
-int writeToMemory(GifFileType *gif, const GifByteType *in, int length)
+// A short count is giflib's write failure.
+int writeToMemory(GifFileType *gif, const GifByteType *in, int length) noexcept
 {
-    static_cast<QByteArray *>(gif->UserData)->append(reinterpret_cast<const char *>(in), length);
-    return length;
+    auto *out = static_cast<QByteArray *>(gif->UserData);
+    return succeedsInCallback([&] { out->append(reinterpret_cast<const char *>(in), length); }) ? length : 0;
 }
 
 QString gifError(int code)
@@ -145,36 +146,25 @@ LoadedImage decode(const QByteArray &data, bool headerOnly)
                     .arg(d.Width)
                     .arg(d.Height));
         const ColorMapObject *map = d.ColorMap ? d.ColorMap : gif->SColorMap;
-        std::vector<GifByteType> line(size_t(d.Width));
-        std::vector<GifByteType> indices(size_t(d.Width) * size_t(d.Height));
-        auto readLine = [&](int row) {
-            if (DGifGetLine(gif, indices.data() + size_t(row) * size_t(d.Width), d.Width) == GIF_ERROR)
-                throw ImageError(gifError(gif->Error));
-        };
-        if (d.Interlace) {
-            for (int pass = 0; pass < 4; ++pass)
-                for (int y = kInterlaceOffset[pass]; y < d.Height; y += kInterlaceJump[pass])
-                    readLine(y);
-        } else {
-            for (int y = 0; y < d.Height; ++y)
-                readLine(y);
-        }
         const bool covers =
             d.Left <= 0 && d.Top <= 0 && d.Left + d.Width >= canvasW && d.Top + d.Height >= canvasH;
         Raster &r = out.raster;
         r = Raster(canvasW, canvasH, transparent >= 0 || !covers);
         r.layout = PixelLayout::Palette;
-        for (int y = 0; y < d.Height; ++y) {
+        // Each line goes straight onto the screen: the only copy of the picture.
+        std::vector<GifByteType> line(size_t(d.Width));
+        auto readLine = [&](int y) {
+            if (DGifGetLine(gif, line.data(), d.Width) == GIF_ERROR)
+                throw ImageError(gifError(gif->Error));
             const int cy = d.Top + y;
             if (cy < 0 || cy >= canvasH)
-                continue;
-            const GifByteType *src = indices.data() + size_t(y) * size_t(d.Width);
+                return;
             for (int x = 0; x < d.Width; ++x) {
                 const int cx = d.Left + x;
                 if (cx < 0 || cx >= canvasW)
                     continue;
                 uint8_t *px = r.at(cx, cy);
-                const int index = src[x];
+                const int index = line[size_t(x)];
                 if (index == transparent) {
                     px[0] = px[1] = px[2] = px[3] = 0;
                 } else if (map && index < map->ColorCount) {
@@ -187,6 +177,14 @@ LoadedImage decode(const QByteArray &data, bool headerOnly)
                     px[3] = 255;
                 }
             }
+        };
+        if (d.Interlace) {
+            for (int pass = 0; pass < 4; ++pass)
+                for (int y = kInterlaceOffset[pass]; y < d.Height; y += kInterlaceJump[pass])
+                    readLine(y);
+        } else {
+            for (int y = 0; y < d.Height; ++y)
+                readLine(y);
         }
         p.encoder.gifInterlaced = d.Interlace;
     }
@@ -201,7 +199,6 @@ LoadedImage decode(const QByteArray &data, bool headerOnly)
 class GifCodec : public Codec {
 public:
     QString name() const override { return QStringLiteral("GIF"); }
-    QStringList extensions() const override { return {"gif"}; }
     bool sniff(const QByteArray &head) const override
     {
         return head.startsWith("GIF87a") || head.startsWith("GIF89a");
@@ -222,10 +219,17 @@ public:
     }
 };
 
+// The picture's colours as palette indices. When its own colours fit, each
+// row is mapped as it is written, without an indexed copy of the picture;
+// otherwise giflib's quantizer picks the palette and indexes every pixel.
 struct Indexed {
-    std::vector<GifByteType> indices;
+    std::vector<GifByteType> indices;  // the quantized picture; empty for an exact palette
+    std::unordered_map<uint32_t, GifByteType> exact;
     GifColorType colors[256] = {};
     int transparent = -1;
+
+    // One row's indices, from the quantized picture or through the palette.
+    const GifByteType *row(const Raster &r, int y, std::vector<GifByteType> &buffer) const;
 };
 
 bool isTransparent(const uint8_t *px, bool alpha)
@@ -233,11 +237,40 @@ bool isTransparent(const uint8_t *px, bool alpha)
     return alpha && px[3] < 128;
 }
 
+uint32_t colourKey(const uint8_t *px)
+{
+    return uint32_t(px[0]) << 16 | uint32_t(px[1]) << 8 | px[2];
+}
+
+const GifByteType *Indexed::row(const Raster &r, int y, std::vector<GifByteType> &buffer) const
+{
+    if (!indices.empty())
+        return indices.data() + size_t(y) * size_t(r.width);
+    buffer.resize(size_t(r.width));
+    const uint8_t *px = r.row(y);
+    uint32_t lastKey = 0;
+    GifByteType lastIndex = 0;
+    bool haveLast = false;
+    for (int x = 0; x < r.width; ++x, px += 4) {
+        if (isTransparent(px, r.hasAlpha)) {
+            buffer[size_t(x)] = GifByteType(transparent);
+            continue;
+        }
+        const uint32_t key = colourKey(px);
+        if (!haveLast || key != lastKey) {
+            lastKey = key;
+            lastIndex = exact.at(key);
+            haveLast = true;
+        }
+        buffer[size_t(x)] = lastIndex;
+    }
+    return buffer.data();
+}
+
 Indexed reduceColours(const Raster &r)
 {
     Indexed out;
     const size_t n = size_t(r.width) * size_t(r.height);
-    out.indices.resize(n);
     bool anyTransparent = false;
     for (size_t i = 0; i < n; ++i)
         anyTransparent = anyTransparent || isTransparent(&r.pixels[i * 4], r.hasAlpha);
@@ -246,30 +279,27 @@ Indexed reduceColours(const Raster &r)
         out.transparent = 255;
 
     // Exact palette when the colours fit.
-    std::unordered_map<uint32_t, int> palette;
     bool fits = true;
     for (size_t i = 0; i < n && fits; ++i) {
         const uint8_t *px = &r.pixels[i * 4];
-        if (isTransparent(px, r.hasAlpha)) {
-            out.indices[i] = GifByteType(out.transparent);
+        if (isTransparent(px, r.hasAlpha))
             continue;
+        const uint32_t key = colourKey(px);
+        if (out.exact.count(key))
+            continue;
+        if (int(out.exact.size()) == limit) {
+            fits = false;
+            break;
         }
-        const uint32_t key = uint32_t(px[0]) << 16 | uint32_t(px[1]) << 8 | px[2];
-        auto it = palette.find(key);
-        if (it == palette.end()) {
-            if (int(palette.size()) == limit) {
-                fits = false;
-                break;
-            }
-            const int index = int(palette.size());
-            it = palette.emplace(key, index).first;
-            out.colors[index] = {px[0], px[1], px[2]};
-        }
-        out.indices[i] = GifByteType(it->second);
+        const int index = int(out.exact.size());
+        out.exact.emplace(key, GifByteType(index));
+        out.colors[index] = {px[0], px[1], px[2]};
     }
     if (fits)
         return out;
 
+    out.exact.clear();
+    out.indices.resize(n);
     std::vector<GifByteType> red(n), green(n), blue(n);
     for (size_t i = 0; i < n; ++i) {
         red[i] = r.pixels[i * 4];
@@ -340,10 +370,9 @@ QByteArray encodeGif(const Raster &raster, const ImageParams &params)
     }
     const bool interlaced = params.encoder.gifInterlaced;
     check(EGifPutImageDesc(gif, 0, 0, raster.width, raster.height, interlaced, nullptr));
+    std::vector<GifByteType> rowBuffer;
     auto putRow = [&](int y) {
-        check(EGifPutLine(
-            gif, const_cast<GifByteType *>(indexed.indices.data() + size_t(y) * size_t(raster.width)),
-            raster.width));
+        check(EGifPutLine(gif, const_cast<GifByteType *>(indexed.row(raster, y, rowBuffer)), raster.width));
     };
     if (interlaced) {
         for (int pass = 0; pass < 4; ++pass)

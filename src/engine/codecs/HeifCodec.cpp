@@ -11,7 +11,6 @@ const QString kWhat = QStringLiteral("HEIF");
 class HeifCodec : public Codec {
 public:
     QString name() const override { return kWhat; }
-    QStringList extensions() const override { return {QStringLiteral("heic"), QStringLiteral("heif")}; }
     bool sniff(const QByteArray &head) const override { return heifFamilyOf(head) == kWhat; }
     std::optional<ImageParams> probe(const QString &path) const override
     {

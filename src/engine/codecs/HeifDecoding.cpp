@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <libheif/heif.h>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -27,54 +28,56 @@ void check(const heif_error &error, const QString &format)
         throw ImageError(QStringLiteral("%1: %2").arg(format, QString::fromUtf8(error.message)));
 }
 
-// Owns the context and the primary image's handle.
+// Owns the context and the primary image's handle from the moment each is
+// allocated: a file that fails to open must not leak them.
 class HeifFile {
 public:
     HeifFile(const QByteArray &data, const QString &format) : m_format(format)
     {
         initLibheif();
-        m_context = heif_context_alloc();
+        m_context.reset(heif_context_alloc());
         if (!m_context)
             throw ImageError(QStringLiteral("%1: out of memory").arg(format));
-        heif_context_set_maximum_image_size_limit(m_context, kMaxImageSide);
-        check(heif_context_read_from_memory_without_copy(m_context, data.constData(), size_t(data.size()),
-                                                         nullptr),
+        heif_context_set_maximum_image_size_limit(m_context.get(), kMaxImageSide);
+        check(heif_context_read_from_memory_without_copy(m_context.get(), data.constData(),
+                                                         size_t(data.size()), nullptr),
               format);
-        check(heif_context_get_primary_image_handle(m_context, &m_handle), format);
+        heif_image_handle *handle = nullptr;
+        const heif_error error = heif_context_get_primary_image_handle(m_context.get(), &handle);
+        m_handle.reset(handle);
+        check(error, format);
     }
-    ~HeifFile()
-    {
-        if (m_handle)
-            heif_image_handle_release(m_handle);
-        heif_context_free(m_context);
-    }
-    HeifFile(const HeifFile &) = delete;
-    HeifFile &operator=(const HeifFile &) = delete;
-    heif_image_handle *handle() const { return m_handle; }
+    heif_image_handle *handle() const { return m_handle.get(); }
 
     QByteArray metadataBlock(const char *type, const char *contentType = nullptr) const
     {
-        const int count = heif_image_handle_get_number_of_metadata_blocks(m_handle, type);
+        const int count = heif_image_handle_get_number_of_metadata_blocks(handle(), type);
         std::vector<heif_item_id> ids(size_t(std::max(count, 0)));
-        heif_image_handle_get_list_of_metadata_block_IDs(m_handle, type, ids.data(), count);
+        heif_image_handle_get_list_of_metadata_block_IDs(handle(), type, ids.data(), count);
         for (const heif_item_id id : ids) {
             if (contentType &&
-                std::strcmp(heif_image_handle_get_metadata_content_type(m_handle, id), contentType) != 0)
+                std::strcmp(heif_image_handle_get_metadata_content_type(handle(), id), contentType) != 0)
                 continue;
-            const size_t size = heif_image_handle_get_metadata_size(m_handle, id);
+            const size_t size = heif_image_handle_get_metadata_size(handle(), id);
             if (size == 0 || size > kMaxMetadataBytes)
                 continue;
             QByteArray block(qsizetype(size), '\0');
-            if (heif_image_handle_get_metadata(m_handle, id, block.data()).code == heif_error_Ok)
+            if (heif_image_handle_get_metadata(handle(), id, block.data()).code == heif_error_Ok)
                 return block;
         }
         return {};
     }
 
 private:
+    struct FreeContext {
+        void operator()(heif_context *c) const { heif_context_free(c); }
+    };
+    struct ReleaseHandle {
+        void operator()(heif_image_handle *h) const { heif_image_handle_release(h); }
+    };
     QString m_format;
-    heif_context *m_context = nullptr;
-    heif_image_handle *m_handle = nullptr;
+    std::unique_ptr<heif_context, FreeContext> m_context;
+    std::unique_ptr<heif_image_handle, ReleaseHandle> m_handle;
 };
 
 // The EXIF item starts with the offset of the TIFF header within it.
@@ -172,18 +175,23 @@ LoadedImage decodeHeif(const QByteArray &data, const QString &format)
     heif_image_handle *h = file.handle();
     const bool alpha = heif_image_handle_has_alpha_channel(h);
 
-    heif_decoding_options *options = heif_decoding_options_alloc();
+    struct FreeOptions {
+        void operator()(heif_decoding_options *o) const { heif_decoding_options_free(o); }
+    };
+    struct ReleaseImage {
+        void operator()(heif_image *i) const { heif_image_release(i); }
+    };
+    const std::unique_ptr<heif_decoding_options, FreeOptions> options(heif_decoding_options_alloc());
+    if (!options)
+        throw ImageError(QStringLiteral("%1: out of memory").arg(format));
     options->convert_hdr_to_8bit = 1;
-    heif_image *image = nullptr;
+    heif_image *decoded = nullptr;
     const heif_error error =
-        heif_decode_image(h, &image, heif_colorspace_RGB,
-                          alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options);
-    heif_decoding_options_free(options);
+        heif_decode_image(h, &decoded, heif_colorspace_RGB,
+                          alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get());
+    const std::unique_ptr<heif_image, ReleaseImage> owned(decoded);
     check(error, format);
-    struct Release {
-        heif_image *image;
-        ~Release() { heif_image_release(image); }
-    } release{image};
+    const heif_image *image = owned.get();
 
     const int width = heif_image_get_width(image, heif_channel_interleaved);
     const int height = heif_image_get_height(image, heif_channel_interleaved);
@@ -210,4 +218,59 @@ LoadedImage decodeHeif(const QByteArray &data, const QString &format)
         }
     }
     return out;
+}
+
+QImage heifThumbnail(const QByteArray &data, QSize atLeast)
+{
+    const HeifFile file(data, QStringLiteral("HEIF"));
+    heif_image_handle *primary = file.handle();
+    const int count = heif_image_handle_get_number_of_thumbnails(primary);
+    if (count <= 0)
+        return {};
+    std::vector<heif_item_id> ids(size_t(std::min(count, 16)));
+    const int listed = heif_image_handle_get_list_of_thumbnail_IDs(primary, ids.data(), int(ids.size()));
+    // The smallest one large enough.
+    heif_image_handle *best = nullptr;
+    for (int i = 0; i < listed; ++i) {
+        heif_image_handle *thumb = nullptr;
+        if (heif_image_handle_get_thumbnail(primary, ids[size_t(i)], &thumb).code != heif_error_Ok)
+            continue;
+        const int w = heif_image_handle_get_width(thumb), h = heif_image_handle_get_height(thumb);
+        const bool largeEnough = w >= atLeast.width() && h >= atLeast.height();
+        if (largeEnough && w <= kMaxImageSide && h <= kMaxImageSide &&
+            (!best || qint64(w) * h <
+                          qint64(heif_image_handle_get_width(best)) * heif_image_handle_get_height(best))) {
+            if (best)
+                heif_image_handle_release(best);
+            best = thumb;
+        } else {
+            heif_image_handle_release(thumb);
+        }
+    }
+    if (!best)
+        return {};
+    struct ReleaseHandle {
+        heif_image_handle *handle;
+        ~ReleaseHandle() { heif_image_handle_release(handle); }
+    } releaseHandle{best};
+    heif_image *image = nullptr;
+    heif_decoding_options *options = heif_decoding_options_alloc();
+    options->convert_hdr_to_8bit = 1;
+    // Its own rotation and mirroring applied: upright like the primary image.
+    const heif_error error =
+        heif_decode_image(best, &image, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, options);
+    heif_decoding_options_free(options);
+    if (error.code != heif_error_Ok)
+        return {};
+    struct ReleaseImage {
+        heif_image *image;
+        ~ReleaseImage() { heif_image_release(image); }
+    } releaseImage{image};
+    int stride = 0;
+    const uint8_t *plane = heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
+    const int w = heif_image_get_width(image, heif_channel_interleaved);
+    const int h = heif_image_get_height(image, heif_channel_interleaved);
+    if (!plane || w <= 0 || h <= 0 || heif_image_get_bits_per_pixel(image, heif_channel_interleaved) != 32)
+        return {};
+    return QImage(plane, w, h, stride, QImage::Format_RGBA8888).copy();
 }

@@ -3,6 +3,8 @@
 #include "engine/ImageIO.h"
 
 #include <QByteArray>
+#include <QImage>
+#include <QSize>
 #include <QString>
 
 // The primary image of a HEIF container (HEIC and kin) through libheif, turned
@@ -12,6 +14,11 @@
 // ICC profile come as metadata. Throw ImageError.
 LoadedImage decodeHeif(const QByteArray &data, const QString &format);
 ImageParams probeHeif(const QByteArray &data, const QString &format);
+
+// The smallest thumbnail item of the primary image (HEIC or AVIF, as libheif
+// reads both) that is at least atLeast in both sides, upright; an empty
+// image when there is none. Throws ImageError when the file cannot be read.
+QImage heifThumbnail(const QByteArray &data, QSize atLeast);
 
 // The family a file's ftyp box names: "HEIF", "AVIF" or empty.
 QString heifFamilyOf(const QByteArray &head);

@@ -228,7 +228,6 @@ LoadedImage decodeDibEntry(const QByteArray &dib)
 class IcoCodec : public Codec {
 public:
     QString name() const override { return QStringLiteral("ICO"); }
-    QStringList extensions() const override { return {QStringLiteral("ico"), QStringLiteral("cur")}; }
     bool sniff(const QByteArray &head) const override
     {
         // The 6-byte directory header is weak; the first entry must agree.

@@ -1,55 +1,74 @@
 #include "engine/codecs/IsolatedCall.h"
 
 #include "engine/ImageError.h"
+#include "engine/codecs/IsolatedChild.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <fcntl.h>
-#include <new>
 #include <poll.h>
-#include <sys/resource.h>
+#include <spawn.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
+
+extern char **environ;
 
 namespace {
 
-bool writeAll(int fd, const char *data, qint64 size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size_t(size));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= n;
+const char kHelperName[] = "zephrane-decoder";
+
+// Closes a descriptor when it goes out of scope.
+struct Fd {
+    int fd = -1;
+    ~Fd()
+    {
+        if (fd >= 0)
+            ::close(fd);
     }
-    return true;
+};
+
+// The input as the child's standard input: a file in memory, so the child
+// reads it at its own pace and a child that dies early cannot block us.
+int inputFile(const QByteArray &input)
+{
+    const int fd = ::memfd_create("zephrane-input", MFD_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (!writeAllBytes(fd, input.constData(), input.size()) || ::lseek(fd, 0, SEEK_SET) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
-// The child's address space: what it inherited plus its allowance. The
-// inherited part (libraries, other threads' stacks and arenas) is not the
-// child's to spend, so the limit sits on top of it.
-void limitAddressSpace(qint64 extraBytes)
+pid_t spawnChild(const QByteArray &program, const std::vector<QByteArray> &args, int input, int output)
 {
-    long pages = 0;
-    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld", &pages) != 1)
-            pages = 0;
-        std::fclose(statm);
-    }
-    if (pages <= 0)
-        return;
-    const rlim_t limit = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + rlim_t(extraBytes);
-    rlimit current{};
-    if (::getrlimit(RLIMIT_AS, &current) == 0 && current.rlim_max != RLIM_INFINITY &&
-        current.rlim_max < limit)
-        return;
-    const rlimit wanted{limit, current.rlim_max};
-    ::setrlimit(RLIMIT_AS, &wanted);
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0)
+        return -1;
+    // The library's own complaints about a damaged file are not ours to print.
+    posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<char *> argv;
+    argv.push_back(const_cast<char *>(program.constData()));
+    for (const QByteArray &a : args)
+        argv.push_back(const_cast<char *>(a.constData()));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (::posix_spawn(&pid, program.constData(), &actions, nullptr, argv.data(), environ) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
 }
 
 }  // namespace
@@ -60,42 +79,41 @@ int isolationSecondsFor(qint64 fileBytes, int maxSeconds)
     return int(std::min<qint64>(seconds, maxSeconds));
 }
 
-QByteArray runIsolated(const std::function<QByteArray()> &work, const QString &what, IsolationLimits limits)
+QString decoderHelperPath()
 {
-    const int timeoutSeconds = limits.seconds;
+    const QString programDir =
+        QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+    for (const QString &dir : {programDir, QStringLiteral(ZEPHRANE_MODULE_BUILD_DIR)}) {
+        const QString path = QDir(dir).filePath(QLatin1String(kHelperName));
+        if (QFileInfo(path).isExecutable())
+            return path;
+    }
+    return {};
+}
+
+QByteArray runIsolated(const IsolatedJob &job, const QString &what, IsolationLimits limits,
+                       const QString &program)
+{
+    const QString helper = program.isEmpty() ? decoderHelperPath() : program;
+    const auto cannotStart = [&what] {
+        return ImageError(QStringLiteral("%1: cannot start the decoder").arg(what));
+    };
+    if (helper.isEmpty())
+        throw cannotStart();
+    const Fd input{inputFile(job.input)};
     int fds[2];
-    if (::pipe(fds) != 0)
-        throw ImageError(QStringLiteral("%1: cannot start the decoder").arg(what));
-    const pid_t pid = ::fork();
-    if (pid < 0) {
-        ::close(fds[0]);
-        ::close(fds[1]);
-        throw ImageError(QStringLiteral("%1: cannot start the decoder").arg(what));
-    }
-    if (pid == 0) {
-        // Child: one status byte ('0' result, '1' error message), then data.
-        ::close(fds[0]);
-        // The library's own complaints about a damaged file are not ours to print.
-        const int devNull = ::open("/dev/null", O_WRONLY);
-        if (devNull >= 0)
-            ::dup2(devNull, STDERR_FILENO);
-        if (limits.memoryBytes > 0)
-            limitAddressSpace(limits.memoryBytes);
-        QByteArray out;
-        try {
-            out = '0' + work();
-        } catch (const ImageError &e) {
-            out = '1' + e.message().toUtf8();
-        } catch (const std::bad_alloc &) {
-            out = "1" +
-                  QStringLiteral("%1: the file needs more memory than a decoder may use").arg(what).toUtf8();
-        } catch (...) {
-            out = "1" + QStringLiteral("%1: cannot read the file").arg(what).toUtf8();
-        }
-        writeAll(fds[1], out.constData(), out.size());
-        ::_exit(0);
-    }
-    ::close(fds[1]);
+    if (input.fd < 0 || ::pipe2(fds, O_CLOEXEC) != 0)
+        throw cannotStart();
+    const Fd reading{fds[0]};
+    Fd writing{fds[1]};
+    const pid_t pid =
+        spawnChild(QFile::encodeName(helper),
+                   {job.name, what.toUtf8(), QByteArray::number(limits.memoryBytes)}, input.fd, writing.fd);
+    if (pid < 0)
+        throw cannotStart();
+    ::close(std::exchange(writing.fd, -1));
+
+    const int timeoutSeconds = limits.seconds;
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
     bool timedOut = false;
@@ -104,7 +122,7 @@ QByteArray runIsolated(const std::function<QByteArray()> &work, const QString &w
     for (;;) {
         if (timeoutSeconds > 0) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-            pollfd pfd{fds[0], POLLIN, 0};
+            pollfd pfd{reading.fd, POLLIN, 0};
             const int ready = left.count() > 0 ? ::poll(&pfd, 1, int(left.count())) : 0;
             if (ready < 0 && errno == EINTR)
                 continue;
@@ -114,14 +132,13 @@ QByteArray runIsolated(const std::function<QByteArray()> &work, const QString &w
                 break;
             }
         }
-        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+        const ssize_t n = ::read(reading.fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
         reply.append(buffer, n);
     }
-    ::close(fds[0]);
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }

@@ -3,10 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
-#include <functional>
-
 // What a child may spend. Time: seconds, 0 for no limit. Memory: bytes of
-// address space the child may add to what it inherits, 0 for no limit.
+// address space the child may add to what it has loaded, 0 for no limit.
 struct IsolationLimits {
     int seconds = 0;
     qint64 memoryBytes = 0;
@@ -20,11 +18,24 @@ constexpr qint64 kIsolatedMemoryBytes = qint64(512) << 20;
 // one more second for each further 512 KiB, at most maxSeconds.
 int isolationSecondsFor(qint64 fileBytes, int maxSeconds);
 
-// Runs work in a forked child process and returns the bytes it produced.
+// One piece of work for the decoder helper: the name of one of its jobs
+// (IsolatedChild.h) and the bytes handed to it.
+struct IsolatedJob {
+    QByteArray name;
+    QByteArray input;
+};
+
+// Runs a job in a fresh helper process (started with posix_spawn, never a
+// fork of this multi-threaded process) and returns the bytes it produced.
 // For libraries that abort() on hostile input (Debian builds GDCM with
 // assertions on): a crash or abort of the child becomes an ImageError here,
-// the program goes on. An ImageError thrown by work is passed back as is.
+// the program goes on. An ImageError thrown by the job is passed back as is.
 // A child still busy after the time limit is killed and the file reported as
-// damaged; one that runs out of its memory fails the same way.
-QByteArray runIsolated(const std::function<QByteArray()> &work, const QString &what,
-                       IsolationLimits limits = {});
+// damaged; one that runs out of its memory fails the same way. program is the
+// helper to start; empty for the decoder helper beside the program.
+QByteArray runIsolated(const IsolatedJob &job, const QString &what, IsolationLimits limits = {},
+                       const QString &program = {});
+
+// The decoder helper's path: beside the running program, or in the build
+// tree for the build's own tests and tools.
+QString decoderHelperPath();

@@ -3,6 +3,7 @@
 #include "engine/base/FileBytes.h"
 #include "engine/codecs/ByteReader.h"
 #include "engine/codecs/Codec.h"
+#include "engine/codecs/CodecSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,7 +33,7 @@ struct MemorySource {
     qint64 pos = 0;
 };
 
-OPJ_SIZE_T readBytes(void *buffer, OPJ_SIZE_T n, void *user)
+OPJ_SIZE_T readBytes(void *buffer, OPJ_SIZE_T n, void *user) noexcept
 {
     auto *src = static_cast<MemorySource *>(user);
     const qint64 left = src->data->size() - src->pos;
@@ -44,7 +45,7 @@ OPJ_SIZE_T readBytes(void *buffer, OPJ_SIZE_T n, void *user)
     return OPJ_SIZE_T(count);
 }
 
-OPJ_OFF_T skipBytes(OPJ_OFF_T n, void *user)
+OPJ_OFF_T skipBytes(OPJ_OFF_T n, void *user) noexcept
 {
     auto *src = static_cast<MemorySource *>(user);
     const qint64 target = std::clamp<qint64>(src->pos + n, 0, src->data->size());
@@ -53,7 +54,7 @@ OPJ_OFF_T skipBytes(OPJ_OFF_T n, void *user)
     return moved == n ? n : (moved == 0 && n != 0 ? -1 : moved);
 }
 
-OPJ_BOOL seekBytes(OPJ_OFF_T to, void *user)
+OPJ_BOOL seekBytes(OPJ_OFF_T to, void *user) noexcept
 {
     auto *src = static_cast<MemorySource *>(user);
     if (to < 0 || to > src->data->size())
@@ -62,12 +63,14 @@ OPJ_BOOL seekBytes(OPJ_OFF_T to, void *user)
     return OPJ_TRUE;
 }
 
-void quiet(const char *, void *) {}
-void keepError(const char *msg, void *user)
+void quiet(const char *, void *) noexcept {}
+// The decoder's failure is its return value; a message that cannot be kept
+// only makes the error text more general.
+void keepError(const char *msg, void *user) noexcept
 {
     auto *last = static_cast<QString *>(user);
     if (last->isEmpty())
-        *last = QString::fromUtf8(msg).trimmed();
+        succeedsInCallback([&] { *last = QString::fromUtf8(msg).trimmed(); });
 }
 
 struct CodecDeleter {
@@ -194,10 +197,6 @@ ImageParams paramsOf(const Session &s)
 class Jpeg2000Codec : public Codec {
 public:
     QString name() const override { return QStringLiteral("JPEG 2000"); }
-    QStringList extensions() const override
-    {
-        return {QStringLiteral("jp2"), QStringLiteral("j2k"), QStringLiteral("jpc"), QStringLiteral("j2c")};
-    }
     bool sniff(const QByteArray &head) const override { return isJp2(head) || isCodestream(head); }
     std::optional<ImageParams> probe(const QString &path) const override
     {

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <jxl/decode.h>
+#include <memory>
 
 namespace {
 
@@ -76,17 +77,23 @@ QByteArray tiffStructureOf(const QByteArray &box)
     return offset > quint32(box.size() - 4) ? QByteArray() : box.mid(4 + qsizetype(offset));
 }
 
+// A decoder freed on every way out.
+using OwnedDecoder = std::unique_ptr<JxlDecoder, decltype(&JxlDecoderDestroy)>;
+
+OwnedDecoder newDecoder()
+{
+    OwnedDecoder decoder(JxlDecoderCreate(nullptr), &JxlDecoderDestroy);
+    if (!decoder)
+        fail("out of memory");
+    return decoder;
+}
+
 LoadedImage run(const QByteArray &data, bool headerOnly)
 {
     if (!isJxl(data))
         fail("not a JPEG XL file");
-    struct Decoder {
-        JxlDecoder *dec = JxlDecoderCreate(nullptr);
-        ~Decoder() { JxlDecoderDestroy(dec); }
-    } holder;
-    JxlDecoder *dec = holder.dec;
-    if (!dec)
-        fail("out of memory");
+    const OwnedDecoder holder = newDecoder();
+    JxlDecoder *dec = holder.get();
     int events = JXL_DEC_BASIC_INFO | JXL_DEC_COLOR_ENCODING | JXL_DEC_BOX;
     if (!headerOnly)
         events |= JXL_DEC_FULL_IMAGE;
@@ -187,7 +194,6 @@ LoadedImage run(const QByteArray &data, bool headerOnly)
 class JxlCodec : public Codec {
 public:
     QString name() const override { return kWhat; }
-    QStringList extensions() const override { return {QStringLiteral("jxl")}; }
     bool sniff(const QByteArray &head) const override { return isJxl(head); }
     std::optional<ImageParams> probe(const QString &path) const override
     {
@@ -207,9 +213,79 @@ LoadedImage decodeJxl(const QByteArray &data)
     return run(data, false);
 }
 
+bool looksLikeJxl(const QByteArray &head)
+{
+    return isJxl(head);
+}
+
 ImageParams probeJxl(const QByteArray &data)
 {
     return run(data, true).params;
+}
+
+QImage decodeJxlThumbnail(const QByteArray &data, QSize atLeast)
+{
+    const ImageParams header = probeJxl(data);
+    const OwnedDecoder holder = newDecoder();
+    JxlDecoder *dec = holder.get();
+    if (JxlDecoderSubscribeEvents(dec, JXL_DEC_BASIC_INFO) != JXL_DEC_SUCCESS)
+        fail("decoder set-up failed");
+    JxlDecoderSetInput(dec, reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size()));
+    JxlDecoderCloseInput(dec);
+    JxlBasicInfo info;
+    if (JxlDecoderProcessInput(dec) != JXL_DEC_BASIC_INFO ||
+        JxlDecoderGetBasicInfo(dec, &info) != JXL_DEC_SUCCESS)
+        fail("damaged header");
+    // Sides as shown: the decoder turns the pixels by the orientation.
+    const bool sideways = info.orientation > 4;
+    const auto shown = [sideways](uint32_t w, uint32_t h) {
+        return sideways ? QSize(int(h), int(w)) : QSize(int(w), int(h));
+    };
+    const QSize previewSize = shown(info.preview.xsize, info.preview.ysize);
+    const bool usePreview = info.have_preview && previewSize.width() >= atLeast.width() &&
+                            previewSize.height() >= atLeast.height() && previewSize.width() <= header.width &&
+                            previewSize.height() <= header.height;
+
+    // Again from the start, for the pixels: the preview, or the first frame
+    // as soon as its low-resolution (DC) pass is in, upsampled by libjxl.
+    JxlDecoderRewind(dec);
+    int events = usePreview ? JXL_DEC_PREVIEW_IMAGE : JXL_DEC_FRAME_PROGRESSION | JXL_DEC_FULL_IMAGE;
+    if (JxlDecoderSubscribeEvents(dec, events) != JXL_DEC_SUCCESS)
+        fail("decoder set-up failed");
+    if (!usePreview)
+        JxlDecoderSetProgressiveDetail(dec, kDC);
+    JxlDecoderSetInput(dec, reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size()));
+    JxlDecoderCloseInput(dec);
+    const JxlPixelFormat format{4, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
+    const QSize size = usePreview ? previewSize : QSize(header.width, header.height);
+    QImage image(size, QImage::Format_RGBA8888);
+    if (image.isNull())
+        fail("out of memory");
+    const size_t bytes = size_t(image.sizeInBytes());
+    for (;;) {
+        const JxlDecoderStatus status = JxlDecoderProcessInput(dec);
+        size_t needed = 0;
+        if (status == JXL_DEC_NEED_PREVIEW_OUT_BUFFER) {
+            if (JxlDecoderPreviewOutBufferSize(dec, &format, &needed) != JXL_DEC_SUCCESS || needed != bytes ||
+                JxlDecoderSetPreviewOutBuffer(dec, &format, image.bits(), bytes) != JXL_DEC_SUCCESS)
+                fail("unexpected preview layout");
+        } else if (status == JXL_DEC_NEED_IMAGE_OUT_BUFFER) {
+            if (JxlDecoderImageOutBufferSize(dec, &format, &needed) != JXL_DEC_SUCCESS || needed != bytes ||
+                JxlDecoderSetImageOutBuffer(dec, &format, image.bits(), bytes) != JXL_DEC_SUCCESS)
+                fail("unexpected image layout");
+        } else if (status == JXL_DEC_FRAME_PROGRESSION) {
+            if (JxlDecoderFlushImage(dec) == JXL_DEC_SUCCESS)
+                break;
+        } else if (status == JXL_DEC_PREVIEW_IMAGE || status == JXL_DEC_FULL_IMAGE) {
+            break;
+        } else if (status == JXL_DEC_ERROR || status == JXL_DEC_NEED_MORE_INPUT ||
+                   status == JXL_DEC_SUCCESS) {
+            fail("damaged file");
+        }
+    }
+    if (!info.alpha_bits)
+        return image.convertToFormat(QImage::Format_RGBX8888);
+    return image;
 }
 
 std::unique_ptr<Codec> makeJxlCodec()

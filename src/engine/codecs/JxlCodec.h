@@ -3,6 +3,8 @@
 #include "engine/codecs/Codec.h"
 
 #include <QByteArray>
+#include <QImage>
+#include <QSize>
 
 #include <memory>
 
@@ -16,3 +18,10 @@ std::unique_ptr<Codec> makeJxlCodec();
 // ImageError.
 LoadedImage decodeJxl(const QByteArray &data);
 ImageParams probeJxl(const QByteArray &data);
+bool looksLikeJxl(const QByteArray &head);
+
+// A picture for a thumbnail, upright: the file's preview when it is at least
+// atLeast, else the first frame from its low-resolution (DC) pass, which
+// libjxl upsamples to full size, without the rest of the data; the whole
+// frame where the file has no such pass. Throws ImageError.
+QImage decodeJxlThumbnail(const QByteArray &data, QSize atLeast);

@@ -3,9 +3,9 @@
 #include "engine/base/FileBytes.h"
 #include "engine/codecs/ByteReader.h"
 #include "engine/codecs/Codec.h"
+#include "engine/codecs/DecoderJobs.h"
 #include "engine/codecs/IsolatedCall.h"
 #include "engine/codecs/MetafileHeader.h"
-#include "engine/codecs/MetafileToSvg.h"
 #include "engine/codecs/SvgRaster.h"
 
 namespace {
@@ -34,36 +34,16 @@ ImageParams paramsOf(const QString &format, QSize size)
     return p;
 }
 
-// The child sends "width height\n" then the SVG text.
-QByteArray withSize(QSize size, const QByteArray &svg)
-{
-    return QByteArray::number(size.width()) + ' ' + QByteArray::number(size.height()) + '\n' + svg;
-}
-
-QSize takeSize(QByteArray &reply, const QString &what)
-{
-    const qsizetype eol = reply.indexOf('\n');
-    const QList<QByteArray> parts = reply.left(eol < 0 ? 0 : eol).split(' ');
-    bool okW = false, okH = false;
-    const QSize size = parts.size() == 2 ? QSize(parts[0].toInt(&okW), parts[1].toInt(&okH)) : QSize();
-    if (!okW || !okH)
-        throw ImageError(QStringLiteral("%1: the converter gave no size").arg(what));
-    reply.remove(0, eol + 1);
-    return size;
-}
-
 // Size of a WMF without placeable header, from libwmf's scan of the records.
 QSize scannedWmfSize(const QByteArray &data)
 {
-    QByteArray reply = runIsolated([&] { return withSize(wmfDisplaySize(data), {}); }, QStringLiteral("WMF"),
-                                   conversionLimits(data));
+    QByteArray reply = runIsolated({kWmfSizeJob, data}, QStringLiteral("WMF"), conversionLimits(data));
     return takeSize(reply, QStringLiteral("WMF"));
 }
 
 class WmfCodec : public Codec {
 public:
     QString name() const override { return QStringLiteral("WMF"); }
-    QStringList extensions() const override { return {QStringLiteral("wmf")}; }
     bool sniff(const QByteArray &head) const override { return looksLikeWmf(head); }
     std::optional<ImageParams> probe(const QString &path) const override
     {
@@ -83,7 +63,6 @@ public:
 class EmfCodec : public Codec {
 public:
     QString name() const override { return QStringLiteral("EMF"); }
-    QStringList extensions() const override { return {QStringLiteral("emf")}; }
     bool sniff(const QByteArray &head) const override { return looksLikeEmf(head); }
     std::optional<ImageParams> probe(const QString &path) const override
     {
@@ -135,13 +114,8 @@ LoadedImage decodeWmf(const QByteArray &data)
         size = QSize(header.width, header.height);
         checkImageSize(size.width(), size.height(), QStringLiteral("WMF"));
     }
-    QByteArray reply = runIsolated(
-        [&] {
-            QSize drawn = size;
-            const QByteArray svg = wmfToSvg(data, drawn);
-            return withSize(drawn, svg);
-        },
-        QStringLiteral("WMF"), conversionLimits(data));
+    QByteArray reply =
+        runIsolated({kWmfSvgJob, withSize(size, data)}, QStringLiteral("WMF"), conversionLimits(data));
     size = takeSize(reply, QStringLiteral("WMF"));
     LoadedImage result;
     result.raster = renderSvg(reply, size, QStringLiteral("WMF"));
@@ -154,8 +128,9 @@ LoadedImage decodeEmf(const QByteArray &data)
     const ImageParams header = probeEmf(data);
     const QSize size(header.width, header.height);
     checkImageSize(size.width(), size.height(), QStringLiteral("EMF"));
-    const QByteArray svg =
-        runIsolated([&] { return emfToSvg(data, size); }, QStringLiteral("EMF"), conversionLimits(data));
+    QByteArray svg =
+        runIsolated({kEmfSvgJob, withSize(size, data)}, QStringLiteral("EMF"), conversionLimits(data));
+    takeSize(svg, QStringLiteral("EMF"));
     LoadedImage result;
     result.raster = renderSvg(svg, size, QStringLiteral("EMF"));
     result.params = header;

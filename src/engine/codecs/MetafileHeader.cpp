@@ -1,6 +1,9 @@
 #include "engine/codecs/MetafileHeader.h"
 
+#include "engine/ImageError.h"
 #include "engine/codecs/ByteReader.h"
+
+#include <QList>
 
 #include <cmath>
 #include <cstdlib>
@@ -82,4 +85,21 @@ std::optional<QSize> emfSize(const QByteArray &head)
     if (boundsW > 0 && boundsH > 0 && devicePx > 0 && deviceMm > 0)
         return toPixels(boundsW, boundsH, devicePx / deviceMm * 25.4);
     return std::nullopt;
+}
+
+QByteArray withSize(QSize size, const QByteArray &data)
+{
+    return QByteArray::number(size.width()) + ' ' + QByteArray::number(size.height()) + '\n' + data;
+}
+
+QSize takeSize(QByteArray &bytes, const QString &what)
+{
+    const qsizetype eol = bytes.indexOf('\n');
+    const QList<QByteArray> parts = bytes.left(eol < 0 ? 0 : eol).split(' ');
+    bool okW = false, okH = false;
+    const QSize size = parts.size() == 2 ? QSize(parts[0].toInt(&okW), parts[1].toInt(&okH)) : QSize();
+    if (!okW || !okH)
+        throw ImageError(QStringLiteral("%1: the converter gave no size").arg(what));
+    bytes.remove(0, eol + 1);
+    return size;
 }

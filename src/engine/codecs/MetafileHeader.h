@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QSize>
+#include <QString>
 
 #include <optional>
 
@@ -14,6 +15,12 @@ bool isPlaceableWmf(const QByteArray &head);
 bool looksLikeWmf(const QByteArray &head);
 // An EMF starts with its header record (type 1) carrying " EMF" at offset 40.
 bool looksLikeEmf(const QByteArray &head);
+
+// Sizes travel to and from the decoder helper in front of the data:
+// "width height\n", then the data. takeSize removes the line and throws
+// ImageError ("WHAT: the converter gave no size") when it is missing.
+QByteArray withSize(QSize size, const QByteArray &data);
+QSize takeSize(QByteArray &bytes, const QString &what);
 
 // The placeable header's bounding box in its units per inch; nothing when
 // the file has no placeable header or the header is unusable.

@@ -247,7 +247,6 @@ std::vector<qint64> dcxPages(const QByteArray &data)
 class PcxCodec : public Codec {
 public:
     QString name() const override { return QStringLiteral("PCX"); }
-    QStringList extensions() const override { return {QStringLiteral("pcx"), QStringLiteral("dcx")}; }
     bool sniff(const QByteArray &head) const override
     {
         if (peekU32le(head, 0) == kDcxMagic)

@@ -7,6 +7,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <png.h>
@@ -24,16 +25,16 @@ struct PngState {
     char message[256] = {};
 };
 
-void onError(png_structp png, png_const_charp msg)
+void onError(png_structp png, png_const_charp msg) noexcept
 {
     auto *state = static_cast<PngState *>(png_get_error_ptr(png));
     std::snprintf(state->message, sizeof state->message, "%s", msg);
     png_longjmp(png, 1);
 }
 
-void onWarning(png_structp, png_const_charp) {}
+void onWarning(png_structp, png_const_charp) noexcept {}
 
-void readFromMemory(png_structp png, png_bytep out, png_size_t length)
+void readFromMemory(png_structp png, png_bytep out, png_size_t length) noexcept
 {
     auto *state = static_cast<PngState *>(png_get_io_ptr(png));
     if (qsizetype(length) > state->data->size() - state->pos)
@@ -42,13 +43,15 @@ void readFromMemory(png_structp png, png_bytep out, png_size_t length)
     state->pos += qsizetype(length);
 }
 
-void writeToMemory(png_structp png, png_bytep in, png_size_t length)
+void writeToMemory(png_structp png, png_bytep in, png_size_t length) noexcept
 {
     auto *state = static_cast<PngState *>(png_get_io_ptr(png));
-    state->out->append(reinterpret_cast<const char *>(in), qsizetype(length));
+    if (!succeedsInCallback(
+            [&] { state->out->append(reinterpret_cast<const char *>(in), qsizetype(length)); }))
+        png_error(png, "out of memory for the output");
 }
 
-void flushMemory(png_structp) {}
+void flushMemory(png_structp) noexcept {}
 
 struct DecodeContext {
     PngState state;
@@ -146,10 +149,33 @@ void requireEnoughPixelData(const QByteArray &data, png_structp png, png_infop i
                              .arg(h));
 }
 
-png_structp createReader(PngState &state)
-{
-    return png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, onError, onWarning);
-}
+// libpng's structures, owned from the moment they exist: every way out (a
+// libpng error, an ImageError, a bad_alloc from the raster or a row stage)
+// frees them.
+template <bool Writing> struct PngStructs {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+
+    explicit PngStructs(PngState &state)
+        : png(Writing ? png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, onError, onWarning)
+                      : png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, onError, onWarning))
+    {
+        info = png ? png_create_info_struct(png) : nullptr;
+        if (!info)
+            throw ImageError(QStringLiteral("PNG: out of memory"));
+    }
+    ~PngStructs()
+    {
+        if constexpr (Writing)
+            png_destroy_write_struct(&png, &info);
+        else
+            png_destroy_read_struct(&png, &info, nullptr);
+    }
+    PngStructs(const PngStructs &) = delete;
+    PngStructs &operator=(const PngStructs &) = delete;
+};
+using PngReadStruct = PngStructs<false>;
+using PngWriteStruct = PngStructs<true>;
 
 bool runDecode(DecodeContext &ctx, png_structp png, png_infop info)
 {
@@ -304,23 +330,8 @@ LoadedImage decode(const QByteArray &file, bool headerOnly, PngRowTarget *rowTar
     ctx.rowTarget = rowTarget;
     // Chunks after the pixels are only reached by reading through them.
     ctx.headerOnly = headerOnly && !metadataAfterPixels;
-    png_structp png = createReader(ctx.state);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        throw ImageError(QStringLiteral("PNG: out of memory"));
-    }
-    bool ok = false;
-    QString failure;
-    try {
-        ok = runDecode(ctx, png, info);
-    } catch (const ImageError &e) {
-        failure = e.message();
-    }
-    png_destroy_read_struct(&png, &info, nullptr);
-    if (!failure.isEmpty())
-        throw ImageError(failure);
-    if (!ok)
+    const PngReadStruct reader(ctx.state);
+    if (!runDecode(ctx, reader.png, reader.info))
         throw ImageError(QStringLiteral("PNG: %1").arg(QString::fromLatin1(ctx.state.message)));
     return std::move(ctx.result);
 }
@@ -375,7 +386,6 @@ namespace {
 class PngCodec : public Codec {
 public:
     QString name() const override { return QStringLiteral("PNG"); }
-    QStringList extensions() const override { return {"png"}; }
     bool sniff(const QByteArray &head) const override
     {
         return head.size() >= 8 &&
@@ -559,6 +569,14 @@ QByteArray encodePng(const Raster &raster, const ImageParams &params)
 {
     if (raster.isEmpty())
         throw ImageError(QStringLiteral("PNG: empty image"));
+    // Row by row, without a packed copy of the picture; an interlaced file is
+    // written in passes over all rows, so only it packs them all first.
+    if (!params.encoder.pngInterlaced) {
+        PngRowEncoder encoder(raster.width, raster.height, raster.hasAlpha, isGreyOnly(raster), params);
+        for (int y = 0; y < raster.height; ++y)
+            encoder.writeRow(raster.row(y));
+        return encoder.finish();
+    }
     QByteArray out;
     EncodeContext ctx;
     ctx.state.out = &out;
@@ -575,15 +593,8 @@ QByteArray encodePng(const Raster &raster, const ImageParams &params)
         packRow(ctx, raster.row(y), ctx.rows[size_t(y)]);
     }
     prepareText(ctx);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &ctx.state, onError, onWarning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info) {
-        png_destroy_write_struct(&png, &info);
-        throw ImageError(QStringLiteral("PNG: out of memory"));
-    }
-    const bool ok = runEncode(ctx, png, info);
-    png_destroy_write_struct(&png, &info);
-    if (!ok)
+    const PngWriteStruct writer(ctx.state);
+    if (!runEncode(ctx, writer.png, writer.info))
         throw ImageError(QStringLiteral("PNG: %1").arg(QString::fromLatin1(ctx.state.message)));
     return out;
 }
@@ -591,11 +602,11 @@ QByteArray encodePng(const Raster &raster, const ImageParams &params)
 struct PngRowEncoder::State {
     QByteArray out;
     EncodeContext ctx;
+    std::unique_ptr<PngWriteStruct> writer;
     png_structp png = nullptr;
     png_infop info = nullptr;
     std::vector<uint8_t> packed;
 
-    ~State() { png_destroy_write_struct(&png, &info); }
     [[noreturn]] void fail() const
     {
         throw ImageError(QStringLiteral("PNG: %1").arg(QString::fromLatin1(ctx.state.message)));
@@ -629,6 +640,13 @@ bool finishRows(PngRowEncoder::State &s)
 }
 }  // namespace
 
+qint64 pngRowEncoderBytes(int width, int height)
+{
+    // The reserve below, for the widest samples (RGBA).
+    const qint64 row = qint64(std::max(width, 0)) * 4;
+    return std::min<qint64>(row * std::max(height, 0), qint64(1) << 30) + row;
+}
+
 PngRowEncoder::PngRowEncoder(int width, int height, bool hasAlpha, bool grey, const ImageParams &params)
     : d(std::make_unique<State>())
 {
@@ -647,10 +665,9 @@ PngRowEncoder::PngRowEncoder(int width, int height, bool hasAlpha, bool grey, co
     // touched as the file grows, and it never has to be copied to grow.
     d->out.reserve(qsizetype(std::min<qint64>(qint64(d->packed.size()) * height, qint64(1) << 30)));
     prepareText(d->ctx);
-    d->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &d->ctx.state, onError, onWarning);
-    d->info = d->png ? png_create_info_struct(d->png) : nullptr;
-    if (!d->png || !d->info)
-        throw ImageError(QStringLiteral("PNG: out of memory"));
+    d->writer = std::make_unique<PngWriteStruct>(d->ctx.state);
+    d->png = d->writer->png;
+    d->info = d->writer->info;
     if (!startRows(*d))
         d->fail();
 }

@@ -35,6 +35,10 @@ QByteArray encodePng(const Raster &raster, const ImageParams &params);
 // whole image in hand. grey writes grey samples (the red channel), as
 // encodePng does for a grey-only raster; interlaced output is refused.
 // Throws ImageError.
+// What a PngRowEncoder holds at most: room for a file the size of the raw
+// pixels, reserved up front, and a packed row.
+qint64 pngRowEncoderBytes(int width, int height);
+
 class PngRowEncoder {
 public:
     PngRowEncoder(int width, int height, bool hasAlpha, bool grey, const ImageParams &params);

@@ -115,11 +115,6 @@ ImageParams paramsOf(const PnmHeader &h)
 class PnmCodec : public Codec {
 public:
     QString name() const override { return QStringLiteral("PNM"); }
-    QStringList extensions() const override
-    {
-        return {QStringLiteral("pxm"), QStringLiteral("pnm"), QStringLiteral("pbm"), QStringLiteral("pgm"),
-                QStringLiteral("ppm")};
-    }
     bool sniff(const QByteArray &head) const override
     {
         return head.size() >= 3 && head[0] == 'P' && head[1] >= '1' && head[1] <= '6' && isSpace(head[2]);

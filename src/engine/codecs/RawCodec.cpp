@@ -4,6 +4,7 @@
 #include "engine/codecs/Codec.h"
 
 #include <QFile>
+#include <QTransform>
 
 #include <libraw/libraw.h>
 #include <memory>
@@ -68,13 +69,6 @@ bool isBlank(const libraw_processed_image_t *img)
 class RawCodec : public Codec {
 public:
     QString name() const override { return QStringLiteral("RAW"); }
-    QStringList extensions() const override
-    {
-        return {QStringLiteral("crw"), QStringLiteral("cr2"), QStringLiteral("nef"), QStringLiteral("raw"),
-                QStringLiteral("pef"), QStringLiteral("raf"), QStringLiteral("x3f"), QStringLiteral("bay"),
-                QStringLiteral("orf"), QStringLiteral("srf"), QStringLiteral("mrw"), QStringLiteral("dcr"),
-                QStringLiteral("sr2")};
-    }
     // Only the raw formats with a signature of their own; the TIFF-based
     // ones are found by extension.
     bool sniff(const QByteArray &head) const override
@@ -157,12 +151,25 @@ QImage rawEmbeddedPreview(const QString &path)
         MemImage thumb(p.raw->dcraw_make_mem_thumb(&rc));
         if (!thumb || rc != LIBRAW_SUCCESS)
             return {};
+        QImage preview;
         if (thumb->type == LIBRAW_IMAGE_JPEG)
-            return QImage::fromData(thumb->data, int(thumb->data_size), "JPEG");
-        if (thumb->type == LIBRAW_IMAGE_BITMAP && thumb->colors == 3 && thumb->bits == 8 &&
-            thumb->data_size >= unsigned(thumb->width) * thumb->height * 3)
-            return QImage(thumb->data, thumb->width, thumb->height, thumb->width * 3, QImage::Format_RGB888)
-                .copy();
+            preview = QImage::fromData(thumb->data, int(thumb->data_size), "JPEG");
+        else if (thumb->type == LIBRAW_IMAGE_BITMAP && thumb->colors == 3 && thumb->bits == 8 &&
+                 thumb->data_size >= unsigned(thumb->width) * thumb->height * 3)
+            preview =
+                QImage(thumb->data, thumb->width, thumb->height, thumb->width * 3, QImage::Format_RGB888)
+                    .copy();
+        // The camera stores it as the sensor lies; LibRaw's flip turns it.
+        switch (p.raw->imgdata.sizes.flip) {
+        case 3:
+            return preview.transformed(QTransform().rotate(180));
+        case 5:
+            return preview.transformed(QTransform().rotate(-90));
+        case 6:
+            return preview.transformed(QTransform().rotate(90));
+        default:
+            return preview;
+        }
     } catch (...) {
     }
     return {};

@@ -14,6 +14,7 @@ std::unique_ptr<Codec> makeRawCodec();
 LoadedImage loadRaw(const QString &path);
 std::optional<ImageParams> probeRaw(const QString &path);
 
-// The preview image the camera embedded in the file (for thumbnails); an
-// empty image when there is none or it cannot be read.
+// The preview image the camera embedded in the file (for thumbnails), turned
+// upright as the camera's orientation says; an empty image when there is none
+// or it cannot be read.
 QImage rawEmbeddedPreview(const QString &path);

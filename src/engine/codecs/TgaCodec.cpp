@@ -140,7 +140,6 @@ ImageParams paramsOf(const TgaHeader &h)
 class TgaCodec : public Codec {
 public:
     QString name() const override { return QStringLiteral("TGA"); }
-    QStringList extensions() const override { return {QStringLiteral("tga")}; }
     // TGA has no signature: only a header whose every field is consistent
     // counts, so other formats are not taken for it.
     bool sniff(const QByteArray &head) const override { return parseHeader(head).has_value(); }

@@ -5,12 +5,13 @@
 #include "engine/codecs/TiffHandle.h"
 #include "engine/codecs/TiffRowWriter.h"
 
+#include <QFileInfo>
+
 namespace {
 
 class TiffCodec : public Codec {
 public:
     QString name() const override { return QStringLiteral("TIFF"); }
-    QStringList extensions() const override { return {"tif", "tiff", "fax", "g3n", "g3f", "xif"}; }
     bool sniff(const QByteArray &head) const override
     {
         return head.startsWith(QByteArray("II*\0", 4)) || head.startsWith(QByteArray("MM\0*", 4)) ||
@@ -32,6 +33,7 @@ public:
         LoadedImage out;
         out.params = readTiffParams(tif, path);
         checkImageSize(out.params.width, out.params.height, QStringLiteral("TIFF"));
+        requireEnoughTiffData(tif, QFileInfo(path).size());
         Raster &r = out.raster;
         if (needsSampleReader(tif)) {
             r = Raster(out.params.width, out.params.height, false);

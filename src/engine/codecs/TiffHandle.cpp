@@ -34,13 +34,17 @@ QString tiffMessage(const char *module, const char *fmt, va_list ap)
              QString::fromLatin1(buffer));
 }
 
-int onError(TIFF *, void *user, const char *module, const char *fmt, va_list ap)
+// A message that cannot be kept still counts: the error is libtiff's return
+// value, the text only explains it.
+int onError(TIFF *, void *user, const char *module, const char *fmt, va_list ap) noexcept
 {
     auto *errors = static_cast<TiffErrors *>(user);
     if (errors) {
-        errors->last = tiffMessage(module, fmt, ap);
-        if (errors->first.isEmpty())
-            errors->first = errors->last;
+        succeedsInCallback([&] {
+            errors->last = tiffMessage(module, fmt, ap);
+            if (errors->first.isEmpty())
+                errors->first = errors->last;
+        });
         ++errors->count;
     }
     return 1;
@@ -49,13 +53,14 @@ int onError(TIFF *, void *user, const char *module, const char *fmt, va_list ap)
 // Codecs inside TIFF (JPEG, fax) report data that ends early ("Premature
 // end", "Premature EOF/EOL") only as a warning; it counts as an error, like
 // a short strip.
-int onWarning(TIFF *tif, void *user, const char *module, const char *fmt, va_list ap)
+int onWarning(TIFF *tif, void *user, const char *module, const char *fmt, va_list ap) noexcept
 {
     va_list copy;
     va_copy(copy, ap);
-    const QString message = tiffMessage(module, fmt, copy);
+    char buffer[512];
+    std::vsnprintf(buffer, sizeof buffer, fmt, copy);
     va_end(copy);
-    if (message.contains(QLatin1String("premature"), Qt::CaseInsensitive))
+    if (strcasestr(buffer, "premature"))
         return onError(tif, user, module, fmt, ap);
     return 1;
 }
@@ -72,7 +77,8 @@ struct TiffFile::State {
 
     qint64 length() const { return input ? input->size() : size; }
 
-    static tmsize_t read(thandle_t h, void *buf, tmsize_t n)
+    // libtiff's client callbacks: failures are its error returns.
+    static tmsize_t read(thandle_t h, void *buf, tmsize_t n) noexcept
     {
         auto *s = static_cast<State *>(h);
         const qint64 count = std::clamp<qint64>(s->length() - s->pos, 0, n);
@@ -83,7 +89,7 @@ struct TiffFile::State {
         return tmsize_t(count);
     }
     // Grows the buffer by half again; a file past the size limit is refused.
-    static tmsize_t write(thandle_t h, void *buf, tmsize_t n)
+    static tmsize_t write(thandle_t h, void *buf, tmsize_t n) noexcept
     {
         auto *s = static_cast<State *>(h);
         if (s->input || n < 0 || s->pos + n > kMaxImageFileBytes - 1)
@@ -92,14 +98,15 @@ struct TiffFile::State {
         if (end > s->output.size()) {
             const qint64 grown = std::min<qint64>(
                 kMaxImageFileBytes - 1, std::max<qint64>(end, qint64(s->output.size()) * 3 / 2 + 65536));
-            s->output.resize(qsizetype(grown), '\0');
+            if (!succeedsInCallback([&] { s->output.resize(qsizetype(grown), '\0'); }))
+                return -1;
         }
         std::memcpy(s->output.data() + s->pos, buf, size_t(n));
         s->pos = end;
         s->size = std::max(s->size, end);
         return n;
     }
-    static toff_t seek(thandle_t h, toff_t offset, int whence)
+    static toff_t seek(thandle_t h, toff_t offset, int whence) noexcept
     {
         auto *s = static_cast<State *>(h);
         const qint64 base = whence == SEEK_CUR ? s->pos : whence == SEEK_END ? s->length() : 0;
@@ -108,19 +115,19 @@ struct TiffFile::State {
             return toff_t(-1);
         // Writing past the end leaves zeros in the gap.
         if (!s->input && to > s->size) {
-            if (to > s->output.size())
-                s->output.resize(qsizetype(to), '\0');
+            if (to > s->output.size() && !succeedsInCallback([&] { s->output.resize(qsizetype(to), '\0'); }))
+                return toff_t(-1);
             std::memset(s->output.data() + s->size, 0, size_t(to - s->size));
             s->size = to;
         }
         s->pos = to;
         return toff_t(to);
     }
-    static int close(thandle_t) { return 0; }
-    static toff_t sizeOf(thandle_t h) { return toff_t(static_cast<State *>(h)->length()); }
+    static int close(thandle_t) noexcept { return 0; }
+    static toff_t sizeOf(thandle_t h) noexcept { return toff_t(static_cast<State *>(h)->length()); }
     // Bytes read are mapped, as libtiff maps a file it opens itself: its
     // checks of damaged strips differ between mapped and read data.
-    static int map(thandle_t h, void **base, toff_t *size)
+    static int map(thandle_t h, void **base, toff_t *size) noexcept
     {
         auto *s = static_cast<State *>(h);
         if (!s->input)
@@ -129,7 +136,7 @@ struct TiffFile::State {
         *size = toff_t(s->input->size());
         return 1;
     }
-    static void unmap(thandle_t, void *, toff_t) {}
+    static void unmap(thandle_t, void *, toff_t) noexcept {}
 };
 
 TiffFile::TiffFile(const QString &path, const char *mode) : d(std::make_unique<State>())
@@ -314,4 +321,50 @@ bool tiffHasAlpha(TIFF *tif)
             return true;
     }
     return false;
+}
+
+void requireEnoughTiffData(TIFF *tif, qint64 fileBytes)
+{
+    uint32_t w = 0, h = 0;
+    uint16_t bps = 1, spp = 1, compression = COMPRESSION_NONE;
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bps);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &spp);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    const double rawBytes = double(w) * h * spp * bps / 8;
+    double expansion = 0;  // 0: no bound known
+    switch (compression) {
+    case COMPRESSION_NONE:
+        expansion = 1;
+        break;
+    case COMPRESSION_PACKBITS:
+        expansion = 128;
+        break;
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE:
+        expansion = 1032;
+        break;
+    case COMPRESSION_LZW:
+        expansion = 4096;
+        break;
+    case COMPRESSION_JPEG:
+    case COMPRESSION_OJPEG:
+        expansion = 64.0 * spp * bps;  // a bit for each block of 64 pixels at the least
+        break;
+    case COMPRESSION_CCITTRLE:
+    case COMPRESSION_CCITTRLEW:
+    case COMPRESSION_CCITTFAX3:
+    case COMPRESSION_CCITTFAX4:
+        if (double(h) > double(fileBytes) * 8)
+            expansion = -1;
+        break;
+    default:
+        break;
+    }
+    if (expansion < 0 || (expansion > 0 && rawBytes > (double(fileBytes) + 1024) * expansion))
+        throw ImageError(
+            QStringLiteral("TIFF: the file is truncated (too little image data for %1x%2 pixels)")
+                .arg(w)
+                .arg(h));
 }

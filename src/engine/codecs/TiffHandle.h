@@ -46,6 +46,13 @@ private:
 ImageParams readTiffParams(TIFF *tif, const QString &path);
 // The layout a raster loaded from the current directory has.
 PixelLayout tiffLayout(TIFF *tif);
+
+// Refuses, before any pixel memory is taken, a picture that a file of
+// fileBytes cannot hold under its compression: stored data expands at most
+// 128 times (PackBits), 1032 (Deflate), 4096 (LZW); JPEG spends a bit on each
+// block of 64 pixels at the least, a fax row a bit. Other compressions pass.
+// Throws ImageError.
+void requireEnoughTiffData(TIFF *tif, qint64 fileBytes);
 // True when the current directory has an alpha channel.
 bool tiffHasAlpha(TIFF *tif);
 // libtiff versions differ in how they count the IPTC tag's values.

@@ -104,6 +104,7 @@ void decodeTiffRows(const QString &path, const QByteArray &file, TiffRowTarget &
     if (width == 0 || height == 0)
         throw ImageError(QStringLiteral("TIFF: invalid image size"));
     checkImageSize(width, height, QStringLiteral("TIFF"));
+    requireEnoughTiffData(tif, file.size());
     if (!streamable(tif))
         throw ImageError(QStringLiteral("TIFF: unsupported layout for reading by rows"));
     // Taken before the reader starts: it may change the sample format

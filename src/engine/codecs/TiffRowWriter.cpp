@@ -165,10 +165,10 @@ TiffRowEncoder::TiffRowEncoder(int width, int height, PixelLayout layout, bool h
 
 TiffRowEncoder::~TiffRowEncoder() = default;
 
-void TiffRowEncoder::writeRow(const uint8_t *in)
+bool TiffRowEncoder::writeRow(const uint8_t *in)
 {
     if (d->checkGrey && !isGreyRow(in, d->width))
-        throw TiffRowsNotGrey();
+        return false;
     std::vector<uint8_t> &line = d->line;
     if (d->oneBit) {
         std::fill(line.begin(), line.end(), 0);
@@ -194,6 +194,7 @@ void TiffRowEncoder::writeRow(const uint8_t *in)
     if (TIFFWriteScanline(d->file.get(), line.data(), uint32_t(d->y), 0) < 0)
         d->fail();
     ++d->y;
+    return true;
 }
 
 QByteArray TiffRowEncoder::finish()
@@ -212,6 +213,6 @@ QByteArray encodeTiff(const Raster &r, const ImageParams &params)
     const bool greyOnly = tiffGreyDependsOnPixels(r.layout, r.hasAlpha, params.encoder) && isGreyOnly(r);
     TiffRowEncoder encoder(r.width, r.height, r.layout, r.hasAlpha, greyOnly, false, params);
     for (int y = 0; y < r.height; ++y)
-        encoder.writeRow(r.row(y));
+        static_cast<void>(encoder.writeRow(r.row(y)));  // no grey promise to break
     return encoder.finish();
 }

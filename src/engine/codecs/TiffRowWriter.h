@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 
 // Encodes with the TIFF options of params.encoder, the resolution and the
 // metadata (EXIF, XMP, IPTC, ICC, comment). Throws ImageError.
@@ -20,16 +19,10 @@ bool tiffGreyDependsOnPixels(PixelLayout layout, bool hasAlpha, const EncoderOpt
 // What the encoder holds at most: the file is built in memory.
 qint64 tiffEncoderBytes(int width, int height, const EncoderOptions &options);
 
-// Thrown by a TiffRowEncoder that promised grey samples when a row has colour.
-class TiffRowsNotGrey : public std::runtime_error {
-public:
-    TiffRowsNotGrey() : std::runtime_error("TIFF: a row has colour") {}
-};
-
 // The same for a picture handed over row by row, top to bottom, without the
 // whole image in hand; encodeTiff is this over a raster's rows. greyOnly
-// says every row is grey (R = G = B); with checkGrey a row that is not
-// throws TiffRowsNotGrey. Throws ImageError.
+// says every row is grey (R = G = B); with checkGrey a row that is not is
+// refused. Throws ImageError.
 class TiffRowEncoder {
 public:
     TiffRowEncoder(int width, int height, PixelLayout layout, bool hasAlpha, bool greyOnly, bool checkGrey,
@@ -37,8 +30,10 @@ public:
     ~TiffRowEncoder();
     TiffRowEncoder(const TiffRowEncoder &) = delete;
     TiffRowEncoder &operator=(const TiffRowEncoder &) = delete;
-    // The next row: width RGBA pixels.
-    void writeRow(const uint8_t *rgba);
+    // The next row: width RGBA pixels. False, writing nothing, for a row
+    // with colour after grey was promised: the picture must be encoded again
+    // in colour.
+    [[nodiscard]] bool writeRow(const uint8_t *rgba);
     // After the last row: the file's bytes.
     QByteArray finish();
 

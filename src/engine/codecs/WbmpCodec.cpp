@@ -52,7 +52,6 @@ ImageParams paramsOf(const WbmpHeader &h)
 class WbmpCodec : public Codec {
 public:
     QString name() const override { return QStringLiteral("WBMP"); }
-    QStringList extensions() const override { return {QStringLiteral("wbmp")}; }
     // Only a weak signature: two zero bytes and a plausible size. When the
     // whole file is in view, its length must match exactly.
     bool sniff(const QByteArray &head) const override

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 #include <webp/decode.h>
 #include <webp/demux.h>
 #include <webp/encode.h>
@@ -66,6 +67,7 @@ ImageParams paramsOf(const Demux &demux)
     return p;
 }
 
+// With a raster smaller than the picture, libwebp scales while it decodes.
 void decodeStill(const QByteArray &data, Raster &r)
 {
     const auto *bytes = reinterpret_cast<const uint8_t *>(data.constData());
@@ -74,8 +76,13 @@ void decodeStill(const QByteArray &data, Raster &r)
         throw ImageError(QStringLiteral("WebP: decoder version mismatch"));
     if (WebPGetFeatures(bytes, size_t(data.size()), &config.input) != VP8_STATUS_OK)
         throw ImageError(QStringLiteral("WebP: damaged header"));
-    if (config.input.width != r.width || config.input.height != r.height)
+    if (config.input.width < r.width || config.input.height < r.height)
         throw ImageError(QStringLiteral("WebP: frame and canvas sizes differ"));
+    if (config.input.width != r.width || config.input.height != r.height) {
+        config.options.use_scaling = 1;
+        config.options.scaled_width = r.width;
+        config.options.scaled_height = r.height;
+    }
     config.output.colorspace = MODE_RGBA;
     config.output.is_external_memory = 1;
     config.output.u.RGBA.rgba = r.pixels.data();
@@ -112,7 +119,6 @@ void decodeFirstFrame(const QByteArray &data, Raster &r)
 class WebpCodec : public Codec {
 public:
     QString name() const override { return kWhat; }
-    QStringList extensions() const override { return {QStringLiteral("webp")}; }
     bool sniff(const QByteArray &head) const override { return isWebp(head); }
     std::optional<ImageParams> probe(const QString &path) const override
     {
@@ -179,7 +185,7 @@ ImageParams probeWebp(const QByteArray &data)
     return paramsOf(Demux(data));
 }
 
-LoadedImage decodeWebp(const QByteArray &data)
+LoadedImage decodeWebp(const QByteArray &data, QSize box)
 {
     if (!isWebp(data))
         throw ImageError(QStringLiteral("WebP: not a WebP file"));
@@ -191,8 +197,11 @@ LoadedImage decodeWebp(const QByteArray &data)
         animated = WebPDemuxGetI(demux.handle, WEBP_FF_FORMAT_FLAGS) & ANIMATION_FLAG;
     }
     checkImageSize(out.params.width, out.params.height, kWhat);
+    QSize size(out.params.width, out.params.height);
+    if (!animated && box.isValid() && (size.width() > box.width() || size.height() > box.height()))
+        size = size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
     Raster &r = out.raster;
-    r = Raster(out.params.width, out.params.height, out.params.bitsPerPixel == 32);
+    r = Raster(size.width(), size.height(), out.params.bitsPerPixel == 32);
     if (animated)
         decodeFirstFrame(data, r);
     else
@@ -200,45 +209,158 @@ LoadedImage decodeWebp(const QByteArray &data)
     return out;
 }
 
-QByteArray encodeWebp(const Raster &r, const ImageParams &params)
-{
-    if (r.width > WEBP_MAX_DIMENSION || r.height > WEBP_MAX_DIMENSION)
-        throw ImageError(QStringLiteral("WebP: %1x%2 pixels is larger than the format allows (16383 a side)")
-                             .arg(r.width)
-                             .arg(r.height));
-    const EncoderOptions &opt = params.encoder;
+struct WebpRowEncoder::State {
     WebPConfig config;
-    if (!WebPConfigInit(&config))
-        throw ImageError(QStringLiteral("WebP: encoder version mismatch"));
-    config.quality = float(std::clamp(opt.webpQuality, 0, 100));
-    config.method = std::clamp(opt.webpEffort, 0, 6);
-    config.lossless = opt.webpLossless ? 1 : 0;
     Picture picture;
-    WebPPicture &pic = picture.pic;
-    pic.width = r.width;
-    pic.height = r.height;
-    pic.use_argb = config.lossless;
-    const int ok = r.hasAlpha ? WebPPictureImportRGBA(&pic, r.pixels.data(), int(r.stride()))
-                              : WebPPictureImportRGBX(&pic, r.pixels.data(), int(r.stride()));
-    if (!ok)
+    int width = 0;
+    int height = 0;
+    bool hasAlpha = false;
+    ImageParams params;
+    std::vector<uint8_t> band;  // rows waiting for their pair, RGBA
+    int bandRows = 0;
+    int rowsDone = 0;  // rows moved into the picture
+    // Lossy pictures get an alpha plane only once a pixel is not opaque, as
+    // libwebp's import decides for a whole picture; rows before it are opaque.
+    std::vector<uint8_t> alpha;
+
+    void importBand()
+    {
+        if (bandRows == 0)
+            return;
+        WebPPicture &full = picture.pic;
+        Picture part;
+        WebPPicture &pic = part.pic;
+        pic.width = width;
+        pic.height = bandRows;
+        pic.use_argb = full.use_argb;
+        const int stride = width * 4;
+        const int ok = hasAlpha ? WebPPictureImportRGBA(&pic, band.data(), stride)
+                                : WebPPictureImportRGBX(&pic, band.data(), stride);
+        if (!ok)
+            throw ImageError(QStringLiteral("WebP: out of memory"));
+        if (full.use_argb) {
+            for (int y = 0; y < bandRows; ++y)
+                std::memcpy(full.argb + size_t(rowsDone + y) * size_t(full.argb_stride),
+                            pic.argb + size_t(y) * size_t(pic.argb_stride), size_t(width) * 4);
+        } else {
+            copyPlane(pic.y, pic.y_stride, full.y + size_t(rowsDone) * size_t(full.y_stride), full.y_stride,
+                      width, bandRows);
+            // Bands hold an even number of rows but the last: chroma rows pair up.
+            const int uvWidth = (width + 1) / 2, uvRows = (bandRows + 1) / 2;
+            const size_t uvAt = size_t(rowsDone / 2) * size_t(full.uv_stride);
+            copyPlane(pic.u, pic.uv_stride, full.u + uvAt, full.uv_stride, uvWidth, uvRows);
+            copyPlane(pic.v, pic.uv_stride, full.v + uvAt, full.uv_stride, uvWidth, uvRows);
+            if (pic.a && alpha.empty())
+                alpha.assign(size_t(width) * size_t(height), 0xff);
+            if (pic.a)
+                copyPlane(pic.a, pic.a_stride, alpha.data() + size_t(rowsDone) * size_t(width), width, width,
+                          bandRows);
+        }
+        rowsDone += bandRows;
+        bandRows = 0;
+    }
+    static void copyPlane(const uint8_t *from, int fromStride, uint8_t *to, int toStride, int width, int rows)
+    {
+        for (int y = 0; y < rows; ++y)
+            std::memcpy(to + size_t(y) * size_t(toStride), from + size_t(y) * size_t(fromStride),
+                        size_t(width));
+    }
+};
+
+WebpRowEncoder::WebpRowEncoder(int width, int height, bool hasAlpha, const ImageParams &params)
+    : d(std::make_unique<State>())
+{
+    if (width > WEBP_MAX_DIMENSION || height > WEBP_MAX_DIMENSION)
+        throw ImageError(QStringLiteral("WebP: %1x%2 pixels is larger than the format allows (16383 a side)")
+                             .arg(width)
+                             .arg(height));
+    const EncoderOptions &opt = params.encoder;
+    if (!WebPConfigInit(&d->config))
+        throw ImageError(QStringLiteral("WebP: encoder version mismatch"));
+    d->config.quality = float(std::clamp(opt.webpQuality, 0, 100));
+    d->config.method = std::clamp(opt.webpEffort, 0, 6);
+    d->config.lossless = opt.webpLossless ? 1 : 0;
+    d->width = width;
+    d->height = height;
+    d->hasAlpha = hasAlpha;
+    d->params = params;
+    WebPPicture &pic = d->picture.pic;
+    pic.width = width;
+    pic.height = height;
+    pic.use_argb = d->config.lossless;
+    pic.colorspace = WEBP_YUV420;
+    if (!WebPPictureAlloc(&pic))
         throw ImageError(QStringLiteral("WebP: out of memory"));
+    d->band.resize(size_t(width) * 4 * kBandRows);
+}
+
+WebpRowEncoder::~WebpRowEncoder() = default;
+
+void WebpRowEncoder::writeRow(const uint8_t *rgba)
+{
+    if (d->rowsDone + d->bandRows >= d->height)
+        throw ImageError(QStringLiteral("WebP: more rows than the picture has"));
+    std::memcpy(d->band.data() + size_t(d->bandRows) * size_t(d->width) * 4, rgba, size_t(d->width) * 4);
+    if (++d->bandRows == kBandRows)
+        d->importBand();
+}
+
+QByteArray WebpRowEncoder::finish()
+{
+    d->importBand();
+    if (d->rowsDone != d->height)
+        throw ImageError(QStringLiteral("WebP: the picture ended early"));
+    d->band = {};
+    WebPPicture &pic = d->picture.pic;
+    if (!d->alpha.empty()) {
+        pic.colorspace = WEBP_YUV420A;
+        pic.a = d->alpha.data();
+        pic.a_stride = d->width;
+    }
     WebPMemoryWriter writer;
     WebPMemoryWriterInit(&writer);
     pic.writer = WebPMemoryWrite;
     pic.custom_ptr = &writer;
-    if (!WebPEncode(&config, &pic)) {
+    const int encoded = WebPEncode(&d->config, &pic);
+    // The plane is ours: the picture must not free it.
+    pic.a = nullptr;
+    if (!encoded) {
         const int error = pic.error_code;
         WebPMemoryWriterClear(&writer);
         throw ImageError(QStringLiteral("WebP: cannot encode the image (error %1)").arg(error));
     }
+    // The planes are no longer needed beside the file and its copy with the metadata.
+    WebPPictureFree(&pic);
+    d->alpha = {};
     try {
-        const QByteArray out = withMetadata(writer, params.metadata);
+        const QByteArray out = withMetadata(writer, d->params.metadata);
         WebPMemoryWriterClear(&writer);
         return out;
     } catch (...) {
         WebPMemoryWriterClear(&writer);
         throw;
     }
+}
+
+qint64 WebpRowEncoder::memoryBytes(int width, int height, const EncoderOptions &options)
+{
+    const qint64 pixels = qint64(width) * height;
+    // The planes (ARGB for lossless, else YUV 4:2:0 and perhaps alpha), and
+    // the encoder's own work (tokens, per-macroblock state) about as much again.
+    return options.webpLossless ? pixels * 8 : pixels * 5 / 2 + pixels;
+}
+
+QByteArray encodeWebp(const Raster &r, const ImageParams &params)
+{
+    WebpRowEncoder encoder(r.width, r.height, r.hasAlpha, params);
+    for (int y = 0; y < r.height; ++y)
+        encoder.writeRow(r.row(y));
+    return encoder.finish();
+}
+
+bool looksLikeWebp(const QByteArray &head)
+{
+    return isWebp(head);
 }
 
 std::unique_ptr<Codec> makeWebpCodec()

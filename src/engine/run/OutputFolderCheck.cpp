@@ -1,5 +1,6 @@
 #include "engine/run/OutputFolderCheck.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -7,15 +8,16 @@
 QString outputFolderProblem(const QString &folder)
 {
     if (folder.isEmpty())
-        return QStringLiteral("No output folder is given.");
+        return QCoreApplication::translate("OutputFolderCheck", "No output folder is given.");
     const QFileInfo info(folder);
     if (info.exists() && !info.isDir())
         return QStringLiteral("\"%1\" is a file, not a folder.").arg(QDir::toNativeSeparators(folder));
     if (!info.exists() && !QDir().mkpath(folder))
-        return QStringLiteral("The folder \"%1\" cannot be created.").arg(QDir::toNativeSeparators(folder));
+        return QCoreApplication::translate("OutputFolderCheck", "The folder \"%1\" cannot be created.")
+            .arg(QDir::toNativeSeparators(folder));
     QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".zephrane-write-test-XXXXXX")));
     if (!probe.open())
-        return QStringLiteral("The folder \"%1\" cannot be written: %2")
+        return QCoreApplication::translate("OutputFolderCheck", "The folder \"%1\" cannot be written: %2")
             .arg(QDir::toNativeSeparators(folder), probe.errorString());
     return {};
 }

@@ -18,8 +18,7 @@ struct PreparedImage {
     std::optional<QByteArray> file;    // the output file's bytes
     std::optional<LoadedImage> image;  // to be saved at its turn
     QString encodeError;               // encoding failed: an error only if written
-    QString detail;                    // a note for the log, such as a missed target size
     QSize sizeIn, sizeOut;             // as loaded and as processed
     qint64 milliseconds = 0;           // time spent preparing
-    QStringList notes;                 // detail lines for the log
+    QStringList notes;                 // detail lines for the log, such as a missed target size
 };

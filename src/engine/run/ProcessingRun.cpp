@@ -1,12 +1,10 @@
 #include "engine/run/ProcessingRun.h"
 
-#include "engine/ImageError.h"
 #include "engine/ImageIO.h"
 #include "engine/OutputNaming.h"
+#include "engine/Pipeline.h"
 #include "engine/PixelAllocator.h"
 #include "engine/TargetSize.h"
-#include "engine/TextTokens.h"
-#include "engine/Upright.h"
 #include "engine/base/ImageLimits.h"
 #include "engine/run/HeapReuse.h"
 #include "engine/run/PreparationQueue.h"
@@ -15,20 +13,45 @@
 #include "support/FileCopy.h"
 #include "support/FileTimes.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 
 #include <algorithm>
-#include <cmath>
 #include <thread>
+#include <utility>
 
 namespace {
 qint64 fileSize(const QString &path)
 {
     const QFileInfo info(path);
     return info.exists() ? info.size() : 0;
+}
+
+ImageOutcome failed(ImageOutcome outcome, const QString &reason)
+{
+    outcome.status = ImageOutcome::Status::Error;
+    outcome.reason = reason;
+    outcome.notes.clear();
+    outcome.bytesOut = 0;
+    return outcome;
+}
+
+ImageOutcome skipped(ImageOutcome outcome, const QString &reason)
+{
+    outcome.status = ImageOutcome::Status::Skipped;
+    outcome.reason = reason;
+    return outcome;
+}
+
+// The output exists and the user chose to keep it.
+ImageOutcome kept(ImageOutcome outcome)
+{
+    outcome = skipped(std::move(outcome), QStringLiteral("output exists"));
+    outcome.outputKept = true;
+    return outcome;
 }
 }  // namespace
 
@@ -74,113 +97,120 @@ void ProcessingRun::execute()
     m_writtenCount = 0;
     m_skippedCount = 0;
     m_handledCount = 0;
-    keepFreedMemoryDuringRun();
-    m_host.runStarted(int(m_job.images.size()));
-    m_host.addLogLine(QStringLiteral("Process started..."), LogColor::Green);
-    // Names are formed in list order before any image is prepared, so a
-    // worker knows the name the watermark may write, and two images never
-    // share one.
-    m_plans = planRunOutputs(m_job);
+    {
+        const HeapReuse heapReuse;
+        m_host.runStarted(int(m_job.images.size()));
+        m_host.addLogLine(QCoreApplication::translate("ProcessingRun", "Process started..."),
+                          LogColor::Green);
 
-    if (usesCopyRoute(m_job))
-        runCopyRoute();
-    else
-        runImageRoute();
+        // Names are formed in list order before any image is prepared, so a
+        // worker knows the name the watermark may write, and two images never
+        // share one. Names that need the header plan their images here.
+        m_facts = runFacts(m_job);
+        RunNames names = nameRunOutputs(m_job, m_facts);
+        m_outputs = std::move(names.outputs);
+        if (usesCopyRoute(m_job))
+            runCopyRoute();
+        else
+            runImageRoute(std::move(names.planned));
 
-    const int count = int(m_job.images.size());
-    if (m_handledCount < count)
-        m_host.addLogLine(QStringLiteral("Cancelled after %1 of %2 images.").arg(m_handledCount).arg(count),
-                          LogColor::Red);
-    const RunCounts counts{m_writtenCount, m_skippedCount, m_errorCount};
-    m_host.addLogLine(runSummaryLine(counts, int(clock.elapsed() / 1000)),
-                      m_errorCount == 0 ? LogColor::Blue : LogColor::Red);
-    pixel_memory::trim();
-    giveBackFreedMemory();
+        const int count = int(m_job.images.size());
+        if (m_handledCount < count)
+            m_host.addLogLine(QCoreApplication::translate("ProcessingRun", "Cancelled after %1 of %2 images.")
+                                  .arg(m_handledCount)
+                                  .arg(count),
+                              LogColor::Red);
+        const RunCounts counts{m_writtenCount, m_skippedCount, m_errorCount};
+        m_host.addLogLine(runSummaryLine(counts, int(clock.elapsed() / 1000)),
+                          m_errorCount == 0 ? LogColor::Blue : LogColor::Red);
+        pixel_memory::trim();
+    }
     m_host.runFinished(m_job.outputFolder);
 }
 
-void ProcessingRun::handleImage(int index, const std::function<Outcome()> &route)
+void ProcessingRun::handleImage(int index, const std::function<ImageOutcome()> &route)
 {
     const RunImage &image = m_job.images[size_t(index)];
-    m_host.setSourceLabel(m_job.texts.source + QLatin1Char(' ') + image.name);
-    const QString prefix = QStringLiteral("Processing ") + image.name;
-    m_detail.clear();
-    m_report = ImageReport{};
-    m_report.source = image.fullPath();
-    const OutputPlan &plan = m_plans[size_t(index)];
-    m_report.output = plan.target;
-    m_report.bytesIn = fileSize(m_report.source);
+    m_host.imageStarted(image.name);
+    ImageOutcome outcome;
     try {
-        m_imageNotes.clear();
-        const Outcome outcome = route();
-        if (const QString note = sharedNameNote(plan); !note.isEmpty())
-            m_imageNotes.prepend(note);
-        if (outcome.written) {
-            ++m_writtenCount;
-            m_host.addLogLine(prefix + QStringLiteral("... OK"), LogColor::Green);
-        } else {
-            ++m_skippedCount;
-            m_report.status = ImageReport::Status::Skipped;
-            m_host.addLogLine(prefix + (outcome.exists ? QStringLiteral("... Skipped (exists)")
-                                                       : QStringLiteral("... Skipped")),
-                              LogColor::Green);
-            if (!outcome.reason.isEmpty())
-                m_host.addLogLine(QStringLiteral("  ") + outcome.reason, LogColor::Black);
-        }
-        if (!m_detail.isEmpty())
-            m_host.addLogLine(QStringLiteral("  ") + m_detail, LogColor::Black);
-        for (const QString &note : std::as_const(m_imageNotes))
-            m_host.addLogLine(QStringLiteral("  ") + note, LogColor::Black);
+        outcome = route();
+        if (const QString note = sharedNameNote(m_outputs[size_t(index)]); !note.isEmpty())
+            outcome.notes.prepend(note);
     } catch (const std::exception &e) {
-        ++m_errorCount;
-        m_report.status = ImageReport::Status::Error;
-        m_report.reason = QString::fromStdString(e.what());
-        m_report.bytesOut = 0;
-        m_host.addLogLine(prefix + QStringLiteral("... Error"), LogColor::Red);
-        // The reason, as a detail line under the error.
-        m_host.addLogLine(QStringLiteral("  ") + plainReason(m_report.reason), LogColor::Black);
+        ImageOutcome base;
+        base.source = image.fullPath();
+        base.output = m_outputs[size_t(index)].target;
+        base.bytesIn = fileSize(base.source);
+        outcome = failed(base, QString::fromStdString(e.what()));
     }
+    switch (outcome.status) {
+    case ImageOutcome::Status::Ok:
+        ++m_writtenCount;
+        break;
+    case ImageOutcome::Status::Skipped:
+        ++m_skippedCount;
+        break;
+    case ImageOutcome::Status::Error:
+        ++m_errorCount;
+        break;
+    }
+    logOutcome(image.name, outcome);
     ++m_handledCount;
-    m_host.imageFinished(m_report);
+    m_host.imageFinished(outcome);
     reportProgress(index + 1);
+}
+
+void ProcessingRun::logOutcome(const QString &name, const ImageOutcome &outcome)
+{
+    const QString prefix = QCoreApplication::translate("ProcessingRun", "Processing %1").arg(name);
+    if (outcome.status == ImageOutcome::Status::Error) {
+        m_host.addLogLine(prefix + QCoreApplication::translate("ProcessingRun", "... Error"), LogColor::Red);
+        // The reason, as a detail line under the error.
+        m_host.addLogLine(QStringLiteral("  ") + plainReason(outcome.reason), LogColor::Black);
+        return;
+    }
+    const bool written = outcome.status == ImageOutcome::Status::Ok;
+    const QString end = written ? QCoreApplication::translate("ProcessingRun", "... OK")
+                        : outcome.outputKept
+                            ? QCoreApplication::translate("ProcessingRun", "... Skipped (exists)")
+                            : QCoreApplication::translate("ProcessingRun", "... Skipped");
+    m_host.addLogLine(prefix + end, LogColor::Green);
+    for (const QString &note : outcome.notes)
+        m_host.addLogLine(QStringLiteral("  ") + note, LogColor::Black);
 }
 
 void ProcessingRun::runCopyRoute()
 {
     const int count = int(m_job.images.size());
     for (int index = 0; index < count && mayStartNextImage(); ++index)
-        handleImage(index, [&] { return copyRoute(m_job.images[size_t(index)], index); });
+        handleImage(index, [&] { return copyRoute(m_job.images[size_t(index)], m_outputs[size_t(index)]); });
 }
 
 // For each image, the last earlier image whose output is this image's source
 // (-1 when none): it must be read only after that output is written, as a
 // run one image at a time would.
-std::vector<int> ProcessingRun::sourcesWrittenEarlier(const std::vector<OutputPlan> &plans) const
+std::vector<int> ProcessingRun::sourcesWrittenEarlier(const std::vector<RunOutputPlan> &outputs) const
 {
-    std::vector<int> after(plans.size(), -1);
+    std::vector<int> after(outputs.size(), -1);
     QHash<QString, int> lastWriter;
-    for (size_t i = 0; i < plans.size(); ++i) {
+    for (size_t i = 0; i < outputs.size(); ++i) {
         const QString source = QDir::cleanPath(QFileInfo(m_job.images[i].fullPath()).absoluteFilePath());
         after[i] = lastWriter.value(source, -1);
-        lastWriter.insert(QDir::cleanPath(QFileInfo(plans[i].target).absoluteFilePath()), int(i));
+        lastWriter.insert(QDir::cleanPath(QFileInfo(outputs[i].target).absoluteFilePath()), int(i));
     }
     return after;
 }
 
-void ProcessingRun::runImageRoute()
+void ProcessingRun::runImageRoute(std::vector<std::optional<ImagePlan>> early)
 {
     const int count = int(m_job.images.size());
-    const std::vector<OutputPlan> &plans = m_plans;
+    const std::vector<RunOutputPlan> &outputs = m_outputs;
+    // Images not planned while naming are planned by the workers.
+    const std::vector<int> readsAfter = sourcesWrittenEarlier(outputs);
 
     m_budget = std::make_unique<MemoryBudget>(m_job.memoryLimitBytes > 0 ? m_job.memoryLimitBytes
                                                                          : MemoryBudget::defaultBytes());
-    m_watermarkPicture = QSize();
-    const QString picture = m_job.settings.watermark.imagePath;
-    if (m_job.ticked.contains(TaskKind::Watermark) && !picture.isEmpty()) {
-        if (const auto params = readImageParameters(picture))
-            m_watermarkPicture = QSize(params->width, params->height);
-    }
-
     // By default the image in hand and two prepared ahead: enough to keep two
     // cores busy while memory stays bounded to three images. A job may ask for
     // more workers; each adds one image in hand.
@@ -188,13 +218,20 @@ void ProcessingRun::runImageRoute()
         m_job.workers > 0 ? m_job.workers : std::clamp(int(std::thread::hardware_concurrency()), 1, 2);
     // Fewer images than workers leave a core idle: an image's encoder may use it.
     m_spareCore = count < workers;
-    PreparationQueue<PreparedImage> queue(
-        count, workers, workers + 1,
-        [&](int index) { return prepare(m_job.images[size_t(index)], plans[size_t(index)]); },
-        sourcesWrittenEarlier(plans));
+    auto work = [&](int index) {
+        // A source an earlier image of the run rewrites is read once that is written.
+        std::optional<ImagePlan> &plan = early[size_t(index)];
+        if (!plan || readsAfter[size_t(index)] >= 0)
+            plan = planImage(m_job, m_facts, index, &outputs[size_t(index)]);
+        // The last images leave cores idle: their encoders may use them.
+        const int cores = std::max(1, int(std::thread::hardware_concurrency()));
+        const int left = count - index;
+        return prepare(*std::exchange(plan, std::nullopt), left < cores ? cores / left : 1);
+    };
+    PreparationQueue<PreparedImage> queue(count, workers, workers + 1, work, readsAfter);
     for (int index = 0; index < count && mayStartNextImage(); ++index) {
         handleImage(index, [&] {
-            return imageRoute(m_job.images[size_t(index)], plans[size_t(index)],
+            return imageRoute(m_job.images[size_t(index)], outputs[size_t(index)],
                               [&] { return queue.take(index); });
         });
         queue.release(index);
@@ -227,48 +264,42 @@ bool ProcessingRun::mayReplace(const QString &outputName)
     return false;
 }
 
-ProcessingRun::Outcome ProcessingRun::copyRoute(const RunImage &image, int index)
+ImageOutcome ProcessingRun::copyRoute(const RunImage &image, const RunOutputPlan &plan)
 {
-    const OutputPlan &plan = m_plans[size_t(index)];
+    ImageOutcome outcome;
+    outcome.source = image.fullPath();
+    outcome.output = plan.target;
+    outcome.bytesIn = fileSize(outcome.source);
     if (m_job.preserveFolders)
         QDir().mkpath(outputPathFor(m_job.outputFolder, plan.relative, QString()));
-    m_host.setOutputLabel(m_job.texts.output + QLatin1Char(' ') + plan.name);
-    if (QFileInfo::exists(plan.target) && !mayReplace(plan.name)) {
-        m_report.reason = QStringLiteral("output exists");
-        return Outcome::kept();
-    }
+    m_host.outputNamed(plan.name);
+    if (QFileInfo::exists(plan.target) && !mayReplace(plan.name))
+        return kept(outcome);
     QElapsedTimer timer;
     timer.start();
     clearStaleTemporaries(plan.target);
     copyFileAtomically(image.fullPath(), plan.target);
-    m_report.milliseconds = timer.elapsed();
-    m_report.bytesOut = fileSize(plan.target);
-    return Outcome::wrote();
+    outcome.milliseconds = timer.elapsed();
+    outcome.bytesOut = fileSize(plan.target);
+    return outcome;
 }
 
-MemoryBudget::Reservation ProcessingRun::reserveMemory(const RunImage &image) const
+MemoryBudget::Reservation ProcessingRun::reserveMemory(const ImagePlan &plan, qint64 bytes) const
 {
-    const auto params = readImageParameters(image.fullPath());
-    if (!params)
+    if (!plan.header.params)
         return {};  // the decoder will say what is wrong
-    const qint64 w = params->width, h = params->height;
-    qint64 bytes = w * h * 4;
+    const qint64 w = plan.header.params->width, h = plan.header.params->height;
     QString what = QStringLiteral("The image (%1 x %2 pixels)").arg(w).arg(h);
-    if (m_watermarkPicture.isValid()) {
-        // The picture, and the canvas the layers are merged on: the larger of
-        // the two sizes plus the margins at most.
-        const qint64 pw = m_watermarkPicture.width(), ph = m_watermarkPicture.height();
-        requireRasterSize(pw, ph,
-                          QStringLiteral("The watermark picture %1").arg(m_job.settings.watermark.imagePath));
-        const qint64 mx = std::max(m_job.settings.watermark.imageX, 0);
-        const qint64 my = std::max(m_job.settings.watermark.imageY, 0);
-        bytes += pw * ph * 4 + (std::max(w, pw) + mx) * (std::max(h, ph) + my) * 4;
-        what += QStringLiteral(" with the watermark picture %1").arg(m_job.settings.watermark.imagePath);
+    if (m_facts.watermarkPicture.isValid()) {
+        const QString &picture = m_job.settings.watermark.imagePath;
+        requireRasterSize(m_facts.watermarkPicture.width(), m_facts.watermarkPicture.height(),
+                          QStringLiteral("The watermark picture %1").arg(picture));
+        what += QStringLiteral(" with the watermark picture %1").arg(picture);
     }
     return m_budget->reserve(bytes, what);
 }
 
-PreparedImage ProcessingRun::prepare(const RunImage &image, const OutputPlan &plan) const
+PreparedImage ProcessingRun::prepare(const ImagePlan &plan, int encoderThreads) const
 {
     PreparedImage prepared;
     QElapsedTimer timer;
@@ -276,49 +307,13 @@ PreparedImage ProcessingRun::prepare(const RunImage &image, const OutputPlan &pl
     try {
         // No raster made for this image may be larger than the whole budget.
         const ScopedRasterByteLimit limit(m_budget->total());
-        if (m_pipeline.stream) {
-            if (const auto streamed = m_pipeline.stream(image.fullPath(), m_job, m_job.ticked, plan.name)) {
-                prepareStreamed(*streamed, image, prepared);
-                prepared.milliseconds = timer.elapsed();
-                return prepared;
-            }
+        const auto streamed = m_pipeline.stream ? m_pipeline.stream(m_job, m_facts, plan) : nullptr;
+        if (streamed) {
+            streamed->setEncoderThreads(encoderThreads);
+            prepareStreamed(*streamed, plan, prepared);
+        } else {
+            prepareWhole(plan, encoderThreads, prepared);
         }
-        const MemoryBudget::Reservation reservation = reserveMemory(image);
-        // Every image starts from an empty view; an unreadable source throws.
-        WorkingView view;
-        TaskKindSet applied;
-        LoadedImage loaded = m_pipeline.load ? m_pipeline.load(image.fullPath(), m_job, m_job.ticked, applied)
-                                             : loadImage(image.fullPath());
-        prepared.sizeIn = QSize(loaded.params.width, loaded.params.height);
-        view.image() = std::move(loaded.raster);
-        view.params() = std::move(loaded.params);
-        view.params().encoder = encoderOptionsFrom(m_job.settings.convert, view.params().encoder);
-        view.setBackground(m_job.background);
-        view.setTextTokens(textTokensFor(image.fullPath(), view.params()));
-        m_pipeline.process(view, m_job, m_job.ticked - applied, plan.name);
-
-        prepared.notes = view.notes();
-        if (!view.params().readerNote.isEmpty())
-            prepared.notes.prepend(view.params().readerNote);
-        prepared.sizeOut = QSize(view.image().width, view.image().height);
-        prepared.milliseconds = timer.elapsed();
-        const QString extension = QFileInfo(plan.name).suffix();
-        prepared.hasEncoder = hasEncoderFor(extension);
-        if (!prepared.hasEncoder)
-            return prepared;
-        try {
-            const bool sized = m_job.ticked.contains(TaskKind::Convert);
-            OutputEncoding encoded = encodeOutput(extension, view.image(), view.params(),
-                                                  sized ? m_job.settings.convert.targetKilobytes : 0);
-            prepared.file = std::move(encoded.bytes);
-            if (!encoded.detail.isEmpty())
-                prepared.detail = encoded.detail;
-        } catch (const std::exception &e) {
-            prepared.encodeError = QString::fromStdString(e.what());
-            return prepared;
-        }
-        if (!prepared.file)
-            prepared.image = LoadedImage{std::move(view.image()), std::move(view.params())};
     } catch (const std::exception &e) {
         prepared.error = QString::fromStdString(e.what());
     }
@@ -326,16 +321,52 @@ PreparedImage ProcessingRun::prepare(const RunImage &image, const OutputPlan &pl
     return prepared;
 }
 
-void ProcessingRun::prepareStreamed(StreamedImage &streamed, const RunImage &image,
+void ProcessingRun::prepareWhole(const ImagePlan &plan, int encoderThreads, PreparedImage &prepared) const
+{
+    const MemoryBudget::Reservation reservation = reserveMemory(plan, plan.memoryBytes);
+    // Every image starts from an empty view; an unreadable source throws.
+    WorkingView view;
+    TaskKindSet applied;
+    LoadedImage loaded =
+        m_pipeline.load ? m_pipeline.load(plan.source, m_job, m_job.ticked, applied) : loadImage(plan.source);
+    const SourceSetup setup{m_job.settings, m_job.ticked.contains(TaskKind::Convert), m_job.autoOrient,
+                            m_job.background};
+    // The tokens are the decoded source's, as the preview takes them.
+    startView(view, std::move(loaded), plan.source, setup);
+    view.params().encoder.encoderThreads = encoderThreads;
+    prepared.sizeIn = QSize(view.params().width, view.params().height);
+    m_pipeline.process(view, m_job, m_job.ticked - applied, plan.output.name);
+
+    prepared.notes = view.notes();
+    if (!view.params().readerNote.isEmpty())
+        prepared.notes.prepend(view.params().readerNote);
+    prepared.sizeOut = QSize(view.image().width, view.image().height);
+    const QString extension = QFileInfo(plan.output.name).suffix();
+    prepared.hasEncoder = hasEncoderFor(extension);
+    if (!prepared.hasEncoder)
+        return;
+    try {
+        const bool sized = m_job.ticked.contains(TaskKind::Convert);
+        OutputEncoding encoded = encodeOutput(extension, view.image(), view.params(),
+                                              sized ? m_job.settings.convert.targetKilobytes : 0);
+        prepared.file = std::move(encoded.bytes);
+        if (!encoded.detail.isEmpty())
+            prepared.notes.prepend(encoded.detail);
+    } catch (const std::exception &e) {
+        prepared.encodeError = QString::fromStdString(e.what());
+        return;
+    }
+    if (!prepared.file)
+        prepared.image = LoadedImage{std::move(view.image()), std::move(view.params())};
+}
+
+void ProcessingRun::prepareStreamed(StreamedImage &streamed, const ImagePlan &plan,
                                     PreparedImage &prepared) const
 {
-    const QSize size = streamed.sourceSize();
+    // With a watermark picture the budget takes it as the whole way does, so
+    // both ways refuse the same images.
     const MemoryBudget::Reservation reservation =
-        streamed.hasWatermarkPicture()
-            ? reserveMemory(image)
-            : m_budget->reserve(
-                  streamed.memoryBytes(),
-                  QStringLiteral("The image (%1 x %2 pixels)").arg(size.width()).arg(size.height()));
+        reserveMemory(plan, streamed.hasWatermarkPicture() ? plan.memoryBytes : streamed.memoryBytes());
     StreamedResult result = streamed.run(m_spareCore);
     prepared.hasEncoder = true;
     prepared.sizeIn = result.sizeIn;
@@ -346,13 +377,17 @@ void ProcessingRun::prepareStreamed(StreamedImage &streamed, const RunImage &ima
         prepared.file = std::move(result.file);
 }
 
-ProcessingRun::Outcome ProcessingRun::imageRoute(const RunImage &image, const OutputPlan &plan,
-                                                 const std::function<PreparedImage()> &takePrepared)
+ImageOutcome ProcessingRun::imageRoute(const RunImage &image, const RunOutputPlan &plan,
+                                       const std::function<PreparedImage()> &takePrepared)
 {
+    ImageOutcome outcome;
+    outcome.source = image.fullPath();
+    outcome.output = plan.target;
+    outcome.bytesIn = fileSize(outcome.source);
     const auto sourceAge = fileModificationTime(image.fullPath());
     if (m_job.preserveFolders)
         QDir().mkpath(outputPathFor(m_job.outputFolder, plan.relative, QString()));
-    m_host.setOutputLabel(m_job.texts.output + QLatin1Char(' ') + plan.name);
+    m_host.outputNamed(plan.name);
 
     bool write = true;
     if (QFileInfo::exists(plan.target))
@@ -360,39 +395,43 @@ ProcessingRun::Outcome ProcessingRun::imageRoute(const RunImage &image, const Ou
 
     // The question comes first; the image may still be in preparation.
     const PreparedImage prepared = takePrepared();
-    m_report.sizeIn = prepared.sizeIn;
-    m_report.sizeOut = prepared.sizeOut;
-    m_report.milliseconds = prepared.milliseconds;
+    outcome.sizeIn = prepared.sizeIn;
+    outcome.sizeOut = prepared.sizeOut;
+    outcome.milliseconds = prepared.milliseconds;
     if (!prepared.error.isEmpty())
-        throw ImageError(prepared.error);
-    m_imageNotes = prepared.notes;
+        return failed(outcome, prepared.error);
     // A file the user chose to keep stays untouched, its time included.
     if (!write) {
-        m_report.reason = QStringLiteral("output exists");
-        return Outcome::kept();
+        outcome.notes = prepared.notes;
+        return kept(outcome);
     }
     // A format without an encoder writes nothing and is no error.
     if (!prepared.hasEncoder) {
-        m_report.reason = QStringLiteral("no encoder for the output format");
-        return Outcome::skipped(
-            QStringLiteral("This format cannot be written; tick Convert to write it in another."));
+        outcome.notes =
+            QStringList{QCoreApplication::translate(
+                "ProcessingRun", "This format cannot be written; tick Convert to write it in another.")} +
+            prepared.notes;
+        return skipped(outcome, QStringLiteral("no encoder for the output format"));
     }
     if (!prepared.encodeError.isEmpty())
-        throw ImageError(prepared.encodeError);
-    clearStaleTemporaries(plan.target);
-    QElapsedTimer timer;
-    timer.start();
-    if (prepared.file)
-        writeEncodedImage(plan.target, *prepared.file);
-    else if (prepared.image)
-        saveImage(plan.target, prepared.image->raster, prepared.image->params);
-    m_detail = prepared.detail;
-    m_report.milliseconds += timer.elapsed();
-    m_report.bytesOut = fileSize(plan.target);
-
+        return failed(outcome, prepared.encodeError);
+    try {
+        clearStaleTemporaries(plan.target);
+        QElapsedTimer timer;
+        timer.start();
+        if (prepared.file)
+            writeEncodedImage(plan.target, *prepared.file);
+        else if (prepared.image)
+            saveImage(plan.target, prepared.image->raster, prepared.image->params);
+        outcome.milliseconds += timer.elapsed();
+    } catch (const std::exception &e) {
+        return failed(outcome, QString::fromStdString(e.what()));
+    }
+    outcome.notes = prepared.notes;
+    outcome.bytesOut = fileSize(plan.target);
     if (m_job.keepTimestamps && sourceAge)
         setFileModificationTime(plan.target, *sourceAge);
-    return Outcome::wrote();
+    return outcome;
 }
 
 void ProcessingRun::clearStaleTemporaries(const QString &targetPath)
@@ -406,15 +445,5 @@ void ProcessingRun::clearStaleTemporaries(const QString &targetPath)
 
 void ProcessingRun::reportProgress(int position)
 {
-    const int count = int(m_job.images.size());
-    const RunTexts &t = m_job.texts;
-    const QString countText = QStringLiteral("%1 %2 %3 %4 (%5 %6)")
-                                  .arg(t.processed)
-                                  .arg(position)
-                                  .arg(t.of)
-                                  .arg(count)
-                                  .arg(t.errors)
-                                  .arg(m_errorCount);
-    const long percent = count > 0 ? std::lround(double(position) * 100.0 / double(count)) : 0;
-    m_host.setProgress(position, count, countText, QStringLiteral("%1%").arg(percent));
+    m_host.setProgress(position, int(m_job.images.size()), m_errorCount);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/WorkingView.h"
+#include "engine/run/ImagePlan.h"
 #include "engine/run/MemoryBudget.h"
 #include "engine/run/PreparedImage.h"
 #include "engine/run/RunHost.h"
@@ -42,10 +43,10 @@ public:
         using Load = std::function<LoadedImage(const QString &path, const RunJob &job,
                                                const TaskKindSet &ticked, TaskKindSet &applied)>;
 
-        // Takes a source to its output file row by row when its steps allow;
+        // Takes a source to its output file row by row when its plan allows;
         // nothing when the image must be loaded whole. Empty: never.
-        using Stream = std::function<std::unique_ptr<StreamedImage>(
-            const QString &path, const RunJob &job, const TaskKindSet &ticked, const QString &outputName)>;
+        using Stream = std::function<std::unique_ptr<StreamedImage>(const RunJob &job, const RunFacts &facts,
+                                                                    const ImagePlan &plan)>;
 
         Pipeline() = default;
         template <class F>
@@ -73,30 +74,22 @@ public:
     int errorCount() const { return m_errorCount; }
 
 private:
-    // Written, or skipped with an optional reason for the log, or skipped
-    // because the output exists and was kept.
-    struct Outcome {
-        bool written = false;
-        QString reason;
-        bool exists = false;
-        static Outcome wrote() { return {true, {}}; }
-        static Outcome skipped(QString why = {}) { return {false, std::move(why)}; }
-        static Outcome kept() { return {false, {}, true}; }
-    };
-    using OutputPlan = RunOutputPlan;
-    // Runs one image through a route, logging the outcome and progress.
-    void handleImage(int index, const std::function<Outcome()> &route);
+    // Runs one image through a route, logging its outcome and progress.
+    void handleImage(int index, const std::function<ImageOutcome()> &route);
+    void logOutcome(const QString &name, const ImageOutcome &outcome);
     void runCopyRoute();
-    void runImageRoute();
-    Outcome copyRoute(const RunImage &image, int index);
-    Outcome imageRoute(const RunImage &image, const OutputPlan &plan,
-                       const std::function<PreparedImage()> &takePrepared);
-    std::vector<int> sourcesWrittenEarlier(const std::vector<OutputPlan> &plans) const;
+    void runImageRoute(std::vector<std::optional<ImagePlan>> early);
+    ImageOutcome copyRoute(const RunImage &image, const RunOutputPlan &plan);
+    ImageOutcome imageRoute(const RunImage &image, const RunOutputPlan &plan,
+                            const std::function<PreparedImage()> &takePrepared);
+    std::vector<int> sourcesWrittenEarlier(const std::vector<RunOutputPlan> &outputs) const;
     // Decode, pipeline and encode into memory: no side effects, any thread.
-    PreparedImage prepare(const RunImage &image, const OutputPlan &plan) const;
-    void prepareStreamed(StreamedImage &streamed, const RunImage &image, PreparedImage &prepared) const;
+    // encoderThreads: the cores an encoder may use (AVIF).
+    PreparedImage prepare(const ImagePlan &plan, int encoderThreads = 1) const;
+    void prepareWhole(const ImagePlan &plan, int encoderThreads, PreparedImage &prepared) const;
+    void prepareStreamed(StreamedImage &streamed, const ImagePlan &plan, PreparedImage &prepared) const;
     // Holds the image's share of the memory budget while it is prepared.
-    MemoryBudget::Reservation reserveMemory(const RunImage &image) const;
+    MemoryBudget::Reservation reserveMemory(const ImagePlan &plan, qint64 bytes) const;
     // Asks unless "Yes to All" or "No to All" was given; true when the file
     // may be replaced.
     bool mayReplace(const QString &outputName);
@@ -107,7 +100,7 @@ private:
     void clearStaleTemporaries(const QString &targetPath);
 
     RunJob m_job;
-    std::vector<OutputPlan> m_plans;  // of every image, formed when the run starts
+    std::vector<RunOutputPlan> m_outputs;  // of every image, named when the run starts
     RunHost &m_host;
     Pipeline m_pipeline;
     std::atomic<bool> m_cancelRequested{false};
@@ -119,12 +112,9 @@ private:
     QSet<QString> m_clearedFolders;
     std::unique_ptr<MemoryBudget> m_budget;
     bool m_spareCore = false;  // fewer images than workers
-    QSize m_watermarkPicture;  // size of the watermark picture, when one is placed
-    QStringList m_imageNotes;  // detail lines of the image in hand
+    RunFacts m_facts;
     int m_errorCount = 0;
-    QString m_detail;  // a note on the image in hand, logged under its line
     int m_writtenCount = 0;
     int m_skippedCount = 0;
     int m_handledCount = 0;
-    ImageReport m_report;  // of the image in hand
 };

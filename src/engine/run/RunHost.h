@@ -1,19 +1,22 @@
 #pragma once
 
-#include "model/LogModel.h"
+#include "model/LogLine.h"
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 enum class OverwriteAnswer { Yes, No, Cancel, YesToAll, NoToAll };
 
-// What became of one image, for hosts that keep machine-readable results.
-struct ImageReport {
+// What became of one image: the value each route of a run returns.
+struct ImageOutcome {
     enum class Status { Ok, Skipped, Error };
     QString source;  // full path
     QString output;  // full path of the planned output
     Status status = Status::Ok;
-    QString reason;  // why it was skipped or failed
+    QString reason;     // why it was skipped or failed
+    bool outputKept = false;  // skipped: the output exists and was kept
+    QStringList notes;  // detail lines for the log, under the image's line
     qint64 bytesIn = 0;
     qint64 bytesOut = 0;  // 0 when nothing was written
     QSize sizeIn;         // invalid when unknown (copies, unreadable sources)
@@ -30,16 +33,16 @@ public:
     virtual ~RunHost() = default;
     // Before the first image: the number of images (the progress maximum).
     virtual void runStarted(int imageCount) = 0;
-    virtual void setSourceLabel(const QString &text) = 0;
-    virtual void setOutputLabel(const QString &text) = 0;
-    // After each image: position of maximum, the count text and the percentage text.
-    virtual void setProgress(int position, int maximum, const QString &countText,
-                             const QString &percentText) = 0;
+    // The image the run turns to (its file name), then the name of its output.
+    virtual void imageStarted(const QString &name) { static_cast<void>(name); }
+    virtual void outputNamed(const QString &name) { static_cast<void>(name); }
+    // After each image: images handled of all, and the errors so far.
+    virtual void setProgress(int position, int maximum, int errors) = 0;
     virtual void addLogLine(const QString &text, LogColor color) = 0;
     // After the last log line: the folder the run wrote to.
     virtual void runFinished(const QString &outputFolder) { static_cast<void>(outputFolder); }
     // The output file exists: may it be replaced?
     virtual OverwriteAnswer askOverwrite(const QString &outputName) = 0;
-    // After each image's log line.
-    virtual void imageFinished(const ImageReport &) {}
+    // After each image's log lines.
+    virtual void imageFinished(const ImageOutcome &) {}
 };

@@ -1,57 +1,34 @@
 #include "engine/run/RunJob.h"
 
-#include "collection/ImageRow.h"
 #include "engine/run/RunOutputPlan.h"
-#include "model/TaskListModel.h"
 
-RunJob makeRunJob(const std::vector<ImageRow> &images, const TaskListModel &tasks,
-                  const TaskSettings &settings, const RunOptions &options)
-{
-    RunJob job;
-    job.images.reserve(size_t(images.size()));
-    for (const ImageRow &row : images)
-        job.images.push_back({row.name, row.path});
-    job.ticked = tasks.tickedKinds();
-    for (const TaskRow &row : tasks.taskRows()) {
-        if (!row.checked)
-            continue;
-        // A run ignores a keyword it does not know; the log says so rather
-        // than show its (possibly empty) caption as a task.
-        if (taskKindFromKeyword(row.keyword))
-            job.tickedCaptions << row.caption;
-        else
-            job.tickedCaptions << QStringLiteral("Unknown task \"%1\": ignored").arg(row.keyword);
-    }
-    job.checkedTaskCount = int(job.tickedCaptions.size());
-    job.settings = settings;
-    job.outputFolder = options.outputFolder;
-    job.keepTimestamps = options.keepTimestamps;
-    job.preserveFolders = options.preserveFolders;
-    job.autoOrient = options.autoOrient;
-    job.background = options.background;
-    job.memoryLimitBytes = options.memoryLimitBytes;
-    return job;
-}
+#include <QCoreApplication>
 
 QList<LogLine> runHeaderLines(const RunJob &job)
 {
     QList<LogLine> lines{{QString(), LogColor::Black},
-                         {QStringLiteral("Output directory: "), LogColor::Green},
+                         {QCoreApplication::translate("RunJob", "Output directory: "), LogColor::Green},
                          {QStringLiteral("  ") + job.outputFolder, LogColor::Black},
-                         {QStringLiteral("Selected tasks: "), LogColor::Green}};
+                         {QCoreApplication::translate("RunJob", "Selected tasks: "), LogColor::Green}};
     for (const QString &caption : job.tickedCaptions)
         lines.append({QStringLiteral("  ") + caption, LogColor::Black});
-    lines.append({QStringLiteral("Settings: "), LogColor::Green});
+    lines.append({QCoreApplication::translate("RunJob", "Settings: "), LogColor::Green});
     if (job.keepTimestamps)
-        lines.append({QStringLiteral("  Keep image timestamps"), LogColor::Black});
-    if (job.preserveFolders)
-        lines.append({QStringLiteral("  Preserve folder structure"), LogColor::Black});
+        lines.append({QCoreApplication::translate("RunJob", "  Keep image timestamps"), LogColor::Black});
+    if (job.relativeFolders)
+        lines.append(
+            {QCoreApplication::translate("RunJob", "  Preserve folder structure below the added folders"),
+             LogColor::Black});
+    else if (job.preserveFolders)
+        lines.append({QCoreApplication::translate("RunJob", "  Preserve folder structure"), LogColor::Black});
     // What the image route does besides the tasks; copies are left as they are.
     if (!usesCopyRoute(job)) {
         if (job.autoOrient)
-            lines.append({QStringLiteral("  Turn images upright (EXIF orientation)"), LogColor::Black});
+            lines.append({QCoreApplication::translate("RunJob", "  Turn images upright (EXIF orientation)"),
+                          LogColor::Black});
         if (job.ticked.contains(TaskKind::Convert) && job.settings.convert.toSrgb)
-            lines.append({QStringLiteral("  Convert colours to sRGB"), LogColor::Black});
+            lines.append(
+                {QCoreApplication::translate("RunJob", "  Convert colours to sRGB"), LogColor::Black});
     }
     return lines;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/LogModel.h"
+#include "model/LogLine.h"
 #include "model/TaskKindSet.h"
 #include "model/TaskSettings.h"
 
@@ -10,23 +10,12 @@
 
 #include <vector>
 
-struct ImageRow;
-class TaskListModel;
-
 struct RunImage {
     QString name;        // file name
     QString path;        // folder, ending in '/'
     int listIndex = -1;  // place in wholeList when the job holds a share of it
+    QString root;        // the folder it was found in (see ImageRow::root)
     QString fullPath() const { return path + name; }
-};
-
-// The labels of the processing window, translated by the caller.
-struct RunTexts {
-    QString source = QStringLiteral("Source:");
-    QString output = QStringLiteral("Output:");
-    QString processed = QStringLiteral("Processed:");
-    QString of = QStringLiteral("of");
-    QString errors = QStringLiteral("Errors:");
 };
 
 // Everything a run works from, copied when it starts: nothing the user
@@ -40,10 +29,10 @@ struct RunJob {
     QString outputFolder;
     bool keepTimestamps = true;
     bool preserveFolders = false;
+    bool relativeFolders = false;               // preserved folders start below each image's root
     bool autoOrient = true;                     // turn images upright by their EXIF orientation first
     QColor background = QColor(240, 240, 240);  // fills the flattened watermark canvas
     qint64 memoryLimitBytes = 0;  // decoded images held at once; 0: MemoryBudget::defaultBytes()
-    RunTexts texts;
     // The whole list, in display order, when images holds a share of it:
     // counters and names told apart come from the whole list, so the shares
     // together name what one run names.
@@ -59,12 +48,8 @@ struct RunOptions {
     bool autoOrient = true;
     QColor background = QColor(240, 240, 240);
     qint64 memoryLimitBytes = 0;
+    bool relativeFolders = false;  // with preserveFolders: the tree below each added folder
 };
-
-// The job for the images and the ticked rows of the task list, in their
-// display order; the desktop program and the batch mode both start here.
-RunJob makeRunJob(const std::vector<ImageRow> &images, const TaskListModel &tasks,
-                  const TaskSettings &settings, const RunOptions &options);
 
 // The log header of a run, written before it starts: the output folder, the
 // captions of the ticked rows (a row of an unknown keyword named as ignored),

@@ -5,7 +5,28 @@
 #include "engine/TextTokens.h"
 #include "engine/Upright.h"
 
+#include <QCoreApplication>
 #include <QSet>
+
+SourceHeader readSourceHeader(const RunJob &job, const QString &path)
+{
+    SourceHeader header;
+    header.params = readImageParameters(path);
+    ImageParams shown = header.params.value_or(ImageParams());
+    if (job.autoOrient) {
+        const QSize size = uprightSize(QSize(shown.width, shown.height), shown.exifOrientation);
+        shown.width = size.width();
+        shown.height = size.height();
+    }
+    header.upright = QSize(shown.width, shown.height);
+    header.tokens = textTokensFor(path, shown);
+    return header;
+}
+
+bool outputNameNeedsHeader(const RunJob &job)
+{
+    return job.ticked.contains(TaskKind::Rename) && containsTextToken(job.settings.rename.pattern);
+}
 
 bool usesCopyRoute(const RunJob &job)
 {
@@ -13,63 +34,64 @@ bool usesCopyRoute(const RunJob &job)
 }
 
 namespace {
-// The values a rename name's tokens take for a source; names are formed
-// before the images load, so the header is enough.
-TextTokens renameTokensFor(const RunJob &job, const RunImage &image)
+bool holdsShare(const RunJob &job)
 {
-    if (!containsTextToken(job.settings.rename.pattern))
-        return {};
-    ImageParams params = readImageParameters(image.fullPath()).value_or(ImageParams());
-    if (job.autoOrient) {
-        const QSize size = uprightSize(QSize(params.width, params.height), params.exifOrientation);
-        params.width = size.width();
-        params.height = size.height();
-    }
-    return textTokensFor(image.fullPath(), params);
+    return !job.wholeList.empty();
 }
 
 // The output of one image at a position of a list of rowCount images.
-RunOutputPlan planOutput(const RunJob &job, const RunImage &image, int position, int rowCount)
+// Names are formed before the images load: the header is enough.
+RunOutputPlan planOutput(const RunJob &job, const RunImage &image, int position, int rowCount,
+                         const SourceHeader *header)
 {
     const bool renamed = job.ticked.contains(TaskKind::Rename);
     RunOutputPlan plan;
-    plan.relative = relativeFolderFor(image.path, job.preserveFolders);
-    plan.name = renamed ? newBaseName(image.name, image.path, job.settings.rename, position, rowCount,
-                                      renameTokensFor(job, image))
-                        : image.name;
+    plan.relative = job.relativeFolders ? relativeFolderBelow(image.path, image.root)
+                                        : relativeFolderFor(image.path, job.preserveFolders);
+    if (renamed) {
+        std::optional<SourceHeader> read;
+        if (!header && outputNameNeedsHeader(job))
+            header = &read.emplace(readSourceHeader(job, image.fullPath()));
+        plan.name = newBaseName(image.name, image.path, job.settings.rename, position, rowCount,
+                                header ? header->tokens : TextTokens());
+    } else {
+        plan.name = image.name;
+    }
     if (!usesCopyRoute(job) && job.ticked.contains(TaskKind::Convert))
         plan.name = withConvertExtension(plan.name, job.settings.convert.format);
     plan.name = withExtensionCase(plan.name, job.settings.rename.extensionCase);
     plan.target = outputPathFor(job.outputFolder, plan.relative, plan.name);
     return plan;
 }
-
-bool holdsShare(const RunJob &job)
-{
-    return !job.wholeList.empty();
-}
 }  // namespace
 
-RunOutputPlan planRunOutput(const RunJob &job, int index)
+RunOutputPlan planRunOutput(const RunJob &job, int index, const SourceHeader *header)
 {
     const RunImage &image = job.images[size_t(index)];
     // A share of a larger list keeps the counters that list would give.
     if (holdsShare(job))
-        return planOutput(job, image, image.listIndex, int(job.wholeList.size()));
-    return planOutput(job, image, index, int(job.images.size()));
+        return planOutput(job, image, image.listIndex, int(job.wholeList.size()), header);
+    return planOutput(job, image, index, int(job.images.size()), header);
 }
 
-std::vector<RunOutputPlan> planRunOutputs(const RunJob &job)
+std::vector<RunOutputPlan> planRunOutputs(const RunJob &job, const KnownHeader &known)
 {
     // Names are told apart over the whole list, so that a share names its
     // images as one run over the whole list does.
-    const std::vector<RunImage> &list = holdsShare(job) ? job.wholeList : job.images;
+    const bool share = holdsShare(job);
+    const std::vector<RunImage> &list = share ? job.wholeList : job.images;
     const int count = int(list.size());
+    std::vector<int> indexInJob(list.size(), -1);
+    for (int index = 0; index < int(job.images.size()); ++index)
+        indexInJob[size_t(share ? job.images[size_t(index)].listIndex : index)] = index;
+
     std::vector<RunOutputPlan> plans;
     plans.reserve(list.size());
     QSet<QString> targets;
-    for (int index = 0; index < count; ++index) {
-        plans.push_back(planOutput(job, list[size_t(index)], index, count));
+    for (int position = 0; position < count; ++position) {
+        const int index = indexInJob[size_t(position)];
+        const SourceHeader *header = known && index >= 0 ? known(index) : nullptr;
+        plans.push_back(planOutput(job, list[size_t(position)], position, count, header));
         targets.insert(plans.back().target);
     }
     // A later image that would get an earlier one's name takes the first
@@ -86,19 +108,19 @@ std::vector<RunOutputPlan> planRunOutputs(const RunJob &job)
         }
         claimed.insert(plan.target);
     }
-    if (!holdsShare(job))
+    if (!share)
         return plans;
-    std::vector<RunOutputPlan> share;
-    share.reserve(job.images.size());
+    std::vector<RunOutputPlan> ofShare;
+    ofShare.reserve(job.images.size());
     for (const RunImage &image : job.images)
-        share.push_back(plans[size_t(image.listIndex)]);
-    return share;
+        ofShare.push_back(plans[size_t(image.listIndex)]);
+    return ofShare;
 }
 
 QString sharedNameNote(const RunOutputPlan &plan)
 {
     if (plan.sharedName.isEmpty())
         return {};
-    return QStringLiteral("Named %1: an earlier image of this run is named %2")
+    return QCoreApplication::translate("RunOutputPlan", "Named %1: an earlier image of this run is named %2")
         .arg(plan.name, plan.sharedName);
 }

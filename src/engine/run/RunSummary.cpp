@@ -1,5 +1,6 @@
 #include "engine/run/RunSummary.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <array>
@@ -17,12 +18,13 @@ QString formatDuration(int seconds)
 
 QString runSummaryLine(const RunCounts &counts, int elapsedSeconds)
 {
-    return QStringLiteral("Done: %1 written, %2 skipped, %3 %4 in %5")
+    const QString errors = counts.errors == 1
+                               ? QCoreApplication::translate("RunSummary", "1 error")
+                               : QCoreApplication::translate("RunSummary", "%1 errors").arg(counts.errors);
+    return QCoreApplication::translate("RunSummary", "Done: %1 written, %2 skipped, %3 in %4")
         .arg(counts.written)
         .arg(counts.skipped)
-        .arg(counts.errors)
-        .arg(counts.errors == 1 ? QStringLiteral("error") : QStringLiteral("errors"))
-        .arg(formatDuration(elapsedSeconds));
+        .arg(errors, formatDuration(elapsedSeconds));
 }
 
 QString plainReason(const QString &message)
@@ -35,10 +37,11 @@ QString plainReason(const QString &message)
     static const std::array<Known, 3> known{{
         {"truncated|premature end|unexpected end|data (is|are) missing|damaged or missing|"
          "short read|end of (file|stream|data)|not enough data",
-         "The file is cut short or damaged."},
-        {"unsupported|not supported", "This variant of the format is not supported."},
+         QT_TRANSLATE_NOOP("RunSummary", "The file is cut short or damaged.")},
+        {"unsupported|not supported",
+         QT_TRANSLATE_NOOP("RunSummary", "This variant of the format is not supported.")},
         {"not an? |unknown image format|no picture data|empty input file",
-         "The file is not an image of a known format."},
+         QT_TRANSLATE_NOOP("RunSummary", "The file is not an image of a known format.")},
     }};
     // One line: a library's message may hold line breaks of its own.
     const QString line = message.simplified();
@@ -46,7 +49,7 @@ QString plainReason(const QString &message)
         const QRegularExpression pattern(QString::fromLatin1(k.pattern),
                                          QRegularExpression::CaseInsensitiveOption);
         if (pattern.match(line).hasMatch())
-            return QStringLiteral("%1 (%2)").arg(QString::fromLatin1(k.sentence), line);
+            return QStringLiteral("%1 (%2)").arg(QCoreApplication::translate("RunSummary", k.sentence), line);
     }
     return line;
 }

@@ -2,17 +2,7 @@
 
 #include "engine/Pipeline.h"
 #include "engine/ResizingLoad.h"
-#include "engine/SrgbConversion.h"
-#include "engine/Upright.h"
 #include "engine/stream/StreamedImage.h"
-
-void prepareSource(LoadedImage &image, const TaskSettings &settings, bool convertTicked, bool autoOrient)
-{
-    if (autoOrient)
-        turnLoadedImageUpright(image);
-    if (convertTicked && settings.convert.toSrgb)
-        convertToSrgb(image.raster, image.params.metadata);
-}
 
 ProcessingRun::Pipeline standardPipeline()
 {
@@ -24,20 +14,14 @@ ProcessingRun::Pipeline standardPipeline()
     // Resize is the first step that touches pixels: a JPEG can be resized
     // while it is decoded, never holding the full-size image.
     auto load = [](const QString &path, const RunJob &job, const TaskKindSet &ticked, TaskKindSet &applied) {
-        std::optional<LoadedImage> loaded;
         if (ticked.contains(TaskKind::Resize)) {
-            loaded = loadResizedJpeg(path, job.settings.resize, reducedJpegDecodeEnabled(), job.autoOrient);
-            if (loaded)
+            if (auto loaded =
+                    loadResizedJpeg(path, job.settings.resize, reducedJpegDecodeEnabled(), job.autoOrient)) {
                 applied.insert(TaskKind::Resize);
+                return std::move(*loaded);
+            }
         }
-        if (!loaded)
-            loaded = loadImage(path);
-        prepareSource(*loaded, job.settings, ticked.contains(TaskKind::Convert), job.autoOrient);
-        return std::move(*loaded);
+        return loadImage(path);
     };
-    auto stream = [](const QString &path, const RunJob &job, const TaskKindSet &ticked,
-                     const QString &outputName) {
-        return StreamedImage::plan(path, job, ticked, outputName);
-    };
-    return {process, load, stream};
+    return {process, load, StreamedImage::open};
 }

@@ -10,10 +10,13 @@ void flipVerticalStep(Raster &image)
         std::swap_ranges(image.row(top), image.row(top) + stride, image.row(bottom));
 }
 
+void flipHorizontalRow(uint32_t *px, size_t count)
+{
+    std::reverse(px, px + count);  // one RGBA pixel per word
+}
+
 void flipHorizontalStep(Raster &image)
 {
-    for (int y = 0; y < image.height; ++y) {
-        auto *px = reinterpret_cast<uint32_t *>(image.row(y));  // one RGBA pixel per word
-        std::reverse(px, px + image.width);
-    }
+    for (int y = 0; y < image.height; ++y)
+        flipHorizontalRow(reinterpret_cast<uint32_t *>(image.row(y)), size_t(image.width));
 }

@@ -24,48 +24,61 @@ std::pair<qint64, qint64> sample(Point p0, Point p1, Point p2, Point p3, qint64 
     const Point p = bezier(p0, p1, p2, p3, double(k) / double(n));
     return {qint64(roundHalfEven(p.x)), qint64(roundHalfEven(p.y))};
 }
+
+// The largest k in 1..n for which holds(k), when holds is true up to some k
+// and false after it; 0 when it holds for none.
+template <typename Predicate> qint64 lastHolding(qint64 n, Predicate holds)
+{
+    qint64 lo = 0, hi = n;  // holds(lo) (or lo is 0); holds is false beyond hi
+    while (lo < hi) {
+        const qint64 mid = lo + (hi - lo + 1) / 2;
+        if (holds(mid))
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return lo;
+}
 }  // namespace
 
 RoundCornerMask::RoundCornerMask(int w, int h, int a, int b) : m_width(w)
 {
     if (a <= 0 || b <= 0 || w <= 0 || h <= 0)
         return;
-    // A corner reaches at most half across the image: the work stays bounded
-    // by the image's size whatever the setting says.
-    a = std::min(a, std::max(1, w / 2));
-    b = std::min(b, std::max(1, h / 2));
     const qint64 n = qint64(a) + b;
+    const double da = a, db = b, dw = w, dh = h;
+    const auto topLeft = [&](qint64 k) { return sample({0, db}, {0, 0}, {da, 0}, {da, 0}, k, n); };
+    // Raised to 1: a sample below 1 (a rounding wider or taller than the
+    // image) stands for the edge.
+    const auto bottomRight = [&](qint64 k) {
+        const auto [x, y] = sample({dw, dh - db}, {dw, dh}, {dw - da, dh}, {dw - da, dh}, k, n);
+        return std::pair<qint64, qint64>{std::max<qint64>(x, 1), std::max<qint64>(y, 1)};
+    };
 
-    // Per row, how far the transparent run reaches in from the left edge at
-    // the top corners (topReach) and from the right edge at the bottom ones
-    // (bottomFrom, the first transparent x). Each sample marks a rectangle
-    // anchored in the corner, so a row takes the widest rectangle that covers it.
+    // Each sample k of n = a + b marks a rectangle anchored in its corner:
+    // at the top left the pixels with x <= px and y <= py, at the bottom
+    // right those with x >= qx - 1 and y >= qy - 1. Along the top curve py
+    // falls and px grows with k, along the bottom one qy grows and qx falls,
+    // so the widest rectangle that covers a row is that of the last sample
+    // reaching it, found by bisection: the work grows with the rows and the
+    // logarithm of the radius, not with the radius.
     std::vector<qint64> topReach(size_t(h), -1);
     std::vector<qint64> bottomFrom(size_t(h), std::numeric_limits<qint64>::max());
-    const double da = a, db = b, dw = w, dh = h;
-    for (qint64 k = 1; k <= n; ++k) {
-        // Top left: x <= px and y <= py.
-        auto [px, py] = sample({0, db}, {0, 0}, {da, 0}, {da, 0}, k, n);
-        if (px >= 0 && py >= 0) {
-            const size_t row = size_t(std::min<qint64>(py, h - 1));
-            topReach[row] = std::max(topReach[row], std::min<qint64>(px, w - 1));
-        }
-        // Bottom right: px - 1 <= x and py - 1 <= y; a sample below 1 (a
-        // rounding wider or taller than the image) is raised to 1, the edge.
-        auto [qx, qy] = sample({dw, dh - db}, {dw, dh}, {dw - da, dh}, {dw - da, dh}, k, n);
-        qx = std::max<qint64>(qx, 1);
-        qy = std::max<qint64>(qy, 1);
-        if (qx - 1 < w && qy - 1 < h) {
-            const size_t row = size_t(qy - 1);
-            bottomFrom[row] = std::min(bottomFrom[row], qx - 1);
+    const qint64 topRows = std::min<qint64>(h, topLeft(1).second + 1);
+    for (qint64 y = 0; y < topRows; ++y) {
+        const qint64 k = lastHolding(n, [&](qint64 i) { return topLeft(i).second >= y; });
+        if (k > 0)
+            topReach[size_t(y)] = std::min<qint64>(topLeft(k).first, w - 1);
+    }
+    for (qint64 y = std::max<qint64>(0, bottomRight(1).second - 1); y < h; ++y) {
+        const qint64 k = lastHolding(n, [&](qint64 i) { return bottomRight(i).second - 1 <= y; });
+        if (k > 0)
+            bottomFrom[size_t(y)] = bottomRight(k).first - 1;
+        if (k == n) {
+            std::fill(bottomFrom.begin() + y + 1, bottomFrom.end(), bottomFrom[size_t(y)]);
+            break;
         }
     }
-    // A rectangle reaching down to row py covers every row above it, and one
-    // starting at row py - 1 every row below it.
-    for (int y = h - 2; y >= 0; --y)
-        topReach[size_t(y)] = std::max(topReach[size_t(y)], topReach[size_t(y) + 1]);
-    for (int y = 1; y < h; ++y)
-        bottomFrom[size_t(y)] = std::min(bottomFrom[size_t(y)], bottomFrom[size_t(y) - 1]);
     m_topReach = std::move(topReach);
     m_bottomFrom = std::move(bottomFrom);
 }

@@ -9,7 +9,8 @@
 // Makes the pixels outside a cubic Bezier curve in each corner transparent;
 // colours stay. a and b are the rounding's width and height; either 0 does
 // nothing. The curve is sampled a + b times and each sample rounded to whole
-// pixels; coordinates beyond the image are limited to it.
+// pixels; coordinates beyond the image are limited to it, and the work is
+// bounded by the image's rows whatever the radius.
 void roundCornersStep(Raster &image, int a, int b);
 
 // The transparent runs of every row of a width x height image, worked out

@@ -75,6 +75,11 @@ const std::vector<int> &shadowBlurWeights()
     return weights;
 }
 
+QSize shadowedSize(QSize in)
+{
+    return in.isEmpty() ? in : in + QSize(kGrowth, kGrowth);
+}
+
 void softShadowStep(Raster &image)
 {
     if (image.isEmpty())

@@ -2,6 +2,8 @@
 
 #include "engine/Raster.h"
 
+#include <QSize>
+
 #include <vector>
 
 // The Gaussian weights of the shadow's blur (standard deviation 4), scaled to
@@ -13,3 +15,5 @@ const std::vector<int> &shadowBlurWeights();
 // alpha channel is blurred, shifted and blended under the image. The result
 // has alpha.
 void softShadowStep(Raster &image);
+// The size softShadowStep gives an image of size `in`.
+QSize shadowedSize(QSize in);

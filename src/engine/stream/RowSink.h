@@ -27,6 +27,9 @@ public:
 class RowStage : public RowSink {
 public:
     void connect(RowSink *next) { m_next = next; }
+    // Takes every row of a first pass, for a stage whose step needs one
+    // (the step table says which); the stage is ready once it has finished.
+    virtual RowSink *firstPassSink() { return nullptr; }
 
 protected:
     RowSink &next() { return *m_next; }

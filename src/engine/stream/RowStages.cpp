@@ -3,6 +3,7 @@
 #include "engine/LayerBlend.h"
 #include "engine/Watermark.h"
 #include "engine/base/ImageLimits.h"
+#include "engine/steps/Crop.h"
 
 #include <QFontMetrics>
 #include <QTransform>
@@ -18,7 +19,8 @@ void PointStage::start(const RowFormat &format)
 {
     m_width = format.width;
     RowFormat out = format;
-    out.layout = PixelLayout::Rgb;
+    if (m_layout == Layout::Rgb)
+        out.layout = PixelLayout::Rgb;
     next().start(out);
 }
 
@@ -28,47 +30,17 @@ void PointStage::row(uint8_t *rgba)
     next().row(rgba);
 }
 
-void ContrastStage::start(const RowFormat &format)
-{
-    m_width = format.width;
-    RowFormat out = format;
-    out.layout = PixelLayout::Rgb;
-    next().start(out);
-}
-
-void ContrastStage::row(uint8_t *rgba)
-{
-    m_map(reinterpret_cast<uint32_t *>(rgba), size_t(m_width));
-    next().row(rgba);
-}
-
-void FlipHorizontalStage::start(const RowFormat &format)
-{
-    m_width = format.width;
-    next().start(format);
-}
-
-void FlipHorizontalStage::row(uint8_t *rgba)
-{
-    auto *px = reinterpret_cast<uint32_t *>(rgba);  // one RGBA pixel per word
-    std::reverse(px, px + m_width);
-    next().row(rgba);
-}
-
 void CropStage::start(const RowFormat &format)
 {
-    m_passThrough = m_x2 < m_x1 || m_y2 < m_y1 ||
-                    (m_x1 == 0 && m_y1 == 0 && m_x2 == format.width - 1 && m_y2 == format.height - 1);
+    const std::optional<QSize> size = croppedSize(QSize(format.width, format.height), m_x1, m_y1, m_x2, m_y2);
+    m_passThrough = !size;
     if (m_passThrough) {
         next().start(format);
         return;
     }
-    const qint64 w = qint64(m_x2) - m_x1 + 1;
-    const qint64 h = qint64(m_y2) - m_y1 + 1;
-    requireRasterSize(w, h);
     m_inWidth = format.width;
-    m_width = int(w);
-    m_height = int(h);
+    m_width = size->width();
+    m_height = size->height();
     m_left = std::max(m_x1, 0);
     m_right = int(std::min<qint64>(m_x2, format.width - 1));
     const int top = std::max(m_y1, 0);

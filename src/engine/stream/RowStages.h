@@ -16,57 +16,53 @@
 
 // The row-local steps, each giving the bytes its whole-image step gives.
 
-// A point step (grayscale, sepia, colorize, adjustment).
+// A step that maps each row in place: a point step (grayscale, sepia,
+// colorize, adjustment), which leaves RGB rows, or one that keeps the
+// rows' layout (a horizontal flip).
 class PointStage : public RowStage {
 public:
-    explicit PointStage(PixelRowMap map) : m_map(std::move(map)) {}
+    enum class Layout { Rgb, Kept };
+    explicit PointStage(PixelRowMap map, Layout layout = Layout::Rgb)
+        : m_map(std::move(map)), m_layout(layout)
+    {
+    }
     void start(const RowFormat &format) override;
     void row(uint8_t *rgba) override;
     void finish() override { next().finish(); }
 
+protected:
+    void setMap(PixelRowMap map) { m_map = std::move(map); }
+
 private:
     PixelRowMap m_map;
+    Layout m_layout;
     int m_width = 0;
 };
 
 // Contrast works around the means of the picture it receives: they are
-// gathered in a first pass over the rows (setMeans) before the rows that
-// are written come through.
-class ContrastStage : public RowStage {
+// gathered in a first pass over the rows before the rows that are written
+// come through.
+class ContrastStage : public PointStage {
 public:
-    explicit ContrastStage(int contrast2) : m_contrast2(contrast2) {}
-    void setMeans(const ChannelMeans &means) { m_map = contrastRowMap(means, m_contrast2); }
-    void start(const RowFormat &format) override;
-    void row(uint8_t *rgba) override;
-    void finish() override { next().finish(); }
+    explicit ContrastStage(int contrast2) : PointStage({}), m_means(*this, contrast2) {}
+    RowSink *firstPassSink() override { return &m_means; }
 
 private:
-    int m_contrast2;
-    PixelRowMap m_map;
-    int m_width = 0;
-};
+    class MeansSink : public RowSink {
+    public:
+        MeansSink(ContrastStage &stage, int contrast2) : m_stage(stage), m_contrast2(contrast2) {}
+        void start(const RowFormat &format) override { m_width = format.width; }
+        void row(uint8_t *rgba) override { m_means.addRow(rgba, m_width); }
+        void finish() override { m_stage.setMap(contrastRowMap(m_means, m_contrast2)); }
 
-// Takes the means of the rows it is given, for ContrastStage.
-class ChannelMeansSink : public RowSink {
-public:
-    void start(const RowFormat &format) override { m_width = format.width; }
-    void row(uint8_t *rgba) override { m_means.addRow(rgba, m_width); }
-    void finish() override {}
-    const ChannelMeans &means() const { return m_means; }
+    private:
+        ContrastStage &m_stage;
+        int m_contrast2;
+        ChannelMeans m_means;
+        int m_width = 0;
+    };
 
-private:
-    ChannelMeans m_means;
-    int m_width = 0;
-};
-
-class FlipHorizontalStage : public RowStage {
-public:
-    void start(const RowFormat &format) override;
-    void row(uint8_t *rgba) override;
-    void finish() override { next().finish(); }
-
-private:
-    int m_width = 0;
+    MeansSink m_means;
 };
 
 // A row window and a column slice; what lies off the image is transparent black.

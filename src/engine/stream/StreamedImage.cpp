@@ -1,62 +1,25 @@
 #include "engine/stream/StreamedImage.h"
 
-#include "engine/ImageIO.h"
 #include "engine/OutputNaming.h"
-#include "engine/Pipeline.h"
-#include "engine/SrgbConversion.h"
-#include "engine/TextTokens.h"
-#include "engine/Watermark.h"
 #include "engine/base/FileBytes.h"
+#include "engine/codecs/AvifCodec.h"
 #include "engine/codecs/Codec.h"
 #include "engine/codecs/CodecRegistry.h"
 #include "engine/codecs/JpegCodec.h"
 #include "engine/codecs/PngCodec.h"
 #include "engine/codecs/TiffRowReader.h"
 #include "engine/codecs/TiffRowWriter.h"
-#include "engine/steps/Adjustment.h"
-#include "engine/steps/Colorize.h"
-#include "engine/steps/Grayscale.h"
-#include "engine/steps/MetadataSteps.h"
-#include "engine/steps/Sepia.h"
+#include "engine/codecs/WebpCodec.h"
 #include "engine/stream/HandOffSink.h"
 #include "engine/stream/JpegRowSource.h"
 #include "engine/stream/RowStages.h"
-#include "engine/stream/StreamingSwitch.h"
-#include "model/TaskCatalogue.h"
 
 #include <QFileInfo>
 
 #include <cstring>
+#include <type_traits>
 
 namespace {
-using K = TaskKind;
-
-// Task kinds a streamed image can carry out; any other ticked kind keeps the
-// whole picture in hand.
-bool streams(TaskKind kind)
-{
-    switch (kind) {
-    case K::Convert:
-    case K::Rename:
-    case K::RemoveInfo:
-    case K::RemoveExif:
-    case K::RemoveGps:
-    case K::Grayscale:
-    case K::Sepia:
-    case K::FlipHorizontal:
-    case K::Contrast:
-    case K::Colorize:
-    case K::Adjustment:
-    case K::Crop:
-    case K::Filter:
-    case K::Round:
-    case K::Watermark:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isCodec(const QString &extension, const char *name)
 {
     const Codec *codec = CodecRegistry::instance().byExtension(extension);
@@ -88,14 +51,23 @@ using TiffSource = RowsOf<TiffRowTarget>;
 class RowWriter {
 public:
     virtual ~RowWriter() = default;
-    virtual void writeRow(const uint8_t *rgba) = 0;
+    // False when the row breaks the encoder's promise of grey samples.
+    virtual bool writeRow(const uint8_t *rgba) = 0;
     virtual QByteArray finish() = 0;
 };
 
 template <class Encoder> class WriterOf : public RowWriter {
 public:
     template <class... Args> explicit WriterOf(Args &&...args) : m_encoder(std::forward<Args>(args)...) {}
-    void writeRow(const uint8_t *rgba) override { m_encoder.writeRow(rgba); }
+    bool writeRow(const uint8_t *rgba) override
+    {
+        if constexpr (std::is_same_v<decltype(m_encoder.writeRow(rgba)), bool>) {
+            return m_encoder.writeRow(rgba);
+        } else {
+            m_encoder.writeRow(rgba);
+            return true;
+        }
+    }
     QByteArray finish() override { return m_encoder.finish(); }
 
 private:
@@ -116,6 +88,12 @@ std::unique_ptr<RowWriter> openWriter(StreamedImage::Output output, const RowFor
         return std::make_unique<WriterOf<PngRowEncoder>>(format.width, format.height, format.hasAlpha, grey,
                                                          params);
     }
+    if (output == StreamedImage::Output::Webp)
+        return std::make_unique<WriterOf<WebpRowEncoder>>(format.width, format.height, format.hasAlpha,
+                                                          params);
+    if (output == StreamedImage::Output::Avif)
+        return std::make_unique<WriterOf<AvifRowEncoder>>(format.width, format.height, format.hasAlpha,
+                                                          params);
     return std::make_unique<WriterOf<JpegRowEncoder>>(format.width, format.height, params);
 }
 
@@ -135,7 +113,12 @@ public:
     void row(uint8_t *rgba) override
     {
         if (m_writer)
-            attempt([&] { m_writer->writeRow(rgba); });
+            attempt([&] {
+                if (!m_writer->writeRow(rgba)) {
+                    m_notGrey = true;
+                    m_writer.reset();
+                }
+            });
     }
     void finish() override
     {
@@ -153,9 +136,6 @@ private:
     {
         try {
             f();
-        } catch (const TiffRowsNotGrey &) {
-            m_notGrey = true;
-            m_writer.reset();
         } catch (const std::exception &e) {
             m_error = QString::fromStdString(e.what());
             m_writer.reset();
@@ -175,58 +155,39 @@ private:
 
 StreamedImage::~StreamedImage() = default;
 
-std::unique_ptr<StreamedImage> StreamedImage::plan(const QString &path, const RunJob &job,
-                                                   const TaskKindSet &ticked, const QString &outputName)
+std::unique_ptr<StreamedImage> StreamedImage::open(const RunJob &job, const RunFacts &facts,
+                                                   const ImagePlan &plan)
 {
-    if (!streamingEnabled())
+    if (plan.route != ImagePlan::Route::Streamed)
         return nullptr;
-    for (const TaskKindInfo &kind : taskCatalogue()) {
-        if (ticked.contains(kind.kind) && !streams(kind.kind))
-            return nullptr;
-    }
-    const bool convertTicked = ticked.contains(K::Convert);
-    // A target size encodes again and again: that needs the picture.
-    if (convertTicked && job.settings.convert.targetKilobytes > 0)
-        return nullptr;
-    const QString outputExtension = QFileInfo(outputName).suffix();
-    Output output;
-    if (isCodec(outputExtension, "JPEG"))
-        output = Output::Jpeg;
-    else if (isCodec(outputExtension, "PNG"))
-        output = Output::Png;
-    else if (isCodec(outputExtension, "TIFF"))
-        output = Output::Tiff;
-    else
-        return nullptr;
-    const QString sourceExtension = QFileInfo(path).suffix();
-    const bool jpeg = isCodec(sourceExtension, "JPEG");
-    const bool tiff = isCodec(sourceExtension, "TIFF");
-    if (!jpeg && !tiff && !isCodec(sourceExtension, "PNG"))
-        return nullptr;
-    const WatermarkSettings &mark = job.settings.watermark;
-
+    const QString outputExtension = QFileInfo(plan.output.name).suffix();
     std::unique_ptr<StreamedImage> image(new StreamedImage);
+    image->m_output = isCodec(outputExtension, "PNG")    ? Output::Png
+                      : isCodec(outputExtension, "TIFF") ? Output::Tiff
+                      : isCodec(outputExtension, "WebP") ? Output::Webp
+                      : isCodec(outputExtension, "AVIF") ? Output::Avif
+                                                         : Output::Jpeg;
+    const QString &format = plan.header.params->format;
+    image->m_source = format == QLatin1String("TIFF")  ? Source::Tiff
+                      : format == QLatin1String("PNG") ? Source::Png
+                                                       : Source::Jpeg;
+    image->m_path = plan.source;
     try {
-        // Content of another format is loaded whole, by what it is.
-        const Codec *codec = CodecRegistry::instance().byExtension(sourceExtension);
-        if (!codec->sniff(readFileHead(path, 64)))
-            return nullptr;
-        image->m_path = path;
-        image->m_source = jpeg ? Source::Jpeg : tiff ? Source::Tiff : Source::Png;
-        // A JPEG is read from its file as it decodes; PNG and TIFF are kept in memory.
+        // A JPEG is read from its file as it decodes, with the plan's
+        // header; PNG and TIFF are kept in memory and read from there.
         std::optional<ImageParams> params;
-        if (jpeg) {
-            params = codec->probe(path);
-        } else if (tiff) {
-            image->m_data = readWholeFile(path);
-            auto rows = probeTiffRows(path, image->m_data);
+        if (image->m_source == Source::Jpeg) {
+            params = plan.header.params;
+        } else if (image->m_source == Source::Tiff) {
+            image->m_data = readWholeFile(image->m_path);
+            auto rows = probeTiffRows(image->m_path, image->m_data);
             if (!rows)
                 return nullptr;
             params = std::move(rows->params);
             image->m_sourceBufferBytes = rows->bufferBytes;
         } else {
-            image->m_data = readWholeFile(path);
-            params = probePngRows(path, image->m_data);
+            image->m_data = readWholeFile(image->m_path);
+            params = probePngRows(image->m_path, image->m_data);
         }
         if (!params)
             return nullptr;
@@ -235,86 +196,14 @@ std::unique_ptr<StreamedImage> StreamedImage::plan(const QString &path, const Ru
         return nullptr;  // the whole-raster way reports it
     }
     ImageParams &params = image->m_params;
-    // Turning upright and a colour conversion work on the whole picture.
-    if (job.autoOrient && params.exifOrientation >= 2 && params.exifOrientation <= 8)
-        return nullptr;
-    if (convertTicked && job.settings.convert.toSrgb && needsSrgbConversion(params.metadata.icc))
-        return nullptr;
-
-    // The tokens are the source's, taken before any step.
-    const TextTokens tokens = textTokensFor(path, params);
     params.encoder = encoderOptionsFrom(job.settings.convert, params.encoder);
-    // Interlaced PNG writes every row in seven passes.
-    if (output == Output::Png && params.encoder.pngInterlaced)
+    RowPlan rows(params);
+    if (!planRowStages(rows, job.ticked, stepInputFor(job, facts, plan)))
         return nullptr;
-    image->m_output = output;
-    const EffectsSettings &e = job.settings.effects;
-    auto add = [&](std::unique_ptr<RowStage> stage) { image->m_stages.push_back(std::move(stage)); };
-    for (const TaskKind kind : pipelineOrder()) {
-        if (!ticked.contains(kind))
-            continue;
-        switch (kind) {
-        case K::RemoveExif:
-            removeExifStep(params);
-            break;
-        case K::RemoveInfo:
-            removeInfoStep(params);
-            break;
-        case K::RemoveGps:
-            removeGpsStep(params);
-            break;
-        case K::Grayscale:
-            add(std::make_unique<PointStage>(PixelRowMap(grayscaleRow)));
-            break;
-        case K::Sepia:
-            add(std::make_unique<PointStage>(sepiaRowMap()));
-            break;
-        case K::FlipHorizontal:
-            add(std::make_unique<FlipHorizontalStage>());
-            break;
-        case K::Contrast:
-            add(std::make_unique<ContrastStage>(e.contrastAmount));
-            break;
-        case K::Colorize:
-            add(std::make_unique<PointStage>(
-                colorizeRowMap(e.colorizeHue, e.colorizeSaturation, e.colorizeLuminosity)));
-            break;
-        case K::Adjustment:
-            add(std::make_unique<PointStage>(
-                adjustmentRowMap(e.adjustBrightness, e.adjustContrast, e.adjustSaturation)));
-            break;
-        case K::Crop:
-            add(std::make_unique<CropStage>(e.cropX1, e.cropY1, e.cropX2, e.cropY2));
-            break;
-        case K::Filter:
-            add(std::make_unique<FilterStage>(e.filter));
-            break;
-        case K::Round:
-            add(std::make_unique<RoundCornersStage>(e.cornerWidth, e.cornerHeight));
-            break;
-        case K::Watermark: {
-            const QString text =
-                mark.textIsFileName ? outputName : expandTextTokens(mark.text, tokens, false);
-            if (watermarkPictureExists(mark)) {
-                // Read when the image starts, after the budget has room for it.
-                const auto picture = readImageParameters(mark.imagePath);
-                if (!picture)
-                    return nullptr;  // the whole-raster way reports it
-                image->m_watermarkPictureBytes = qint64(picture->width) * picture->height * 4;
-                add(std::make_unique<WatermarkPictureStage>(mark, text, job.settings.watermarkFont,
-                                                            job.background));
-                break;
-            }
-            if (!mark.imagePath.isEmpty())
-                image->m_notes.append(missingWatermarkPictureNote(mark));
-            if (!text.isEmpty())
-                add(std::make_unique<WatermarkTextStage>(text, job.settings.watermarkFont, mark));
-            break;
-        }
-        default:
-            return nullptr;  // a step this way does not know
-        }
-    }
+    image->m_stages = std::move(rows.stages);
+    image->m_notes = std::move(rows.notes);
+    image->m_watermarkPictureBytes = rows.heldBytes;
+    image->m_outputSize = plan.sizeOut;
     return image;
 }
 
@@ -329,10 +218,16 @@ qint64 StreamedImage::memoryBytes() const
     const qint64 coefficients = jpeg && o.jpegProgressive ? pixels * 3 : 0;
     const qint64 recoded = jpeg && o.jpegOptimizeHuffman && !o.jpegProgressive ? pixels / 4 : 0;
     const qint64 readBuffer = 256 << 10;
-    const qint64 tiffOutput =
-        m_output == Output::Tiff ? tiffEncoderBytes(m_params.width, m_params.height, o) : 0;
-    return m_data.size() + readBuffer + pixels / 4 + coefficients + recoded +
-           qint64(m_params.width) * 4 * 64 + m_watermarkPictureBytes + m_sourceBufferBytes + tiffOutput;
+    // The file being written: TIFF and PNG build theirs in memory.
+    const int outW = m_outputSize.width(), outH = m_outputSize.height();
+    // WebP and AVIF hold their planes and their encoder's state.
+    const qint64 output = m_output == Output::Tiff   ? tiffEncoderBytes(outW, outH, o)
+                          : m_output == Output::Png  ? pngRowEncoderBytes(outW, outH)
+                          : m_output == Output::Webp ? WebpRowEncoder::memoryBytes(outW, outH, o)
+                          : m_output == Output::Avif ? AvifRowEncoder::memoryBytes(outW, outH, o)
+                                                     : qint64(outW) * outH / 4;
+    return m_data.size() + readBuffer + coefficients + recoded + qint64(m_params.width) * 4 * 64 +
+           m_watermarkPictureBytes + m_sourceBufferBytes + output;
 }
 
 StreamedResult StreamedImage::run(bool encodeAside)
@@ -344,8 +239,8 @@ StreamedResult StreamedImage::run(bool encodeAside)
     auto chain = [this](size_t count, RowSink &sink) {
         RowSink *first = &sink;
         for (size_t i = count; i-- > 0;) {
-            m_stages[i]->connect(first);
-            first = m_stages[i].get();
+            m_stages[i].stage->connect(first);
+            first = m_stages[i].stage.get();
         }
         return first;
     };
@@ -362,13 +257,10 @@ StreamedResult StreamedImage::run(bool encodeAside)
         }
         first.finish();
     };
-    // A step that needs the means of what reaches it: a pass up to it first.
+    // A step that must see the rows that reach it first: a pass up to it.
     for (size_t i = 0; i < m_stages.size(); ++i) {
-        if (auto *contrast = dynamic_cast<ContrastStage *>(m_stages[i].get())) {
-            ChannelMeansSink means;
-            decodeInto(*chain(i, means));
-            contrast->setMeans(means.means());
-        }
+        if (m_stages[i].firstPass)
+            decodeInto(*chain(i, *m_stages[i].stage->firstPassSink()));
     }
     auto take = [&](const EncoderSink &sink) {
         result.file = sink.file();

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "engine/ImageParams.h"
+#include "engine/Pipeline.h"
+#include "engine/run/ImagePlan.h"
 #include "engine/run/RunJob.h"
-#include "model/TaskKindSet.h"
 
 #include <QByteArray>
 #include <QSize>
@@ -12,7 +13,6 @@
 #include <memory>
 
 class RowSink;
-class RowStage;
 
 // What a streamed image leaves: the output file, or why it could not be encoded.
 struct StreamedResult {
@@ -28,13 +28,14 @@ struct StreamedResult {
 // whole-raster way writes.
 class StreamedImage {
 public:
-    enum class Output { Jpeg, Png, Tiff };
+    enum class Output { Jpeg, Png, Tiff, Webp, Avif };
     enum class Source { Jpeg, Png, Tiff };
 
-    // Nothing when the source, a ticked step or the output needs the whole
-    // picture; then the image goes the whole-raster way.
-    static std::unique_ptr<StreamedImage> plan(const QString &path, const RunJob &job,
-                                               const TaskKindSet &ticked, const QString &outputName);
+    // Opens an image planned to stream. Nothing when the plan says otherwise
+    // or its source's decoder or a step needs the whole picture after all;
+    // then the image goes the whole-raster way.
+    static std::unique_ptr<StreamedImage> open(const RunJob &job, const RunFacts &facts,
+                                               const ImagePlan &plan);
     ~StreamedImage();
 
     // What the image holds at most while it runs, for the run's memory budget.
@@ -48,6 +49,8 @@ public:
     // With encodeAside the encoder works on a thread of its own: for a core
     // the run leaves idle. The bytes are the same either way.
     StreamedResult run(bool encodeAside = false);
+    // Cores the encoder may use where it can use more than one (AVIF).
+    void setEncoderThreads(int threads) { m_params.encoder.encoderThreads = threads; }
 
 private:
     StreamedImage() = default;
@@ -61,6 +64,7 @@ private:
     QString m_path;
     // What the source's decoder holds besides the file.
     qint64 m_sourceBufferBytes = 0;
-    std::vector<std::unique_ptr<RowStage>> m_stages;  // in the order applied
-    qint64 m_watermarkPictureBytes = 0;               // held while the image runs
+    std::vector<RowPlan::Stage> m_stages;  // in the order applied
+    qint64 m_watermarkPictureBytes = 0;    // held while the image runs
+    QSize m_outputSize;
 };

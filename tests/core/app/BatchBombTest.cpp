@@ -79,7 +79,7 @@ void expectWithinBudget(const MeasuredBatchResult &r, int images)
 }
 }  // namespace
 
-TEST(BatchBombs, WatermarkWithExtremeValuesIsClampedAndNoted)
+TEST(BatchBombs, WatermarkAndCornersWithExtremeValuesAreBoundedAndNoted)
 {
     Bench b;
     QImage picture(200, 100, QImage::Format_ARGB32);
@@ -93,9 +93,11 @@ TEST(BatchBombs, WatermarkWithExtremeValuesIsClampedAndNoted)
     const MeasuredBatchResult r = runMeasuredBatch({tasks, "--output", b.out, b.in});
     EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains("Processing photo.jpg... OK"));
-    for (const char *note : {"  [Watermark] ImageX=32767 is outside 0 to 9999: 9999 is used",
-                             "  [Watermark] TextRotate=-2147483648 is outside 0 to 360: 0 is used",
-                             "  [Effects] RoundWidth=2147483647 is outside 0 to 9999: 9999 is used"})
+    for (const char *note :
+         {"  [Watermark] ImageX=32767 is outside 0 to 9999: 9999 is used",
+          "  [Watermark] TextRotate=-2147483648 is outside 0 to 360: 0 is used",
+          "  [Effects] RoundWidth=2147483647 is outside 0 to 9999: used as it is (0 or less "
+          "leaves the corners; a wider rounding follows its curve, cut at the image's edges)"})
         EXPECT_TRUE(r.out.contains(QLatin1String(note))) << note << "\n" << r.out.toStdString();
     // The picture lies the clamped margins away: the merged image includes it.
     const auto params = readImageParameters(b.out + "/photo.jpg");
@@ -170,16 +172,18 @@ TEST(BatchBombs, NamesAndKeywordsCannotForgeLogLines)
 }
 
 // Steps that work row by row never hold the whole picture: a picture four
-// times the budget goes through.
+// times the budget goes through. JPEG out: a PNG encoder may need as much as
+// the raw picture for the file it builds, and the budget counts that.
 TEST(BatchBombs, RowByRowStepsNeedNoRoomForTheWholePicture)
 {
     Bench b;
     writeBytes(b.in + "/large.png", hugeBlankPng(8000));  // 244 MiB as a raster
     const QString tasks = b.tasks("[Tasks]\nCount=1\n1=grayscale\nType1=Effects: Grayscale\n");
-    const MeasuredBatchResult r = runMeasuredBatch({tasks, "--output", b.out, "--memory-limit", "64", b.in});
+    const MeasuredBatchResult r = runMeasuredBatch(
+        {tasks, "--convert", "jpeg", "--output", b.out, "--memory-limit", "64", b.in});
     EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains("Processing large.png... OK")) << r.out.toStdString();
-    const auto params = readImageParameters(b.out + "/large.png");
+    const auto params = readImageParameters(b.out + "/large.jpg");
     ASSERT_TRUE(params.has_value());
     EXPECT_EQ(QSize(params->width, params->height), QSize(8000, 8000));
 }

@@ -14,12 +14,20 @@ struct BatchResult {
     QString out, err;
 };
 
-inline BatchResult runBatch(const QStringList &args)
+// `variables` are set in its environment, where no scheduler's are: what
+// --shard auto reads comes from the test alone.
+inline BatchResult runBatch(const QStringList &args, const QList<QPair<QString, QString>> &variables = {})
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("DISPLAY");
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    for (const QString &name : env.keys()) {
+        if (name.startsWith("SLURM_") || name == "JOB_COMPLETION_INDEX" || name == "PARALLEL_SEQ")
+            env.remove(name);
+    }
+    for (const auto &[name, value] : variables)
+        env.insert(name, value);
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(ZEPHRANE_EXECUTABLE), QStringList{"--batch"} + args);
     EXPECT_TRUE(p.waitForFinished(60000));

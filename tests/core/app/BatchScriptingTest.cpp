@@ -341,6 +341,112 @@ TEST(BatchScripting, ShardsTogetherWriteWhatOneRunWrites)
     EXPECT_EQ(names(fileDigests(dir.path() + "/moved")), names(fileDigests(dir.path() + "/counter/share1")));
 }
 
+TEST(BatchScripting, ShardAutoUnderSlurmWritesWhatOneRunWrites)
+{
+    QTemporaryDir dir;
+    const QString in = makeSources(dir.path());
+    for (int i = 0; i < 9; ++i)
+        QFile::copy(in + "b.png", in + QString("sub/p%1.png").arg(i));
+    const QStringList tasks{"--convert", "jpeg", "--preserve-folders=relative"};
+    ASSERT_EQ(runBatch(tasks + QStringList{"--output", dir.path() + "/whole", in}).exitCode, 0);
+    const QMap<QString, QByteArray> whole = fileDigests(dir.path() + "/whole");
+    ASSERT_EQ(whole.size(), 12);
+
+    // A job array of 4 numbered from 1 (#SBATCH --array=1-4), as Slurm sets it.
+    // All shares write into one folder, as the array's tasks on shared storage do.
+    constexpr int kShares = 4;
+    const QString shares = dir.path() + "/shares";
+    int filesWritten = 0;
+    for (int k = 0; k < kShares; ++k) {
+        const BatchResult r = runBatch(tasks + QStringList{"--shard", "auto", "--output", shares, in},
+                                       {{"SLURM_ARRAY_TASK_ID", QString::number(k + 1)},
+                                        {"SLURM_ARRAY_TASK_MIN", "1"},
+                                        {"SLURM_ARRAY_TASK_MAX", "4"},
+                                        {"SLURM_ARRAY_TASK_STEP", "1"},
+                                        {"SLURM_ARRAY_TASK_COUNT", "4"}});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString("share %1/4 from the Slurm job array").arg(k)) &&
+                    r.err.contains(QString("SLURM_ARRAY_TASK_ID=%1").arg(k + 1)))
+            << r.err.toStdString();
+        const int written = int(r.out.count("... OK"));
+        EXPECT_GT(written, 0) << "share " << k;
+        filesWritten += written;
+    }
+    EXPECT_EQ(filesWritten, whole.size());  // disjoint
+    EXPECT_EQ(fileDigests(shares), whole);
+}
+
+TEST(BatchScripting, ShardAutoNamesWhatItUsedOrWhatIsMissing)
+{
+    QTemporaryDir dir;
+    const QString in = makeSources(dir.path());
+    const QStringList run{"--grayscale", "--dry-run", "--output", dir.path() + "/out", in};
+    struct Case {
+        QList<QPair<QString, QString>> variables;
+        QStringList extra;
+        int exitCode;
+        const char *message;
+    } cases[] = {
+        {{}, {}, 2, "found none of SLURM_ARRAY_TASK_ID"},
+        {{{"JOB_COMPLETION_INDEX", "1"}}, {}, 2, "give --shard-count N (the Job's completions)"},
+        {{{"JOB_COMPLETION_INDEX", "1"}},
+         {"--shard-count", "3"},
+         0,
+         "share 1/3 from the Kubernetes indexed Job"},
+        {{{"PARALLEL_SEQ", "2"}}, {"--shard-count", "2"}, 0, "share 1/2 from the GNU parallel"},
+        {{{"PARALLEL_SEQ", "3"}}, {"--shard-count", "2"}, 2, "share 2 is not below the number of shares, 2"},
+        {{{"SLURM_ARRAY_TASK_ID", "5"}, {"SLURM_ARRAY_TASK_MAX", "7"}}, {}, 0, "share 5/8 from the Slurm"},
+        {{{"SLURM_ARRAY_TASK_ID", "6"},
+          {"SLURM_ARRAY_TASK_MIN", "0"},
+          {"SLURM_ARRAY_TASK_STEP", "2"},
+          {"SLURM_ARRAY_TASK_MAX", "6"}},
+         {},
+         0,
+         "share 3/4 from the Slurm"},
+        {{{"SLURM_ARRAY_TASK_ID", "5"}}, {}, 2, "neither SLURM_ARRAY_TASK_COUNT nor SLURM_ARRAY_TASK_MAX"},
+        {{{"SLURM_ARRAY_TASK_ID", "x"}}, {}, 2, "SLURM_ARRAY_TASK_ID='x' is not a whole number"},
+    };
+    for (const Case &c : cases) {
+        const BatchResult r = runBatch(QStringList{"--shard", "auto"} + c.extra + run, c.variables);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.message << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.message))) << c.message << ": " << r.err.toStdString();
+    }
+    const BatchResult r = runBatch(QStringList{"--shard", "1/2", "--shard-count", "2"} + run);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains("--shard-count goes with --shard auto")) << r.err.toStdString();
+}
+
+TEST(BatchScripting, RelativePreservedFoldersStartBelowEachPath)
+{
+    QTemporaryDir dir;
+    const QString photos = dir.path() + "/photos/";
+    QDir().mkpath(photos + "a/deep");
+    QDir().mkpath(dir.path() + "/loose");
+    QImage img(8, 6, QImage::Format_RGB32);
+    img.fill(Qt::darkCyan);
+    ASSERT_TRUE(img.save(photos + "a/deep/x.jpg"));
+    ASSERT_TRUE(img.save(photos + "top.jpg"));
+    ASSERT_TRUE(img.save(dir.path() + "/loose/single.png"));
+    const QString web = dir.path() + "/web";
+    const BatchResult r = runBatch({"--convert", "webp", "--preserve-folders=relative", "--output", web,
+                                    photos, dir.path() + "/loose/single.png"});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("  Preserve folder structure below the added folders")) << r.out.toStdString();
+    // A file given as such has no tree below it.
+    EXPECT_EQ(fileDigests(web).keys(), (QStringList{"a/deep/x.webp", "single.webp", "top.webp"}));
+
+    // The plain form keeps the whole folder paths, as before.
+    const BatchResult whole = runBatch(
+        {"--convert", "webp", "--preserve-folders", "--output", dir.path() + "/whole", photos + "a"});
+    ASSERT_EQ(whole.exitCode, 0) << whole.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(dir.path() + "/whole" + QDir::cleanPath(photos) + "/a/deep/x.webp"));
+
+    const BatchResult bad = runBatch({"--grayscale", "--preserve-folders=flat", "--output", web, photos});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_TRUE(bad.err.contains("--preserve-folders takes 'relative' or 'absolute', not 'flat'"))
+        << bad.err.toStdString();
+}
+
 TEST(BatchScripting, ProgressLineOnlyOnATerminal)
 {
     QTemporaryDir dir;

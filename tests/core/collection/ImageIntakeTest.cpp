@@ -4,10 +4,15 @@
 #include "collection/ClipboardFiles.h"
 #include "collection/RecognisedExtensions.h"
 #include "engine/ImageIO.h"
+#include "engine/OutputNaming.h"
+#include "engine/codecs/CodecRegistry.h"
+#include "engine/codecs/ReadExtensions.h"
+#include "model/OutputFormat.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMimeData>
+#include <QMimeDatabase>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -42,6 +47,36 @@ TEST(RecognisedExtensions, ExactlyTheFortyTwo)
         EXPECT_TRUE(hasRecognisedExtension(QString::fromLatin1(yes))) << yes;
     for (const char *no : {"a.dib", "b.pam", "noext", "c.jpg.txt", "d."})
         EXPECT_FALSE(hasRecognisedExtension(QString::fromLatin1(no))) << no;
+}
+
+// The table of read extensions names real codecs and real MIME types, and
+// every written format has its writing codec.
+TEST(RecognisedExtensions, TableNamesCodecsAndMimeTypes)
+{
+    const QMimeDatabase mime;
+    for (const ReadExtension &e : readExtensions()) {
+        const QString ext = QLatin1String(e.extension);
+        const Codec *codec = CodecRegistry::instance().byExtension(ext.toUpper());
+        if (*e.codec) {
+            EXPECT_TRUE(codec && codec->name() == QLatin1String(e.codec)) << e.extension;
+        } else {
+            EXPECT_EQ(codec, nullptr) << e.extension;
+        }
+        if (*e.mimeType) {
+            EXPECT_TRUE(mime.mimeTypeForName(QLatin1String(e.mimeType)).isValid()) << e.mimeType;
+        }
+    }
+    const auto types = recognisedExtensionMimeTypes();
+    ASSERT_EQ(types.size(), recognisedExtensions().size());
+    EXPECT_EQ(types.first(), (QPair<QString, QString>{"tif", "image/tiff"}));
+    for (const OutputFormatInfo &f : outputFormats()) {
+        const Codec *codec = CodecRegistry::instance().byExtension(QLatin1String(f.extension));
+        ASSERT_TRUE(codec) << f.extension;
+        EXPECT_EQ(codec->name(), QLatin1String(f.codec));
+        EXPECT_TRUE(codec->canWrite()) << f.extension;
+        EXPECT_EQ(withConvertExtension(QStringLiteral("a.x"), f.iniValue),
+                  QStringLiteral("a.") + f.extension);
+    }
 }
 
 TEST(ImageIntake, SearchesFoldersAndSkipsHiddenAndUnknown)

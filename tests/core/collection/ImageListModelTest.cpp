@@ -6,7 +6,7 @@ namespace {
 ImageRow makeRow(const QString &name, int width, const QString &type = QStringLiteral("JPEG image"),
                  const QString &path = QStringLiteral("/p/"))
 {
-    return ImageRow{name, QStringLiteral("%1x10").arg(width), type, path, width};
+    return ImageRow{name, QStringLiteral("%1x10").arg(width), type, path, width, false, {}};
 }
 
 QStringList names(const ImageListModel &m)

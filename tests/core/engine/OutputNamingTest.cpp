@@ -97,6 +97,22 @@ TEST(OutputNaming, FoldersStayInsideTheOutputFolder)
     EXPECT_EQ(outputPathFor("/out", relativeFolderFor("/a/../../x/", true), "../y.jpg"), "/out/y.jpg");
 }
 
+TEST(OutputNaming, RelativeFoldersStartBelowTheAddedFolder)
+{
+    const struct {
+        const char *folder, *root, *relative;
+    } cases[] = {
+        {"/home/anna/photos/a/deep/", "/home/anna/photos/", "/a/deep/"},
+        {"/home/anna/photos/a/deep/", "/home/anna/photos", "/a/deep/"},
+        {"/home/anna/photos/", "/home/anna/photos/", "/"},     // the added folder itself
+        {"/home/anna/photos/", "", "/"},                       // a file added as such
+        {"/home/anna/photoshop/", "/home/anna/photos/", "/"},  // outside it: no partial names
+        {"/mnt/x/../photos/b/", "/mnt/photos/", "/b/"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(relativeFolderBelow(c.folder, c.root), c.relative) << c.folder << " below " << c.root;
+}
+
 TEST(OutputNaming, EncoderOptionsFromConvertSettings)
 {
     ConvertSettings c;

@@ -121,8 +121,8 @@ TEST(Resize, LongEdgeAndShrinkOnly)
         {settings(4, 1600, false), {800, 600}, QSize(1600, 1200)},    // enlarges without ShrinkOnly
         {settings(4, 1600, true), {800, 600}, std::nullopt},          // ... and not with it
         {settings(4, 1600, true), {1600, 900}, std::nullopt},         // already the size
-        {settings(4, 1600, true), {6000, 10}, QSize(1600, 2)},
-        {settings(1, 0, true), {100, 50}, std::nullopt},  // ShrinkOnly holds for every type
+        {settings(4, 1600, true), {6000, 10}, QSize(1600, 3)},        // 2.67 to the nearest pixel
+        {settings(1, 0, true), {100, 50}, std::nullopt},              // ShrinkOnly holds for every type
         {settings(1, 0, false), {100, 50}, QSize(200, 100)},
     };
     for (const Case &c : cases)

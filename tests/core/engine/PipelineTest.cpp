@@ -30,8 +30,10 @@ TEST(Pipeline, EveryStepInTheFixedOrder)
     preview.removeAll("removegps");
     for (const auto &[isPreview, expected] : {std::pair{false, run}, std::pair{true, preview}}) {
         QStringList order;
-        for (TaskKind kind : pipelineOrder(isPreview))
-            order << taskKeyword(kind);
+        for (const Step &step : steps()) {
+            if (step.inPreview || !isPreview)
+                order << taskKeyword(step.kind);
+        }
         EXPECT_EQ(order, expected);
     }
     // Nothing ticked leaves the image alone.

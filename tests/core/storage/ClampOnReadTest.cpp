@@ -1,6 +1,7 @@
 #include "TestFiles.h"
 #include "TestPrinters.h"
 #include "model/TaskListModel.h"
+#include "model/TaskParameters.h"
 #include "storage/SettingsFile.h"
 #include "storage/TaskFile.h"
 #include "storage/TaskSettingsIni.h"
@@ -10,68 +11,9 @@
 #include <QTemporaryDir>
 
 #include <climits>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
-struct Key {
-    const char *section;
-    const char *key;
-    int min;
-    int max;
-    std::function<int(const TaskSettings &)> field;
-};
-
-#define FIELD(record, name) [](const TaskSettings &s) { return s.record.name; }
-
-const std::vector<Key> kKeys = {
-    {"Resize", "ResizeType", 0, 4, FIELD(resize, resizeType)},
-    {"Resize", "LongEdge", 1, 9999, FIELD(resize, longEdge)},
-    {"Resize", "Percent", 1, 1000, FIELD(resize, percent)},
-    {"Resize", "WidthPixels", 1, 9999, FIELD(resize, widthPixels)},
-    {"Resize", "HeightPixels", 1, 9999, FIELD(resize, heightPixels)},
-    {"Resize", "WidthInches", 1, 9999, FIELD(resize, widthInches)},
-    {"Resize", "HeightInches", 1, 9999, FIELD(resize, heightInches)},
-    {"Resize", "DPI", 1, 9999, FIELD(resize, dpi)},
-    {"Resize", "Filter", 0, 11, FIELD(resize, filter)},
-    {"Watermark", "ImagePosition", 0, 8, FIELD(watermark, imagePosition)},
-    {"Watermark", "ImageOpacity", 0, 255, FIELD(watermark, imageOpacity)},
-    {"Watermark", "ImageX", 0, 9999, FIELD(watermark, imageX)},
-    {"Watermark", "ImageY", 0, 9999, FIELD(watermark, imageY)},
-    {"Watermark", "TextPosition", 0, 8, FIELD(watermark, textPosition)},
-    {"Watermark", "TextX", 0, 9999, FIELD(watermark, textX)},
-    {"Watermark", "TextY", 0, 9999, FIELD(watermark, textY)},
-    {"Watermark", "TextRotate", 0, 360, FIELD(watermark, textRotation)},
-    {"Convert", "Format", 0, 6, FIELD(convert, format)},
-    {"Convert", "JpegQuality", 0, 100, FIELD(convert, jpegQuality)},
-    {"Convert", "JpegColorSpace", 0, 4, FIELD(convert, jpegColorSpace)},
-    {"Convert", "JpegSmooth", 0, 100, FIELD(convert, jpegSmoothing)},
-    {"Convert", "JpegDTC", 0, 2, FIELD(convert, jpegDctMethod)},
-    {"Convert", "PNGFilter", 0, 5, FIELD(convert, pngFilter)},
-    {"Convert", "PNGCompression", 0, 9, FIELD(convert, pngCompression)},
-    {"Convert", "BMPCompression", 0, 1, FIELD(convert, bmpCompression)},
-    {"Convert", "TIFFCompression", 0, 7, FIELD(convert, tiffCompression)},
-    {"Convert", "WebPQuality", 0, 100, FIELD(convert, webpQuality)},
-    {"Convert", "WebPEffort", 0, 6, FIELD(convert, webpEffort)},
-    {"Convert", "AVIFQuality", 0, 100, FIELD(convert, avifQuality)},
-    {"Convert", "AVIFSpeed", 0, 10, FIELD(convert, avifSpeed)},
-    {"Convert", "TargetKB", 0, 999999, FIELD(convert, targetKilobytes)},
-    {"Rename", "Extension", 0, 2, FIELD(rename, extensionCase)},
-    {"Effects", "Rotate", 0, 2, FIELD(effects, rotation)},
-    {"Effects", "Hue", 0, 359, FIELD(effects, colorizeHue)},
-    {"Effects", "Saturation", 0, 512, FIELD(effects, adjustSaturation)},
-    {"Effects", "Luminosity", 1, 10, FIELD(effects, colorizeLuminosity)},
-    {"Effects", "Brightness", -100, 512, FIELD(effects, adjustBrightness)},
-    {"Effects", "Contrast", -100, 100, FIELD(effects, adjustContrast)},
-    {"Effects", "CropX1", 0, 9999, FIELD(effects, cropX1)},
-    {"Effects", "CropY1", 0, 9999, FIELD(effects, cropY1)},
-    {"Effects", "CropX2", 0, 9999, FIELD(effects, cropX2)},
-    {"Effects", "CropY2", 0, 9999, FIELD(effects, cropY2)},
-    {"Effects", "Filter", 0, 8, FIELD(effects, filter)},
-    {"Effects", "RoundWidth", 0, 9999, FIELD(effects, cornerWidth)},
-    {"Effects", "RoundHeight", 0, 9999, FIELD(effects, cornerHeight)},
-};
-
 IniFile iniWith(const QTemporaryDir &dir, const QByteArray &text)
 {
     const QString path = dir.filePath("f.ini");
@@ -81,40 +23,67 @@ IniFile iniWith(const QTemporaryDir &dir, const QByteArray &text)
 }  // namespace
 
 // Every integer of the task sections, as the settings file and task files
-// hold them, is brought into its range on reading, with a note naming it;
-// text takes the default without a note.
-TEST(ClampOnRead, EveryTaskKeyIsClampedToItsRange)
+// hold them, is read within its range unchanged and without a note. Outside
+// it, a value is either brought into the range or, where its step gives it a
+// meaning, used as it is; a note names it either way. Text takes the default
+// without a note.
+TEST(ClampOnRead, EveryTaskKeyOutsideItsRangeIsClampedOrKeptAndNoted)
 {
     QTemporaryDir dir;
-    const TaskSettings defaults;
-    for (const Key &k : kKeys) {
+    int kept = 0;
+    for (const ParameterDescription &k : taskParameters()) {
+        if (k.type != ParameterType::Integer)
+            continue;
+        const bool keeps = k.outside == OutOfRange::Keep;
+        kept += keeps;
         const struct {
-            QByteArray stored;
-            int expected;
-            bool noted;
+            qint64 stored;
+            qint64 clamped;
         } values[] = {
-            {QByteArray::number(k.min - 1), k.min, true}, {QByteArray::number(k.max + 1), k.max, true},
-            {QByteArray::number(INT_MIN), k.min, true},   {QByteArray::number(INT_MAX), k.max, true},
-            {QByteArray::number(k.min), k.min, false},    {QByteArray::number(k.max), k.max, false},
-            {"text", k.field(defaults), false},
+            {qint64(k.range.min) - 1, k.range.min},
+            {qint64(k.range.max) + 1, k.range.max},
+            {INT_MIN, k.range.min},
+            {INT_MAX, k.range.max},
+            {k.range.min, k.range.min},
+            {k.range.max, k.range.max},
         };
         for (const auto &v : values) {
-            const IniFile ini =
-                iniWith(dir, QByteArray("[") + k.section + "]\n" + k.key + "=" + v.stored + "\n");
+            if (v.stored < INT_MIN || v.stored > INT_MAX)
+                continue;
+            const QByteArray text = "[" + k.section.toLatin1() + "]\n" + k.key.toLatin1() + "=" +
+                                    QByteArray::number(v.stored) + "\n";
             TaskSettings s;
             QStringList notes;
-            readTaskSections(ini, s, &notes);
-            EXPECT_EQ(k.field(s), v.expected) << k.section << "/" << k.key << "=" << v.stored.constData();
-            ASSERT_EQ(notes.size(), v.noted ? 1 : 0) << k.key << "=" << v.stored.constData();
-            if (v.noted) {
-                EXPECT_EQ(notes[0], QStringLiteral("[%1] %2=%3 is outside %4 to %5: %6 is used")
-                                        .arg(k.section, k.key, QString::fromLatin1(v.stored))
-                                        .arg(k.min)
-                                        .arg(k.max)
-                                        .arg(v.expected));
+            readTaskSections(iniWith(dir, text), s, &notes);
+            IniFile written;
+            writeTaskSections(written, s);
+            const qint64 used = keeps ? v.stored : v.clamped;
+            EXPECT_EQ(written.tryReadInteger(k.section, k.key), std::optional<int>(int(used)))
+                << text.constData();
+            if (k.range.contains(v.stored)) {
+                EXPECT_TRUE(notes.isEmpty()) << text.constData();
+                continue;
             }
+            const QString head = QStringLiteral("[%1] %2=%3 is outside %4 to %5: ")
+                                     .arg(k.section, k.key)
+                                     .arg(v.stored)
+                                     .arg(k.range.min)
+                                     .arg(k.range.max);
+            EXPECT_EQ(notes, QStringList{head + (keeps ? QStringLiteral("used as it is (%1)").arg(k.meaning)
+                                                       : QStringLiteral("%1 is used").arg(used))})
+                << text.constData();
         }
+        const IniFile unreadable =
+            iniWith(dir, "[" + k.section.toLatin1() + "]\n" + k.key.toLatin1() + "=text\n");
+        TaskSettings s;
+        QStringList notes;
+        readTaskSections(unreadable, s, &notes);
+        IniFile written;
+        writeTaskSections(written, s);
+        EXPECT_EQ(written.tryReadInteger(k.section, k.key), k.defaultValue.toInt()) << k.key.toStdString();
+        EXPECT_TRUE(notes.isEmpty());
     }
+    EXPECT_GT(kept, 0);
 }
 
 TEST(ClampOnRead, SharedSaturationAndSettingsFileKeys)

@@ -82,7 +82,8 @@ TEST_F(SettingsFileTest, SavesInOrderAndReadsBack)
     const QString text = QString::fromUtf8(readBytes(path()));
     EXPECT_TRUE(text.startsWith("[Settings]\nCheckforUpdateonStartup=1\nFitImageinFullPreview=0\n"
                                 "LoadEXIFThumbnails=1\nKeepImageTimestamps=0\nPreserveFolderStructure=0\n"
-                                "RememberTaskSettings=1\nMultipleTaskSelection=1\nAutoOrient=1\n\n"
+                                "RememberTaskSettings=1\nMultipleTaskSelection=1\nAutoOrient=1\n"
+                                "RelativeFolderStructure=1\n\n"
                                 "[View]\nList=1\nLog=1\n\n"
                                 "[Form]\nMaximized=0\nHeight=700\nWidth=900\nTaskWidth=225\nLogHeight=130\n"
                                 "Col0Width=1\nCol1Width=2\nCol2Width=3\nCol3Width=4\n\n"
@@ -106,8 +107,33 @@ TEST_F(SettingsFileTest, PositionAndLastOutputFolderAreAddedKeys)
     s.outputFolder = "/home/u/out put";
     saveSettingsFile(s);
     const QString text = QString::fromUtf8(readBytes(path()));
-    EXPECT_TRUE(text.contains("AutoOrient=1\nOutputFolder=/home/u/out put\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("AutoOrient=1\nRelativeFolderStructure=1\nOutputFolder=/home/u/out put\n"))
+        << text.toStdString();
     EXPECT_TRUE(text.contains("Width=") == false && text.contains("Left=-8\nTop=40\n")) << text.toStdString();
+    EXPECT_EQ(readSettingsFile(), s);
+}
+
+// The language is a key of its own, written once chosen; a file without it,
+// or with an empty value, follows the system.
+TEST_F(SettingsFileTest, LanguageIsWrittenOnceChosen)
+{
+    AppSettings s;
+    saveSettingsFile(s);
+    EXPECT_FALSE(QString::fromUtf8(readBytes(path())).contains("Language"))
+        << readBytes(path()).toStdString();
+    EXPECT_EQ(readLanguageSetting(path()), QString());
+
+    s.language = "de";
+    saveSettingsFile(s);
+    EXPECT_TRUE(QString::fromUtf8(readBytes(path()))
+                    .contains("AutoOrient=1\nRelativeFolderStructure=1\nLanguage=de\n"))
+        << readBytes(path()).toStdString();
+    EXPECT_EQ(readLanguageSetting(path()), "de");
+    EXPECT_EQ(readSettingsFile(), s);
+
+    s.language.clear();  // back to the system's
+    saveSettingsFile(s);
+    EXPECT_TRUE(QString::fromUtf8(readBytes(path())).contains("Language=\n"));
     EXPECT_EQ(readSettingsFile(), s);
 }
 
@@ -160,5 +186,26 @@ TEST_F(SettingsFileTest, UnwritableFileReportsItsPath)
         FAIL() << "saved";
     } catch (const FileError &e) {
         EXPECT_EQ(e.message(), "Unable to write to " + path());
+    }
+}
+
+TEST_F(SettingsFileTest, FilesThatPreservedWholeFolderPathsKeepDoingSo)
+{
+    const struct {
+        const char *settings;
+        bool preserve, relative;
+    } cases[] = {
+        {"", false, true},  // new users get the relative form when they turn it on
+        {"PreserveFolderStructure=0\n", false, true},
+        {"PreserveFolderStructure=1\n", true, false},  // written before the relative form existed
+        {"PreserveFolderStructure=1\nRelativeFolderStructure=1\n", true, true},
+        {"PreserveFolderStructure=0\nRelativeFolderStructure=0\n", false, false},
+    };
+    readSettingsFile();  // creates the folder
+    for (const auto &c : cases) {
+        writeBytes(path(), QByteArray("[Settings]\n") + c.settings);
+        const AppSettings s = readSettingsFile();
+        EXPECT_EQ(s.preserveFolderStructure, c.preserve) << c.settings;
+        EXPECT_EQ(s.relativeFolderStructure, c.relative) << c.settings;
     }
 }

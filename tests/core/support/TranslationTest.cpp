@@ -1,11 +1,13 @@
 #include "support/Translation.h"
 
 #include "TestFiles.h"
+#include "support/Language.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QDir>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -110,4 +112,42 @@ TEST(ScriptedPrompts, AnswersFromQueueThenCancels)
     EXPECT_EQ(p.count(ScriptedPrompts::Kind::MessageBox), 4);
     EXPECT_EQ(p.requests()[4].fileDialog.defaultExtension, "ztf");
     EXPECT_TRUE(p.requests()[4].confirmOverwrite);
+}
+
+TEST(Language, TheChoiceElseTheFirstOfTheUsersLanguagesThatTheProgramHas)
+{
+    const struct {
+        const char *choice;
+        QStringList uiLanguages;
+        const char *expected;
+    } cases[] = {
+        {"de", {"en-US"}, "de"},
+        {"en", {"de-DE"}, "en"},
+        {"", {"de-DE", "en-US"}, "de"},
+        {"", {"fr-FR", "de-AT"}, "de"},
+        {"", {"en-GB", "de-DE"}, "en"},  // English preferred over German
+        {"", {"de_CH.UTF-8"}, "de"},
+        {"", {"fr-FR"}, "en"},
+        {"xx", {"de"}, "de"},  // a stored code the program does not know
+        {"", {}, "en"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(resolveLanguage(QString::fromLatin1(c.choice), c.uiLanguages), c.expected)
+            << c.choice << " " << c.uiLanguages.join(',').toStdString();
+}
+
+// A .lng file overrides the texts it lists; the others come from the
+// program's catalogue of the user's language.
+TEST_F(ProgramFolderTest, TranslationFileOverridesTheCatalogue)
+{
+    QTranslator german;
+    ASSERT_TRUE(german.load(":/i18n/zephrane_de.qm"));
+    QCoreApplication::installTranslator(&german);
+    writeBytes(file("mine.lng"), "[Zephrane]\n53=Ganz oben links\n");
+    EXPECT_EQ(translated(Texts::Positions[0]), "Ganz oben links");
+    EXPECT_EQ(translated(Texts::Positions[1]), "Oben Mitte");
+    QFile::remove(file("mine.lng"));
+    EXPECT_EQ(translated(Texts::Positions[0]), "Oben links");
+    QCoreApplication::removeTranslator(&german);
+    EXPECT_EQ(translated(Texts::Positions[0]), "Top Left");
 }

@@ -4,6 +4,7 @@
 #include "EngineTestSupport.h"
 #include "engine/ImageError.h"
 #include "engine/ImageIO.h"
+#include "engine/codecs/CodecRegistry.h"
 #include "engine/codecs/DicomCodec.h"
 #include "engine/codecs/HostileFiles.h"
 #include "engine/codecs/IsolatedCall.h"
@@ -71,6 +72,9 @@ TEST(BoundedDecoders, FilesTooSmallForTheirPictureAreRefused)
         {"bomb.png", hostile::pngBomb(), "truncated"},
         {"bomb.jpg", withJpegSize(smallJpeg, 16000, 16000), "truncated"},
         {"short.tif", hostile::shortStripTiff(), "TIFF"},
+        // Found by fuzzing: 262 bytes of Deflate for 65535x900 pixels of 65535 samples.
+        {"deflate.tif", fileBytes(testdataFile(QStringLiteral("broken/deflate_tiny_for_65535x900.tif"))),
+         "truncated"},
     };
     const long before = peakMiB();
     for (const Case &c : cases) {
@@ -81,6 +85,27 @@ TEST(BoundedDecoders, FilesTooSmallForTheirPictureAreRefused)
     }
     EXPECT_EQ(hostile::gifBomb().size(), 35);
     EXPECT_LT(peakMiB() - before, 200) << "a reproducer took the memory its header asked for";
+}
+
+// A valid picture whose frame covers a small part of a huge screen: the
+// screen is the only copy of the picture.
+TEST(BoundedDecoders, HugeScreenWithASmallFrameTakesOneCopy)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("screen.gif"));
+    writeBytes(path, hostile::hugeScreenGif());
+    EXPECT_EQ(hostile::hugeScreenGif().size(), 35);
+    const long before = peakMiB();
+    {
+        const LoadedImage image = loadImage(path);
+        ASSERT_EQ(image.raster.width, 16000);
+        ASSERT_EQ(image.raster.height, 16000);
+        EXPECT_EQ(image.raster.at(0, 0)[3], 255);
+        EXPECT_EQ(image.raster.at(1, 1)[3], 0);
+    }
+    const long pictureMiB = 16000L * 16000 * 4 >> 20;
+    EXPECT_LT(peakMiB() - before, pictureMiB + 100) << "more than one copy of the picture";
 }
 
 // A JPEG cut off inside its image data is an error with the reason; one that

@@ -28,8 +28,9 @@ inline void be32(QByteArray &b, quint32 v)
         b.append(char((v >> shift) & 0xFF));
 }
 
-// A GIF of 35 bytes whose screen and only frame claim side x side pixels.
-inline QByteArray gifBomb(quint16 side = 16000)
+// A GIF of 35 bytes: a two-colour palette, a screen of side x side and one
+// frame of frameSide x frameSide at its top left holding two bytes of codes.
+inline QByteArray gifOnScreen(quint16 side, quint16 frameSide, const char codes[2])
 {
     QByteArray b("GIF89a");
     le16(b, side);
@@ -39,11 +40,25 @@ inline QByteArray gifBomb(quint16 side = 16000)
     b.append(',');
     le16(b, 0);
     le16(b, 0);
-    le16(b, side);
-    le16(b, side);
-    b.append('\0');
-    b.append("\x02\x02\x4C\x01\0;", 6);  // a few codes, then the end
+    le16(b, frameSide);
+    le16(b, frameSide);
+    b.append("\0\x02\x02", 3);  // no local palette; codes of 3 bits, one block of 2 bytes
+    b.append(codes, 2);
+    b.append("\0;", 2);
     return b;
+}
+
+// Its screen and only frame claim side x side pixels: a few codes, then the end.
+inline QByteArray gifBomb(quint16 side = 16000)
+{
+    return gifOnScreen(side, side, "\x4C\x01");
+}
+
+// A valid picture: one black pixel at the top left of a side x side screen
+// that is otherwise transparent.
+inline QByteArray hugeScreenGif(quint16 side = 16000)
+{
+    return gifOnScreen(side, 1, "\x44\x01");
 }
 
 inline void pngChunk(QByteArray &b, const char *type, const QByteArray &data)

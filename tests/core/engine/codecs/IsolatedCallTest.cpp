@@ -1,46 +1,58 @@
-// The child-process guard around libraries that may abort or loop.
+// The helper-process guard around libraries that may abort or loop.
 #include "engine/codecs/IsolatedCall.h"
 
 #include "engine/ImageError.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
-#include <unistd.h>
-#include <vector>
 
 namespace {
 
-TEST(IsolatedCall, ResultErrorCrashAndTimeout)
+const QString kHelper = QStringLiteral(ZEPHRANE_ISOLATED_TEST_HELPER);
+
+QByteArray run(const char *job, const QByteArray &input, IsolationLimits limits = {},
+               const QString &helper = kHelper)
 {
-    EXPECT_EQ(runIsolated([] { return QByteArray("done"); }, "X"), QByteArray("done"));
-    try {
-        runIsolated([]() -> QByteArray { throw ImageError("X: bad header"); }, "X");
-        FAIL();
-    } catch (const ImageError &e) {
-        EXPECT_EQ(e.message(), "X: bad header");
-    }
-    EXPECT_THROW(runIsolated([]() -> QByteArray { std::abort(); }, "X"), ImageError);
-    EXPECT_THROW(runIsolated(
-                     []() -> QByteArray {
-                         for (;;)
-                             ::pause();
-                     },
-                     "X", {1, 0}),
-                 ImageError);
+    return runIsolated({job, input}, QStringLiteral("X"), limits, helper);
 }
 
-}  // namespace
+QString errorOf(const char *job, const QByteArray &input, IsolationLimits limits = {},
+                const QString &helper = kHelper)
+{
+    try {
+        run(job, input, limits, helper);
+    } catch (const ImageError &e) {
+        return e.message();
+    }
+    return {};
+}
+
+TEST(IsolatedCall, ResultErrorCrashAndTimeout)
+{
+    const QByteArray large(3 << 20, 'z');  // more than a pipe holds, both ways
+    EXPECT_EQ(run("echo", large), large);
+    EXPECT_EQ(run("echo", {}), QByteArray());
+    EXPECT_EQ(errorOf("fail", "X: bad header"), "X: bad header");
+    EXPECT_EQ(errorOf("abort", {}), "X: the file is damaged (the decoder stopped)");
+    EXPECT_EQ(errorOf("hang", {}, {1, 0}), "X: the file is damaged (the decoder did not finish)");
+    EXPECT_EQ(errorOf("no-such-job", {}), "X: the file is damaged (the decoder stopped)");
+    EXPECT_EQ(errorOf("echo", {}, {}, QStringLiteral("/nonexistent/helper")), "X: cannot start the decoder");
+}
 
 // A child that asks for more than its allowance fails at once instead of
 // growing.
 TEST(IsolatedCall, MemoryAllowanceStopsAGrowingChild)
 {
-    const auto grow = []() -> QByteArray {
-        std::vector<char> block(size_t(1) << 30, 1);
-        return QByteArray(1, block[size_t(1) << 29]);
-    };
-    EXPECT_THROW(runIsolated(grow, "X", {10, qint64(64) << 20}), ImageError);
-    EXPECT_EQ(runIsolated([] { return QByteArray(std::vector<char>(1 << 20, 'a').data(), 4); }, "X",
-                          {10, qint64(64) << 20}),
-              QByteArray("aaaa"));
+    const IsolationLimits limits{10, qint64(64) << 20};
+    EXPECT_EQ(errorOf("grow", "1024", limits), "X: the file needs more memory than a decoder may use");
+    EXPECT_EQ(run("grow", "1", limits), QByteArray("aaaa"));
+    const QByteArray input(qint64(16) << 20, '1');
+    EXPECT_EQ(run("echo", input, limits).size(), input.size());
 }
+
+// Programs of the build tree (these tests among them) find the helper.
+TEST(IsolatedCall, DecoderHelperIsFound)
+{
+    EXPECT_TRUE(decoderHelperPath().endsWith(QLatin1String("/zephrane-decoder")));
+}
+
+}  // namespace

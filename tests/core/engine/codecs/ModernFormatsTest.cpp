@@ -3,6 +3,7 @@
 // are kept beside the samples), files are found by content, metadata comes
 // through, and the WebP and AVIF encoders keep what their options promise.
 #include "EngineTestSupport.h"
+#include "PhotoFixtures.h"
 #include "engine/ImageError.h"
 #include "engine/ImageIO.h"
 #include "engine/MetadataIO.h"
@@ -13,7 +14,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <avif/avif.h>
 #include <gtest/gtest.h>
+#include <webp/encode.h>
 
 namespace {
 
@@ -180,4 +183,86 @@ TEST(AvifEncoder, KeepsAlphaMetadataAndTurnsExifOrientationIntoTheContainersRota
     EXPECT_EQ(upright.params.exifOrientation, 1);
     EXPECT_EQ(upright.params.metadata.icc, params.metadata.icc);
     EXPECT_FALSE(upright.params.metadata.exif.isEmpty());
+}
+
+namespace {
+// What the libraries write from the whole picture converted at once: the
+// row encoders convert a band at a time and must write the same bytes.
+QByteArray webpFromWholePicture(const Raster &r, const EncoderOptions &opt)
+{
+    WebPConfig config;
+    WebPConfigInit(&config);
+    config.quality = float(opt.webpQuality);
+    config.method = opt.webpEffort;
+    config.lossless = opt.webpLossless;
+    WebPPicture pic;
+    WebPPictureInit(&pic);
+    pic.width = r.width;
+    pic.height = r.height;
+    pic.use_argb = config.lossless;
+    r.hasAlpha ? WebPPictureImportRGBA(&pic, r.pixels.data(), int(r.stride()))
+               : WebPPictureImportRGBX(&pic, r.pixels.data(), int(r.stride()));
+    WebPMemoryWriter writer;
+    WebPMemoryWriterInit(&writer);
+    pic.writer = WebPMemoryWrite;
+    pic.custom_ptr = &writer;
+    WebPEncode(&config, &pic);
+    const QByteArray out(reinterpret_cast<const char *>(writer.mem), qsizetype(writer.size));
+    WebPMemoryWriterClear(&writer);
+    WebPPictureFree(&pic);
+    return out;
+}
+
+QByteArray avifFromWholePicture(const Raster &r, const EncoderOptions &opt)
+{
+    avifImage *image = avifImageCreate(r.width, r.height, 8, AVIF_PIXEL_FORMAT_YUV420);
+    image->yuvRange = AVIF_RANGE_FULL;
+    avifRGBImage rgb;
+    avifRGBImageSetDefaults(&rgb, image);
+    rgb.format = AVIF_RGB_FORMAT_RGBA;
+    rgb.depth = 8;
+    rgb.ignoreAlpha = !r.hasAlpha;
+    rgb.pixels = const_cast<uint8_t *>(r.pixels.data());
+    rgb.rowBytes = uint32_t(r.stride());
+    avifImageRGBToYUV(image, &rgb);
+    avifEncoder *encoder = avifEncoderCreate();
+    encoder->codecChoice = AVIF_CODEC_CHOICE_AOM;
+    encoder->speed = opt.avifSpeed;
+    const int q = ((100 - opt.avifQuality) * AVIF_QUANTIZER_WORST_QUALITY + 50) / 100;
+    encoder->minQuantizer = encoder->maxQuantizer = encoder->minQuantizerAlpha = encoder->maxQuantizerAlpha =
+        q;
+    avifRWData data = AVIF_DATA_EMPTY;
+    avifEncoderWrite(encoder, image, &data);
+    const QByteArray out(reinterpret_cast<const char *>(data.data), qsizetype(data.size));
+    avifRWDataFree(&data);
+    avifEncoderDestroy(encoder);
+    avifImageDestroy(image);
+    return out;
+}
+}  // namespace
+
+TEST(WebEncoders, RowsConvertedInBandsWriteWhatTheWholePictureWrites)
+{
+    // Odd sides and heights across several bands; transparency that starts
+    // in a later band, and none at all.
+    Raster opaque = noisyRaster(45, 53, 120, 90, 60, 50);
+    Raster late = noisyRaster(38, 41, 200, 40, 90, 50, 3);
+    late.hasAlpha = true;
+    for (int x = 0; x < late.width; ++x)
+        late.at(x, 35)[3] = uint8_t(x * 6);
+    Raster clear = noisyRaster(20, 18, 10, 240, 130, 50, 5);
+    clear.hasAlpha = true;
+    EncoderOptions lossless;
+    lossless.webpLossless = true;
+    EncoderOptions fast;
+    fast.avifSpeed = 10;
+    for (const Raster *r : {&opaque, &late, &clear}) {
+        ImageParams params;
+        for (const EncoderOptions &opt : {EncoderOptions(), lossless}) {
+            params.encoder = opt;
+            EXPECT_TRUE(encodeWebp(*r, params) == webpFromWholePicture(*r, opt)) << r->height;
+        }
+        params.encoder = fast;
+        EXPECT_TRUE(encodeAvif(*r, params) == avifFromWholePicture(*r, fast)) << r->height;
+    }
 }

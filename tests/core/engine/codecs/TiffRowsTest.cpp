@@ -124,8 +124,8 @@ TEST(TiffRows, AGreyPromiseBrokenByAColouredRowIsReported)
     TiffRowEncoder encoder(2, 2, PixelLayout::Grey, false, true, true, params);
     const uint8_t grey[] = {9, 9, 9, 255, 40, 40, 40, 255};
     const uint8_t colour[] = {9, 9, 9, 255, 40, 41, 40, 255};
-    encoder.writeRow(grey);
-    EXPECT_THROW(encoder.writeRow(colour), TiffRowsNotGrey);
+    EXPECT_TRUE(encoder.writeRow(grey));
+    EXPECT_FALSE(encoder.writeRow(colour));
     EXPECT_TRUE(tiffGreyDependsOnPixels(PixelLayout::Grey, false, params.encoder));
     EXPECT_FALSE(tiffGreyDependsOnPixels(PixelLayout::Rgb, false, params.encoder));
     EXPECT_FALSE(tiffGreyDependsOnPixels(PixelLayout::Grey, true, params.encoder));

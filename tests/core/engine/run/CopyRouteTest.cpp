@@ -67,10 +67,10 @@ TEST_F(CopyRunFixture, CopiesBytesUnderNewNamesWithLogAndProgress)
     EXPECT_EQ(host.log.first().color, LogColor::Green);
     EXPECT_EQ(host.log.last().color, LogColor::Blue);
     EXPECT_EQ(host.started, 3);
-    EXPECT_EQ(host.sources.first(), "Source: a.jpg");
-    EXPECT_EQ(host.outputs.first(), "Output: Image_1.JPG");
-    EXPECT_EQ(host.counts.first(), "Processed: 1 of 3 (Errors: 0)");
-    EXPECT_EQ(host.percents, (QStringList{"33%", "67%", "100%"}));
+    EXPECT_EQ(host.sources.first(), "a.jpg");
+    EXPECT_EQ(host.outputs.first(), "Image_1.JPG");
+    using P = RecordingHost::Progress;
+    EXPECT_EQ(host.progress, (QList<P>{P{1, 3, 0}, P{2, 3, 0}, P{3, 3, 0}}));
 }
 
 TEST_F(CopyRunFixture, OverwriteAnswersPerImage)
@@ -131,7 +131,7 @@ TEST_F(CopyRunFixture, FailuresAreCountedAndTheRunGoesOn)
     EXPECT_TRUE(host.logTexts().contains("Processing b.jpg... OK"));
     EXPECT_EQ(host.logTexts().last(), "Done: 1 written, 0 skipped, 2 errors in mm:ss");
     EXPECT_EQ(host.log.last().color, LogColor::Red);
-    EXPECT_EQ(host.counts.last(), "Processed: 3 of 3 (Errors: 2)");
+    EXPECT_EQ(host.progress.last(), (RecordingHost::Progress{3, 3, 2}));
     EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList{"Image_2.jpg"});
 }
 

@@ -78,7 +78,7 @@ TEST_F(ImageRunFixture, ConvertRenameAndResizeNameAndShapeTheOutputs)
     EXPECT_EQ(params->format, "PNG");
     EXPECT_EQ(QSize(params->width, params->height), QSize(20, 10));
     EXPECT_TRUE(QFile::exists(out + "/Image_12.PNG"));
-    EXPECT_EQ(host.outputs.first(), "Output: Image_01.PNG");
+    EXPECT_EQ(host.outputs.first(), "Image_01.PNG");
 }
 
 TEST_F(ImageRunFixture, WithoutConvertTheSourceFormatIsWrittenAgainWithTheJpegOptions)
@@ -198,9 +198,9 @@ TEST_F(ImageRunFixture, CancelFinishesTheImageInHandAndWritesNoFurtherOutput)
     tick({"grayscale"});
     struct CancellingHost : RecordingHost {
         ProcessingRun *run = nullptr;
-        void setProgress(int position, int maximum, const QString &count, const QString &percent) override
+        void setProgress(int position, int maximum, int errors) override
         {
-            RecordingHost::setProgress(position, maximum, count, percent);
+            RecordingHost::setProgress(position, maximum, errors);
             if (position == 2)
                 run->requestCancel();
         }

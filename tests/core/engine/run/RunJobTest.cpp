@@ -1,7 +1,6 @@
-#include "engine/run/RunJob.h"
-
 #include "TestPrinters.h"
 #include "collection/ImageRow.h"
+#include "collection/RunJobFromLists.h"
 #include "model/TaskListModel.h"
 
 #include <gtest/gtest.h>

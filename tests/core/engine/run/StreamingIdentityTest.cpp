@@ -197,11 +197,9 @@ TEST_P(StreamingIdentity, WritesTheSameBytesAsTheWholeRasterWay)
 {
     const Case &c = GetParam();
     const RunJob job = jobFor(c, QString());
-    const TaskKindSet &ticked = job.ticked;
-    auto streams = [&](int index) {
-        return StreamedImage::plan(job.images[size_t(index)].fullPath(), job, ticked,
-                                   planRunOutput(job, index).name) != nullptr;
-    };
+    const RunFacts facts = runFacts(job);
+    auto open = [&](int index) { return StreamedImage::open(job, facts, planImage(job, facts, index)); };
+    auto streams = [&](int index) { return open(index) != nullptr; };
     EXPECT_EQ(streams(0), c.streams);   // photo.jpg
     EXPECT_EQ(streams(3), c.streams);   // drawing.png
     EXPECT_EQ(streams(8), c.streams);   // scan.tif
@@ -222,10 +220,8 @@ TEST_P(StreamingIdentity, WritesTheSameBytesAsTheWholeRasterWay)
     // The encoder on a thread of its own (a run with a core to spare) takes
     // the same rows and writes the same bytes.
     for (const int index : {0, 3, 8}) {
-        const auto plain = StreamedImage::plan(job.images[size_t(index)].fullPath(), job, ticked,
-                                               planRunOutput(job, index).name);
-        const auto aside = StreamedImage::plan(job.images[size_t(index)].fullPath(), job, ticked,
-                                               planRunOutput(job, index).name);
+        const auto plain = open(index);
+        const auto aside = open(index);
         if (!plain)
             continue;
         auto output = [](StreamedImage &image, bool encodeAside) {
@@ -280,6 +276,9 @@ const Case kCases[] = {
     {"ToPng", {"convert"}, [](TaskSettings &s) { s.convert.format = 1; }, true},
     {"ToPngAllFiltersWithTransparentEdges", {"convert", "crop", "filter"}, [](TaskSettings &s) { s.convert.format = 1; s.convert.pngFilter = 5; s.effects.cropX1 = -3; s.effects.cropY1 = 2; s.effects.cropX2 = 90; s.effects.cropY2 = 200; s.effects.filter = 2; }, true},
     {"ToJpeg", {"convert"}, [](TaskSettings &s) { s.convert.format = 0; }, true},
+    {"ToWebpAfterCrop", {"convert", "crop"}, [](TaskSettings &s) { s.convert.format = 5; s.effects.cropX1 = -3; s.effects.cropY1 = 1; s.effects.cropX2 = 90; s.effects.cropY2 = 61; }, true},
+    {"ToWebpLossless", {"convert", "sepia"}, [](TaskSettings &s) { s.convert.format = 5; s.convert.webpLossless = true; }, true},
+    {"ToAvifFastest", {"convert", "round"}, [](TaskSettings &s) { s.convert.format = 6; s.convert.avifSpeed = 10; s.effects.cornerWidth = 9; s.effects.cornerHeight = 9; }, true},
     {"ToTiffLzw", {"convert"}, [](TaskSettings &s) { s.convert.format = 4; s.convert.tiffCompression = 5; }, true},
     {"ToTiffJpegGrayscale", {"convert", "grayscale"}, [](TaskSettings &s) { s.convert.format = 4; s.convert.tiffCompression = 6; s.convert.jpegQuality = 80; }, true},
     {"ToTiffPackBitsCropFilterWatermark", {"convert", "crop", "filter", "watermark"}, [](TaskSettings &s) { s.convert.format = 4; s.convert.tiffCompression = 7; s.effects.cropX1 = -4; s.effects.cropY1 = 3; s.effects.cropX2 = 60; s.effects.cropY2 = 90; s.effects.filter = 3; }, true},

@@ -2,7 +2,9 @@
 #include "engine/steps/RoundCorners.h"
 #include "engine/steps/SoftShadow.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <numeric>
 
 namespace {
@@ -147,3 +149,58 @@ TEST(SoftShadow, MatchesAPlainTwoPassBlur)
         }
 }
 }  // namespace
+
+namespace {
+// The alpha the corners get, straight from the description: every one of the
+// a + b samples of each curve marks its rectangle.
+std::vector<int> sampledCornerAlpha(int w, int h, int a, int b)
+{
+    std::vector<int> alpha(size_t(w) * size_t(h), 255);
+    const auto clear = [&](qint64 x, qint64 y) {
+        alpha[size_t(y) * size_t(w) + size_t(x)] = 0;
+        alpha[size_t(y) * size_t(w) + size_t(w - 1 - x)] = 0;
+    };
+    const qint64 n = qint64(a) + b;
+    for (qint64 k = 1; k <= n; ++k) {
+        // The Bezier weights of the four points.
+        const double t = double(k) / double(n), u = 1 - t;
+        const double w0 = u * u * u, w1 = 3 * u * u * t, w2 = 3 * u * t * t, w3 = t * t * t;
+        const double da = a, db = b, dw = w, dh = h;
+        const qint64 px = qint64(std::nearbyint(w2 * da + w3 * da)), py = qint64(std::nearbyint(w0 * db));
+        for (qint64 y = 0; y <= std::min<qint64>(py, h - 1); ++y)
+            for (qint64 x = 0; x <= std::min<qint64>(px, w - 1); ++x)
+                clear(x, y);
+        const qint64 qx =
+            std::max<qint64>(1, qint64(std::nearbyint(w0 * dw + w1 * dw + w2 * (dw - da) + w3 * (dw - da))));
+        const qint64 qy =
+            std::max<qint64>(1, qint64(std::nearbyint(w0 * (dh - db) + w1 * dh + w2 * dh + w3 * dh)));
+        for (qint64 y = qy - 1; y < h; ++y)
+            for (qint64 x = qx - 1; x < w; ++x)
+                clear(x, y);
+    }
+    return alpha;
+}
+}  // namespace
+
+// A rounding wider or taller than the image follows its curve, cut at the
+// edges, as any other does; the work does not grow with the radius.
+TEST(RoundCorners, FollowsTheCurveForAnyRadius)
+{
+    const struct {
+        int w, h, a, b;
+    } cases[] = {
+        {37, 23, 16, 16}, {100, 60, 16, 16}, {10, 10, 16, 16},  {5, 3, 100, 7},       {40, 20, 1000, 3},
+        {7, 50, 3, 200},  {1, 1, 5, 5},      {64, 33, 40, 500}, {40, 20, 3000, 2500},
+    };
+    for (const auto &c : cases) {
+        Raster r = solidRaster(c.w, c.h, {1, 2, 3, 255});
+        roundCornersStep(r, c.a, c.b);
+        EXPECT_EQ(alphaChannel(r), sampledCornerAlpha(c.w, c.h, c.a, c.b))
+            << c.w << "x" << c.h << " rounded " << c.a << "x" << c.b;
+    }
+    // The largest radius a file can hold, on a picture of fair size.
+    Raster r = solidRaster(1500, 1000, {1, 2, 3, 255});
+    roundCornersStep(r, std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
+    EXPECT_EQ(r.at(0, 0)[3], 0);
+    EXPECT_EQ(r.at(1499, 999)[3], 0);
+}

@@ -60,6 +60,28 @@ TEST(Resize, NewSizeFromTheSettings)
     EXPECT_FALSE(resizeTarget(resizeSettings(5, true), {10, 10}));
 }
 
+// The long edge rounds the short side to the nearest pixel, with or without
+// Proportions; 0 or less resizes nothing.
+TEST(Resize, LongEdgeRoundsTheShortSide)
+{
+    const struct {
+        int edge;
+        bool proportions;
+        QSize image;
+        std::optional<QSize> expected;
+    } cases[] = {
+        {1600, true, {3000, 2000}, QSize(1600, 1067)}, {1600, false, {2000, 3000}, QSize(1067, 1600)},
+        {1600, true, {4000, 3000}, QSize(1600, 1200)}, {3, true, {2, 1}, QSize(3, 2)},
+        {10, true, {1000, 1}, QSize(10, 1)},           {0, true, {300, 200}, std::nullopt},
+        {-5, true, {300, 200}, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        ResizeSettings s = resizeSettings(4, c.proportions);
+        s.longEdge = c.edge;
+        EXPECT_EQ(resizeResult(s, c.image, c.image), c.expected) << c.edge << " " << c.image.width();
+    }
+}
+
 TEST(Resize, StepUsesTheFileSizeAndLeavesSameSizeAlone)
 {
     Raster r = indexedRaster(4, 2);
