@@ -37,7 +37,10 @@ PreviewRenderingDialog::PreviewRenderingDialog(ZoomImageView &target, QString pa
 
 PreviewRenderingDialog::~PreviewRenderingDialog()
 {
-    m_watcher.waitForFinished();
+    // Once finished, the result has been taken: the future is no longer
+    // valid and waiting on it would never return.
+    if (!m_done)
+        m_watcher.waitForFinished();
 }
 
 void PreviewRenderingDialog::showEvent(QShowEvent *event)

@@ -190,7 +190,9 @@ private slots:
         QVERIFY(w->action(MainAction::FitImageInPreview)->isChecked());
         QVERIFY(!w->action(MainAction::PreserveFolderStructure)->isChecked());
         QVERIFY(!w->action(MainAction::RememberTaskSettings)->isChecked());
-        QCOMPARE(w->frameGeometry().size(), w->initialSize());
+        // The default size, fitted to the screen.
+        QCOMPARE(w->frameGeometry().size(),
+                 w->initialSize().boundedTo(w->screen()->availableGeometry().size()));
         QCOMPARE(w->taskPaneWidth(), w->frameGeometry().width() / 4);
         QCOMPARE(w->imagePane()->listView()->header()->sortIndicatorSection(), 0);
         QVERIFY(w->imagePane()->sortArrowPointsUp());
@@ -245,6 +247,7 @@ private slots:
         context.removeIf([](QAction *a) { return a->isSeparator(); });
         QCOMPARE(context,
                  (QList<QAction *>{w->action(MainAction::AddImages), w->action(MainAction::AddFolder),
+                                   w->action(MainAction::ProcessSelectedImages),
                                    w->action(MainAction::RemoveImages), w->action(MainAction::Preview),
                                    w->action(MainAction::ImageProperties), w->action(MainAction::RotateLeft),
                                    w->action(MainAction::RotateRight)}));
@@ -268,7 +271,8 @@ private slots:
             QSet<QChar> keys;
             int items = 0;
             for (QAction *a : menu->actions()) {
-                if (a->isSeparator())
+                // A list's "(none)" line cannot be chosen.
+                if (a->isSeparator() || a->text().startsWith(QLatin1Char('(')))
                     continue;
                 ++items;
                 QVERIFY2(!mnemonicOf(a->text()).isNull(), qPrintable(a->text()));
@@ -740,6 +744,7 @@ private slots:
 
         w->log().addLogLine("line", LogColor::Green);
         w->taskList().addTaskRow("sepia", "Effects: Sepia");
+        prompts.answerButton(Prompts::Button::Yes);  // the tasks go too
         w->action(MainAction::NewProject)->trigger();
         QCOMPARE(w->imageList().count(), 0);
         QCOMPARE(w->taskList().count(), 0);

@@ -37,6 +37,8 @@ class TestProcessingDialog : public QObject {
         RunJob job;
         const QString src = dir.path() + "/src/";
         QDir().mkpath(src);
+        // Each job writes into an empty folder: no earlier output is asked about.
+        QDir(dir.path() + "/out").removeRecursively();
         QDir().mkpath(dir.path() + "/out");
         for (int i = 0; i < images; ++i) {
             const QString name = QStringLiteral("p%1.jpg").arg(i);

@@ -80,7 +80,7 @@ TEST_F(SettingsFileTest, SavesInOrderAndReadsBack)
     saveSettingsFile(s);
 
     const QString text = QString::fromUtf8(readBytes(path()));
-    EXPECT_TRUE(text.startsWith("[Settings]\nCheckforUpdateonStartup=1\nFitImageinFullPreview=0\n"
+    EXPECT_TRUE(text.startsWith("[Settings]\nCheckforUpdateonStartup=1\nFitImageinFullPreview=1\n"
                                 "LoadEXIFThumbnails=1\nKeepImageTimestamps=0\nPreserveFolderStructure=0\n"
                                 "RememberTaskSettings=1\nMultipleTaskSelection=1\nAutoOrient=1\n"
                                 "RelativeFolderStructure=1\n\n"
