@@ -1323,6 +1323,10 @@
         <source>200% (Double size)</source>
         <translation>200 % (doppelte Größe)</translation>
     </message>
+    <message>
+        <source>Unit:</source>
+        <translation>Einheit:</translation>
+    </message>
 </context>
 <context>
     <name>RunJob</name>

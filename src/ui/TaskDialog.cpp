@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -49,6 +50,7 @@ TaskDialog::TaskDialog(const QString &caption, Prompts &prompts, QWidget *owner)
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
     m_help = new QPushButton(tr("Help"), this);
     m_help->setObjectName(QStringLiteral("helpButton"));
+    m_help->setShortcut(QKeySequence::HelpContents);
     connect(m_ok, &QPushButton::clicked, this, &TaskDialog::confirmAndClose);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_help, &QPushButton::clicked, this, &TaskDialog::showHelp);
