@@ -261,6 +261,11 @@ QString manualForViewer(QString html, const QString &folder, const QPalette &pal
             .arg(text, base, link, mid);
     html.replace(QRegularExpression(QStringLiteral("</head>"), QRegularExpression::CaseInsensitiveOption),
                  sheet + QStringLiteral("</head>"));
+    // Qt's rich text knows no figures: a picture outside a block of its own
+    // joins the heading before it and is drawn blank.
+    static const QRegularExpression figure(QStringLiteral("<(/?)(figure|figcaption)\\b[^>]*>"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    html.replace(figure, QStringLiteral("<\\1div>"));
     // Pictures wider than the window are shown smaller, in proportion.
     static const QRegularExpression image(QStringLiteral("<img\\s[^>]*src=\"([^\"]+)\"[^>]*>"),
                                           QRegularExpression::CaseInsensitiveOption);

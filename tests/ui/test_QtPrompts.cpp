@@ -11,6 +11,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QtTest>
 
@@ -110,6 +111,35 @@ private slots:
         QVERIFY(html.contains("color: #101010; background: #fafafa;"));
         QVERIFY2(html.contains("<img width=\"600\" height=\"300\" src=\"wide.png\""), qPrintable(html));
         QVERIFY(html.contains("<img src=\"small.png\" width=\"200\">"));
+    }
+
+    // The help window draws the manual's pictures, figures as the manual has them, no wider than itself.
+    void helpWindowShowsTheManualsPictures()
+    {
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath("images");
+        QImage picture(1200, 400, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        picture.save(dir.filePath("images/main.png"));
+        QFile page(dir.filePath("Manual.html"));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write("<html><head></head><body><h2 id=\"main\">Main</h2><figure><img src=\"images/main.png\">"
+                   "<figcaption>The window</figcaption></figure></body></html>");
+        page.close();
+        QtPrompts prompts;
+        prompts.showManual(nullptr, page.fileName());
+        QTextBrowser *browser = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *b = w->findChild<QTextBrowser *>("manualBrowser"))
+                browser = b;
+        }
+        QVERIFY(browser);
+        QVERIFY(QTest::qWaitForWindowExposed(browser->window()));
+        const QImage shown = browser->viewport()->grab().toImage();
+        // Below the heading and within 760 pixels: the picture, not an empty box.
+        QCOMPARE(shown.pixelColor(100, 100), QColor(Qt::darkGreen));
+        QCOMPARE(shown.pixelColor(770, 100), QColor(Qt::white));
+        browser->window()->close();
     }
 
     void fontDialogReturnsFontAndColour()
