@@ -208,6 +208,36 @@ TEST(BatchScripting, DryRunPlansWithoutWritingAndAgreesWithTheRun)
     EXPECT_TRUE(r.err.contains("cannot read the list of paths")) << r.err.toStdString();
 }
 
+// A preset saved in the window is a task file in the presets folder beside
+// the settings file; --preset names it.
+TEST(BatchScripting, PresetNamesATaskFileBesideTheSettings)
+{
+    QTemporaryDir dir;
+    const QString in = makeSources(dir.path());
+    const QString config = dir.path() + "/config";
+    const QList<QPair<QString, QString>> env{{"XDG_CONFIG_HOME", config}};
+    ASSERT_TRUE(QDir().mkpath(config + "/Orvendale/Zephrane/presets"));
+    writeText(config + "/Orvendale/Zephrane/presets/Small.ztf",
+              "[Tasks]\nCount=1\n1=resize\nType1=Resize (50%)\n[Resize]\nResizeType=1\nPercent=50\n");
+    const QString out = dir.path() + "/out";
+    BatchResult r = runBatch({"--preset", "Small", "--dry-run", "--output", out, in + "b.png"}, env);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(out + "/b.png (40x10): would be written")) << r.out.toStdString();
+
+    struct Case {
+        QStringList args;
+        const char *error;
+    } cases[] = {
+        {{"--preset", "Large"}, "no preset named 'Large'"},
+        {{"--preset", "../Small"}, "--preset: "},
+    };
+    for (const Case &c : cases) {
+        r = runBatch(c.args + QStringList{"--output", out, in + "b.png"}, env);
+        EXPECT_EQ(r.exitCode, 2) << c.error;
+        EXPECT_TRUE(r.err.contains(c.error)) << r.err.toStdString();
+    }
+}
+
 TEST(BatchScripting, JsonLogHasOneObjectPerImageAndASummary)
 {
     QTemporaryDir dir;
