@@ -44,6 +44,84 @@
     </message>
 </context>
 <context>
+    <name>BatchOptions</name>
+    <message>
+        <source>--preset and a task file exclude each other</source>
+        <translation>--preset und eine Aufgabendatei schließen einander aus</translation>
+    </message>
+    <message>
+        <source>no preset named &apos;%1&apos; in %2</source>
+        <translation>keine Vorlage namens „%1“ in %2</translation>
+    </message>
+    <message>
+        <source>--output DIR is required</source>
+        <translation>--output DIR ist erforderlich</translation>
+    </message>
+    <message>
+        <source>--keep-timestamps and --no-keep-timestamps exclude each other</source>
+        <translation>--keep-timestamps und --no-keep-timestamps schließen einander aus</translation>
+    </message>
+    <message>
+        <source>--preserve-folders takes &apos;relative&apos; or &apos;absolute&apos;, not &apos;%1&apos;</source>
+        <translation>--preserve-folders erwartet „relative“ oder „absolute“, nicht „%1“</translation>
+    </message>
+    <message>
+        <source>--auto-orient and --no-auto-orient exclude each other</source>
+        <translation>--auto-orient und --no-auto-orient schließen einander aus</translation>
+    </message>
+    <message>
+        <source>--overwrite takes &apos;no&apos; or &apos;all&apos;, not &apos;%1&apos;</source>
+        <translation>--overwrite erwartet „no“ oder „all“, nicht „%1“</translation>
+    </message>
+    <message>
+        <source>--contrast takes a whole number from 0 to 10, not &apos;%1&apos;</source>
+        <translation>--contrast erwartet eine ganze Zahl von 0 bis 10, nicht „%1“</translation>
+    </message>
+    <message>
+        <source>--log-format takes &apos;text&apos; or &apos;json&apos;, not &apos;%1&apos;</source>
+        <translation>--log-format erwartet „text“ oder „json“, nicht „%1“</translation>
+    </message>
+    <message>
+        <source>--jobs takes a whole number from 1 to 256, not &apos;%1&apos;</source>
+        <translation>--jobs erwartet eine ganze Zahl von 1 bis 256, nicht „%1“</translation>
+    </message>
+    <message>
+        <source>--memory-limit takes a whole number of MiB from 64 to %1, not &apos;%2&apos;</source>
+        <translation>--memory-limit erwartet eine ganze Zahl in MiB von 64 bis %1, nicht „%2“</translation>
+    </message>
+    <message>
+        <source>--shard-count takes a whole number from 1 to %1, not &apos;%2&apos;</source>
+        <translation>--shard-count erwartet eine ganze Zahl von 1 bis %1, nicht „%2“</translation>
+    </message>
+    <message>
+        <source>--shard takes K/N with 0 &lt;= K &lt; N, or auto, not &apos;%1&apos;</source>
+        <translation>--shard erwartet K/N mit 0 &lt;= K &lt; N oder auto, nicht „%1“</translation>
+    </message>
+    <message>
+        <source>--shard-count goes with --shard auto</source>
+        <translation>--shard-count gilt nur zusammen mit --shard auto</translation>
+    </message>
+    <message>
+        <source>cannot read the list of paths &apos;%1&apos;</source>
+        <translation>die Pfadliste „%1“ kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>no image files or folders given</source>
+        <translation>keine Bilddateien oder Ordner angegeben</translation>
+    </message>
+</context>
+<context>
+    <name>ClampedRead</name>
+    <message>
+        <source>[%1] %2=%3 is outside %4 to %5: %6 is used</source>
+        <translation>[%1] %2=%3 liegt außerhalb von %4 bis %5: %6 wird verwendet</translation>
+    </message>
+    <message>
+        <source>[%1] %2=%3 is outside %4 to %5: used as it is (%6)</source>
+        <translation>[%1] %2=%3 liegt außerhalb von %4 bis %5: unverändert verwendet (%6)</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>show this help</source>
@@ -184,6 +262,77 @@
     <message>
         <source>the paths, one a line, from FILE (- for standard input), besides any given; lines of a JSON log give their images, so a log&apos;s failures can be run again</source>
         <translation>die Pfade, einer je Zeile, aus FILE (- für die Standardeingabe), zusätzlich zu den angegebenen; Zeilen eines JSON-Protokolls ergeben ihre Bilder, sodass die Fehlschläge eines Protokolls erneut laufen können</translation>
+    </message>
+    <message>
+        <source>--generate-file takes %1</source>
+        <translation>--generate-file erwartet %1</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLineTasks</name>
+    <message>
+        <source>%1 or %2</source>
+        <translation>%1 oder %2</translation>
+    </message>
+    <message>
+        <source>--task: unknown task &apos;%1&apos; (tasks: %2)</source>
+        <translation>--task: unbekannte Aufgabe „%1“ (Aufgaben: %2)</translation>
+    </message>
+    <message>
+        <source>--set &apos;%1&apos;: expected Section.Key=Value</source>
+        <translation>--set „%1“: erwartet Section.Key=Value</translation>
+    </message>
+    <message>
+        <source>--set &apos;%1&apos;: a task file has no key %2 in [%3]</source>
+        <translation>--set „%1“: eine Aufgabendatei hat keinen Schlüssel %2 in [%3]</translation>
+    </message>
+    <message>
+        <source>--set &apos;%1&apos;: %2 takes %3</source>
+        <translation>--set „%1“: %2 erwartet %3</translation>
+    </message>
+    <message>
+        <source>0 or 1</source>
+        <translation>0 oder 1</translation>
+    </message>
+    <message>
+        <source>a whole number</source>
+        <translation>eine ganze Zahl</translation>
+    </message>
+    <message>
+        <source>the percentage must be from 1 to 10000</source>
+        <translation>der Prozentsatz muss zwischen 1 und 10000 liegen</translation>
+    </message>
+    <message>
+        <source>width and height must be from 1 to 65535</source>
+        <translation>Breite und Höhe müssen zwischen 1 und 65535 liegen</translation>
+    </message>
+    <message>
+        <source>the long edge must be from 1 to 65535</source>
+        <translation>die lange Kante muss zwischen 1 und 65535 liegen</translation>
+    </message>
+    <message>
+        <source>resizing by the long edge is not supported yet</source>
+        <translation>die Größenänderung nach der langen Kante wird noch nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>expected PERCENT%, WIDTHxHEIGHT or long:PIXELS</source>
+        <translation>erwartet PERCENT%, WIDTHxHEIGHT oder long:PIXELS</translation>
+    </message>
+    <message>
+        <source>--convert &apos;%1&apos;: expected %2</source>
+        <translation>--convert „%1“: erwartet %2</translation>
+    </message>
+    <message>
+        <source>--convert &apos;%1&apos;: writing this format is not supported yet</source>
+        <translation>--convert „%1“: das Schreiben dieses Formats wird noch nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>--quality &apos;%1&apos;: expected a whole number from 1 to 100</source>
+        <translation>--quality „%1“: erwartet eine ganze Zahl von 1 bis 100</translation>
+    </message>
+    <message>
+        <source>--resize &apos;%1&apos;: %2</source>
+        <translation>--resize „%1“: %2</translation>
     </message>
 </context>
 <context>
@@ -921,6 +1070,10 @@
         <source>The folder &quot;%1&quot; cannot be written: %2</source>
         <translation>In den Ordner „%1“ kann nicht geschrieben werden: %2</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; is a file, not a folder.</source>
+        <translation>„%1“ ist eine Datei, kein Ordner.</translation>
+    </message>
 </context>
 <context>
     <name>PresetManagerDialog</name>
@@ -1002,6 +1155,21 @@
     <message>
         <source>Preset &quot;%1&quot; applied.</source>
         <translation>Vorlage „%1“ angewendet.</translation>
+    </message>
+</context>
+<context>
+    <name>Presets</name>
+    <message>
+        <source>Please enter a name.</source>
+        <translation>Bitte geben Sie einen Namen ein.</translation>
+    </message>
+    <message>
+        <source>A preset&apos;s name cannot start with a dot or hold a slash.</source>
+        <translation>Der Name einer Vorlage darf nicht mit einem Punkt beginnen und keinen Schrägstrich enthalten.</translation>
+    </message>
+    <message>
+        <source>A preset&apos;s name cannot hold control characters.</source>
+        <translation>Der Name einer Vorlage darf keine Steuerzeichen enthalten.</translation>
     </message>
 </context>
 <context>
@@ -1402,6 +1570,61 @@
     </message>
 </context>
 <context>
+    <name>Sharding</name>
+    <message>
+        <source>--shard auto: %1=&apos;%2&apos; is not a whole number</source>
+        <translation>--shard auto: %1=„%2“ ist keine ganze Zahl</translation>
+    </message>
+    <message>
+        <source>Slurm job array</source>
+        <translation>Slurm-Job-Array</translation>
+    </message>
+    <message>
+        <source>SLURM_ARRAY_TASK_ID=%1 is not min + a multiple of the step (SLURM_ARRAY_TASK_MIN=%2, SLURM_ARRAY_TASK_STEP=%3)</source>
+        <translation>SLURM_ARRAY_TASK_ID=%1 ist nicht das Minimum plus ein Vielfaches der Schrittweite (SLURM_ARRAY_TASK_MIN=%2, SLURM_ARRAY_TASK_STEP=%3)</translation>
+    </message>
+    <message>
+        <source>SLURM_ARRAY_TASK_ID is set, but neither SLURM_ARRAY_TASK_COUNT nor SLURM_ARRAY_TASK_MAX; give --shard-count N</source>
+        <translation>SLURM_ARRAY_TASK_ID ist gesetzt, aber weder SLURM_ARRAY_TASK_COUNT noch SLURM_ARRAY_TASK_MAX; geben Sie --shard-count N an</translation>
+    </message>
+    <message>
+        <source>Kubernetes indexed Job</source>
+        <translation>indizierter Kubernetes-Job</translation>
+    </message>
+    <message>
+        <source>JOB_COMPLETION_INDEX is set, but not the number of shares; give --shard-count N (the Job&apos;s completions)</source>
+        <translation>JOB_COMPLETION_INDEX ist gesetzt, aber nicht die Zahl der Anteile; geben Sie --shard-count N an (die completions des Jobs)</translation>
+    </message>
+    <message>
+        <source>GNU parallel</source>
+        <translation>GNU parallel</translation>
+    </message>
+    <message>
+        <source>PARALLEL_SEQ counts from 1, not 0</source>
+        <translation>PARALLEL_SEQ zählt ab 1, nicht ab 0</translation>
+    </message>
+    <message>
+        <source>PARALLEL_SEQ is set, but not the number of shares; give --shard-count N (the number of jobs)</source>
+        <translation>PARALLEL_SEQ ist gesetzt, aber nicht die Zahl der Anteile; geben Sie --shard-count N an (die Zahl der Jobs)</translation>
+    </message>
+    <message>
+        <source>found none of SLURM_ARRAY_TASK_ID (Slurm job array), JOB_COMPLETION_INDEX (Kubernetes indexed Job) or PARALLEL_SEQ (GNU parallel); give --shard K/N instead</source>
+        <translation>keine der Variablen SLURM_ARRAY_TASK_ID (Slurm-Job-Array), JOB_COMPLETION_INDEX (indizierter Kubernetes-Job) oder PARALLEL_SEQ (GNU parallel) gefunden; geben Sie stattdessen --shard K/N an</translation>
+    </message>
+    <message>
+        <source>the number of shares must be from 1 to %1, not %2</source>
+        <translation>die Zahl der Anteile muss zwischen 1 und %1 liegen, nicht %2</translation>
+    </message>
+    <message>
+        <source>share %1 is not below the number of shares, %2 (%3)</source>
+        <translation>Anteil %1 liegt nicht unter der Zahl der Anteile, %2 (%3)</translation>
+    </message>
+    <message>
+        <source>--shard auto: share %1/%2 from the %3 (%4)</source>
+        <translation>--shard auto: Anteil %1/%2, Quelle: %3 (%4)</translation>
+    </message>
+</context>
+<context>
     <name>TaskCaptions</name>
     <message>
         <source>None</source>
@@ -1750,6 +1973,53 @@
     <message>
         <source>Task</source>
         <translation>Aufgabe</translation>
+    </message>
+</context>
+<context>
+    <name>TaskParameters</name>
+    <message>
+        <source>another value keeps the source&apos;s setting</source>
+        <translation>ein anderer Wert behält die Einstellung der Quelle bei</translation>
+    </message>
+    <message>
+        <source>another value resizes nothing</source>
+        <translation>bei einem anderen Wert wird die Größe nicht geändert</translation>
+    </message>
+    <message>
+        <source>0 keeps the size, a negative percentage counts as its absolute value</source>
+        <translation>0 behält die Größe bei, ein negativer Prozentsatz zählt mit seinem Betrag</translation>
+    </message>
+    <message>
+        <source>0 keeps the width, a negative width counts as its absolute value</source>
+        <translation>0 behält die Breite bei, eine negative Breite zählt mit ihrem Betrag</translation>
+    </message>
+    <message>
+        <source>0 keeps the height, a negative height counts as its absolute value</source>
+        <translation>0 behält die Höhe bei, eine negative Höhe zählt mit ihrem Betrag</translation>
+    </message>
+    <message>
+        <source>0 or less resizes nothing</source>
+        <translation>bei 0 oder weniger wird die Größe nicht geändert</translation>
+    </message>
+    <message>
+        <source>another value keeps the source&apos;s format</source>
+        <translation>ein anderer Wert behält das Format der Quelle bei</translation>
+    </message>
+    <message>
+        <source>another value leaves the extension as it is</source>
+        <translation>ein anderer Wert lässt die Dateiendung unverändert</translation>
+    </message>
+    <message>
+        <source>another value leaves the image as it is</source>
+        <translation>ein anderer Wert lässt das Bild unverändert</translation>
+    </message>
+    <message>
+        <source>0 or less leaves the corners; a wider rounding follows its curve, cut at the image&apos;s edges</source>
+        <translation>0 oder weniger lässt die Ecken unverändert; eine breitere Rundung folgt ihrer Kurve, an den Bildrändern abgeschnitten</translation>
+    </message>
+    <message>
+        <source>0 or less leaves the corners; a taller rounding follows its curve, cut at the image&apos;s edges</source>
+        <translation>0 oder weniger lässt die Ecken unverändert; eine höhere Rundung folgt ihrer Kurve, an den Bildrändern abgeschnitten</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 #include "storage/Presets.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -121,12 +122,13 @@ std::optional<QString> parseBatchOptions(const QStringList &arguments, BatchOpti
     if (isSet(OptionId::Preset)) {
         const QString name = value(OptionId::Preset);
         if (!o.taskFile.isEmpty())
-            return QStringLiteral("--preset and a task file exclude each other");
+            return QCoreApplication::translate("BatchOptions", "--preset and a task file exclude each other");
         if (const QString problem = presetNameProblem(name); !problem.isEmpty())
             return QStringLiteral("--preset: %1").arg(problem);
         o.taskFile = presetPath(name);
         if (!QFileInfo(o.taskFile).isFile())
-            return QStringLiteral("no preset named '%1' in %2").arg(name, presetsFolder());
+            return QCoreApplication::translate("BatchOptions", "no preset named '%1' in %2")
+                .arg(name, presetsFolder());
     }
 
     // The tasks and settings in the order given, so that a later one wins.
@@ -155,29 +157,34 @@ std::optional<QString> parseBatchOptions(const QStringList &arguments, BatchOpti
     }
 
     if (!isSet(OptionId::Output) || value(OptionId::Output).isEmpty())
-        return QStringLiteral("--output DIR is required");
+        return QCoreApplication::translate("BatchOptions", "--output DIR is required");
     o.outputFolder = value(OptionId::Output);
     if (isSet(OptionId::KeepTimestamps) && isSet(OptionId::NoKeepTimestamps))
-        return QStringLiteral("--keep-timestamps and --no-keep-timestamps exclude each other");
+        return QCoreApplication::translate("BatchOptions",
+                                           "--keep-timestamps and --no-keep-timestamps exclude each other");
     o.keepTimestamps = !isSet(OptionId::NoKeepTimestamps);
     o.preserveFolders = isSet(OptionId::PreserveFolders) || o.folderForm;
     if (o.folderForm && !optionValueWords(optionEntry(OptionId::PreserveFolders)).contains(*o.folderForm))
-        return QStringLiteral("--preserve-folders takes 'relative' or 'absolute', not '%1'")
+        return QCoreApplication::translate("BatchOptions",
+                                           "--preserve-folders takes 'relative' or 'absolute', not '%1'")
             .arg(*o.folderForm);
     o.relativeFolders = o.folderForm == QLatin1String("relative");
     if (isSet(OptionId::AutoOrient) && isSet(OptionId::NoAutoOrient))
-        return QStringLiteral("--auto-orient and --no-auto-orient exclude each other");
+        return QCoreApplication::translate("BatchOptions",
+                                           "--auto-orient and --no-auto-orient exclude each other");
     o.autoOrient = !isSet(OptionId::NoAutoOrient);
     if (isSet(OptionId::Overwrite)) {
         const QString mode = value(OptionId::Overwrite);
         if (mode != QLatin1String("no") && mode != QLatin1String("all"))
-            return QStringLiteral("--overwrite takes 'no' or 'all', not '%1'").arg(mode);
+            return QCoreApplication::translate("BatchOptions", "--overwrite takes 'no' or 'all', not '%1'")
+                .arg(mode);
         o.overwrite = mode == QLatin1String("all") ? OverwriteAnswer::YesToAll : OverwriteAnswer::No;
     }
     if (isSet(OptionId::Contrast)) {
         o.contrast = wholeNumber(value(OptionId::Contrast), 0, 10);
         if (!o.contrast)
-            return QStringLiteral("--contrast takes a whole number from 0 to 10, not '%1'")
+            return QCoreApplication::translate("BatchOptions",
+                                               "--contrast takes a whole number from 0 to 10, not '%1'")
                 .arg(value(OptionId::Contrast));
     }
     o.quiet = isSet(OptionId::Quiet);
@@ -185,20 +192,24 @@ std::optional<QString> parseBatchOptions(const QStringList &arguments, BatchOpti
     if (isSet(OptionId::LogFormat)) {
         const QString format = value(OptionId::LogFormat);
         if (format != QLatin1String("text") && format != QLatin1String("json"))
-            return QStringLiteral("--log-format takes 'text' or 'json', not '%1'").arg(format);
+            return QCoreApplication::translate("BatchOptions",
+                                               "--log-format takes 'text' or 'json', not '%1'")
+                .arg(format);
         o.json = format == QLatin1String("json");
     }
     if (isSet(OptionId::Jobs)) {
         const auto n = wholeNumber(value(OptionId::Jobs), 1, 256);
         if (!n)
-            return QStringLiteral("--jobs takes a whole number from 1 to 256, not '%1'")
+            return QCoreApplication::translate("BatchOptions",
+                                               "--jobs takes a whole number from 1 to 256, not '%1'")
                 .arg(value(OptionId::Jobs));
         o.jobs = *n;
     }
     if (isSet(OptionId::MemoryLimit)) {
         const auto n = wholeNumber(value(OptionId::MemoryLimit), 64, 1 << 30);
         if (!n)
-            return QStringLiteral("--memory-limit takes a whole number of MiB from 64 to %1, not '%2'")
+            return QCoreApplication::translate(
+                       "BatchOptions", "--memory-limit takes a whole number of MiB from 64 to %1, not '%2'")
                 .arg(1 << 30)
                 .arg(value(OptionId::MemoryLimit));
         o.memoryLimitMiB = *n;
@@ -206,7 +217,8 @@ std::optional<QString> parseBatchOptions(const QStringList &arguments, BatchOpti
     if (isSet(OptionId::ShardCount)) {
         o.shardCount = wholeNumber(value(OptionId::ShardCount), 1, kMaxShards);
         if (!o.shardCount)
-            return QStringLiteral("--shard-count takes a whole number from 1 to %1, not '%2'")
+            return QCoreApplication::translate("BatchOptions",
+                                               "--shard-count takes a whole number from 1 to %1, not '%2'")
                 .arg(kMaxShards)
                 .arg(value(OptionId::ShardCount));
     }
@@ -216,11 +228,13 @@ std::optional<QString> parseBatchOptions(const QStringList &arguments, BatchOpti
         if (!o.shardAuto) {
             o.shard = parseShard(shard);
             if (!o.shard)
-                return QStringLiteral("--shard takes K/N with 0 <= K < N, or auto, not '%1'").arg(shard);
+                return QCoreApplication::translate("BatchOptions",
+                                                   "--shard takes K/N with 0 <= K < N, or auto, not '%1'")
+                    .arg(shard);
         }
     }
     if (o.shardCount && !o.shardAuto)
-        return QStringLiteral("--shard-count goes with --shard auto");
+        return QCoreApplication::translate("BatchOptions", "--shard-count goes with --shard auto");
     o.paths = parser.positionalArguments();
     if (isSet(OptionId::FromFile)) {
         const QString list = value(OptionId::FromFile);
@@ -229,10 +243,11 @@ std::optional<QString> parseBatchOptions(const QStringList &arguments, BatchOpti
                                 ? file.open(stdin, QIODevice::ReadOnly)
                                 : (file.setFileName(list), file.open(QIODevice::ReadOnly));
         if (!opened)
-            return QStringLiteral("cannot read the list of paths '%1'").arg(list);
+            return QCoreApplication::translate("BatchOptions", "cannot read the list of paths '%1'")
+                .arg(list);
         o.paths << pathsFromList(file.readAll());
     }
     if (o.paths.isEmpty())
-        return QStringLiteral("no image files or folders given");
+        return QCoreApplication::translate("BatchOptions", "no image files or folders given");
     return std::nullopt;
 }

@@ -11,6 +11,7 @@
 #include "storage/TaskSettingsIni.h"
 #include "support/IniFile.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace {
@@ -46,7 +47,8 @@ QString formatChoices()
 {
     QStringList names = outputFormatCommandLineNames();
     const QString last = names.takeLast();
-    return names.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+    return QCoreApplication::translate("CommandLineTasks", "%1 or %2")
+        .arg(names.join(QStringLiteral(", ")), last);
 }
 
 QString knownKeywords()
@@ -73,7 +75,8 @@ void CommandLineTasks::setValue(const QString &section, const QString &key, cons
 std::optional<QString> CommandLineTasks::addTask(const QString &keyword)
 {
     if (!taskKindFromKeyword(keyword))
-        return QStringLiteral("--task: unknown task '%1' (tasks: %2)").arg(keyword, knownKeywords());
+        return QCoreApplication::translate("CommandLineTasks", "--task: unknown task '%1' (tasks: %2)")
+            .arg(keyword, knownKeywords());
     appendKeyword(keyword);
     return std::nullopt;
 }
@@ -84,21 +87,25 @@ std::optional<QString> CommandLineTasks::set(const QString &assignment)
                                          QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch m = form.match(assignment);
     if (!m.hasMatch())
-        return QStringLiteral("--set '%1': expected Section.Key=Value").arg(assignment);
+        return QCoreApplication::translate("CommandLineTasks", "--set '%1': expected Section.Key=Value")
+            .arg(assignment);
     const QString section = m.captured(1), key = m.captured(2), value = m.captured(3);
     const std::optional<ParameterDescription> parameter = taskParameter(section, key);
     if (!parameter)
-        return QStringLiteral("--set '%1': a task file has no key %2 in [%3]").arg(assignment, key, section);
+        return QCoreApplication::translate("CommandLineTasks",
+                                           "--set '%1': a task file has no key %2 in [%3]")
+            .arg(assignment, key, section);
     bool ok = true;
     if (parameter->type == ParameterType::Integer)
         value.toInt(&ok, 10);
     else if (parameter->type == ParameterType::Flag)
         ok = value == QLatin1String("0") || value == QLatin1String("1");
     if (!ok)
-        return QStringLiteral("--set '%1': %2 takes %3")
+        return QCoreApplication::translate("CommandLineTasks", "--set '%1': %2 takes %3")
             .arg(assignment, key,
-                 parameter->type == ParameterType::Flag ? QStringLiteral("0 or 1")
-                                                        : QStringLiteral("a whole number"));
+                 parameter->type == ParameterType::Flag
+                     ? QCoreApplication::translate("CommandLineTasks", "0 or 1")
+                     : QCoreApplication::translate("CommandLineTasks", "a whole number"));
     setValue(section, key, value);
     return std::nullopt;
 }
@@ -108,27 +115,34 @@ std::optional<QString> CommandLineTasks::resize(const QString &value)
     static const QRegularExpression percent(QStringLiteral("^(\\d+)%$"));
     static const QRegularExpression pixels(QStringLiteral("^(\\d+)x(\\d+)$"));
     static const QRegularExpression longEdge(QStringLiteral("^long:(\\d+)$"));
-    const QString bad = QStringLiteral("--resize '%1': ").arg(value);
+    const auto bad = [&](const QString &problem) {
+        return QCoreApplication::translate("CommandLineTasks", "--resize '%1': %2").arg(value, problem);
+    };
     if (const auto m = percent.match(value); m.hasMatch()) {
         if (!wholeNumber(m.captured(1), 1, 10000))
-            return bad + QStringLiteral("the percentage must be from 1 to 10000");
+            return bad(
+                QCoreApplication::translate("CommandLineTasks", "the percentage must be from 1 to 10000"));
         setValue(kResize, QStringLiteral("ResizeType"), QStringLiteral("1"));
         setValue(kResize, QStringLiteral("Percent"), m.captured(1));
     } else if (const auto m = pixels.match(value); m.hasMatch()) {
         if (!wholeNumber(m.captured(1), 1, 65535) || !wholeNumber(m.captured(2), 1, 65535))
-            return bad + QStringLiteral("width and height must be from 1 to 65535");
+            return bad(
+                QCoreApplication::translate("CommandLineTasks", "width and height must be from 1 to 65535"));
         setValue(kResize, QStringLiteral("ResizeType"), QStringLiteral("2"));
         setValue(kResize, QStringLiteral("WidthPixels"), m.captured(1));
         setValue(kResize, QStringLiteral("HeightPixels"), m.captured(2));
     } else if (const auto m = longEdge.match(value); m.hasMatch()) {
         if (!wholeNumber(m.captured(1), 1, 65535))
-            return bad + QStringLiteral("the long edge must be from 1 to 65535");
+            return bad(
+                QCoreApplication::translate("CommandLineTasks", "the long edge must be from 1 to 65535"));
         if (!longEdgeSupported())
-            return bad + QStringLiteral("resizing by the long edge is not supported yet");
+            return bad(QCoreApplication::translate("CommandLineTasks",
+                                                   "resizing by the long edge is not supported yet"));
         setValue(kResize, QStringLiteral("ResizeType"), QStringLiteral("4"));
         setValue(kResize, QStringLiteral("LongEdge"), m.captured(1));
     } else {
-        return bad + QStringLiteral("expected PERCENT%, WIDTHxHEIGHT or long:PIXELS");
+        return bad(QCoreApplication::translate("CommandLineTasks",
+                                               "expected PERCENT%, WIDTHxHEIGHT or long:PIXELS"));
     }
     appendKeyword(QStringLiteral("resize"));
     return std::nullopt;
@@ -138,9 +152,12 @@ std::optional<QString> CommandLineTasks::convert(const QString &value)
 {
     const OutputFormatInfo *f = outputFormatNamed(value);
     if (!f)
-        return QStringLiteral("--convert '%1': expected %2").arg(value, formatChoices());
+        return QCoreApplication::translate("CommandLineTasks", "--convert '%1': expected %2")
+            .arg(value, formatChoices());
     if (!hasEncoderFor(QLatin1String(f->extension)))
-        return QStringLiteral("--convert '%1': writing this format is not supported yet").arg(value);
+        return QCoreApplication::translate("CommandLineTasks",
+                                           "--convert '%1': writing this format is not supported yet")
+            .arg(value);
     setValue(kConvert, QStringLiteral("Format"), QString::number(f->iniValue));
     appendKeyword(QStringLiteral("convert"));
     return std::nullopt;
@@ -154,7 +171,9 @@ QStringList convertOptionNames()
 std::optional<QString> CommandLineTasks::quality(const QString &value)
 {
     if (!wholeNumber(value, 1, 100))
-        return QStringLiteral("--quality '%1': expected a whole number from 1 to 100").arg(value);
+        return QCoreApplication::translate("CommandLineTasks",
+                                           "--quality '%1': expected a whole number from 1 to 100")
+            .arg(value);
     // One quality for every lossy output format; a key the engine does not
     // read yet is ignored like any unknown key of a task file.
     for (const char *key : {"JpegQuality", "WebPQuality", "AVIFQuality"})

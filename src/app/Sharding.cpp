@@ -1,5 +1,6 @@
 #include "app/Sharding.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -63,7 +64,7 @@ std::optional<Shard> shardFromEnvironment(const std::function<QString(const char
         static const QRegularExpression digits(QStringLiteral("^\\d{1,9}$"));
         if (!digits.match(text).hasMatch()) {
             if (!bad)
-                note = QStringLiteral("--shard auto: %1='%2' is not a whole number")
+                note = QCoreApplication::translate("Sharding", "--shard auto: %1='%2' is not a whole number")
                            .arg(QLatin1String(name), variable(name));
             bad = true;
             return std::nullopt;
@@ -79,13 +80,14 @@ std::optional<Shard> shardFromEnvironment(const std::function<QString(const char
     QString scheduler;
     std::optional<int> index;
     if (const auto id = number("SLURM_ARRAY_TASK_ID")) {
-        scheduler = QStringLiteral("Slurm job array");
+        scheduler = QCoreApplication::translate("Sharding", "Slurm job array");
         const int min = number("SLURM_ARRAY_TASK_MIN").value_or(0);
         const int step = std::max(1, number("SLURM_ARRAY_TASK_STEP").value_or(1));
         if (*id < min || (*id - min) % step != 0)
             return bad ? std::nullopt
-                       : fail(QStringLiteral("SLURM_ARRAY_TASK_ID=%1 is not min + a multiple of the step "
-                                             "(SLURM_ARRAY_TASK_MIN=%2, SLURM_ARRAY_TASK_STEP=%3)")
+                       : fail(QCoreApplication::translate(
+                                  "Sharding", "SLURM_ARRAY_TASK_ID=%1 is not min + a multiple of the step "
+                                              "(SLURM_ARRAY_TASK_MIN=%2, SLURM_ARRAY_TASK_STEP=%3)")
                                   .arg(*id)
                                   .arg(min)
                                   .arg(step));
@@ -96,40 +98,46 @@ std::optional<Shard> shardFromEnvironment(const std::function<QString(const char
             else if (const auto max = number("SLURM_ARRAY_TASK_MAX"))
                 count = *max >= min ? (*max - min) / step + 1 : 0;
             else if (!bad)
-                return fail(QStringLiteral("SLURM_ARRAY_TASK_ID is set, but neither SLURM_ARRAY_TASK_COUNT "
-                                           "nor SLURM_ARRAY_TASK_MAX; give --shard-count N"));
+                return fail(QCoreApplication::translate(
+                    "Sharding", "SLURM_ARRAY_TASK_ID is set, but neither SLURM_ARRAY_TASK_COUNT "
+                                "nor SLURM_ARRAY_TASK_MAX; give --shard-count N"));
         }
     } else if (const auto completion = number("JOB_COMPLETION_INDEX")) {
-        scheduler = QStringLiteral("Kubernetes indexed Job");
+        scheduler = QCoreApplication::translate("Sharding", "Kubernetes indexed Job");
         index = *completion;
         if (!count && !bad)
-            return fail(QStringLiteral("JOB_COMPLETION_INDEX is set, but not the number of shares; give "
-                                       "--shard-count N (the Job's completions)"));
+            return fail(QCoreApplication::translate(
+                "Sharding", "JOB_COMPLETION_INDEX is set, but not the number of shares; give "
+                            "--shard-count N (the Job's completions)"));
     } else if (const auto seq = number("PARALLEL_SEQ")) {
-        scheduler = QStringLiteral("GNU parallel");
+        scheduler = QCoreApplication::translate("Sharding", "GNU parallel");
         if (*seq < 1)
-            return fail(QStringLiteral("PARALLEL_SEQ counts from 1, not 0"));
+            return fail(QCoreApplication::translate("Sharding", "PARALLEL_SEQ counts from 1, not 0"));
         index = *seq - 1;
         if (!count && !bad)
-            return fail(QStringLiteral("PARALLEL_SEQ is set, but not the number of shares; give "
-                                       "--shard-count N (the number of jobs)"));
+            return fail(QCoreApplication::translate("Sharding",
+                                                    "PARALLEL_SEQ is set, but not the number of shares; give "
+                                                    "--shard-count N (the number of jobs)"));
     } else if (!bad) {
-        return fail(
-            QStringLiteral("found none of SLURM_ARRAY_TASK_ID (Slurm job array), JOB_COMPLETION_INDEX "
-                           "(Kubernetes indexed Job) or PARALLEL_SEQ (GNU parallel); give --shard K/N "
-                           "instead"));
+        return fail(QCoreApplication::translate(
+            "Sharding", "found none of SLURM_ARRAY_TASK_ID (Slurm job array), JOB_COMPLETION_INDEX "
+                        "(Kubernetes indexed Job) or PARALLEL_SEQ (GNU parallel); give --shard K/N "
+                        "instead"));
     }
     if (bad)
         return std::nullopt;
     if (*count < 1 || *count > kMaxShards)
         return fail(
-            QStringLiteral("the number of shares must be from 1 to %1, not %2").arg(kMaxShards).arg(*count));
+            QCoreApplication::translate("Sharding", "the number of shares must be from 1 to %1, not %2")
+                .arg(kMaxShards)
+                .arg(*count));
     if (*index >= *count)
-        return fail(QStringLiteral("share %1 is not below the number of shares, %2 (%3)")
-                        .arg(*index)
-                        .arg(*count)
-                        .arg(used.join(QStringLiteral(", "))));
-    note = QStringLiteral("--shard auto: share %1/%2 from the %3 (%4)")
+        return fail(
+            QCoreApplication::translate("Sharding", "share %1 is not below the number of shares, %2 (%3)")
+                .arg(*index)
+                .arg(*count)
+                .arg(used.join(QStringLiteral(", "))));
+    note = QCoreApplication::translate("Sharding", "--shard auto: share %1/%2 from the %3 (%4)")
                .arg(*index)
                .arg(*count)
                .arg(scheduler, used.join(QStringLiteral(", ")));

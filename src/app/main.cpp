@@ -31,14 +31,18 @@ int main(int argc, char *argv[])
     case CommandLine::Mode::Version:
         std::printf("%s\n", qPrintable(versionText()));
         return 0;
-    case CommandLine::Mode::Generate:
+    case CommandLine::Mode::Generate: {
         if (const std::optional<QString> file = generatedFile(cl.generatedKind)) {
             std::fputs(qPrintable(*file), stdout);
             return 0;
         }
-        std::fprintf(stderr, "zephrane: --generate-file takes %s\n",
-                     qPrintable(generatedFileKinds().join(QStringLiteral(", "))));
+        QCoreApplication core(argc, argv);
+        installProgramLanguage();
+        std::fprintf(stderr, "zephrane: %s\n",
+                     qPrintable(QCoreApplication::translate("CommandLine", "--generate-file takes %1")
+                                    .arg(generatedFileKinds().join(QStringLiteral(", ")))));
         return 2;
+    }
     case CommandLine::Mode::Batch:
         return runBatchMode(argc, argv);
     case CommandLine::Mode::Desktop:

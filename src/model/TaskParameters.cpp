@@ -2,6 +2,8 @@
 
 #include "model/OutputFormat.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace {
@@ -37,25 +39,32 @@ IntRange formatRange()
     return {low->iniValue, high->iniValue};
 }
 
-const char kKeepsSource[] = "another value keeps the source's setting";
+const char kKeepsSource[] = QT_TRANSLATE_NOOP("TaskParameters", "another value keeps the source's setting");
 
 const std::vector<Parameter<ResizeSettings>> kResize = {
-    integer("ResizeType", &ResizeSettings::resizeType, 0, 4, "another value resizes nothing"),
+    integer("ResizeType", &ResizeSettings::resizeType, 0, 4,
+            QT_TRANSLATE_NOOP("TaskParameters", "another value resizes nothing")),
     integer("Percent", &ResizeSettings::percent, 1, 1000,
-            "0 keeps the size, a negative percentage counts as its absolute value"),
+            QT_TRANSLATE_NOOP("TaskParameters",
+                              "0 keeps the size, a negative percentage counts as its absolute value")),
     integer("WidthPixels", &ResizeSettings::widthPixels, 1, 9999,
-            "0 keeps the width, a negative width counts as its absolute value"),
+            QT_TRANSLATE_NOOP("TaskParameters",
+                              "0 keeps the width, a negative width counts as its absolute value")),
     integer("HeightPixels", &ResizeSettings::heightPixels, 1, 9999,
-            "0 keeps the height, a negative height counts as its absolute value"),
+            QT_TRANSLATE_NOOP("TaskParameters",
+                              "0 keeps the height, a negative height counts as its absolute value")),
     integer("WidthInches", &ResizeSettings::widthInches, 1, 9999,
-            "0 keeps the width, a negative width counts as its absolute value"),
+            QT_TRANSLATE_NOOP("TaskParameters",
+                              "0 keeps the width, a negative width counts as its absolute value")),
     integer("HeightInches", &ResizeSettings::heightInches, 1, 9999,
-            "0 keeps the height, a negative height counts as its absolute value"),
+            QT_TRANSLATE_NOOP("TaskParameters",
+                              "0 keeps the height, a negative height counts as its absolute value")),
     integer("DPI", &ResizeSettings::dpi, 1, 9999),
     integer("Filter", &ResizeSettings::filter, 0, 11),
     flag("Proportions", &ResizeSettings::keepProportions),
     flag("IsInInches", &ResizeSettings::inInches),
-    integer("LongEdge", &ResizeSettings::longEdge, 1, 9999, "0 or less resizes nothing"),
+    integer("LongEdge", &ResizeSettings::longEdge, 1, 9999,
+            QT_TRANSLATE_NOOP("TaskParameters", "0 or less resizes nothing")),
     flag("ShrinkOnly", &ResizeSettings::shrinkOnly),
 };
 
@@ -75,7 +84,7 @@ const std::vector<Parameter<WatermarkSettings>> kWatermark = {
 
 const std::vector<Parameter<ConvertSettings>> kConvert = {
     integer("Format", &ConvertSettings::format, formatRange().min, formatRange().max,
-            "another value keeps the source's format"),
+            QT_TRANSLATE_NOOP("TaskParameters", "another value keeps the source's format")),
     integer("JpegQuality", &ConvertSettings::jpegQuality, 0, 100),
     integer("JpegColorSpace", &ConvertSettings::jpegColorSpace, 0, 4, kKeepsSource),
     flag("JpegHuffman", &ConvertSettings::jpegOptimizeHuffman),
@@ -101,11 +110,13 @@ const std::vector<Parameter<ConvertSettings>> kConvert = {
 const std::vector<Parameter<RenameSettings>> kRename = {
     text("Name", &RenameSettings::pattern),
     flag("Prefix", &RenameSettings::asPrefix),
-    integer("Extension", &RenameSettings::extensionCase, 0, 2, "another value leaves the extension as it is"),
+    integer("Extension", &RenameSettings::extensionCase, 0, 2,
+            QT_TRANSLATE_NOOP("TaskParameters", "another value leaves the extension as it is")),
 };
 
 const std::vector<Parameter<EffectsSettings>> kEffects = {
-    integer("Rotate", &EffectsSettings::rotation, 0, 2, "another value leaves the image as it is"),
+    integer("Rotate", &EffectsSettings::rotation, 0, 2,
+            QT_TRANSLATE_NOOP("TaskParameters", "another value leaves the image as it is")),
     integer("Hue", &EffectsSettings::colorizeHue, 0, 359),
     integer("Saturation", &EffectsSettings::adjustSaturation, 0, 512),
     integer("Luminosity", &EffectsSettings::colorizeLuminosity, 1, 10),
@@ -116,10 +127,16 @@ const std::vector<Parameter<EffectsSettings>> kEffects = {
     integer("CropX2", &EffectsSettings::cropX2, 0, 9999),
     integer("CropY2", &EffectsSettings::cropY2, 0, 9999),
     integer("Filter", &EffectsSettings::filter, 0, 8),
-    integer("RoundWidth", &EffectsSettings::cornerWidth, 0, 9999,
-            "0 or less leaves the corners; a wider rounding follows its curve, cut at the image's edges"),
-    integer("RoundHeight", &EffectsSettings::cornerHeight, 0, 9999,
-            "0 or less leaves the corners; a taller rounding follows its curve, cut at the image's edges"),
+    integer(
+        "RoundWidth", &EffectsSettings::cornerWidth, 0, 9999,
+        QT_TRANSLATE_NOOP(
+            "TaskParameters",
+            "0 or less leaves the corners; a wider rounding follows its curve, cut at the image's edges")),
+    integer(
+        "RoundHeight", &EffectsSettings::cornerHeight, 0, 9999,
+        QT_TRANSLATE_NOOP(
+            "TaskParameters",
+            "0 or less leaves the corners; a taller rounding follows its curve, cut at the image's edges")),
 };
 
 template <typename R> IntRange rangeIn(const std::vector<Parameter<R>> &table, int R::*field)

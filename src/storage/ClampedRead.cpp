@@ -2,6 +2,8 @@
 
 #include "support/IniFile.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 int readClampedInteger(const IniFile &ini, const QString &section, const QString &key, int defaultValue,
@@ -11,7 +13,7 @@ int readClampedInteger(const IniFile &ini, const QString &section, const QString
     const int value = stored.value_or(defaultValue);
     const int used = std::clamp(value, range.min, range.max);
     if (used != value && notes) {
-        notes->append(QStringLiteral("[%1] %2=%3 is outside %4 to %5: %6 is used")
+        notes->append(QCoreApplication::translate("ClampedRead", "[%1] %2=%3 is outside %4 to %5: %6 is used")
                           .arg(section, key)
                           .arg(value)
                           .arg(range.min)
@@ -26,12 +28,13 @@ int readKeptInteger(const IniFile &ini, const QString &section, const QString &k
 {
     const int value = ini.tryReadInteger(section, key).value_or(defaultValue);
     if (!range.contains(value) && notes) {
-        notes->append(QStringLiteral("[%1] %2=%3 is outside %4 to %5: used as it is (%6)")
-                          .arg(section, key)
-                          .arg(value)
-                          .arg(range.min)
-                          .arg(range.max)
-                          .arg(QLatin1String(meaning)));
+        notes->append(
+            QCoreApplication::translate("ClampedRead", "[%1] %2=%3 is outside %4 to %5: used as it is (%6)")
+                .arg(section, key)
+                .arg(value)
+                .arg(range.min)
+                .arg(range.max)
+                .arg(QCoreApplication::translate("TaskParameters", meaning)));
     }
     return value;
 }

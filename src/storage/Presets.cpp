@@ -3,6 +3,7 @@
 #include "storage/TaskFile.h"
 #include "support/AtomicWrite.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -41,13 +42,14 @@ QStringList presetNames(const QString &folder)
 QString presetNameProblem(const QString &name)
 {
     if (name.trimmed().isEmpty())
-        return QStringLiteral("Please enter a name.");
+        return QCoreApplication::translate("Presets", "Please enter a name.");
     if (name.startsWith(QLatin1Char('.')) || name.contains(QLatin1Char('/')) ||
         name.contains(QLatin1Char('\\')))
-        return QStringLiteral("A preset's name cannot start with a dot or hold a slash.");
+        return QCoreApplication::translate("Presets",
+                                           "A preset's name cannot start with a dot or hold a slash.");
     for (const QChar c : name) {
         if (c.unicode() < 0x20)
-            return QStringLiteral("A preset's name cannot hold control characters.");
+            return QCoreApplication::translate("Presets", "A preset's name cannot hold control characters.");
     }
     return {};
 }

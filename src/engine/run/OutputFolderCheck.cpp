@@ -11,7 +11,8 @@ QString outputFolderProblem(const QString &folder)
         return QCoreApplication::translate("OutputFolderCheck", "No output folder is given.");
     const QFileInfo info(folder);
     if (info.exists() && !info.isDir())
-        return QStringLiteral("\"%1\" is a file, not a folder.").arg(QDir::toNativeSeparators(folder));
+        return QCoreApplication::translate("OutputFolderCheck", "\"%1\" is a file, not a folder.")
+            .arg(QDir::toNativeSeparators(folder));
     if (!info.exists() && !QDir().mkpath(folder))
         return QCoreApplication::translate("OutputFolderCheck", "The folder \"%1\" cannot be created.")
             .arg(QDir::toNativeSeparators(folder));
