@@ -15,13 +15,16 @@ struct BatchResult {
 };
 
 // `variables` are set in its environment, where no scheduler's are: what
-// --shard auto reads comes from the test alone.
+// --shard auto reads comes from the test alone. It speaks English unless
+// `variables` choose another language, whatever the tester's locale.
 inline BatchResult runBatch(const QStringList &args, const QList<QPair<QString, QString>> &variables = {})
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("DISPLAY");
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("LANGUAGE", "en");
+    env.insert("LC_ALL", "C.UTF-8");
     for (const QString &name : env.keys()) {
         if (name.startsWith("SLURM_") || name == "JOB_COMPLETION_INDEX" || name == "PARALLEL_SEQ")
             env.remove(name);

@@ -110,6 +110,36 @@ TEST(BatchScripting, BadArgumentsAreNamedAndExitWithTwo)
     }
 }
 
+// Under a German locale the errors are German, Qt's own parser errors
+// included; option names and values stay as typed, and the exit code is 2.
+TEST(BatchScripting, BadArgumentsAreNamedInTheUsersLanguage)
+{
+    QTemporaryDir dir;
+    const QString in = makeSources(dir.path());
+    const QString out = dir.path() + "/out";
+    const struct {
+        QStringList args;
+        const char *message;
+    } cases[] = {
+        {{"--grayscale", in}, "--output DIR ist erforderlich"},
+        {{"--grayscale", "--jobs", "0", "--output", out, in},
+         "--jobs erwartet eine ganze Zahl von 1 bis 256, nicht „0“"},
+        {{"--task", "sharpen", "--output", out, in}, "--task: unbekannte Aufgabe „sharpen“ (Aufgaben: "},
+        {{"--resize", "0%", "--output", out, in},
+         "--resize „0%“: der Prozentsatz muss zwischen 1 und 10000 liegen"},
+        {{"--grayscale", "--shard", "auto", "--output", out, in}, "--shard auto: keine der Variablen"},
+        {{"--grayscale", "--frobnicate", "--output", out, in}, "Unbekannte Option 'frobnicate'"},
+    };
+    for (const auto &c : cases) {
+        const BatchResult r = runBatch(c.args, {{"LANGUAGE", "de"}, {"LC_ALL", "de_DE.UTF-8"}});
+        EXPECT_EQ(r.exitCode, 2) << c.message;
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << c.message << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("Mit „zephrane --help“ erhalten Sie weitere Informationen."))
+            << r.err.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(out));
+}
+
 TEST(BatchScripting, HelpListsTheOptionsWithExamples)
 {
     const BatchResult r = runBatch({"--help"});
