@@ -13,6 +13,7 @@
 #include "engine/run/StandardPipeline.h"
 #include "model/TaskCatalogue.h"
 #include "model/TaskListModel.h"
+#include "runlog/RunLog.h"
 #include "storage/TaskFile.h"
 #include "support/Language.h"
 

@@ -30,6 +30,18 @@ constexpr std::array<TaskKindInfo, TaskKindCount> kCatalogue{{
     {K::Contrast,       "contrast",       QT_TRANSLATE_NOOP("TaskCatalogue", "Contrast"),        G::Effects, QT_TRANSLATE_NOOP("TaskCatalogue", "Contrast"),        A::EffectsDialog,   nullptr,                    QT_TRANSLATE_NOOP("TaskCatalogue", "Contrast"),   "image-contrast"},
 }};
 // clang-format on
+
+// Each kind has its row at its own place (taskKindInfo() indexes by kind): a
+// kind counted but given no row would otherwise read as a second Resize.
+constexpr bool rowsFollowTheKinds()
+{
+    for (size_t i = 0; i < kCatalogue.size(); ++i) {
+        if (size_t(kCatalogue[i].kind) != i || !kCatalogue[i].keyword)
+            return false;
+    }
+    return true;
+}
+static_assert(rowsFollowTheKinds());
 }  // namespace
 
 const std::array<TaskKindInfo, TaskKindCount> &taskCatalogue()

@@ -2,7 +2,7 @@
 
 #include "engine/ImageIO.h"
 #include "engine/PreviewRendering.h"
-#include "engine/run/RunSummary.h"
+#include "runlog/RunSummary.h"
 #include "support/Translation.h"
 #include "ui/ZoomImageView.h"
 

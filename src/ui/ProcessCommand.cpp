@@ -5,6 +5,7 @@
 #include "engine/run/OutputFolderCheck.h"
 #include "model/LogModel.h"
 #include "model/TaskListModel.h"
+#include "runlog/RunLog.h"
 #include "storage/SettingsFile.h"
 #include "support/Prompts.h"
 #include "support/Translation.h"

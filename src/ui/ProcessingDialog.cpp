@@ -1,7 +1,8 @@
 #include "ui/ProcessingDialog.h"
 
-#include "engine/run/RunSummary.h"
 #include "model/LogModel.h"
+#include "runlog/RunLog.h"
+#include "runlog/RunSummary.h"
 #include "support/Prompts.h"
 #include "support/Translation.h"
 
@@ -219,6 +220,7 @@ void ProcessingDialog::updateRemainingLabel()
 
 void ProcessingDialog::runStarted(int imageCount)
 {
+    addLogLines({runStartedLine()});
     QMetaObject::invokeMethod(
         this,
         [this, imageCount] {
@@ -258,17 +260,23 @@ void ProcessingDialog::setProgress(int position, int maximum, int errors)
         Qt::QueuedConnection);
 }
 
-void ProcessingDialog::addLogLine(const QString &text, LogColor color)
-{
-    QMetaObject::invokeMethod(
-        this, [this, text, color] { m_log.addLogLine(text, color); }, Qt::QueuedConnection);
-}
-
-void ProcessingDialog::runFinished(const QString &outputFolder)
+void ProcessingDialog::addLogLines(const QList<LogLine> &lines)
 {
     QMetaObject::invokeMethod(
         this,
-        [this, outputFolder] {
+        [this, lines] {
+            for (const LogLine &line : lines)
+                m_log.addLogLine(line.text, line.color);
+        },
+        Qt::QueuedConnection);
+}
+
+void ProcessingDialog::runFinished(const RunEnd &end)
+{
+    addLogLines(runEndLines(end));
+    QMetaObject::invokeMethod(
+        this,
+        [this, outputFolder = end.outputFolder] {
             m_log.addLink(tr("Output folder: ") + QDir::toNativeSeparators(outputFolder),
                           QUrl::fromLocalFile(outputFolder).toString());
         },
@@ -277,11 +285,13 @@ void ProcessingDialog::runFinished(const QString &outputFolder)
 
 void ProcessingDialog::imageFinished(const ImageOutcome &report)
 {
+    addLogLines(imageLogLines(report));
     RunOutcome outcome;
     outcome.status = report.status == ImageOutcome::Status::Ok        ? RunOutcome::Status::Written
                      : report.status == ImageOutcome::Status::Skipped ? RunOutcome::Status::Skipped
-                                                                     : RunOutcome::Status::Failed;
-    outcome.reason = report.status == ImageOutcome::Status::Error ? plainReason(report.reason) : report.reason;
+                                                                      : RunOutcome::Status::Failed;
+    outcome.reason =
+        report.status == ImageOutcome::Status::Error ? plainReason(report.reason) : report.reason;
     QMetaObject::invokeMethod(
         this, [this, source = report.source, outcome] { m_outcomes.insert(source, outcome); },
         Qt::QueuedConnection);

@@ -2,6 +2,7 @@
 
 #include "collection/ImageListModel.h"
 #include "engine/run/ProcessingRun.h"
+#include "model/LogLine.h"
 #include "ui/TaskbarProgress.h"
 
 #include <QDialog>
@@ -69,8 +70,8 @@ private:
     void imageStarted(const QString &name) override;
     void outputNamed(const QString &name) override;
     void setProgress(int position, int maximum, int errors) override;
-    void addLogLine(const QString &text, LogColor color) override;
-    void runFinished(const QString &outputFolder) override;
+    void addLogLines(const QList<LogLine> &lines);
+    void runFinished(const RunEnd &end) override;
     OverwriteAnswer askOverwrite(const QString &outputName) override;
     void imageFinished(const ImageOutcome &report) override;
     OverwriteAnswer askOverwriteOnUiThread(const QString &outputName);

@@ -9,6 +9,7 @@
 #include "model/TaskCaptions.h"
 #include "model/TaskListModel.h"
 #include "model/TaskSettings.h"
+#include "runlog/RunLog.h"
 #include "support/Language.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Translation.h"

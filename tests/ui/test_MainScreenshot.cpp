@@ -2,7 +2,7 @@
 // the thumbnail view. scripts/screenshot-main.sh runs it on a virtual display
 // with ZEPHRANE_SCREENSHOT_DIR set; without it only checks that both views
 // render.
-#include "engine/run/RunSummary.h"
+#include "runlog/RunSummary.h"
 #include "support/ScriptedPrompts.h"
 #include "support/ThumbnailTestSupport.h"
 #include "ui/FilesView.h"

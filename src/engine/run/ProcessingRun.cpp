@@ -8,7 +8,6 @@
 #include "engine/base/ImageLimits.h"
 #include "engine/run/HeapReuse.h"
 #include "engine/run/PreparationQueue.h"
-#include "engine/run/RunSummary.h"
 #include "support/AtomicWrite.h"
 #include "support/FileCopy.h"
 #include "support/FileTimes.h"
@@ -100,8 +99,6 @@ void ProcessingRun::execute()
     {
         const HeapReuse heapReuse;
         m_host.runStarted(int(m_job.images.size()));
-        m_host.addLogLine(QCoreApplication::translate("ProcessingRun", "Process started..."),
-                          LogColor::Green);
 
         // Names are formed in list order before any image is prepared, so a
         // worker knows the name the watermark may write, and two images never
@@ -114,18 +111,13 @@ void ProcessingRun::execute()
         else
             runImageRoute(std::move(names.planned));
 
-        const int count = int(m_job.images.size());
-        if (m_handledCount < count)
-            m_host.addLogLine(QCoreApplication::translate("ProcessingRun", "Cancelled after %1 of %2 images.")
-                                  .arg(m_handledCount)
-                                  .arg(count),
-                              LogColor::Red);
-        const RunCounts counts{m_writtenCount, m_skippedCount, m_errorCount};
-        m_host.addLogLine(runSummaryLine(counts, int(clock.elapsed() / 1000)),
-                          m_errorCount == 0 ? LogColor::Blue : LogColor::Red);
         pixel_memory::trim();
     }
-    m_host.runFinished(m_job.outputFolder);
+    m_host.runFinished({m_job.outputFolder,
+                        m_handledCount,
+                        int(m_job.images.size()),
+                        {m_writtenCount, m_skippedCount, m_errorCount},
+                        clock.elapsed()});
 }
 
 void ProcessingRun::handleImage(int index, const std::function<ImageOutcome()> &route)
@@ -155,29 +147,9 @@ void ProcessingRun::handleImage(int index, const std::function<ImageOutcome()> &
         ++m_errorCount;
         break;
     }
-    logOutcome(image.name, outcome);
     ++m_handledCount;
     m_host.imageFinished(outcome);
     reportProgress(index + 1);
-}
-
-void ProcessingRun::logOutcome(const QString &name, const ImageOutcome &outcome)
-{
-    const QString prefix = QCoreApplication::translate("ProcessingRun", "Processing %1").arg(name);
-    if (outcome.status == ImageOutcome::Status::Error) {
-        m_host.addLogLine(prefix + QCoreApplication::translate("ProcessingRun", "... Error"), LogColor::Red);
-        // The reason, as a detail line under the error.
-        m_host.addLogLine(QStringLiteral("  ") + plainReason(outcome.reason), LogColor::Black);
-        return;
-    }
-    const bool written = outcome.status == ImageOutcome::Status::Ok;
-    const QString end = written ? QCoreApplication::translate("ProcessingRun", "... OK")
-                        : outcome.outputKept
-                            ? QCoreApplication::translate("ProcessingRun", "... Skipped (exists)")
-                            : QCoreApplication::translate("ProcessingRun", "... Skipped");
-    m_host.addLogLine(prefix + end, LogColor::Green);
-    for (const QString &note : outcome.notes)
-        m_host.addLogLine(QStringLiteral("  ") + note, LogColor::Black);
 }
 
 void ProcessingRun::runCopyRoute()

@@ -74,9 +74,8 @@ public:
     int errorCount() const { return m_errorCount; }
 
 private:
-    // Runs one image through a route, logging its outcome and progress.
+    // Runs one image through a route and reports its outcome and progress.
     void handleImage(int index, const std::function<ImageOutcome()> &route);
-    void logOutcome(const QString &name, const ImageOutcome &outcome);
     void runCopyRoute();
     void runImageRoute(std::vector<std::optional<ImagePlan>> early);
     ImageOutcome copyRoute(const RunImage &image, const RunOutputPlan &plan);

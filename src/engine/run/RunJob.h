@@ -1,6 +1,5 @@
 #pragma once
 
-#include "model/LogLine.h"
 #include "model/TaskKindSet.h"
 #include "model/TaskSettings.h"
 
@@ -50,9 +49,3 @@ struct RunOptions {
     qint64 memoryLimitBytes = 0;
     bool relativeFolders = false;  // with preserveFolders: the tree below each added folder
 };
-
-// The log header of a run, written before it starts: the output folder, the
-// captions of the ticked rows (a row of an unknown keyword named as ignored),
-// the two options, and the turning upright and the conversion to sRGB where
-// the images are processed.
-QList<LogLine> runHeaderLines(const RunJob &job);

@@ -2,6 +2,7 @@
 #include "collection/ImageRow.h"
 #include "collection/RunJobFromLists.h"
 #include "model/TaskListModel.h"
+#include "runlog/RunLog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "engine/run/RunHost.h"
 
-struct RunCounts {
-    int written = 0;
-    int skipped = 0;
-    int errors = 0;
-};
+#include <QString>
 
 // The last log line of a run: "Done: 24 written, 2 skipped, 1 error in 00:05".
 QString runSummaryLine(const RunCounts &counts, int elapsedSeconds);

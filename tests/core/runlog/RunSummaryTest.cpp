@@ -1,4 +1,4 @@
-#include "engine/run/RunSummary.h"
+#include "runlog/RunSummary.h"
 
 #include "TestPrinters.h"
 #include "engine/run/OutputFolderCheck.h"
