@@ -86,9 +86,12 @@ Catalogue readCatalogue()
             c.untranslatedForms.insert(plain(source));
         for (const QString &w : words(source))
             englishWords.insert(w);
-        // The command line's value names stay English in every language.
-        static const QRegularExpression valueName(QStringLiteral("\\b(FILE|PATH|DIR|NAME)\\b"));
-        for (const QString &w : words(QString(german).remove(valueName)))
+        // What a command line holds stays English in every language: value
+        // names, option names, environment variables, keywords typed as values.
+        static const QRegularExpression typed(
+            QStringLiteral("\\b(FILE|PATH|DIR|NAME|Section\\.Key=Value|PERCENT|WIDTHxHEIGHT|long:PIXELS)\\b"
+                           "|--[A-Za-z][A-Za-z-]*|\\b[A-Z][A-Z0-9]*(_[A-Z0-9]+)+\\b|„[a-z]+“"));
+        for (const QString &w : words(QString(german).remove(typed)))
             germanWords.insert(w);
     }
     // Words German shares with English, whatever the catalogue happens to hold.
