@@ -60,7 +60,7 @@ int main(int argc, char **argv)
     } else {
         TaskKindSet ticked;
         ticked.insert(TaskKind::Grayscale);
-        result = renderPreview(path, TaskSettings(), ticked, Qt::white, true);
+        result = renderPreview(path, TaskSettings(), ticked, Qt::white, true).after;
     }
     std::printf("%s %dx%d %lld ms\n", rows ? "rows " : "whole", result.width, result.height,
                 qlonglong(timer.elapsed()));

@@ -8,7 +8,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
 out="$(realpath -m "${1:-$root/build/screenshots}")"
 mkdir -p "$out"
-[ -x "$build/tests/test_MainScreenshot" ] || cmake --build "$build" --target test_MainScreenshot
+# Built every time, so the picture shows the window as it now is.
+cmake --build "$build" --target test_MainScreenshot >/dev/null
 env=(ZEPHRANE_SCREENSHOT_DIR="$out" QT_QPA_PLATFORM=xcb)
 [ $# -ge 2 ] && env+=(ZEPHRANE_SCREENSHOT_IMAGES="$(realpath "$2")")
 env "${env[@]}" xvfb-run -a -s "-screen 0 1280x900x24" "$build/tests/test_MainScreenshot"

@@ -177,6 +177,14 @@
         <source>Exit status: 0 all done, 1 some images failed, 2 bad usage.</source>
         <translation>Rückgabewert: 0 alles erledigt, 1 einige Bilder fehlgeschlagen, 2 falscher Aufruf.</translation>
     </message>
+    <message>
+        <source>the tasks of a preset saved in the window (instead of TASKFILE)</source>
+        <translation>die Aufgaben einer im Fenster gespeicherten Vorlage (statt TASKFILE)</translation>
+    </message>
+    <message>
+        <source>the paths, one a line, from FILE (- for standard input), besides any given; lines of a JSON log give their images, so a log&apos;s failures can be run again</source>
+        <translation>die Pfade, einer je Zeile, aus FILE (- für die Standardeingabe), zusätzlich zu den angegebenen; Zeilen eines JSON-Protokolls ergeben ihre Bilder, sodass die Fehlschläge eines Protokolls erneut laufen können</translation>
+    </message>
 </context>
 <context>
     <name>ConvertDialog</name>
@@ -832,6 +840,14 @@
         <source>&amp;System</source>
         <translation>&amp;Systemsprache</translation>
     </message>
+    <message>
+        <source>Process s&amp;elected images...</source>
+        <translation>&amp;Ausgewählte Bilder verarbeiten...</translation>
+    </message>
+    <message>
+        <source>Select faile&amp;d</source>
+        <translation>&amp;Fehlgeschlagene auswählen</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -875,6 +891,14 @@
         <source>Update</source>
         <translation>Aktualisierung</translation>
     </message>
+    <message>
+        <source>Re&amp;cent task files</source>
+        <translation>&amp;Zuletzt verwendete Aufgabendateien</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>(keine)</translation>
+    </message>
 </context>
 <context>
     <name>NumericField</name>
@@ -899,6 +923,88 @@
     </message>
 </context>
 <context>
+    <name>PresetManagerDialog</name>
+    <message>
+        <source>Presets</source>
+        <translation>Vorlagen</translation>
+    </message>
+    <message>
+        <source>&amp;Rename...</source>
+        <translation>&amp;Umbenennen...</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>Rename preset</source>
+        <translation>Vorlage umbenennen</translation>
+    </message>
+    <message>
+        <source>The preset &quot;%1&quot; could not be renamed.</source>
+        <translation>Die Vorlage „%1“ konnte nicht umbenannt werden.</translation>
+    </message>
+    <message>
+        <source>Delete preset</source>
+        <translation>Vorlage löschen</translation>
+    </message>
+    <message>
+        <source>Delete the preset &quot;%1&quot;?</source>
+        <translation>Die Vorlage „%1“ löschen?</translation>
+    </message>
+    <message>
+        <source>The preset &quot;%1&quot; could not be deleted.</source>
+        <translation>Die Vorlage „%1“ konnte nicht gelöscht werden.</translation>
+    </message>
+</context>
+<context>
+    <name>PresetMenu</name>
+    <message>
+        <source>Preset name:</source>
+        <translation>Name der Vorlage:</translation>
+    </message>
+    <message>
+        <source>A preset named &quot;%1&quot; exists. Replace it?</source>
+        <translation>Eine Vorlage namens „%1“ ist bereits vorhanden. Ersetzen?</translation>
+    </message>
+    <message>
+        <source>&amp;Presets</source>
+        <translation>&amp;Vorlagen</translation>
+    </message>
+    <message>
+        <source>&amp;Save as preset...</source>
+        <translation>Als Vorlage &amp;speichern...</translation>
+    </message>
+    <message>
+        <source>(no presets)</source>
+        <translation>(keine Vorlagen)</translation>
+    </message>
+    <message>
+        <source>&amp;Manage presets...</source>
+        <translation>Vorlagen &amp;verwalten...</translation>
+    </message>
+    <message>
+        <source>Save as preset</source>
+        <translation>Als Vorlage speichern</translation>
+    </message>
+    <message>
+        <source>Preset &quot;%1&quot; saved.</source>
+        <translation>Vorlage „%1“ gespeichert.</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Vorlagen</translation>
+    </message>
+    <message>
+        <source>The preset &quot;%1&quot; is gone.</source>
+        <translation>Die Vorlage „%1“ ist nicht mehr vorhanden.</translation>
+    </message>
+    <message>
+        <source>Preset &quot;%1&quot; applied.</source>
+        <translation>Vorlage „%1“ angewendet.</translation>
+    </message>
+</context>
+<context>
     <name>PreviewDialog</name>
     <message>
         <source>Preview</source>
@@ -907,6 +1013,14 @@
     <message>
         <source>Preview - %1</source>
         <translation>Vorschau – %1</translation>
+    </message>
+    <message>
+        <source>Preview - %1 before the tasks (%2 x %3 pixels)</source>
+        <translation>Vorschau – %1 vor den Aufgaben (%2 x %3 Pixel)</translation>
+    </message>
+    <message>
+        <source>Preview - %1 -&gt; %2 (%3 x %4 pixels</source>
+        <translation>Vorschau – %1 -&gt; %2 (%3 x %4 Pixel</translation>
     </message>
 </context>
 <context>
@@ -920,12 +1034,8 @@
         <translation>Bild wird geladen...</translation>
     </message>
     <message>
-        <source>%1 cannot be shown.
-
-%2</source>
-        <translation>%1 kann nicht angezeigt werden.
-
-%2</translation>
+        <source>%1 cannot be shown: %2</source>
+        <translation>%1 kann nicht angezeigt werden: %2</translation>
     </message>
 </context>
 <context>
@@ -996,6 +1106,10 @@
         <source>This format cannot be written; tick Convert to write it in another.</source>
         <translation>Dieses Format kann nicht geschrieben werden; haken Sie „Konvertieren“ an, um in ein anderes zu schreiben.</translation>
     </message>
+    <message>
+        <source>... Skipped (exists)</source>
+        <translation>... Übersprungen (vorhanden)</translation>
+    </message>
 </context>
 <context>
     <name>ProgressLine</name>
@@ -1029,6 +1143,10 @@
     <message>
         <source>Import</source>
         <translation>Importieren</translation>
+    </message>
+    <message>
+        <source>Start a new project? The task list is cleared too.</source>
+        <translation>Ein neues Projekt beginnen? Die Aufgabenliste wird ebenfalls geleert.</translation>
     </message>
 </context>
 <context>
@@ -1099,12 +1217,16 @@
         <translation>Großbuchstaben (.JPG)</translation>
     </message>
     <message>
-        <source>File name:</source>
-        <translation>Dateiname:</translation>
-    </message>
-    <message>
         <source>Extension case:</source>
         <translation>Schreibweise der Endung:</translation>
+    </message>
+    <message>
+        <source>File &amp;name:</source>
+        <translation>Datei&amp;name:</translation>
+    </message>
+    <message>
+        <source>Example: %1</source>
+        <translation>Beispiel: %1</translation>
     </message>
 </context>
 <context>
@@ -1201,6 +1323,10 @@
         <source>200% (Double size)</source>
         <translation>200 % (doppelte Größe)</translation>
     </message>
+    <message>
+        <source>Unit:</source>
+        <translation>Einheit:</translation>
+    </message>
 </context>
 <context>
     <name>RunJob</name>
@@ -1231,6 +1357,21 @@
     <message>
         <source>  Preserve folder structure below the added folders</source>
         <translation>  Ordnerstruktur unterhalb der hinzugefügten Ordner beibehalten</translation>
+    </message>
+    <message>
+        <source>  Turn images upright (EXIF orientation)</source>
+        <translation>  Bilder aufrichten (EXIF-Ausrichtung)</translation>
+    </message>
+    <message>
+        <source>  Convert colours to sRGB</source>
+        <translation>  Farben in sRGB umwandeln</translation>
+    </message>
+</context>
+<context>
+    <name>RunOutputPlan</name>
+    <message>
+        <source>Named %1: an earlier image of this run is named %2</source>
+        <translation>Benannt %1: ein früheres Bild dieses Laufs heißt %2</translation>
     </message>
 </context>
 <context>
@@ -1504,10 +1645,6 @@
     <message>
         <source>Remove location</source>
         <translation>Standort entfernen</translation>
-    </message>
-    <message>
-        <source>Remove GPS</source>
-        <translation>GPS entfernen</translation>
     </message>
     <message>
         <source>Flip Vertical</source>
@@ -1790,10 +1927,6 @@ Möchten Sie jetzt die Download-Seite besuchen?</translation>
         <translation>Effekte werden angewendet...</translation>
     </message>
     <message>
-        <source>already exists. Would you like replace it?</source>
-        <translation>ist bereits vorhanden. Möchten Sie die Datei ersetzen?</translation>
-    </message>
-    <message>
         <source>Processing</source>
         <translation>Verarbeitung</translation>
     </message>
@@ -1912,6 +2045,10 @@ Möchten Sie jetzt die Download-Seite besuchen?</translation>
     <message>
         <source>... and %1 more</source>
         <translation>... und %1 weitere</translation>
+    </message>
+    <message>
+        <source>already exists. Would you like to replace it?</source>
+        <translation>ist bereits vorhanden. Möchten Sie sie ersetzen?</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,7 @@
 
 #include "app/ProgressLine.h"
 #include "model/LogModel.h"
+#include "runlog/RunLog.h"
 
 #include <cstdio>
 
@@ -15,6 +16,8 @@ void BatchHost::runStarted(int imageCount)
     m_total = imageCount;
     m_clock.restart();
     drawProgress(true);
+    const LogLine started = runStartedLine();
+    addLogLine(started.text, started.color);
 }
 
 void BatchHost::setProgress(int position, int, int)
@@ -41,12 +44,20 @@ void BatchHost::addLogLine(const QString &text, LogColor color)
 
 void BatchHost::imageFinished(const ImageOutcome &report)
 {
+    for (const LogLine &line : imageLogLines(report))
+        addLogLine(line.text, line.color);
     m_summary.add(report);
     if (!m_options.json || (m_options.quiet && report.status != ImageOutcome::Status::Error))
         return;
     clearProgress();
     std::fputs(imageJsonLine(report).constData(), stdout);
     std::fflush(stdout);
+}
+
+void BatchHost::runFinished(const RunEnd &end)
+{
+    for (const LogLine &line : runEndLines(end))
+        addLogLine(line.text, line.color);
 }
 
 void BatchHost::finish()

@@ -2,6 +2,7 @@
 
 #include "app/JsonLog.h"
 #include "engine/run/RunHost.h"
+#include "model/LogLine.h"
 
 #include <QElapsedTimer>
 
@@ -20,9 +21,12 @@ public:
 
     void runStarted(int imageCount) override;
     void setProgress(int position, int maximum, int errors) override;
-    void addLogLine(const QString &text, LogColor color) override;
     OverwriteAnswer askOverwrite(const QString &) override { return m_options.answer; }
     void imageFinished(const ImageOutcome &report) override;
+    void runFinished(const RunEnd &end) override;
+
+    // A line of the log (not in JSON): the run's, or the job's header.
+    void addLogLine(const QString &text, LogColor color);
 
     // Ends the progress line and writes the JSON summary.
     void finish();

@@ -13,6 +13,7 @@
 #include "engine/run/StandardPipeline.h"
 #include "model/TaskCatalogue.h"
 #include "model/TaskListModel.h"
+#include "runlog/RunLog.h"
 #include "storage/TaskFile.h"
 #include "support/Language.h"
 
@@ -112,8 +113,10 @@ int runBatchMode(int argc, char *argv[])
                             {outputFolder, options.keepTimestamps, options.preserveFolders,
                              options.autoOrient, QGuiApplication::palette().color(QPalette::Button),
                              qint64(options.memoryLimitMiB) << 20, options.relativeFolders});
-    job.images = batchImages(images.rows(), options.paths, options.shard);
-    job.listCount = images.count();
+    if (options.shard) {
+        job.wholeList = std::move(job.images);
+        job.images = batchImages(images.rows(), options.paths, options.shard);
+    }
     job.workers = options.jobs > 0 ? options.jobs : std::max(1, int(std::thread::hardware_concurrency()));
 
     if (options.dryRun)

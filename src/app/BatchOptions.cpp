@@ -1,11 +1,16 @@
 #include "app/BatchOptions.h"
 
 #include "app/OptionTable.h"
+#include "storage/Presets.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
 
+#include <cstdio>
 #include <map>
 
 namespace {
@@ -65,6 +70,26 @@ QStringList withoutOptionalValues(const QStringList &arguments, std::optional<QS
 }
 }  // namespace
 
+QStringList pathsFromList(const QByteArray &text)
+{
+    QStringList paths;
+    for (const QByteArray &raw : text.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.isEmpty())
+            continue;
+        if (!line.startsWith('{')) {
+            paths << QString::fromUtf8(line);
+            continue;
+        }
+        // A line of a JSON log: its image's source; the summary has none.
+        const QJsonObject object = QJsonDocument::fromJson(line).object();
+        if (object.value(QStringLiteral("type")).toString() == QLatin1String("image"))
+            paths << object.value(QStringLiteral("source")).toString();
+    }
+    paths.removeAll(QString());
+    return paths;
+}
+
 std::optional<QString> parseBatchOptions(const QStringList &arguments, BatchOptions &o)
 {
     const QStringList args = withoutOptionalValues(withoutTaskFile(arguments, o.taskFile), o.folderForm);
@@ -91,6 +116,17 @@ std::optional<QString> parseBatchOptions(const QStringList &arguments, BatchOpti
     if (isSet(OptionId::Help)) {
         o.help = true;
         return std::nullopt;
+    }
+
+    if (isSet(OptionId::Preset)) {
+        const QString name = value(OptionId::Preset);
+        if (!o.taskFile.isEmpty())
+            return QStringLiteral("--preset and a task file exclude each other");
+        if (const QString problem = presetNameProblem(name); !problem.isEmpty())
+            return QStringLiteral("--preset: %1").arg(problem);
+        o.taskFile = presetPath(name);
+        if (!QFileInfo(o.taskFile).isFile())
+            return QStringLiteral("no preset named '%1' in %2").arg(name, presetsFolder());
     }
 
     // The tasks and settings in the order given, so that a later one wins.
@@ -186,6 +222,16 @@ std::optional<QString> parseBatchOptions(const QStringList &arguments, BatchOpti
     if (o.shardCount && !o.shardAuto)
         return QStringLiteral("--shard-count goes with --shard auto");
     o.paths = parser.positionalArguments();
+    if (isSet(OptionId::FromFile)) {
+        const QString list = value(OptionId::FromFile);
+        QFile file;
+        const bool opened = list == QLatin1String("-")
+                                ? file.open(stdin, QIODevice::ReadOnly)
+                                : (file.setFileName(list), file.open(QIODevice::ReadOnly));
+        if (!opened)
+            return QStringLiteral("cannot read the list of paths '%1'").arg(list);
+        o.paths << pathsFromList(file.readAll());
+    }
     if (o.paths.isEmpty())
         return QStringLiteral("no image files or folders given");
     return std::nullopt;

@@ -38,3 +38,7 @@ struct BatchOptions {
 // starts with '-' or names a folder is not a task file. Returns the error
 // message, naming the bad argument, when the command line cannot be used.
 std::optional<QString> parseBatchOptions(const QStringList &arguments, BatchOptions &options);
+
+// The paths of a --from-file list: one a line (blank lines skipped); a line
+// of a JSON log gives its image's source.
+QStringList pathsFromList(const QByteArray &text);

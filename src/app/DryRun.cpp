@@ -61,8 +61,11 @@ int runDryRun(const RunJob &job, const DryRunOptions &options)
     RunSummary summary;
     // An output an earlier image of the run writes exists by this image's turn.
     QSet<QString> planned;
+    const RunNames names = nameRunOutputs(job, facts);
     for (int index = 0; index < int(job.images.size()); ++index) {
-        const ImagePlan image = planImage(job, facts, index);
+        const ImagePlan image = names.planned[size_t(index)]
+                                    ? *names.planned[size_t(index)]
+                                    : planImage(job, facts, index, &names.outputs[size_t(index)]);
         const RunOutputPlan &plan = image.output;
         ImageOutcome r;
         r.source = image.source;
@@ -90,6 +93,8 @@ int runDryRun(const RunJob &job, const DryRunOptions &options)
             if (exists)
                 r.reason =
                     QString::fromLatin1(QT_TRANSLATE_NOOP("DryRun", "output exists, would be overwritten"));
+            else
+                r.reason = sharedNameNote(plan);
             planned.insert(plan.target);
         }
         summary.add(r);
@@ -100,6 +105,8 @@ int runDryRun(const RunJob &job, const DryRunOptions &options)
             std::fputs(imageJsonLine(r).constData(), stdout);
         else
             print(describe(r, exists));
+        if (!options.json && !plan.sharedName.isEmpty())
+            print(QStringLiteral("  ") + sharedNameNote(plan));
     }
     summary.milliseconds = clock.elapsed();
     if (options.json)

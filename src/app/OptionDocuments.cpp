@@ -162,6 +162,9 @@ QString bashCompletion()
             caseLines << QStringLiteral(
                              "        %1) COMPREPLY=($(compgen -d -P \"$pfx\" -- \"$cur\")); return ;;")
                              .arg(pattern);
+        else if (o.values == OptionValues::File)
+            caseLines << QStringLiteral("        %1) COMPREPLY=($(compgen -f -P \"$pfx\" -- \"$cur\")); return ;;")
+                             .arg(pattern);
         else if (o.values == OptionValues::TaskFile)
             caseLines << QStringLiteral(
                              "        %1) [[ $cur == -* ]] || { COMPREPLY=($(compgen -f -X '!*.ztf' -P "
@@ -243,6 +246,8 @@ QString zshCompletion()
                 colon + valueName + QStringLiteral(":(") + words.join(QLatin1Char(' ')) + QLatin1Char(')');
         else if (o.values == OptionValues::Folder)
             argument += colon + valueName + QStringLiteral(":_files -/");
+        else if (o.values == OptionValues::File)
+            argument += colon + valueName + QStringLiteral(":_files");
         else if (o.values == OptionValues::TaskFile)
             argument += colon + valueName + QStringLiteral(":_files -g \"*.ztf\"");
         else if (o.values == OptionValues::Free)

@@ -45,6 +45,8 @@ constexpr OptionEntry kOptions[] = {
                        "--set Rename.Name=Web_ --set Convert.PNGCompression=6")},
     {OptionId::Contrast, "contrast", 0, "N", V::Free, "", false, G::Tasks,
      QT_TRANSLATE_NOOP("CommandLine", "the contrast task's value, 0 to 10")},
+    {OptionId::Preset, "preset", 0, "NAME", V::Free, "", false, G::Tasks,
+     QT_TRANSLATE_NOOP("CommandLine", "the tasks of a preset saved in the window (instead of TASKFILE)")},
     {OptionId::Output, "output", 0, "DIR", V::Folder, "", false, G::Run,
      QT_TRANSLATE_NOOP("CommandLine", "where the images go (created when missing); required")},
     {OptionId::Overwrite, "overwrite", 0, "", V::Choices, "no|all", false, G::Run,
@@ -89,6 +91,10 @@ constexpr OptionEntry kOptions[] = {
      QT_TRANSLATE_NOOP("CommandLine", "json: one object per image and a summary, per line")},
     {OptionId::Quiet, "quiet", 'q', "", V::None, "", false, G::Run,
      QT_TRANSLATE_NOOP("CommandLine", "only errors and the summary")},
+    {OptionId::FromFile, "from-file", 0, "FILE", V::File, "", false, G::Run,
+     QT_TRANSLATE_NOOP("CommandLine",
+                       "the paths, one a line, from FILE (- for standard input), besides any given; lines "
+                       "of a JSON log give their images, so a log's failures can be run again")},
 };
 }  // namespace
 

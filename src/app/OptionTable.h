@@ -35,6 +35,8 @@ enum class OptionId {
     DryRun,
     LogFormat,
     Quiet,
+    FromFile,
+    Preset,
 };
 
 enum class OptionGroup { Program, Tasks, Run };
@@ -47,6 +49,7 @@ enum class OptionValues {
     Formats,       // an output format of the convert task
     TaskKeywords,  // a keyword of the task catalogue
     TaskFile,      // a task file (*.ztf)
+    File,          // any file
     Folder,
 };
 

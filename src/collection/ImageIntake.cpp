@@ -4,6 +4,7 @@
 #include "collection/FolderSearch.h"
 #include "collection/RecognisedExtensions.h"
 #include "engine/ImageIO.h"
+#include "engine/Upright.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -18,8 +19,11 @@ ImageRow readImageRow(const QString &fullPath)
         row.path += QLatin1Char('/');
     row.type = fileTypeDescription(row.name);
     if (const auto params = readImageParameters(fullPath)) {
-        row.resolution = QStringLiteral("%1x%2").arg(params->width).arg(params->height);
-        row.sortKey = params->width;
+        // As the picture stands, as a viewer shows it (a phone's portrait JPEG
+        // is stored on its side).
+        const QSize size = uprightSize(QSize(params->width, params->height), params->exifOrientation);
+        row.resolution = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        row.sortKey = size.width();
     } else {
         // Seen before a run, not found out by it.
         row.unreadable = true;

@@ -46,6 +46,15 @@ QVariant ImageListModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= count())
         return {};
     const ImageRow &r = row(index.row());
+    if (const RunOutcome *outcome = runOutcome(index.row())) {
+        if (role == Qt::DecorationRole && index.column() == NameColumn)
+            return runOutcomeIcon(outcome->status);
+        if (role == Qt::ToolTipRole) {
+            static const char *const words[] = {"Written", "Skipped", "Failed"};
+            const QString word = QString::fromLatin1(words[int(outcome->status)]);
+            return outcome->reason.isEmpty() ? word : word + QStringLiteral(": ") + outcome->reason;
+        }
+    }
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
         switch (index.column()) {
         case NameColumn:
@@ -111,6 +120,7 @@ bool ImageListModel::lessThan(const ImageRow &a, const ImageRow &b) const
 
 int ImageListModel::addImageRow(const ImageRow &newRow)
 {
+    forgetRunOutcomes();
     // Equal rows keep the order they came in.
     const auto it = std::upper_bound(m_rows.begin(), m_rows.end(), newRow,
                                      [this](const ImageRow &a, const ImageRow &b) { return lessThan(a, b); });
@@ -126,6 +136,7 @@ void ImageListModel::addImageRows(std::vector<ImageRow> rows, int *added)
 {
     if (added)
         *added += int(rows.size());
+    forgetRunOutcomes();
     if (rows.size() < 16) {
         for (const ImageRow &r : rows)
             addImageRow(r);
@@ -146,6 +157,7 @@ void ImageListModel::removeRowsAt(QList<int> indices)
 {
     std::sort(indices.begin(), indices.end());
     indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    forgetRunOutcomes();
     if (indices.size() == count()) {
         clear();
         return;
@@ -166,6 +178,7 @@ void ImageListModel::removeRowsAt(QList<int> indices)
 
 void ImageListModel::clear()
 {
+    m_outcomes.clear();
     beginResetModel();
     m_rows.clear();
     m_pathCounts.clear();
@@ -208,6 +221,50 @@ void ImageListModel::resort()
         after << index(newPlace[size_t(idx.row())], idx.column());
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+QIcon runOutcomeIcon(RunOutcome::Status status)
+{
+    static const char *const files[] = {":/icons/outcome-written.svg", ":/icons/outcome-skipped.svg",
+                                        ":/icons/outcome-failed.svg"};
+    return QIcon(QString::fromLatin1(files[int(status)]));
+}
+
+void ImageListModel::setRunOutcomes(const QHash<QString, RunOutcome> &byFullPath)
+{
+    m_outcomes.clear();
+    for (auto it = byFullPath.begin(); it != byFullPath.end(); ++it)
+        m_outcomes.insert(asciiLower(it.key()), it.value());
+    if (count() > 0)
+        emit dataChanged(index(0, 0), index(count() - 1, ColumnCount - 1),
+                         {Qt::DecorationRole, Qt::ToolTipRole});
+}
+
+const RunOutcome *ImageListModel::runOutcome(int i) const
+{
+    if (m_outcomes.isEmpty() || i < 0 || i >= count())
+        return nullptr;
+    const auto it = m_outcomes.constFind(asciiLower(row(i).fullPath()));
+    return it == m_outcomes.constEnd() ? nullptr : &it.value();
+}
+
+QList<int> ImageListModel::failedRows() const
+{
+    QList<int> rows;
+    for (int i = 0; i < count(); ++i) {
+        if (const RunOutcome *o = runOutcome(i); o && o->status == RunOutcome::Status::Failed)
+            rows << i;
+    }
+    return rows;
+}
+
+void ImageListModel::forgetRunOutcomes()
+{
+    if (m_outcomes.isEmpty())
+        return;
+    m_outcomes.clear();
+    if (count() > 0)
+        emit dataChanged(index(0, 0), index(count() - 1, 0), {Qt::DecorationRole, Qt::ToolTipRole});
 }
 
 QIcon unreadableIcon()

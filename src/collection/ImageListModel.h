@@ -9,8 +9,16 @@
 
 #include <vector>
 
+// What the last run did with an image.
+struct RunOutcome {
+    enum class Status { Written, Skipped, Failed };
+    Status status = Status::Written;
+    QString reason;  // why it was skipped or failed
+};
+
 // The image list: rows kept sorted by the sort state at all times. Columns:
-// 0 "Name", 1 "Resolution", 2 "Type", 3 "Path".
+// 0 "Name", 1 "Resolution", 2 "Type", 3 "Path". After a run each row shows
+// its outcome (icon and tooltip) until rows come or go.
 class ImageListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -43,6 +51,12 @@ public:
     // Puts a freshly read row in place of row i (same file), keeping its place.
     void replaceRow(int i, const ImageRow &row);
 
+    // The outcomes of a run by full path; rows without one show none.
+    void setRunOutcomes(const QHash<QString, RunOutcome> &byFullPath);
+    const RunOutcome *runOutcome(int i) const;
+    // Rows whose image failed in the last run, ascending.
+    QList<int> failedRows() const;
+
     int sortColumn() const { return m_sortColumn; }
     bool sortDescending() const { return m_sortDescending; }
     // A header click: the same column flips the direction, another sorts ascending.
@@ -54,6 +68,7 @@ public:
 private:
     bool lessThan(const ImageRow &a, const ImageRow &b) const;
     void resort();
+    void forgetRunOutcomes();
     QIcon iconFor(const QString &name) const;
 
     std::vector<ImageRow> m_rows;
@@ -61,6 +76,7 @@ private:
     int m_sortColumn = 0;
     bool m_sortDescending = false;
     mutable QHash<QString, QIcon> m_iconCache;  // by lower-case extension
+    QHash<QString, RunOutcome> m_outcomes;      // by folded full path
 };
 
 // The status bar's text for N images of which S are selected, with the three
@@ -72,5 +88,7 @@ struct StatusWords {
 };
 // The mark of a file no decoder can read, in both views.
 QIcon unreadableIcon();
+// The mark of a run's outcome in the list.
+QIcon runOutcomeIcon(RunOutcome::Status status);
 
 QString imageStatusText(int count, int selected, const StatusWords &words);

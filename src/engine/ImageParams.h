@@ -47,4 +47,5 @@ struct ImageParams {
     int exifOrientation = 1;  // 1..8 as EXIF defines it; 1 when absent
     Metadata metadata;
     EncoderOptions encoder;
+    QString readerNote;  // what the reader did that the log should say; usually empty
 };

@@ -2,6 +2,7 @@
 
 #include "model/OutputFormat.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -56,8 +57,35 @@ QString folderNameOf(const QString &imageFolder)
     return folder.mid(folder.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
+namespace {
+const QRegularExpression &counterToken()
+{
+    static const QRegularExpression token(QStringLiteral("\\{n(?::([1-9]))?\\}"));
+    return token;
+}
+}  // namespace
+
+bool containsCounterToken(const QString &text)
+{
+    return text.contains(counterToken());
+}
+
+QString expandCounterTokens(const QString &text, int index, int rowCount)
+{
+    QString out;
+    qsizetype from = 0;
+    for (const QRegularExpressionMatch &m : counterToken().globalMatch(text)) {
+        out += text.mid(from, m.capturedStart() - from);
+        out += m.hasCaptured(1)
+                   ? QStringLiteral("%1").arg(index + 1, m.captured(1).toInt(), 10, QLatin1Char('0'))
+                   : counterText(index, rowCount);
+        from = m.capturedEnd();
+    }
+    return out + text.mid(from);
+}
+
 QString newBaseName(const QString &sourceName, const QString &imageFolder, const RenameSettings &rename,
-                    int index, int rowCount)
+                    int index, int rowCount, const TextTokens &tokens)
 {
     if (!rename.asPrefix && isBlank(rename.pattern))
         return sourceName;
@@ -66,8 +94,26 @@ QString newBaseName(const QString &sourceName, const QString &imageFolder, const
     name.replace(QChar(0), QLatin1Char('_'));
     const qsizetype dot = extensionDot(sourceName);
     const QString extension = dot >= 0 ? sourceName.mid(dot) : QString();
-    return (rename.asPrefix ? folderNameOf(imageFolder) : QString()) + name + counterText(index, rowCount) +
-           extension;
+    const QString prefix = rename.asPrefix ? folderNameOf(imageFolder) : QString();
+    if (!containsTextToken(name) && !containsCounterToken(name))
+        return prefix + name + counterText(index, rowCount) + extension;
+    // The counter first: a value such as a file name may hold "{n}" itself.
+    name = expandTextTokens(expandCounterTokens(name, index, rowCount), tokens, true);
+    if (isBlank(prefix + name))
+        return sourceName;
+    return prefix + name + extension;
+}
+
+QString distinctName(const QString &name, const std::function<bool(const QString &name)> &isTaken)
+{
+    const qsizetype dot = extensionDot(name);
+    const QString stem = dot >= 0 ? name.left(dot) : name;
+    const QString extension = dot >= 0 ? name.mid(dot) : QString();
+    for (int n = 2;; ++n) {
+        const QString candidate = QStringLiteral("%1-%2%3").arg(stem).arg(n).arg(extension);
+        if (!isTaken(candidate))
+            return candidate;
+    }
 }
 
 QString withConvertExtension(const QString &name, int format)

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "engine/ImageParams.h"
+#include "engine/TextTokens.h"
 #include "model/TaskSettings.h"
 
 #include <QString>
+
+#include <functional>
 
 // How an image's output is named and where it goes.
 
@@ -14,12 +17,25 @@ QString counterText(int index, int rowCount);
 // The last folder of an image's folder ("/photos/Trip/" gives "Trip"); empty at the root.
 QString folderNameOf(const QString &imageFolder);
 
-// The renamed file name: the folder name (with Prefix), Name, the counter and
-// the source's extension with its dot. A blank Name without Prefix keeps the
-// source's own name. Path separators in Name become '_', so a name from a
-// task file can never point outside the output folder.
+// True when a name holds the counter token: {n}, or {n:W} for W digits.
+bool containsCounterToken(const QString &text);
+
+// Replaces {n} by counterText() and {n:W} by the counter zero-padded to W
+// digits (1 to 9); anything else in braces stays.
+QString expandCounterTokens(const QString &text, int index, int rowCount);
+
+// The renamed file name: the folder name (with Prefix), Name and the
+// source's extension with its dot. A Name without tokens gets the counter
+// appended, as a plain prefix always did; a Name with tokens (values from
+// `tokens`, the counter from {n}) gets no counter unless it asks for one, and
+// one that comes out blank keeps the source's name. A blank Name without
+// Prefix keeps the source's own name. Path separators in Name become '_', so
+// a name from a task file can never point outside the output folder.
 QString newBaseName(const QString &sourceName, const QString &imageFolder, const RenameSettings &rename,
-                    int index, int rowCount);
+                    int index, int rowCount, const TextTokens &tokens = {});
+
+// `name` with "-2", "-3", ... before its extension: the first not taken.
+QString distinctName(const QString &name, const std::function<bool(const QString &name)> &isTaken);
 
 // Replaces the extension by that of the stored convert format (see
 // model/OutputFormat); a value no format has changes nothing. A name without

@@ -1,5 +1,7 @@
 #include "engine/TargetSize.h"
 
+#include <QCoreApplication>
+
 #include "engine/ImageError.h"
 #include "engine/ImageIO.h"
 #include "engine/codecs/CodecRegistry.h"
@@ -71,4 +73,20 @@ int encoderQualityFor(const QString &extension, const EncoderOptions &options)
     EncoderOptions copy = options;
     const int *quality = searchedQuality(extension, copy);
     return quality ? *quality : 100;
+}
+
+OutputEncoding encodeOutput(const QString &extension, const Raster &raster, const ImageParams &params,
+                            int targetKilobytes)
+{
+    const auto sized = targetKilobytes > 0 ? qualityEncoderFor(extension, raster, params) : std::nullopt;
+    if (!sized)
+        return {encodeImage(extension, raster, params), {}};
+    const SizedEncoding result = encodeWithinSize(qint64(targetKilobytes) * 1000,
+                                                  encoderQualityFor(extension, params.encoder), *sized);
+    OutputEncoding encoded{result.bytes, {}};
+    if (!result.fits)
+        encoded.detail = QCoreApplication::translate("ProcessingRun", "Larger than %1 KB even at the lowest quality (%2 KB)")
+                             .arg(targetKilobytes)
+                             .arg((result.bytes.size() + 999) / 1000);
+    return encoded;
 }

@@ -33,3 +33,14 @@ std::optional<QualityEncoder> qualityEncoderFor(const QString &extension, const 
                                                 const ImageParams &params);
 // The quality the encoder options set for that format.
 int encoderQualityFor(const QString &extension, const EncoderOptions &options);
+
+// An image's output file in memory, as a run writes it.
+struct OutputEncoding {
+    std::optional<QByteArray> bytes;  // nothing: the encoder writes only to files
+    QString detail;                   // set when even the lowest quality is larger than asked
+};
+
+// Encodes within targetKilobytes when it is above 0 and the format has a
+// quality, else at the quality the options set. Throws ImageError.
+OutputEncoding encodeOutput(const QString &extension, const Raster &raster, const ImageParams &params,
+                            int targetKilobytes);

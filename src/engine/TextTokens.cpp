@@ -2,6 +2,7 @@
 
 #include "engine/MetadataIO.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -80,6 +81,12 @@ TextTokens textTokensFor(const QString &sourcePath, const ImageParams &params)
         t.insert(QStringLiteral("date"), m.captured(1) + '-' + m.captured(2) + '-' + m.captured(3));
         t.insert(QStringLiteral("time"), m.captured(4) + '-' + m.captured(5) + '-' + m.captured(6));
         t.insert(QStringLiteral("year"), m.captured(1));
+    } else if (const QDateTime modified = QFileInfo(sourcePath).lastModified(); modified.isValid()) {
+        // No date in the metadata (a screenshot, a scan): the file's own time,
+        // so that a name by date is still a date.
+        t.insert(QStringLiteral("date"), modified.toString(QStringLiteral("yyyy-MM-dd")));
+        t.insert(QStringLiteral("time"), modified.toString(QStringLiteral("HH-mm-ss")));
+        t.insert(QStringLiteral("year"), modified.toString(QStringLiteral("yyyy")));
     }
     t.insert(QStringLiteral("camera"), firstOf(exif, {"Exif.Image.Model"}));
     t.insert(QStringLiteral("lens"), firstOf(exif, {"Exif.Photo.LensModel"}));

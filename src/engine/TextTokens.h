@@ -15,7 +15,8 @@ const QStringList &textTokenNames();
 
 // The values for one source: its path, and its stored parameters and
 // metadata (width and height as the picture stands when the run starts).
-// A value the source does not hold is empty.
+// A value the source does not hold is empty; without a date in the metadata,
+// date, time and year are the file's modification time.
 TextTokens textTokensFor(const QString &sourcePath, const ImageParams &params);
 
 // True when the text names at least one token.

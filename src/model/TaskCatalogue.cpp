@@ -15,7 +15,7 @@ constexpr std::array<TaskKindInfo, TaskKindCount> kCatalogue{{
     {K::Rename,         "rename",         QT_TRANSLATE_NOOP("TaskCatalogue", "Rename"),          G::General, QT_TRANSLATE_NOOP("TaskCatalogue", "Rename..."),       A::RenameDialog,    nullptr,                    nullptr,      "replace"},
     {K::RemoveInfo,     "removeinfo",     QT_TRANSLATE_NOOP("TaskCatalogue", "Remove Info"),     G::General, QT_TRANSLATE_NOOP("TaskCatalogue", "Remove info"),     A::AtOnce,          QT_TRANSLATE_NOOP("TaskCatalogue", "Remove Info"),              nullptr,      "button-info-cancel"},
     {K::RemoveExif,     "removeexif",     QT_TRANSLATE_NOOP("TaskCatalogue", "Remove EXIF"),     G::General, QT_TRANSLATE_NOOP("TaskCatalogue", "Remove EXIF"),     A::AtOnce,          QT_TRANSLATE_NOOP("TaskCatalogue", "Remove EXIF"),              nullptr,      "list-cancel"},
-    {K::RemoveGps,      "removegps",      QT_TRANSLATE_NOOP("TaskCatalogue", "Remove location"), G::General, QT_TRANSLATE_NOOP("TaskCatalogue", "Remove location"), A::AtOnce,          QT_TRANSLATE_NOOP("TaskCatalogue", "Remove GPS"),               nullptr,      "mark-location"},
+    {K::RemoveGps,      "removegps",      QT_TRANSLATE_NOOP("TaskCatalogue", "Remove location"), G::General, QT_TRANSLATE_NOOP("TaskCatalogue", "Remove location"), A::AtOnce,          QT_TRANSLATE_NOOP("TaskCatalogue", "Remove location"),               nullptr,      "mark-location"},
     {K::FlipVertical,   "flipvertical",   QT_TRANSLATE_NOOP("TaskCatalogue", "Flip Vertical"),   G::Effects, QT_TRANSLATE_NOOP("TaskCatalogue", "Flip vertical"),   A::AtOnce,          QT_TRANSLATE_NOOP("TaskCatalogue", "Effects: Flip Vertical"),   nullptr,      "image-flip-vertical"},
     {K::FlipHorizontal, "fliphorizontal", QT_TRANSLATE_NOOP("TaskCatalogue", "Flip Horizontal"), G::Effects, QT_TRANSLATE_NOOP("TaskCatalogue", "Flip horizontal"), A::AtOnce,          QT_TRANSLATE_NOOP("TaskCatalogue", "Effects: Flip Horizontal"), nullptr,      "image-flip-horizontal"},
     {K::Rotate,         "rotate",         QT_TRANSLATE_NOOP("TaskCatalogue", "Rotate"),          G::Effects, QT_TRANSLATE_NOOP("TaskCatalogue", "Rotate"),          A::EffectsDialog,   nullptr,                    QT_TRANSLATE_NOOP("TaskCatalogue", "Rotate"),     "image-rotate-right"},
@@ -30,6 +30,18 @@ constexpr std::array<TaskKindInfo, TaskKindCount> kCatalogue{{
     {K::Contrast,       "contrast",       QT_TRANSLATE_NOOP("TaskCatalogue", "Contrast"),        G::Effects, QT_TRANSLATE_NOOP("TaskCatalogue", "Contrast"),        A::EffectsDialog,   nullptr,                    QT_TRANSLATE_NOOP("TaskCatalogue", "Contrast"),   "image-contrast"},
 }};
 // clang-format on
+
+// Each kind has its row at its own place (taskKindInfo() indexes by kind): a
+// kind counted but given no row would otherwise read as a second Resize.
+constexpr bool rowsFollowTheKinds()
+{
+    for (size_t i = 0; i < kCatalogue.size(); ++i) {
+        if (size_t(kCatalogue[i].kind) != i || !kCatalogue[i].keyword)
+            return false;
+    }
+    return true;
+}
+static_assert(rowsFollowTheKinds());
 }  // namespace
 
 const std::array<TaskKindInfo, TaskKindCount> &taskCatalogue()

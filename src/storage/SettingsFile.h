@@ -29,7 +29,7 @@ struct AppSettings {
 
     // [Settings]
     bool checkForUpdateOnStartup = true;
-    bool fitImageInFullPreview = false;
+    bool fitImageInFullPreview = true;  // a large picture is seen whole first
     bool loadExifThumbnails = true;
     bool keepImageTimestamps = true;
     bool preserveFolderStructure = false;

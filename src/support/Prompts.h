@@ -26,6 +26,7 @@ public:
         Yes = 0x04,
         No = 0x08,
         YesToAll = 0x10,
+        NoToAll = 0x20,
     };
     Q_DECLARE_FLAGS(Buttons, Button)
 
@@ -44,9 +45,10 @@ public:
     virtual ~Prompts() = default;
 
     // Shows a message box and returns the button pressed; closing the box
-    // with Esc gives Cancel when the box has one.
+    // with Esc gives Cancel when the box has one. `defaultButton` (one of
+    // `buttons`) is the one Enter presses; None leaves the toolkit's choice.
     virtual Button messageBox(QObject *owner, const QString &title, const QString &text, Icon icon,
-                              Buttons buttons) = 0;
+                              Buttons buttons, Button defaultButton = Button::None) = 0;
 
     // Existing files chosen to open (one unless `multiple`); empty on cancel.
     virtual QStringList openFiles(QObject *owner, const FileDialog &dialog, bool multiple) = 0;
@@ -55,6 +57,9 @@ public:
     virtual QString saveFile(QObject *owner, const FileDialog &dialog, bool confirmOverwrite) = 0;
     // A folder; empty on cancel.
     virtual QString chooseFolder(QObject *owner, const QString &title, const QString &startFolder) = 0;
+    // A line of text, such as a name, starting from `text`; nothing on cancel.
+    virtual std::optional<QString> askText(QObject *owner, const QString &title, const QString &label,
+                                           const QString &text) = 0;
     // A font with its colour; nothing on cancel.
     virtual std::optional<FontChoice> chooseFont(QObject *owner, const QFont &font, const QColor &color) = 0;
 
@@ -65,7 +70,8 @@ public:
     // manager answered (the caller then shows its own).
     virtual bool shellProperties(QObject *owner, const QString &path) = 0;
     // Shows an HTML manual inside the program: the last resort when the
-    // desktop cannot open it, so the manual is always reachable.
+    // desktop cannot open it, so the manual is always reachable. `path` may
+    // be a file URL with a section ("file:///.../Zephrane.html#resize").
     virtual void showManual(QObject *owner, const QString &path) = 0;
 };
 

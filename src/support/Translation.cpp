@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -55,13 +56,18 @@ QString helpFilePath()
     return programFolder() + QStringLiteral("/Zephrane.html");
 }
 
-void openHelpFile(Prompts &prompts, QObject *owner)
+void openHelpFile(Prompts &prompts, QObject *owner, const QString &section)
 {
     const QString path = helpFilePath();
     if (QFileInfo(path).isFile()) {
+        // At the section when one is named: "file:///.../Zephrane.html#resize".
+        QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+        if (!section.isEmpty())
+            url.setFragment(section);
+        const QString target = section.isEmpty() ? path : url.toString();
         // Without a desktop to open it, the program shows the manual itself.
-        if (!prompts.shellOpen(owner, path))
-            prompts.showManual(owner, path);
+        if (!prompts.shellOpen(owner, target))
+            prompts.showManual(owner, target);
         return;
     }
     prompts.messageBox(owner, QCoreApplication::translate("Zephrane", "Warning"),

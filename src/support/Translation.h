@@ -26,8 +26,9 @@ QString translateText(const QString &section, const QString &key, const QString 
 
 // Opens the help file (program folder + "Zephrane.html") with the desktop,
 // in the program's own viewer when the desktop cannot, or shows the "not
-// found" warning over `owner`.
-void openHelpFile(Prompts &prompts, QObject *owner);
+// found" warning over `owner`; at `section` (an anchor of the manual) when
+// one is named.
+void openHelpFile(Prompts &prompts, QObject *owner, const QString &section = {});
 QString helpFilePath();
 
 // Every text that a translation file can replace: key in section "Zephrane"
@@ -66,7 +67,7 @@ inline constexpr TranslatedText Of{"87", QT_TRANSLATE_NOOP("Zephrane", "of")};
 inline constexpr TranslatedText ApplyingEffects{"164", QT_TRANSLATE_NOOP("Zephrane", "Applying effects...")};
 // Processing window
 inline constexpr TranslatedText AlreadyExists{
-    "97", QT_TRANSLATE_NOOP("Zephrane", "already exists. Would you like replace it?")};
+    "97", QT_TRANSLATE_NOOP("Zephrane", "already exists. Would you like to replace it?")};
 inline constexpr TranslatedText Processing{"98", QT_TRANSLATE_NOOP("Zephrane", "Processing")};
 inline constexpr TranslatedText Processed{"127", QT_TRANSLATE_NOOP("Zephrane", "Processed:")};
 inline constexpr TranslatedText Errors{"128", QT_TRANSLATE_NOOP("Zephrane", "Errors:")};

@@ -95,7 +95,7 @@ void ImageIntakeDialog::startSearch()
     m_abort = false;
     m_phase = Phase::Search;
     m_workerDone = false;
-    m_worker = QThread::create([this] { searchOnWorker(); });
+    m_worker.reset(QThread::create([this] { searchOnWorker(); }));
     m_worker->start();
     m_refreshTimer->start();
 }
@@ -115,8 +115,7 @@ void ImageIntakeDialog::searchOnWorker()
 void ImageIntakeDialog::startAddPhase()
 {
     m_worker->wait();
-    delete m_worker;
-    m_worker = nullptr;
+    m_worker.reset();
     m_abort = false;
     m_phase = Phase::Add;
     m_workerDone = false;
@@ -126,7 +125,7 @@ void ImageIntakeDialog::startAddPhase()
         QMutexLocker lock(&m_rowsLock);
         m_readyRows.push_back(std::move(row));
     });
-    m_worker = QThread::create([this] { addOnWorker(); });
+    m_worker.reset(QThread::create([this] { addOnWorker(); }));
     m_worker->start();
 }
 
@@ -187,8 +186,7 @@ void ImageIntakeDialog::finish()
     m_refreshTimer->stop();
     if (m_worker) {
         m_worker->wait();
-        delete m_worker;
-        m_worker = nullptr;
+        m_worker.reset();
     }
     m_finished = true;
     accept();

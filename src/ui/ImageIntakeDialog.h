@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class ImageListModel;
@@ -73,7 +74,7 @@ private:
     QString m_searching, m_foundWord, m_adding, m_of;
     QTimer *m_searchTimer = nullptr;
     QTimer *m_refreshTimer = nullptr;
-    QThread *m_worker = nullptr;
+    std::unique_ptr<QThread> m_worker;  // the search or the adding, while it runs
     std::function<void(Phase, int)> m_stepHook;
 
     std::atomic<bool> m_abort{false};

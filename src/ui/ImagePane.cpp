@@ -146,6 +146,30 @@ int ImagePane::selectedCount() const
                              : int(m_fileList->selectionModel()->selectedRows().size());
 }
 
+QList<int> ImagePane::selectedImageRows() const
+{
+    // Thumbnail i stands for row i.
+    return m_thumbnailsShown ? m_thumbnailGrid->selectedIndices() : selectedRows();
+}
+
+void ImagePane::selectRows(const QList<int> &rows)
+{
+    QAbstractItemView *view = m_thumbnailsShown ? static_cast<QAbstractItemView *>(m_thumbnailGrid)
+                                                : static_cast<QAbstractItemView *>(m_fileList);
+    QAbstractItemModel *model = view->model();
+    QItemSelection selection;
+    for (const int row : rows) {
+        if (row >= 0 && row < model->rowCount())
+            selection.select(model->index(row, 0), model->index(row, model->columnCount() - 1));
+    }
+    view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (!rows.isEmpty() && rows.first() >= 0 && rows.first() < model->rowCount()) {
+        view->selectionModel()->setCurrentIndex(model->index(rows.first(), 0), QItemSelectionModel::NoUpdate);
+        view->scrollTo(model->index(rows.first(), 0));
+    }
+    emit selectionChanged();
+}
+
 int ImagePane::shownCount() const
 {
     return m_thumbnailsShown ? m_thumbnailGrid->thumbnails()->count() : m_images.count();

@@ -35,6 +35,10 @@ public:
     QList<int> selectedRows() const;
     // Selected items of the view shown.
     int selectedCount() const;
+    // Rows of the images selected in the view shown, ascending.
+    QList<int> selectedImageRows() const;
+    // Selects exactly these rows in the view shown.
+    void selectRows(const QList<int> &rows);
     // Items of the view shown.
     int shownCount() const;
     // Full path of the image a single-image command acts on, or empty.

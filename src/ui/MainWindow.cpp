@@ -1,6 +1,8 @@
 #include "ui/MainWindow.h"
 
 #include "collection/ClipboardFiles.h"
+#include "storage/Presets.h"
+#include "storage/TaskFile.h"
 #include "support/Prompts.h"
 #include "support/Translation.h"
 #include "ui/DesktopOpen.h"
@@ -9,6 +11,7 @@
 #include "ui/IntakeCommands.h"
 #include "ui/LogPane.h"
 #include "ui/MenuMnemonics.h"
+#include "ui/PresetMenu.h"
 #include "ui/ProcessCommand.h"
 #include "ui/ProjectCommands.h"
 #include "ui/QtPrompts.h"
@@ -19,6 +22,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -103,12 +107,12 @@ void MainWindow::createMenus()
     file->addSeparator();
     add(file, {MainAction::OpenProject, MainAction::SaveProjectAs});
     file->addSeparator();
-    add(file, {MainAction::ProcessImages});
+    add(file, {MainAction::ProcessImages, MainAction::ProcessSelectedImages});
     file->addSeparator();
     add(file, {MainAction::Exit});
 
     m_imagesMenu = bar->addMenu(tr("&Images"));
-    add(m_imagesMenu, {MainAction::Paste, MainAction::SelectAll});
+    add(m_imagesMenu, {MainAction::Paste, MainAction::SelectAll, MainAction::SelectFailed});
     m_imagesMenu->addSeparator();
     add(m_imagesMenu, {MainAction::AddImages, MainAction::AddFolder});
     m_imagesMenu->addSeparator();
@@ -122,8 +126,14 @@ void MainWindow::createMenus()
     add(tasks, {MainAction::AddTasks});
     tasks->addSeparator();
     add(tasks, {MainAction::ImportTasks, MainAction::ExportTasks});
+    m_recentTaskFilesMenu = tasks->addMenu(tr("Re&cent task files"));
+    m_recentTaskFilesMenu->setObjectName(QStringLiteral("recentTaskFilesMenu"));
+    connect(m_recentTaskFilesMenu, &QMenu::aboutToShow, this, &MainWindow::fillRecentTaskFilesMenu);
     tasks->addSeparator();
     add(tasks, {MainAction::RemoveTasks});
+
+    m_presetMenu = new PresetMenu(m_tasks, m_taskSettings, *m_prompts, presetsFolder(), this);
+    bar->addMenu(m_presetMenu);
 
     QMenu *settings = bar->addMenu(tr("&Settings"));
     add(settings, {MainAction::FitImageInPreview, MainAction::LoadExifThumbnails});
@@ -162,6 +172,8 @@ void MainWindow::createMenus()
     // Context menu of both image views: the same actions as the Images menu.
     m_imageContextMenu = new QMenu(this);
     add(m_imageContextMenu, {MainAction::AddImages, MainAction::AddFolder});
+    m_imageContextMenu->addSeparator();
+    add(m_imageContextMenu, {MainAction::ProcessSelectedImages});
     m_imageContextMenu->addSeparator();
     add(m_imageContextMenu, {MainAction::RemoveImages});
     m_imageContextMenu->addSeparator();
@@ -241,6 +253,7 @@ void MainWindow::connectActions()
     };
     on(MainAction::Exit, this, &QWidget::close);
     on(MainAction::SelectAll, m_imagePane, &ImagePane::selectAll);
+    on(MainAction::SelectFailed, this, [this] { m_imagePane->selectRows(m_images.failedRows()); });
     on(MainAction::RemoveImages, m_imagePane, &ImagePane::removeSelected);
     on(MainAction::AddTasks, this, &MainWindow::openTaskPicker);
     on(MainAction::RemoveTasks, m_taskPane, &TaskPane::removeSelected);
@@ -260,7 +273,12 @@ void MainWindow::connectActions()
             [this] { m_actions[MainAction::Paste]->setEnabled(true); });
 
     connect(m_imagePane, &ImagePane::selectionChanged, this, &MainWindow::updateImageActions);
+    // A run's outcomes arrive as changed data: "Select failed" follows them.
+    connect(&m_images, &QAbstractItemModel::dataChanged, this, &MainWindow::updateImageActions);
     connect(m_taskPane, &TaskPane::editRequested, this, &MainWindow::editTaskRow);
+    const auto showMessage = [this](const QString &text) { statusBar()->showMessage(text, 5000); };
+    connect(m_presetMenu, &PresetMenu::message, this, showMessage);
+    connect(m_projectCommands, &ProjectCommands::message, this, showMessage);
 }
 
 void MainWindow::showEvent(QShowEvent *event)
@@ -285,6 +303,9 @@ void MainWindow::showFirstTime()
     readAndApplySettings();
     const bool pathsGiven = !m_intakeCommands->pendingPaths().isEmpty();
     m_projectCommands->takeStartupFiles();
+    // The last session's task list, unless task files were given to start with.
+    if (m_tasks.count() == 0 && QFileInfo::exists(lastTaskListPath()))
+        importTaskFile(lastTaskListPath(), m_tasks, m_taskSettings);
     if (!m_intakeCommands->pendingPaths().isEmpty()) {
         // After the window is on screen, so the intake window opens over it.
         QTimer::singleShot(0, m_intakeCommands, &IntakeCommands::runIntake);
@@ -318,6 +339,8 @@ void MainWindow::updateImageActions()
 {
     const int selected = m_imagePane->selectedCount();
     m_actions[MainAction::RemoveImages]->setEnabled(selected > 0);
+    m_actions[MainAction::ProcessSelectedImages]->setEnabled(selected > 0);
+    m_actions[MainAction::SelectFailed]->setEnabled(!m_images.failedRows().isEmpty());
     for (MainAction id :
          {MainAction::Preview, MainAction::ImageProperties, MainAction::RotateLeft, MainAction::RotateRight})
         m_actions[id]->setEnabled(selected == 1);
@@ -336,4 +359,20 @@ void MainWindow::addTaskOfKind(TaskKind kind)
         m_tasks.addTaskRow(QString::fromLatin1(info.keyword), taskText(info.fixedCaption));
     else
         openTaskDialog(kind);
+}
+
+void MainWindow::fillRecentTaskFilesMenu()
+{
+    m_recentTaskFilesMenu->clear();
+    const QStringList files = recentTaskFiles();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString path = files[i];
+        // "&1" to "&8": the list's own mnemonics.
+        QAction *a = m_recentTaskFilesMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(
+            QString(path).replace(QLatin1Char('&'), QStringLiteral("&&"))));
+        connect(a, &QAction::triggered, m_projectCommands,
+                [this, path] { m_projectCommands->importTasksFrom(path); });
+    }
+    if (files.isEmpty())
+        m_recentTaskFilesMenu->addAction(tr("(none)"))->setEnabled(false);
 }

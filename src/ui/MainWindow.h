@@ -8,6 +8,7 @@
 #include "storage/SettingsFile.h"
 #include "ui/MainActions.h"
 #include "ui/MainWindowServices.h"
+#include "ui/OutputNameExample.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -18,6 +19,8 @@ class ImageCommands;
 class ImagePane;
 class LogPane;
 class IntakeCommands;
+class PresetMenu;
+struct RunJob;
 class ProcessCommand;
 class ProjectCommands;
 class Prompts;
@@ -57,6 +60,8 @@ public:
     // kind, in picker order).
     QMenu *imageContextMenu() const { return m_imageContextMenu; }
     QMenu *taskMenu() const { return m_taskMenu; }
+    PresetMenu *presetMenu() const { return m_presetMenu; }
+    QMenu *recentTaskFilesMenu() const { return m_recentTaskFilesMenu; }
 
     // The outer size the window had when it was created.
     QSize initialSize() const { return m_initialSize; }
@@ -117,6 +122,13 @@ private:
     void applyPendingPlacement();
     void waitForFrame(int triesLeft);
     void showFileError(const QString &message);
+    void fillRecentTaskFilesMenu();
+    // The output name of the current image (else the first) for the dialogs.
+    OutputNameExample outputNameExample() const;
+    // The job a run would make of the lists, for its output names.
+    RunJob namingJob() const;
+    // The task list kept for the next session.
+    void storeLastTaskList() const;
 
     std::unique_ptr<Prompts> m_ownPrompts;
     Prompts *m_prompts;
@@ -137,6 +149,8 @@ private:
     QMenu *m_imagesMenu = nullptr;
     QMenu *m_imageContextMenu = nullptr;
     QMenu *m_taskMenu = nullptr;
+    PresetMenu *m_presetMenu = nullptr;
+    QMenu *m_recentTaskFilesMenu = nullptr;
     IntakeCommands *m_intakeCommands = nullptr;
     ProjectCommands *m_projectCommands = nullptr;
     ProcessCommand *m_processCommand = nullptr;

@@ -1,6 +1,7 @@
 // Where the main window hands over to windows that live in their own
 // modules: the task dialogs and picker, the update check, the preview and
 // the about box.
+#include "collection/RunJobFromLists.h"
 #include "model/TaskCatalogue.h"
 #include "support/Prompts.h"
 #include "ui/AboutDialog.h"
@@ -16,15 +17,35 @@
 #include <QItemSelectionModel>
 #include <QPalette>
 
+OutputNameExample MainWindow::outputNameExample() const
+{
+    const QString current = m_imagePane->currentImagePath();
+    const int row = !current.isEmpty() ? m_images.indexOfPath(current) : m_images.count() > 0 ? 0 : -1;
+    if (row < 0)
+        return {};
+    return runNamingExample(namingJob(), row);
+}
+
+RunJob MainWindow::namingJob() const
+{
+    // Only the names are read: the folder is a placeholder.
+    RunOptions options;
+    options.outputFolder = QStringLiteral("/");
+    options.preserveFolders = m_actions[MainAction::PreserveFolderStructure]->isChecked();
+    options.relativeFolders = m_actions[MainAction::RelativeFolderStructure]->isChecked();
+    options.autoOrient = m_actions[MainAction::AutoOrient]->isChecked();
+    return makeRunJob(m_images.rows(), m_tasks, m_taskSettings, options);
+}
+
 void MainWindow::openTaskDialog(TaskKind kind)
 {
-    runTaskCommand(kind, m_taskSettings, m_tasks, *m_prompts, this);
+    runTaskCommand(kind, m_taskSettings, m_tasks, *m_prompts, this, outputNameExample());
 }
 
 void MainWindow::openTaskPicker()
 {
     ::openTaskPicker(m_taskSettings, m_tasks, *m_prompts,
-                     m_actions[MainAction::MultipleTaskSelection]->isChecked(), this);
+                     m_actions[MainAction::MultipleTaskSelection]->isChecked(), this, outputNameExample());
 }
 
 void MainWindow::editTaskRow(const QString &keyword)
@@ -67,9 +88,10 @@ void MainWindow::openPreview()
     if (m_imagePane->currentImagePath().isEmpty())
         return;
     MainPreviewSource source(*m_imagePane);
-    PreviewDialog preview(
-        source, m_taskSettings, m_tasks.tickedKinds(), m_actions[MainAction::FitImageInPreview]->isChecked(),
-        palette().color(QPalette::Button), this, m_actions[MainAction::AutoOrient]->isChecked());
+    PreviewDialog preview(source, m_taskSettings, m_tasks.tickedKinds(),
+                          m_actions[MainAction::FitImageInPreview]->isChecked(),
+                          palette().color(QPalette::Button), this,
+                          m_actions[MainAction::AutoOrient]->isChecked(), runNamingOf(namingJob()));
     preview.exec();
 }
 

@@ -1,5 +1,7 @@
 // What the settings file applies to the window and what closing stores,
 // and Restore default settings.
+#include "storage/Presets.h"
+#include "storage/TaskFile.h"
 #include "support/FileError.h"
 #include "support/Prompts.h"
 #include "support/Translation.h"
@@ -11,6 +13,7 @@
 #include "ui/WindowPlacement.h"
 
 #include <QAction>
+#include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLayout>
@@ -109,7 +112,8 @@ void MainWindow::applySettings(const AppSettings &s)
     setOuterSize(width, height);
     if (QLayout *l = layout())
         l->activate();
-    if (s.height || s.width || (s.left && s.top)) {
+    {
+        // The default size too: at a large scale factor it may not fit.
         placeOnScreen(s.left, s.top);
         if (isVisible() && !s.maximized && frameGeometry().size() == geometry().size()) {
             m_pendingPlacement = PendingPlacement{QSize(width, height), s.left, s.top};
@@ -165,6 +169,7 @@ bool MainWindow::saveSettings()
     try {
         ensureSettingsFolder();
         saveSettingsFile(collectSettings());
+        storeLastTaskList();
     } catch (const FileError &e) {
         showFileError(e.message());
         return false;
@@ -177,9 +182,19 @@ void MainWindow::saveSettingsSilently() const
     try {
         ensureSettingsFolder();
         saveSettingsFile(collectSettings());
+        storeLastTaskList();
     } catch (const FileError &e) {
         qWarning("%s", qPrintable(e.message()));
     }
+}
+
+void MainWindow::storeLastTaskList() const
+{
+    const QString path = lastTaskListPath();
+    // Written anew, so rows of a longer earlier list do not linger in it.
+    QFile::remove(path);
+    if (m_tasks.count() > 0)
+        exportTaskFile(path, m_tasks, m_taskSettings);
 }
 
 void MainWindow::restoreDefaultSettings()

@@ -1,7 +1,9 @@
 #include "ui/MenuMnemonics.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QHash>
+#include <QLabel>
 #include <QList>
 #include <QMenu>
 #include <QSet>
@@ -67,19 +69,19 @@ qsizetype positionOf(const QString &text, QChar letter)
 }
 }  // namespace
 
-void assignMnemonics(QMenu *menu)
+QStringList withMnemonics(const QStringList &texts, const QSet<QChar> &alreadyTaken)
 {
-    QSet<QChar> taken;
-    QList<QAction *> items;
+    QSet<QChar> taken = alreadyTaken;
+    QList<int> items;
     QList<QList<QChar>> candidates;
-    for (QAction *a : menu->actions()) {
-        if (a->isSeparator() || a->text().isEmpty())
+    for (int i = 0; i < texts.size(); ++i) {
+        if (texts[i].isEmpty())
             continue;
-        if (const QChar m = mnemonicOf(a->text()); !m.isNull()) {
+        if (const QChar m = mnemonicOf(texts[i]); !m.isNull()) {
             taken.insert(m);
         } else {
-            items << a;
-            candidates << candidateLetters(a->text());
+            items << i;
+            candidates << candidateLetters(texts[i]);
         }
     }
     QHash<QChar, int> owner;
@@ -90,12 +92,68 @@ void assignMnemonics(QMenu *menu)
     QHash<int, QChar> letterOf;
     for (auto it = owner.cbegin(); it != owner.cend(); ++it)
         letterOf[it.value()] = it.key();
+    QStringList out = texts;
     for (int i = 0; i < items.size(); ++i) {
-        const QString text = items[i]->text();
+        const QString &text = texts[items[i]];
         // More items than letters: the first letter, shared.
         const QChar letter = letterOf.value(i, candidates[i].value(0));
         const qsizetype at = letter.isNull() ? -1 : positionOf(text, letter);
         if (at >= 0)
-            items[i]->setText(text.left(at) + QLatin1Char('&') + text.mid(at));
+            out[items[i]] = text.left(at) + QLatin1Char('&') + text.mid(at);
     }
+    return out;
+}
+
+void assignMnemonics(QMenu *menu)
+{
+    QList<QAction *> items;
+    QStringList texts;
+    for (QAction *a : menu->actions()) {
+        if (a->isSeparator() || a->text().isEmpty())
+            continue;
+        items << a;
+        texts << a->text();
+    }
+    const QStringList marked = withMnemonics(texts);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (marked[i] != texts[i])
+            items[i]->setText(marked[i]);
+    }
+}
+
+void assignMnemonics(const QList<QWidget *> &controls, const QSet<QChar> &taken)
+{
+    QStringList texts;
+    for (QWidget *w : controls) {
+        if (auto *b = qobject_cast<QAbstractButton *>(w))
+            texts << b->text();
+        else if (auto *l = qobject_cast<QLabel *>(w))
+            texts << l->text();
+        else
+            texts << QString();
+    }
+    const QStringList marked = withMnemonics(texts, taken);
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        if (marked[i] == texts[i])
+            continue;
+        if (auto *b = qobject_cast<QAbstractButton *>(controls[i]))
+            b->setText(marked[i]);
+        else if (auto *l = qobject_cast<QLabel *>(controls[i]))
+            l->setText(marked[i]);
+    }
+}
+
+QSet<QChar> mnemonicsOf(const QList<QWidget *> &controls)
+{
+    QSet<QChar> letters;
+    for (QWidget *w : controls) {
+        QChar m;
+        if (auto *b = qobject_cast<QAbstractButton *>(w))
+            m = mnemonicOf(b->text());
+        else if (auto *l = qobject_cast<QLabel *>(w))
+            m = mnemonicOf(l->text());
+        if (!m.isNull())
+            letters.insert(m);
+    }
+    return letters;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/ImageIO.h"
 #include "engine/PreviewRendering.h"
+#include "runlog/RunSummary.h"
 #include "support/Translation.h"
 #include "ui/ZoomImageView.h"
 
@@ -13,9 +14,9 @@
 #include <QtConcurrent>
 
 PreviewRenderingDialog::PreviewRenderingDialog(ZoomImageView &target, QString path, PreviewRecipe recipe,
-                                               QWidget *owner)
+                                               QWidget *owner, QString outputExtension)
     : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_target(target),
-      m_path(std::move(path)), m_recipe(std::move(recipe))
+      m_path(std::move(path)), m_recipe(std::move(recipe)), m_outputExtension(std::move(outputExtension))
 {
     setModal(true);
     setWindowTitle(tr("Loading..."));
@@ -36,7 +37,10 @@ PreviewRenderingDialog::PreviewRenderingDialog(ZoomImageView &target, QString pa
 
 PreviewRenderingDialog::~PreviewRenderingDialog()
 {
-    m_watcher.waitForFinished();
+    // Once finished, the result has been taken: the future is no longer
+    // valid and waiting on it would never return.
+    if (!m_done)
+        m_watcher.waitForFinished();
 }
 
 void PreviewRenderingDialog::showEvent(QShowEvent *event)
@@ -63,22 +67,27 @@ void PreviewRenderingDialog::startRendering()
                 previewFitsView(m_target.viewport()->size(), QSize(params->width, params->height)));
     }
     m_messageLabel->setText(translated(Texts::ApplyingEffects));
-    m_watcher.setFuture(QtConcurrent::run([path = m_path, r = m_recipe]() -> Result {
-        try {
-            return {renderPreview(path, r.settings, r.ticked, r.background, r.autoOrient), {}};
-        } catch (const std::exception &e) {
-            return {{}, QString::fromStdString(e.what())};
-        }
-    }));
+    m_watcher.setFuture(
+        QtConcurrent::run([path = m_path, r = m_recipe, extension = m_outputExtension]() -> Result {
+            try {
+                return {renderPreview(path, r.settings, r.ticked, r.background, r.autoOrient, extension), {}};
+            } catch (const std::exception &e) {
+                return {{}, QString::fromStdString(e.what())};
+            }
+        }));
 }
 
 void PreviewRenderingDialog::renderingFinished()
 {
-    const Result result = m_watcher.result();
-    if (result.error.isEmpty())
-        m_target.setImage(result.image);
-    else
-        m_target.setMessage(tr("%1 cannot be shown.\n\n%2").arg(QFileInfo(m_path).fileName(), result.error));
+    Result result = m_watcher.future().takeResult();
+    if (result.error.isEmpty()) {
+        m_target.setImage(result.image.after);
+        m_result = std::move(result.image);
+    } else {
+        // One line in plain words; the decoder's own text only in brackets.
+        m_target.setMessage(
+            tr("%1 cannot be shown: %2").arg(QFileInfo(m_path).fileName(), plainReason(result.error)));
+    }
     m_done = true;
     accept();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Raster.h"
+#include "engine/PreviewRendering.h"
 #include "model/TaskKindSet.h"
 #include "model/TaskSettings.h"
 
@@ -25,13 +25,17 @@ struct PreviewRecipe {
 // The small window shown while one preview image is loaded and the ticked
 // tasks are applied to it. The work runs off the UI thread; the result goes
 // into the preview's view only when complete, and the window closes itself.
+// With an output extension, the result is also encoded for its size.
 class PreviewRenderingDialog : public QDialog {
     Q_OBJECT
 public:
-    PreviewRenderingDialog(ZoomImageView &target, QString path, PreviewRecipe recipe, QWidget *owner);
+    PreviewRenderingDialog(ZoomImageView &target, QString path, PreviewRecipe recipe, QWidget *owner,
+                           QString outputExtension = {});
     ~PreviewRenderingDialog() override;
 
     QLabel *messageLabel() const { return m_messageLabel; }
+    // What was made, once the window has closed; empty after an error.
+    PreviewImage takeResult() { return std::move(m_result); }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -45,13 +49,15 @@ private slots:
 private:
     QLabel *m_messageLabel = nullptr;
     struct Result {
-        Raster image;
+        PreviewImage image;
         QString error;
     };
 
     ZoomImageView &m_target;
     QString m_path;
     PreviewRecipe m_recipe;
+    QString m_outputExtension;
+    PreviewImage m_result;
     QTimer *m_startTimer = nullptr;
     QFutureWatcher<Result> m_watcher;
     bool m_done = false;

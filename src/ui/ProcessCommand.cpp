@@ -5,10 +5,12 @@
 #include "engine/run/OutputFolderCheck.h"
 #include "model/LogModel.h"
 #include "model/TaskListModel.h"
+#include "runlog/RunLog.h"
 #include "storage/SettingsFile.h"
 #include "support/Prompts.h"
 #include "support/Translation.h"
 #include "ui/ImageDialogFilter.h"
+#include "ui/ImagePane.h"
 #include "ui/IntakeCommands.h"
 #include "ui/MainActions.h"
 #include "ui/ProcessingDialog.h"
@@ -24,6 +26,8 @@ ProcessCommand::ProcessCommand(MainParts parts, IntakeCommands &intake, Processi
 {
     connect(m_parts.actions[MainAction::ProcessImages], &QAction::triggered, this,
             &ProcessCommand::processImages);
+    connect(m_parts.actions[MainAction::ProcessSelectedImages], &QAction::triggered, this,
+            &ProcessCommand::processSelectedImages);
 }
 
 void ProcessCommand::processImages()
@@ -35,6 +39,21 @@ void ProcessCommand::processImages()
         if (m_parts.images.count() == 0)
             return;
     }
+    QList<int> all;
+    for (int i = 0; i < m_parts.images.count(); ++i)
+        all << i;
+    processRows(all);
+}
+
+void ProcessCommand::processSelectedImages()
+{
+    const QList<int> rows = m_parts.imagePane.selectedImageRows();
+    if (!rows.isEmpty())
+        processRows(rows);
+}
+
+void ProcessCommand::processRows(const QList<int> &rows)
+{
     if (m_parts.tasks.count() == 0)
         m_pickTasks();
     const QString warning = tr("Warning");
@@ -48,22 +67,29 @@ void ProcessCommand::processImages()
                                    Prompts::Icon::Warning, Prompts::Button::Ok);
         return;
     }
-    const QString folder =
-        m_parts.prompts.chooseFolder(m_owner, tr("Please specify output directory."), m_lastOutputFolder);
-    if (folder.isEmpty())
-        return;
-    // Found out now, not by every image failing on its own.
-    if (const QString problem = outputFolderProblem(folder); !problem.isEmpty()) {
+    // A folder that cannot take files is found out now, not by every image
+    // failing on its own; the dialog then opens again where it was.
+    QString folder = m_lastOutputFolder;
+    for (;;) {
+        folder = m_parts.prompts.chooseFolder(m_owner, tr("Please specify output directory."), folder);
+        if (folder.isEmpty())
+            return;
+        const QString problem = outputFolderProblem(folder);
+        if (problem.isEmpty())
+            break;
         m_parts.prompts.messageBox(m_owner, warning,
                                    translated(Texts::OutputFolderUnusable) + QStringLiteral("\n\n") + problem,
                                    Prompts::Icon::Warning, Prompts::Button::Ok);
-        return;
     }
     m_lastOutputFolder = folder;
 
     // A snapshot of everything the worker reads: nothing changes under it.
     const MainActions &actions = m_parts.actions;
-    RunJob job = makeRunJob(m_parts.images.rows(), m_parts.tasks, m_parts.taskSettings,
+    std::vector<ImageRow> chosen;
+    chosen.reserve(size_t(rows.size()));
+    for (const int row : rows)
+        chosen.push_back(m_parts.images.row(row));
+    RunJob job = makeRunJob(chosen, m_parts.tasks, m_parts.taskSettings,
                             {folder, actions[MainAction::KeepImageTimestamps]->isChecked(),
                              actions[MainAction::PreserveFolderStructure]->isChecked(),
                              actions[MainAction::AutoOrient]->isChecked(),
@@ -74,4 +100,5 @@ void ProcessCommand::processImages()
 
     ProcessingDialog window(std::move(job), m_pipeline, m_parts.log, m_parts.prompts, m_owner);
     window.exec();
+    m_parts.images.setRunOutcomes(window.outcomes());
 }

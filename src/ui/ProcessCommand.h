@@ -10,8 +10,8 @@
 class IntakeCommands;
 class QWidget;
 
-// File > "Process images": the start checks, the log header and the
-// processing window. It answers its own action.
+// File > "Process images" and "Process selected images": the start checks,
+// the log header and the processing window. It answers its own actions.
 class ProcessCommand : public QObject {
     Q_OBJECT
 public:
@@ -25,8 +25,13 @@ public:
 
 public slots:
     void processImages();
+    // The same for the selected images only.
+    void processSelectedImages();
 
 private:
+    // The start checks and the run over the given rows of the image list.
+    void processRows(const QList<int> &rows);
+
     MainParts m_parts;
     IntakeCommands &m_intake;
     ProcessingRun::Pipeline m_pipeline;

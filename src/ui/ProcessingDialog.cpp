@@ -1,7 +1,8 @@
 #include "ui/ProcessingDialog.h"
 
-#include "engine/run/RunSummary.h"
 #include "model/LogModel.h"
+#include "runlog/RunLog.h"
+#include "runlog/RunSummary.h"
 #include "support/Prompts.h"
 #include "support/Translation.h"
 
@@ -35,8 +36,8 @@ QString countText(int position, int count, int errors)
 
 ProcessingDialog::ProcessingDialog(RunJob job, ProcessingRun::Pipeline pipeline, LogModel &log,
                                    Prompts &prompts, QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_log(log),
-      m_prompts(prompts)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_log(log), m_prompts(prompts)
 {
     setModal(true);
     const int imageCount = int(job.images.size());
@@ -127,11 +128,14 @@ void ProcessingDialog::showEvent(QShowEvent *event)
 
 void ProcessingDialog::closeEvent(QCloseEvent *event)
 {
-    // The window closes only by itself, when the worker is done.
-    if (!m_finished)
-        event->ignore();
-    else
+    // The window closes only by itself, when the worker is done; the close
+    // button asks to stop, as Esc does.
+    if (m_finished) {
         QDialog::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    askToStop();
 }
 
 void ProcessingDialog::startRun()
@@ -161,11 +165,23 @@ void ProcessingDialog::reject()
         QDialog::reject();
         return;
     }
+    askToStop();
+}
+
+void ProcessingDialog::askToStop()
+{
+    if (m_askingToStop)
+        return;
+    m_askingToStop = true;
+    // No image starts while the question is open: the answer decides.
+    m_run->pause();
     const Prompts::Button answer =
         m_prompts.messageBox(this, translated(Texts::Processing), translated(Texts::StopQuestion),
                              Prompts::Icon::Question, Prompts::Button::Yes | Prompts::Button::No);
-    if (answer == Prompts::Button::Yes && !m_finished)
+    if (answer == Prompts::Button::Yes)
         cancelRun();
+    m_run->resume();
+    m_askingToStop = false;
 }
 
 void ProcessingDialog::countSecond()
@@ -204,6 +220,7 @@ void ProcessingDialog::updateRemainingLabel()
 
 void ProcessingDialog::runStarted(int imageCount)
 {
+    addLogLines({runStartedLine()});
     QMetaObject::invokeMethod(
         this,
         [this, imageCount] {
@@ -243,20 +260,40 @@ void ProcessingDialog::setProgress(int position, int maximum, int errors)
         Qt::QueuedConnection);
 }
 
-void ProcessingDialog::addLogLine(const QString &text, LogColor color)
-{
-    QMetaObject::invokeMethod(
-        this, [this, text, color] { m_log.addLogLine(text, color); }, Qt::QueuedConnection);
-}
-
-void ProcessingDialog::runFinished(const QString &outputFolder)
+void ProcessingDialog::addLogLines(const QList<LogLine> &lines)
 {
     QMetaObject::invokeMethod(
         this,
-        [this, outputFolder] {
+        [this, lines] {
+            for (const LogLine &line : lines)
+                m_log.addLogLine(line.text, line.color);
+        },
+        Qt::QueuedConnection);
+}
+
+void ProcessingDialog::runFinished(const RunEnd &end)
+{
+    addLogLines(runEndLines(end));
+    QMetaObject::invokeMethod(
+        this,
+        [this, outputFolder = end.outputFolder] {
             m_log.addLink(tr("Output folder: ") + QDir::toNativeSeparators(outputFolder),
                           QUrl::fromLocalFile(outputFolder).toString());
         },
+        Qt::QueuedConnection);
+}
+
+void ProcessingDialog::imageFinished(const ImageOutcome &report)
+{
+    addLogLines(imageLogLines(report));
+    RunOutcome outcome;
+    outcome.status = report.status == ImageOutcome::Status::Ok        ? RunOutcome::Status::Written
+                     : report.status == ImageOutcome::Status::Skipped ? RunOutcome::Status::Skipped
+                                                                      : RunOutcome::Status::Failed;
+    outcome.reason =
+        report.status == ImageOutcome::Status::Error ? plainReason(report.reason) : report.reason;
+    QMetaObject::invokeMethod(
+        this, [this, source = report.source, outcome] { m_outcomes.insert(source, outcome); },
         Qt::QueuedConnection);
 }
 
@@ -285,9 +322,12 @@ OverwriteAnswer ProcessingDialog::askOverwriteOnUiThread(const QString &outputNa
     // The time the question is open does not count as elapsed.
     m_elapsedTimer->stop();
     const QString text = tr("File \"%1\" %2").arg(outputName, m_alreadyExistsText);
-    const Prompts::Button pressed = m_prompts.messageBox(
-        this, tr("Warning"), text, Prompts::Icon::Warning,
-        Prompts::Button::Yes | Prompts::Button::No | Prompts::Button::Cancel | Prompts::Button::YesToAll);
+    // No is the default: Enter must never replace the user's file.
+    const Prompts::Button pressed =
+        m_prompts.messageBox(this, tr("Warning"), text, Prompts::Icon::Warning,
+                             Prompts::Button::Yes | Prompts::Button::YesToAll | Prompts::Button::No |
+                                 Prompts::Button::NoToAll | Prompts::Button::Cancel,
+                             Prompts::Button::No);
     m_elapsedTimer->start();
     switch (pressed) {
     case Prompts::Button::Yes:
@@ -296,6 +336,8 @@ OverwriteAnswer ProcessingDialog::askOverwriteOnUiThread(const QString &outputNa
         return OverwriteAnswer::No;
     case Prompts::Button::YesToAll:
         return OverwriteAnswer::YesToAll;
+    case Prompts::Button::NoToAll:
+        return OverwriteAnswer::NoToAll;
     default:
         return OverwriteAnswer::Cancel;
     }

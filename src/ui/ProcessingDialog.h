@@ -1,9 +1,12 @@
 #pragma once
 
+#include "collection/ImageListModel.h"
 #include "engine/run/ProcessingRun.h"
+#include "model/LogLine.h"
 #include "ui/TaskbarProgress.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QMutex>
 #include <QWaitCondition>
 
@@ -23,8 +26,9 @@ QString formatElapsed(int seconds);
 
 // The processing window: shows the run's progress while its worker handles
 // the images, asks the overwrite question, and closes itself when the worker
-// is done. It has no close box; Cancel asks the run to stop after the image
-// in hand, Esc first asks whether to (it is easily pressed to close a menu).
+// is done. Cancel asks the run to stop after the image in hand; Esc and the
+// close button first ask whether to (Esc is easily pressed to close a menu),
+// and no further image starts while they ask.
 class ProcessingDialog : public QDialog, private RunHost {
     Q_OBJECT
 public:
@@ -34,6 +38,8 @@ public:
 
     int elapsedSeconds() const { return m_elapsedSeconds; }
     int errorCount() const { return m_run->errorCount(); }
+    // What became of each image handled so far, by full source path.
+    const QHash<QString, RunOutcome> &outcomes() const { return m_outcomes; }
 
     QLabel *sourceLabel() const { return m_sourceLabel; }
     QLabel *outputLabel() const { return m_outputLabel; }
@@ -64,10 +70,12 @@ private:
     void imageStarted(const QString &name) override;
     void outputNamed(const QString &name) override;
     void setProgress(int position, int maximum, int errors) override;
-    void addLogLine(const QString &text, LogColor color) override;
-    void runFinished(const QString &outputFolder) override;
+    void addLogLines(const QList<LogLine> &lines);
+    void runFinished(const RunEnd &end) override;
     OverwriteAnswer askOverwrite(const QString &outputName) override;
+    void imageFinished(const ImageOutcome &report) override;
     OverwriteAnswer askOverwriteOnUiThread(const QString &outputName);
+    void askToStop();
     void updateElapsedLabel();
     void updateRemainingLabel();
 
@@ -98,7 +106,9 @@ private:
     int m_position = 0;
     int m_imageCount = 0;
     bool m_finished = false;
+    bool m_askingToStop = false;
     QString m_elapsedText;
     QString m_remainingText;
     QString m_alreadyExistsText;
+    QHash<QString, RunOutcome> m_outcomes;
 };

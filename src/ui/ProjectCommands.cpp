@@ -4,6 +4,7 @@
 #include "collection/StartupFiles.h"
 #include "model/LogModel.h"
 #include "model/TaskListModel.h"
+#include "storage/Presets.h"
 #include "storage/ProjectFile.h"
 #include "storage/TaskFile.h"
 #include "support/FileError.h"
@@ -43,6 +44,12 @@ ProjectCommands::ProjectCommands(MainParts parts, IntakeCommands &intake, QWidge
 
 void ProjectCommands::newProject()
 {
+    if (m_parts.tasks.count() > 0 &&
+        m_parts.prompts.messageBox(m_owner, QStringLiteral("Zephrane"),
+                                   tr("Start a new project? The task list is cleared too."),
+                                   Prompts::Icon::Question, Prompts::Button::Yes | Prompts::Button::No,
+                                   Prompts::Button::No) != Prompts::Button::Yes)
+        return;
     m_parts.log.clear();
     m_parts.imagePane.clear();
     m_parts.tasks.clear();
@@ -94,8 +101,8 @@ void ProjectCommands::exportTasks()
         showFileError(e.message());
         return;
     }
-    m_parts.prompts.messageBox(m_owner, title, tr("Tasks have been saved."), Prompts::Icon::Information,
-                               Prompts::Button::Ok);
+    rememberRecentTaskFile(path);
+    emit message(tr("Tasks have been saved."));
 }
 
 void ProjectCommands::importTasks()
@@ -124,6 +131,8 @@ void ProjectCommands::importTasksFrom(const QString &path)
 {
     QStringList notes;
     importTaskFile(path, m_parts.tasks, m_parts.taskSettings, &notes);
+    if (QFileInfo(path).isFile())
+        rememberRecentTaskFile(path);
     if (notes.isEmpty())
         return;
     constexpr int kShown = 12;

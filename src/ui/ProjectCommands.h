@@ -19,6 +19,13 @@ public:
     // paths; the rest stay pending. Errors are shown.
     void takeStartupFiles();
 
+    // Imports a task file and tells which of its values were out of range.
+    void importTasksFrom(const QString &path);
+
+signals:
+    // A line for the status bar.
+    void message(const QString &text);
+
 public slots:
     void newProject();
     void openProject();
@@ -28,8 +35,6 @@ public slots:
 
 private:
     void showFileError(const QString &message);
-    // Imports a task file and tells which of its values were out of range.
-    void importTasksFrom(const QString &path);
 
     MainParts m_parts;
     IntakeCommands &m_intake;

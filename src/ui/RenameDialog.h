@@ -1,10 +1,12 @@
 #pragma once
 
+#include "ui/OutputNameExample.h"
 #include "ui/TaskDialog.h"
 
 struct TaskSettings;
 class TaskListModel;
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 
@@ -13,7 +15,9 @@ class QRadioButton;
 class RenameDialog : public TaskDialog {
     Q_OBJECT
 public:
-    RenameDialog(TaskSettings &settings, TaskListModel &tasks, Prompts &prompts, QWidget *owner);
+    // `example`, when given, names the current image's output live.
+    RenameDialog(TaskSettings &settings, TaskListModel &tasks, Prompts &prompts, QWidget *owner,
+                 OutputNameExample example = {});
 
 protected:
     bool confirm() override;
@@ -21,10 +25,15 @@ protected:
 private:
     TaskSettings &m_settings;
     TaskListModel &m_tasks;
+    OutputNameExample m_example;
+
+    RenameSettings shownSettings() const;
+    void updateExample();
 
     QLineEdit *m_nameEdit;
     QCheckBox *m_prefixCheck;
     QRadioButton *m_keepCaseRadio;
     QRadioButton *m_lowercaseRadio;
     QRadioButton *m_uppercaseRadio;
+    QLabel *m_exampleLabel;
 };

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -113,6 +114,14 @@ void ResizeDialog::buildResizeTab()
                                    parameterRange(&ResizeSettings::longEdge), true, page);
     m_shrinkOnlyCheck =
         namedWidget<QCheckBox>(QStringLiteral("shrinkOnlyCheck"), translated(Texts::ShrinkOnly), page);
+    // Each label's letter reaches its field.
+    m_percentLabel->setBuddy(m_percentField->edit());
+    m_widthLabel->setBuddy(m_widthField->edit());
+    m_heightLabel->setBuddy(m_heightField->edit());
+    m_printWidthLabel->setBuddy(m_printWidthField->edit());
+    m_printHeightLabel->setBuddy(m_printHeightField->edit());
+    m_dpiLabel->setBuddy(m_dpiField->edit());
+    m_longEdgeLabel->setBuddy(m_longEdgeField->edit());
 
     // Preset menus hang below their buttons; a click on the button while the
     // menu is open just closes it.
@@ -156,7 +165,11 @@ void ResizeDialog::buildResizeTab()
     grid->addWidget(m_printSizeRadio, row++, 0, 1, 5);
     grid->addWidget(m_printWidthLabel, row, 1);
     grid->addWidget(m_printWidthField, row, 2);
-    grid->addWidget(m_unitCombo, row++, 3);
+    auto *unitRow = new QHBoxLayout;
+    m_unitLabel = buddyLabel(tr("Unit:"), m_unitCombo, page);
+    unitRow->addWidget(m_unitLabel);
+    unitRow->addWidget(m_unitCombo, 1);
+    grid->addLayout(unitRow, row++, 3);
     grid->addWidget(m_printHeightLabel, row, 1);
     grid->addWidget(m_printHeightField, row++, 2);
     grid->addWidget(m_dpiLabel, row, 1);
@@ -224,8 +237,8 @@ void ResizeDialog::updateModeGroups()
     enable({m_percentLabel, m_percentField, m_percentPresetButton}, m_percentRadio->isChecked());
     enable({m_widthLabel, m_widthField, m_heightLabel, m_heightField, m_sizePresetButton},
            m_pixelsRadio->isChecked());
-    enable({m_printWidthLabel, m_printWidthField, m_unitCombo, m_printHeightLabel, m_printHeightField,
-            m_dpiLabel, m_dpiField},
+    enable({m_printWidthLabel, m_printWidthField, m_unitLabel, m_unitCombo, m_printHeightLabel,
+            m_printHeightField, m_dpiLabel, m_dpiField},
            m_printSizeRadio->isChecked());
     enable({m_longEdgeLabel, m_longEdgeField}, m_longEdgeRadio->isChecked());
 }

@@ -54,6 +54,7 @@ private:
     QLabel *m_printWidthLabel;
     NumericField *m_printWidthField;
     QComboBox *m_unitCombo;
+    QLabel *m_unitLabel = nullptr;
     QLabel *m_printHeightLabel;
     NumericField *m_printHeightField;
     QLabel *m_dpiLabel;

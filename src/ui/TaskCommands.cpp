@@ -8,8 +8,9 @@
 #include "ui/TaskPickerDialog.h"
 #include "ui/WatermarkDialog.h"
 
-std::unique_ptr<TaskDialog> createTaskDialog(TaskKind kind, TaskSettings &settings, TaskListModel &tasks,
-                                             Prompts &prompts, QWidget *owner)
+namespace {
+std::unique_ptr<TaskDialog> newTaskDialog(TaskKind kind, TaskSettings &settings, TaskListModel &tasks,
+                                          Prompts &prompts, QWidget *owner, const OutputNameExample &example)
 {
     switch (taskKindInfo(kind).adder) {
     case TaskAdder::ResizeDialog:
@@ -19,7 +20,7 @@ std::unique_ptr<TaskDialog> createTaskDialog(TaskKind kind, TaskSettings &settin
     case TaskAdder::ConvertDialog:
         return std::make_unique<ConvertDialog>(settings, tasks, prompts, owner);
     case TaskAdder::RenameDialog:
-        return std::make_unique<RenameDialog>(settings, tasks, prompts, owner);
+        return std::make_unique<RenameDialog>(settings, tasks, prompts, owner, example);
     case TaskAdder::EffectsDialog:
         return std::make_unique<EffectsDialog>(settings, tasks, prompts, owner, kind);
     case TaskAdder::AtOnce:
@@ -27,16 +28,29 @@ std::unique_ptr<TaskDialog> createTaskDialog(TaskKind kind, TaskSettings &settin
     }
     return nullptr;
 }
+}  // namespace
+
+std::unique_ptr<TaskDialog> createTaskDialog(TaskKind kind, TaskSettings &settings, TaskListModel &tasks,
+                                             Prompts &prompts, QWidget *owner,
+                                             const OutputNameExample &example)
+{
+    std::unique_ptr<TaskDialog> dialog = newTaskDialog(kind, settings, tasks, prompts, owner, example);
+    // The manual's sections are named by the task keywords.
+    if (dialog)
+        dialog->setHelpSection(taskKeyword(kind));
+    return dialog;
+}
 
 void runTaskCommand(TaskKind kind, TaskSettings &settings, TaskListModel &tasks, Prompts &prompts,
-                    QWidget *owner)
+                    QWidget *owner, const OutputNameExample &example)
 {
     const TaskKindInfo &info = taskKindInfo(kind);
     if (info.adder == TaskAdder::AtOnce) {
         tasks.addTaskRow(taskKeyword(kind), taskText(info.fixedCaption));
         return;
     }
-    const std::unique_ptr<TaskDialog> dialog = createTaskDialog(kind, settings, tasks, prompts, owner);
+    const std::unique_ptr<TaskDialog> dialog =
+        createTaskDialog(kind, settings, tasks, prompts, owner, example);
     dialog->exec();
 }
 
@@ -51,8 +65,8 @@ bool editTaskRow(const QString &keyword, TaskSettings &settings, TaskListModel &
 }
 
 void openTaskPicker(TaskSettings &settings, TaskListModel &tasks, Prompts &prompts,
-                    bool multipleTaskSelection, QWidget *owner)
+                    bool multipleTaskSelection, QWidget *owner, const OutputNameExample &example)
 {
-    TaskPickerDialog picker(settings, tasks, prompts, multipleTaskSelection, owner);
+    TaskPickerDialog picker(settings, tasks, prompts, multipleTaskSelection, owner, example);
     picker.exec();
 }

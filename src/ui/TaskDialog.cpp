@@ -1,10 +1,14 @@
 #include "ui/TaskDialog.h"
 
 #include "support/Translation.h"
+#include "ui/MenuMnemonics.h"
 #include "ui/NumericField.h"
 
+#include <QAbstractButton>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
@@ -46,6 +50,7 @@ TaskDialog::TaskDialog(const QString &caption, Prompts &prompts, QWidget *owner)
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
     m_help = new QPushButton(tr("Help"), this);
     m_help->setObjectName(QStringLiteral("helpButton"));
+    m_help->setShortcut(QKeySequence::HelpContents);
     connect(m_ok, &QPushButton::clicked, this, &TaskDialog::confirmAndClose);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_help, &QPushButton::clicked, this, &TaskDialog::showHelp);
@@ -89,8 +94,29 @@ void TaskDialog::showEvent(QShowEvent *event)
         order << m_ok << m_cancel << m_help << m_pages->tabBar();
         for (qsizetype i = 0; i + 1 < order.size(); ++i)
             setTabOrder(order[i], order[i + 1]);
+        giveFieldsMnemonics();
     }
     QDialog::showEvent(event);
+}
+
+void TaskDialog::giveFieldsMnemonics()
+{
+    // Each page's buttons and the labels of its fields get a letter of their
+    // own; the button strip and the page captions keep theirs on every page.
+    QSet<QChar> shared = mnemonicsOf({m_ok, m_cancel, m_help});
+    for (int i = 0; i < m_pages->count(); ++i) {
+        if (const QChar m = mnemonicOf(m_pages->tabText(i)); !m.isNull())
+            shared.insert(m);
+    }
+    for (int i = 0; i < m_pages->count(); ++i) {
+        QList<QWidget *> controls;
+        for (QWidget *w : m_pages->widget(i)->findChildren<QWidget *>()) {
+            const auto *label = qobject_cast<QLabel *>(w);
+            if ((label && label->buddy()) || qobject_cast<QAbstractButton *>(w))
+                controls << w;
+        }
+        assignMnemonics(controls, shared);
+    }
 }
 
 QList<QWidget *> TaskDialog::tabStopsOf(QWidget *page)
@@ -129,5 +155,5 @@ void TaskDialog::confirmAndClose()
 
 void TaskDialog::showHelp()
 {
-    openHelpFile(m_prompts, this);
+    openHelpFile(m_prompts, this, m_helpSection);
 }

@@ -37,13 +37,20 @@ protected:
                                bool leaveHandler, QWidget *parent);
     Prompts &prompts() const { return m_prompts; }
 
+public:
+    // The manual's section that Help opens at (a task keyword).
+    void setHelpSection(const QString &section) { m_helpSection = section; }
+
+protected:
 private:
     void confirmAndClose();
     void showHelp();
 
+    void giveFieldsMnemonics();
     // The controls of a page that Tab stops at, in the page's order.
     static QList<QWidget *> tabStopsOf(QWidget *page);
     Prompts &m_prompts;
+    QString m_helpSection;
     bool m_tabOrderDone = false;
     QTabWidget *m_pages;
     QPushButton *m_ok;

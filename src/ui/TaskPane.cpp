@@ -59,6 +59,25 @@ TaskPane::TaskPane(TaskListModel &tasks, const MainActions &actions, QMenu *task
     connect(m_taskView, &QWidget::customContextMenuRequested, this, [this, taskMenu](const QPoint &pos) {
         taskMenu->popup(m_taskView->viewport()->mapToGlobal(pos));
     });
+    // The keyboard's way to the same: Enter or F2 edits the current row,
+    // Shift+F10 or the Menu key opens the menu beside it.
+    const auto onKeys = [this](std::initializer_list<QKeySequence> keys, auto act) {
+        for (const QKeySequence &key : keys) {
+            auto *shortcut = new QShortcut(key, m_taskView);
+            shortcut->setContext(Qt::WidgetShortcut);
+            connect(shortcut, &QShortcut::activated, this, act);
+        }
+    };
+    onKeys({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_F2)}, [this] {
+        const QModelIndex current = m_taskView->currentIndex();
+        if (current.isValid())
+            emit editRequested(m_tasks.taskRow(current.row()).keyword);
+    });
+    onKeys({QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)}, [this] {
+        const QRect row = m_taskView->visualRect(m_taskView->currentIndex());
+        const QPoint at = row.isValid() ? row.bottomLeft() : QPoint(0, 0);
+        emit m_taskView->customContextMenuRequested(at);
+    });
 }
 
 QList<int> TaskPane::selectedRows() const

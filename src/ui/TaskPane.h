@@ -25,7 +25,7 @@ public slots:
     void removeSelected();
 
 signals:
-    // A double-click on a row.
+    // A double-click on a row, or Enter or F2 on the current one.
     void editRequested(const QString &keyword);
 
 private:

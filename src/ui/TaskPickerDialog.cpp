@@ -14,6 +14,9 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include <cstdlib>
+#include <optional>
+
 namespace {
 constexpr int kEntryRole = Qt::UserRole + 1;  // picker index of an entry; absent on group headers
 constexpr int kHeaderRole = Qt::UserRole + 2;
@@ -57,9 +60,18 @@ class PickerList : public QListWidget {
 public:
     using QListWidget::QListWidget;
 
+    // The height every entry needs, laid out at the present width.
+    int neededHeight()
+    {
+        doItemsLayout();
+        return contentsSize().height() + 2 * frameWidth() + 2 * spacing();
+    }
+
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
     {
+        if (const auto seen = entryOnScreen(action))
+            return *seen;
         const QModelIndex next = QListWidget::moveCursor(action, modifiers);
         if (!next.isValid() || !isHeader(next))
             return next;
@@ -67,6 +79,46 @@ protected:
             action == MoveLeft || action == MoveUp || action == MovePrevious || action == MovePageUp;
         const QModelIndex beside = model()->index(next.row() + (backwards ? -1 : 1), 0);
         return beside.isValid() && !isHeader(beside) ? beside : currentIndex();
+    }
+
+private:
+    // The arrows follow the grid as it is drawn: Down goes to the entry in
+    // the next row that is nearest below, not to the next in the list (the
+    // group headers break the flow). Nothing for other moves, or when there
+    // is nothing that way.
+    std::optional<QModelIndex> entryOnScreen(CursorAction action) const
+    {
+        const bool vertical = action == MoveUp || action == MoveDown;
+        if (!vertical && action != MoveLeft && action != MoveRight)
+            return std::nullopt;
+        const QModelIndex current = currentIndex();
+        if (!current.isValid())
+            return std::nullopt;
+        const QRect from = visualRect(current);
+        const int sign = action == MoveDown || action == MoveRight ? 1 : -1;
+        QModelIndex best;
+        qint64 bestScore = 0;
+        for (int row = 0; row < model()->rowCount(); ++row) {
+            const QModelIndex i = model()->index(row, 0);
+            if (i == current || isHeader(i))
+                continue;
+            const QRect r = visualRect(i);
+            const int dx = r.center().x() - from.center().x();
+            const int dy = r.center().y() - from.center().y();
+            const bool sameRow = std::abs(dy) < from.height() / 2;
+            qint64 score = -1;
+            if (vertical && !sameRow && dy * sign > 0)
+                score = qint64(dy * sign) * 100000 + std::abs(dx);
+            else if (!vertical && sameRow && dx * sign > 0)
+                score = dx * sign;
+            if (score >= 0 && (!best.isValid() || score < bestScore)) {
+                best = i;
+                bestScore = score;
+            }
+        }
+        if (!best.isValid())
+            return vertical ? std::optional<QModelIndex>(current) : std::nullopt;
+        return best;
     }
 };
 
@@ -78,9 +130,9 @@ int TaskPickerDialog::iconSizeForDensity(double dotsPerInch)
 }
 
 TaskPickerDialog::TaskPickerDialog(TaskSettings &settings, TaskListModel &tasks, Prompts &prompts,
-                                   bool multipleTaskSelection, QWidget *owner)
+                                   bool multipleTaskSelection, QWidget *owner, OutputNameExample example)
     : QDialog(owner), m_settings(settings), m_tasks(tasks), m_prompts(prompts),
-      m_multipleTaskSelection(multipleTaskSelection)
+      m_multipleTaskSelection(multipleTaskSelection), m_example(std::move(example))
 {
     setObjectName(QStringLiteral("taskPickerDialog"));
     setWindowTitle(tr("Tasks"));
@@ -134,6 +186,23 @@ TaskPickerDialog::TaskPickerDialog(TaskSettings &settings, TaskListModel &tasks,
     fillList();
     connect(m_taskList, &QListWidget::itemSelectionChanged, this, &TaskPickerDialog::updateAddButton);
     m_taskList->setFocus();
+}
+
+void TaskPickerDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_heightFitted)
+        return;
+    m_heightFitted = true;
+    // Taller where the fonts or the scale make the entries need it: no
+    // entry hides behind a scroll bar at the default size.
+    const int missing = static_cast<PickerList *>(m_taskList)->neededHeight() - m_taskList->height();
+    if (missing <= 0)
+        return;
+    const QScreen *screen = this->screen();
+    const int most =
+        screen ? screen->availableGeometry().height() - (frameGeometry().height() - height()) : height();
+    setFixedSize(width(), qMin(height() + missing, qMax(most, height())));
 }
 
 void TaskPickerDialog::fillList()
@@ -191,7 +260,7 @@ void TaskPickerDialog::updateAddButton()
 void TaskPickerDialog::addSelectedTasks()
 {
     if (const auto kind = selectedKind())
-        runTaskCommand(*kind, m_settings, m_tasks, m_prompts, this);
+        runTaskCommand(*kind, m_settings, m_tasks, m_prompts, this, m_example);
     if (!m_multipleTaskSelection)
         accept();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/TaskCatalogue.h"
+#include "ui/OutputNameExample.h"
 
 #include <QDialog>
 
@@ -21,7 +22,7 @@ class TaskPickerDialog : public QDialog {
     Q_OBJECT
 public:
     TaskPickerDialog(TaskSettings &settings, TaskListModel &tasks, Prompts &prompts,
-                     bool multipleTaskSelection, QWidget *owner);
+                     bool multipleTaskSelection, QWidget *owner, OutputNameExample example = {});
 
     QListWidget *list() const { return m_taskList; }
     // The list item of a picker entry (index = the kind's picker place).
@@ -38,6 +39,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void fillList();
@@ -47,7 +49,9 @@ private:
     TaskListModel &m_tasks;
     Prompts &m_prompts;
     bool m_multipleTaskSelection;
+    OutputNameExample m_example;
     int m_iconSize;
+    bool m_heightFitted = false;
 
     QListWidget *m_taskList;
     QPushButton *m_addButton;

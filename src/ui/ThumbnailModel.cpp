@@ -1,5 +1,7 @@
 #include "ui/ThumbnailModel.h"
 
+#include "collection/ImageListModel.h"
+
 #include <QCoreApplication>
 #include <QPointer>
 #include <QThread>
@@ -161,7 +163,7 @@ void ThumbnailModel::start(const Entry &e, int index, Urgency urgency) const
         try {
             image = maker(path, box, useExif);
         } catch (...) {
-            image = QImage();  // an unreadable file keeps an empty thumbnail
+            image = QImage();  // an unreadable file: the mark of one
         }
         if (!image.isNull() && (image.width() > box.width() || image.height() > box.height()))
             image = image.scaled(box, Qt::KeepAspectRatio, Qt::FastTransformation);
@@ -187,7 +189,9 @@ void ThumbnailModel::deliver(quint64 ticket, int hint, const QString &path, cons
         if (e.ticket != ticket || e.path != path)
             continue;
         e.state = State::Ready;
-        e.pixmap = QPixmap::fromImage(image);
+        // A file that cannot be read shows the mark of one, not a blank tile.
+        e.pixmap =
+            image.isNull() ? unreadableIcon().pixmap(QSize(m_size, m_size) / 2) : QPixmap::fromImage(image);
         emit dataChanged(this->index(i), this->index(i), {Qt::DecorationRole, ReadyRole});
         emit thumbnailReady(i);
         return;

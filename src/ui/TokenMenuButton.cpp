@@ -7,7 +7,8 @@
 #include <QPushButton>
 
 QPushButton *tokenMenuButton(const QString &objectName, QWidget *parent,
-                             const std::function<void(const QString &token)> &insert)
+                             const std::function<void(const QString &token)> &insert,
+                             const QStringList &moreTokens)
 {
     auto *button = new QPushButton(translated(Texts::InsertToken), parent);
     button->setObjectName(objectName);
@@ -18,6 +19,10 @@ QPushButton *tokenMenuButton(const QString &objectName, QWidget *parent,
         const QString token = QLatin1Char('{') + name + QLatin1Char('}');
         menu->addAction(token, button, [insert, token] { insert(token); });
     }
+    if (!moreTokens.isEmpty())
+        menu->addSeparator();
+    for (const QString &token : moreTokens)
+        menu->addAction(token, button, [insert, token] { insert(token); });
     button->setMenu(menu);
     return button;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/run/RunHost.h"
+#include "runlog/RunLog.h"
 
 #include <QList>
 #include <QRegularExpression>
@@ -8,7 +9,7 @@
 
 #include <deque>
 
-// Records everything a run reports; answers overwrite questions from a queue
+// Records everything a run reports, and the log made of it; answers overwrite questions from a queue
 // (No when it runs dry).
 class RecordingHost : public RunHost {
 public:
@@ -22,14 +23,19 @@ public:
     QList<LogLine> log;
     std::deque<OverwriteAnswer> answers;
 
-    void runStarted(int imageCount) override { started = imageCount; }
+    // The log as the log pane gets it.
+    void runStarted(int imageCount) override
+    {
+        started = imageCount;
+        log.append(runStartedLine());
+    }
     void imageStarted(const QString &name) override { sources << name; }
     void outputNamed(const QString &name) override { outputs << name; }
     void setProgress(int position, int maximum, int errors) override
     {
         progress.append({position, maximum, errors});
     }
-    void addLogLine(const QString &text, LogColor color) override { log.append({text, color}); }
+    void imageFinished(const ImageOutcome &outcome) override { log.append(imageLogLines(outcome)); }
     OverwriteAnswer askOverwrite(const QString &outputName) override
     {
         questions << outputName;
@@ -41,7 +47,11 @@ public:
     }
 
     QString finishedFolder;
-    void runFinished(const QString &outputFolder) override { finishedFolder = outputFolder; }
+    void runFinished(const RunEnd &end) override
+    {
+        log.append(runEndLines(end));
+        finishedFolder = end.outputFolder;
+    }
 
     // The log's texts, with the run time of the summary as "mm:ss" so that
     // expectations do not depend on the machine's speed.

@@ -22,11 +22,12 @@ int ScriptedPrompts::count(Kind kind) const
 }
 
 Prompts::Button ScriptedPrompts::messageBox(QObject *owner, const QString &title, const QString &text,
-                                            Icon icon, Buttons buttons)
+                                            Icon icon, Buttons buttons, Button defaultButton)
 {
     Request r = request(Kind::MessageBox, owner, title, text);
     r.icon = icon;
     r.buttons = buttons;
+    r.defaultButton = defaultButton;
     m_requests << r;
     if (!m_buttons.isEmpty())
         return m_buttons.dequeue();
@@ -60,6 +61,15 @@ QString ScriptedPrompts::chooseFolder(QObject *owner, const QString &title, cons
     Request r = request(Kind::ChooseFolder, owner, title, startFolder);
     m_requests << r;
     return m_folders.isEmpty() ? QString() : m_folders.dequeue();
+}
+
+std::optional<QString> ScriptedPrompts::askText(QObject *owner, const QString &title, const QString &label,
+                                                const QString &text)
+{
+    Request r = request(Kind::AskText, owner, title, text);
+    r.label = label;
+    m_requests << r;
+    return m_texts.isEmpty() ? std::nullopt : m_texts.dequeue();
 }
 
 std::optional<Prompts::FontChoice> ScriptedPrompts::chooseFont(QObject *owner, const QFont &font,

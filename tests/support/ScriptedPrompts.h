@@ -16,6 +16,7 @@ public:
         OpenFiles,
         SaveFile,
         ChooseFolder,
+        AskText,
         ChooseFont,
         ShellOpen,
         ShellProperties,
@@ -26,9 +27,11 @@ public:
         Kind kind = Kind::MessageBox;
         QObject *owner = nullptr;
         QString title;
-        QString text;  // message text; for shell requests the path
+        QString text;   // message text; for shell requests the path; the starting text
+        QString label;  // of a text request
         Icon icon = Icon::Information;
         Buttons buttons;
+        Button defaultButton = Button::None;
         FileDialog fileDialog;
         bool multiple = false;
         bool confirmOverwrite = false;
@@ -41,17 +44,20 @@ public:
     void answerSaveFile(const QString &path) { m_saveFiles.enqueue(path); }
     void answerFolder(const QString &path) { m_folders.enqueue(path); }
     void answerFont(const std::optional<FontChoice> &choice) { m_fonts.enqueue(choice); }
+    void answerText(const std::optional<QString> &text) { m_texts.enqueue(text); }
     void answerShell(bool ok) { m_shell.enqueue(ok); }
 
     const QList<Request> &requests() const { return m_requests; }
     int count(Kind kind) const;
     void clearRequests() { m_requests.clear(); }
 
-    Button messageBox(QObject *owner, const QString &title, const QString &text, Icon icon,
-                      Buttons buttons) override;
+    Button messageBox(QObject *owner, const QString &title, const QString &text, Icon icon, Buttons buttons,
+                      Button defaultButton = Button::None) override;
     QStringList openFiles(QObject *owner, const FileDialog &dialog, bool multiple) override;
     QString saveFile(QObject *owner, const FileDialog &dialog, bool confirmOverwrite) override;
     QString chooseFolder(QObject *owner, const QString &title, const QString &startFolder) override;
+    std::optional<QString> askText(QObject *owner, const QString &title, const QString &label,
+                                   const QString &text) override;
     std::optional<FontChoice> chooseFont(QObject *owner, const QFont &font, const QColor &color) override;
     bool shellOpen(QObject *owner, const QString &pathOrUrl) override;
     bool shellProperties(QObject *owner, const QString &path) override;
@@ -64,5 +70,6 @@ private:
     QQueue<QString> m_saveFiles;
     QQueue<QString> m_folders;
     QQueue<std::optional<FontChoice>> m_fonts;
+    QQueue<std::optional<QString>> m_texts;
     QQueue<bool> m_shell;
 };

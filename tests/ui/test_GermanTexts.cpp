@@ -9,6 +9,7 @@
 #include "model/TaskCaptions.h"
 #include "model/TaskListModel.h"
 #include "model/TaskSettings.h"
+#include "runlog/RunLog.h"
 #include "support/Language.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Translation.h"
@@ -85,7 +86,9 @@ Catalogue readCatalogue()
             c.untranslatedForms.insert(plain(source));
         for (const QString &w : words(source))
             englishWords.insert(w);
-        for (const QString &w : words(german))
+        // The command line's value names stay English in every language.
+        static const QRegularExpression valueName(QStringLiteral("\\b(FILE|PATH|DIR|NAME)\\b"));
+        for (const QString &w : words(QString(german).remove(valueName)))
             germanWords.insert(w);
     }
     // Words German shares with English, whatever the catalogue happens to hold.

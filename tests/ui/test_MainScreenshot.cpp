@@ -2,6 +2,7 @@
 // the thumbnail view. scripts/screenshot-main.sh runs it on a virtual display
 // with ZEPHRANE_SCREENSHOT_DIR set; without it only checks that both views
 // render.
+#include "runlog/RunSummary.h"
 #include "support/ScriptedPrompts.h"
 #include "support/ThumbnailTestSupport.h"
 #include "ui/FilesView.h"
@@ -68,7 +69,11 @@ private slots:
         window.log().addLogLine(QStringLiteral("Process started..."), LogColor::Green);
         window.log().addLogLine(QStringLiteral("Processing photo_01.png... OK"), LogColor::Green);
         window.log().addLogLine(QStringLiteral("Processing photo_02.jpg... Error"), LogColor::Red);
-        window.log().addLogLine(QStringLiteral("Done. 1 errors."), LogColor::Red);
+        // The run's own words for the reason and the summary.
+        window.log().addLogLine(QStringLiteral("  ") +
+                                    plainReason(QStringLiteral("Premature end of JPEG file")),
+                                LogColor::Black);
+        window.log().addLogLine(runSummaryLine({1, 0, 1}, 1), LogColor::Red);
         window.imagePane()->listView()->selectionModel()->select(
             window.imageList().index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         QTest::qWait(200);

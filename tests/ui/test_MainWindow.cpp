@@ -1,4 +1,5 @@
 #include "collection/ImageIntake.h"
+#include "storage/Presets.h"
 #include "storage/SettingsFile.h"
 #include "support/ScriptedPrompts.h"
 #include "ui/FilesView.h"
@@ -7,10 +8,12 @@
 #include "ui/LogPane.h"
 #include "ui/MainWindow.h"
 #include "ui/MenuMnemonics.h"
+#include "ui/PresetMenu.h"
 #include "ui/ProcessCommand.h"
 #include "ui/ProjectCommands.h"
 #include "ui/TaskPane.h"
 #include "ui/ThumbnailGrid.h"
+#include "ui/ThumbnailModel.h"
 
 #include <QAction>
 #include <QDir>
@@ -18,10 +21,12 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QThread>
@@ -33,6 +38,7 @@
 
 #include <atomic>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 // The main window with its hand-overs to other windows recorded.
@@ -181,10 +187,12 @@ private slots:
         QVERIFY(w->action(MainAction::LoadExifThumbnails)->isChecked());
         QVERIFY(w->action(MainAction::KeepImageTimestamps)->isChecked());
         QVERIFY(w->action(MainAction::MultipleTaskSelection)->isChecked());
-        QVERIFY(!w->action(MainAction::FitImageInPreview)->isChecked());
+        QVERIFY(w->action(MainAction::FitImageInPreview)->isChecked());
         QVERIFY(!w->action(MainAction::PreserveFolderStructure)->isChecked());
         QVERIFY(!w->action(MainAction::RememberTaskSettings)->isChecked());
-        QCOMPARE(w->frameGeometry().size(), w->initialSize());
+        // The default size, fitted to the screen.
+        QCOMPARE(w->frameGeometry().size(),
+                 w->initialSize().boundedTo(w->screen()->availableGeometry().size()));
         QCOMPARE(w->taskPaneWidth(), w->frameGeometry().width() / 4);
         QCOMPARE(w->imagePane()->listView()->header()->sortIndicatorSection(), 0);
         QVERIFY(w->imagePane()->sortArrowPointsUp());
@@ -239,6 +247,7 @@ private slots:
         context.removeIf([](QAction *a) { return a->isSeparator(); });
         QCOMPARE(context,
                  (QList<QAction *>{w->action(MainAction::AddImages), w->action(MainAction::AddFolder),
+                                   w->action(MainAction::ProcessSelectedImages),
                                    w->action(MainAction::RemoveImages), w->action(MainAction::Preview),
                                    w->action(MainAction::ImageProperties), w->action(MainAction::RotateLeft),
                                    w->action(MainAction::RotateRight)}));
@@ -262,7 +271,8 @@ private slots:
             QSet<QChar> keys;
             int items = 0;
             for (QAction *a : menu->actions()) {
-                if (a->isSeparator())
+                // A list's "(none)" line cannot be chosen.
+                if (a->isSeparator() || a->text().startsWith(QLatin1Char('(')))
                     continue;
                 ++items;
                 QVERIFY2(!mnemonicOf(a->text()).isNull(), qPrintable(a->text()));
@@ -560,6 +570,24 @@ private slots:
         QCOMPARE(w->statusText(), QString());
     }
 
+    void anUnreadableFileGetsTheMarkOfOneAsItsThumbnail()
+    {
+        ThumbnailModel t;
+        t.setThumbnailSize(64);
+        t.setMaker([](const QString &path, QSize box, bool) {
+            if (path.endsWith("broken.heic"))
+                throw std::runtime_error("cut short");
+            return QImage(box, QImage::Format_RGB32);
+        });
+        t.setItems({{"/pics/good.jpg", "good.jpg"}, {"/pics/broken.heic", "broken.heic"}});
+        t.requestAll();
+        t.waitForPending();
+        const QPixmap broken = t.data(t.index(1), Qt::DecorationRole).value<QPixmap>();
+        QVERIFY(!broken.isNull());
+        QVERIFY(broken.width() <= 32);
+        QCOMPARE(t.data(t.index(0), Qt::DecorationRole).value<QPixmap>().width(), 64);
+    }
+
     void aThumbnailComingIntoViewIsMadeBeforeTheRestWaitingInTheBackground()
     {
         ThumbnailModel model;
@@ -716,6 +744,7 @@ private slots:
 
         w->log().addLogLine("line", LogColor::Green);
         w->taskList().addTaskRow("sepia", "Effects: Sepia");
+        prompts.answerButton(Prompts::Button::Yes);  // the tasks go too
         w->action(MainAction::NewProject)->trigger();
         QCOMPARE(w->imageList().count(), 0);
         QCOMPARE(w->taskList().count(), 0);
@@ -804,10 +833,13 @@ private slots:
         const QString file = files->filePath("t.ztf");
         prompts.answerSaveFile(file);
         w->projectCommands()->exportTasks();
-        QCOMPARE(prompts.requests().last().text, QStringLiteral("Tasks have been saved."));
+        // Said in the status bar, not in a box.
+        QCOMPARE(prompts.requests().last().kind, ScriptedPrompts::Kind::SaveFile);
+        QCOMPARE(w->statusBar()->currentMessage(), QStringLiteral("Tasks have been saved."));
         prompts.answerOpenFiles({file});
         w->action(MainAction::ImportTasks)->trigger();
         QCOMPARE(w->taskList().count(), 2);
+        QCOMPARE(recentTaskFiles(), QStringList{file});
         const int asked = prompts.requests().size();
 
         // Values out of range are brought into it, and the user is told which.
@@ -863,6 +895,15 @@ private slots:
         QCOMPARE(prompts.requests().last().title, QStringLiteral("Please specify output directory."));
         QVERIFY(w->log().lines().isEmpty());
 
+        // A folder that cannot take files: told, and the dialog opens again there.
+        const QString unusable = files->filePath("src/a.jpg/out");
+        prompts.answerFolder(unusable);
+        prompts.clearRequests();
+        w->processCommand()->processImages();
+        QCOMPARE(prompts.count(ScriptedPrompts::Kind::ChooseFolder), 2);
+        QCOMPARE(prompts.requests().last().text, unusable);
+        QVERIFY(w->log().lines().isEmpty());
+
         // A full run: the header, then the run's own lines.
         const QString out = files->filePath("out");
         QDir().mkpath(out);
@@ -879,6 +920,126 @@ private slots:
         QCOMPARE(texts.last(), "Output folder: " + out);  // a link that opens it
         QCOMPARE(w->logPane()->lineTexts(), texts);
         QCOMPARE(QDir(out).entryList(QDir::Files).size(), 2);
+    }
+
+    // Only the selected images run; each row then shows what became of it
+    // until the list changes, and "Select failed" finds the failures.
+    void processSelectedImagesAndTheirOutcomes()
+    {
+        auto w = openWindow();
+        const QString src = files->filePath("sel") + "/";
+        for (const char *n : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) {
+            touch(src + n);
+            w->imageList().addImageRow(row(n, 10, "JPEG image", src));
+        }
+        QFile::remove(src + "d.jpg");  // fails when its turn comes
+        w->taskList().addTaskRow("rename", "Rename (Image_)");
+        w->taskSettings().rename.pattern = "{name}";
+        const QString out = files->filePath("selout");
+        QDir().mkpath(out);
+        QVERIFY(!w->action(MainAction::ProcessSelectedImages)->isEnabled());
+        w->imagePane()->selectRows({0, 3});
+        QVERIFY(w->action(MainAction::ProcessSelectedImages)->isEnabled());
+        QCOMPARE(w->action(MainAction::ProcessSelectedImages)->shortcut(), QKeySequence("Shift+F9"));
+        QVERIFY(w->imageContextMenu()->actions().contains(w->action(MainAction::ProcessSelectedImages)));
+        QVERIFY(!w->action(MainAction::SelectFailed)->isEnabled());
+        prompts.answerFolder(out);
+        w->action(MainAction::ProcessSelectedImages)->trigger();
+        QCOMPARE(QDir(out).entryList(QDir::Files), QStringList{"a.jpg"});
+
+        const ImageListModel &m = w->imageList();
+        const auto tip = [&](int r) { return m.data(m.index(r, 0), Qt::ToolTipRole).toString(); };
+        QCOMPARE(tip(0), QStringLiteral("Written"));
+        QVERIFY2(tip(3).startsWith(QStringLiteral("Failed: ")), qPrintable(tip(3)));
+        QCOMPARE(tip(1), QStringLiteral("b.jpg"));  // not in the run: as before
+        QVERIFY(m.runOutcome(1) == nullptr);
+        QCOMPARE(m.runOutcome(0)->status, RunOutcome::Status::Written);
+
+        QVERIFY(w->action(MainAction::SelectFailed)->isEnabled());
+        w->imagePane()->selectRows({1});
+        w->action(MainAction::SelectFailed)->trigger();
+        QCOMPARE(w->imagePane()->selectedImageRows(), QList<int>{3});
+
+        // The list changes: the outcomes go.
+        w->imageList().addImageRow(row("e.jpg", 10, "JPEG image", src));
+        QVERIFY(m.runOutcome(0) == nullptr);
+        QCOMPARE(tip(0), QStringLiteral("a.jpg"));
+    }
+
+    // A preset saved in one session is there in the next, with the last task list.
+    void presetsAndTheLastTaskListOutliveTheSession()
+    {
+        {
+            auto w = openWindow();
+            w->taskList().addTaskRow("rename", "Rename (\"Web_\")");
+            w->taskSettings().rename.pattern = "Web_";
+            prompts.answerText(QStringLiteral("Web photos"));
+            w->presetMenu()->saveAsPreset();
+            QVERIFY(QFileInfo::exists(presetsFolder() + "/Web photos.ztf"));
+            QCOMPARE(w->statusBar()->currentMessage(), QStringLiteral("Preset \"Web photos\" saved."));
+            QVERIFY(w->close());
+        }
+        auto w = openWindow();
+        QCOMPARE(w->taskList().count(), 1);  // the last task list
+        QCOMPARE(w->taskSettings().rename.pattern, QStringLiteral("Web_"));
+
+        // New asks before the task list goes; No keeps it.
+        prompts.answerButton(Prompts::Button::No);
+        w->action(MainAction::NewProject)->trigger();
+        QCOMPARE(prompts.requests().last().defaultButton, Prompts::Button::No);
+        QCOMPARE(w->taskList().count(), 1);
+        prompts.answerButton(Prompts::Button::Yes);
+        w->action(MainAction::NewProject)->trigger();
+        QCOMPARE(w->taskList().count(), 0);
+
+        // Applying the preset from the menu.
+        w->taskSettings().rename.pattern = "other";
+        emit w->presetMenu()->aboutToShow();
+        QAction *item = nullptr;
+        for (QAction *a : w->presetMenu()->actions()) {
+            if (a->data().toString() == QLatin1String("Web photos"))
+                item = a;
+        }
+        QVERIFY(item);
+        item->trigger();
+        QCOMPARE(w->taskList().count(), 1);
+        QCOMPARE(w->taskSettings().rename.pattern, QStringLiteral("Web_"));
+
+        // Managing: rename, then delete.
+        PresetManagerDialog manager(prompts, presetsFolder(), w.get());
+        QCOMPARE(manager.list()->count(), 1);
+        prompts.answerText(QStringLiteral("a/b"));  // refused, asked again
+        prompts.answerText(QStringLiteral("Print"));
+        manager.renameCurrent();
+        QCOMPARE(presetNames(), QStringList{"Print"});
+        prompts.answerButton(Prompts::Button::Yes);
+        manager.deleteCurrent();
+        QVERIFY(presetNames().isEmpty());
+        QCOMPARE(manager.list()->count(), 0);
+    }
+
+    // A task's settings can be changed without the mouse.
+    void keysOnATaskRow()
+    {
+        auto w = openWindow();
+        w->taskList().addTaskRow("sepia", "Effects: Sepia");
+        w->taskList().addTaskRow("resize", "Resize (50%)");
+        QTreeView *view = w->taskPane()->taskView();
+        QApplication::setActiveWindow(w.get());
+        view->setFocus();
+        view->setCurrentIndex(w->taskList().index(1, 0));
+        QTest::keyClick(view, Qt::Key_Return);
+        QTest::keyClick(view, Qt::Key_F2);
+        QCOMPARE(w->dialogs, (QList<TaskKind>{TaskKind::Resize, TaskKind::Resize}));
+        view->setCurrentIndex(w->taskList().index(0, 0));
+        QTest::keyClick(view, Qt::Key_Enter);  // a kind without a dialog: nothing
+        QCOMPARE(w->dialogs.size(), 2);
+        for (const auto &key :
+             {QKeyCombination(Qt::ShiftModifier, Qt::Key_F10), QKeyCombination(Qt::Key_Menu)}) {
+            QTest::keyClick(view, key.key(), key.keyboardModifiers());
+            QTRY_VERIFY(w->taskMenu()->isVisible());
+            w->taskMenu()->hide();
+        }
     }
 
     void relativeFoldersStartBelowTheAddedFolder()

@@ -3,6 +3,7 @@
 #include "ui/ZoomImageView.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -79,6 +80,35 @@ private slots:
         }
     }
 
+    // Quick presses while images are made each move one image; the keys zoom;
+    // the title names the output, its size in pixels and its encoded size.
+    void keysStepZoomAndTheTitleNamesTheOutput()
+    {
+        ListSource source;
+        for (int i = 0; i < 6; ++i)
+            source.paths << makeImage(QStringLiteral("k%1.png").arg(i), 1600 + i, 1200);
+        PreviewDialog preview(
+            source, TaskSettings(), {}, true, Qt::white, nullptr, true,
+            [](const QString &path) { return QFileInfo(path).completeBaseName() + ".webp"; });
+        preview.show();
+        QTRY_COMPARE(preview.imageView()->imageSize(), QSize(1600, 1200));
+        QVERIFY(preview.imageView()->fit());
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : preview.imageView(),
+                            Qt::Key_Right);
+        QCOMPARE(source.selected, 4);
+        QTRY_COMPARE(preview.imageView()->imageSize(), QSize(1604, 1200));
+        const QRegularExpression title(
+            QStringLiteral("^Preview - k4\\.png -> k4\\.webp \\(1604 x 1200 pixels, [0-9.]+ kB\\)$"));
+        QTRY_VERIFY2(title.match(preview.windowTitle()).hasMatch(), qPrintable(preview.windowTitle()));
+        QTest::keyClick(preview.imageView(), Qt::Key_1);
+        QCOMPARE(preview.imageView()->zoom(), 1.0);
+        QTest::keyClick(preview.imageView(), Qt::Key_Minus);
+        QVERIFY(preview.imageView()->zoom() < 1.0);
+        QTest::keyClick(preview.imageView(), Qt::Key_F);
+        QVERIFY(preview.imageView()->fit());
+    }
+
     void showsTheTickedTasksAndTheWheelZooms()
     {
         ListSource source;
@@ -89,6 +119,13 @@ private slots:
                               nullptr);
         preview.show();
         QTRY_COMPARE(preview.imageView()->imageSize(), QSize(20, 60));
+        // B shows the image before the tasks and back, at the zoom in use.
+        QTest::keyClick(preview.imageView(), Qt::Key_B);
+        QCOMPARE(preview.imageView()->imageSize(), QSize(60, 20));
+        QCOMPARE(preview.windowTitle(),
+                 QStringLiteral("Preview - wide.png before the tasks (60 x 20 pixels)"));
+        QTest::keyClick(preview.imageView(), Qt::Key_B);
+        QCOMPARE(preview.imageView()->imageSize(), QSize(20, 60));
         QWheelEvent wheel(QPointF(10, 10), preview.imageView()->mapToGlobal(QPointF(10, 10)), QPoint(),
                           QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(preview.imageView()->viewport(), &wheel);

@@ -37,6 +37,8 @@ class TestProcessingDialog : public QObject {
         RunJob job;
         const QString src = dir.path() + "/src/";
         QDir().mkpath(src);
+        // Each job writes into an empty folder: no earlier output is asked about.
+        QDir(dir.path() + "/out").removeRecursively();
         QDir().mkpath(dir.path() + "/out");
         for (int i = 0; i < images; ++i) {
             const QString name = QStringLiteral("p%1.jpg").arg(i);
@@ -136,9 +138,11 @@ private slots:
         const auto &question = prompts.requests().first();
         QCOMPARE(question.title, QStringLiteral("Warning"));
         QCOMPARE(question.text,
-                 QStringLiteral("File \"Image_1.jpg\" already exists. Would you like replace it?"));
-        QVERIFY(question.buttons.testFlag(Prompts::Button::YesToAll));
-        QCOMPARE(log.lines()[1].text, QStringLiteral("Processing p0.jpg... Skipped"));
+                 QStringLiteral("File \"Image_1.jpg\" already exists. Would you like to replace it?"));
+        QCOMPARE(question.buttons, Prompts::Button::Yes | Prompts::Button::YesToAll | Prompts::Button::No |
+                                       Prompts::Button::NoToAll | Prompts::Button::Cancel);
+        QCOMPARE(question.defaultButton, Prompts::Button::No);  // Enter keeps the user's file
+        QCOMPARE(log.lines()[1].text, QStringLiteral("Processing p0.jpg... Skipped (exists)"));
         QCOMPARE(log.lines()[2].text, QStringLiteral("Processing p1.jpg... OK"));
     }
 
@@ -149,10 +153,10 @@ private slots:
         struct CancellingPrompts : ScriptedPrompts {
             ProcessingDialog *window = nullptr;
             Button messageBox(QObject *owner, const QString &title, const QString &text, Icon icon,
-                              Buttons buttons) override
+                              Buttons buttons, Button defaultButton) override
             {
                 window->cancelButton()->click();
-                ScriptedPrompts::messageBox(owner, title, text, icon, buttons);
+                ScriptedPrompts::messageBox(owner, title, text, icon, buttons, defaultButton);
                 return Button::Yes;
             }
         } prompts;
@@ -202,13 +206,73 @@ private slots:
     void theWindowWillNotCloseEarly()
     {
         LogModel log;
-        ScriptedPrompts prompts;
+        ScriptedPrompts prompts;  // answers No to the question to stop
         ProcessingDialog window(renameJob(1), {}, log, prompts, nullptr);
-        QVERIFY(!window.windowFlags().testFlag(Qt::WindowCloseButtonHint));
-        window.close();  // before the worker ran: refused
+        QVERIFY(window.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        window.close();  // before the worker ran: asks, and No keeps it running
+        QCOMPARE(prompts.count(ScriptedPrompts::Kind::MessageBox), 1);
         window.show();
         QVERIFY(window.isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(window.isHidden(), 10000);
+        QCOMPARE(logTexts(log).at(2), QStringLiteral("Done: 1 written, 0 skipped, 0 errors in mm:ss"));
+    }
+
+    // While the question to stop is open no image starts; No resumes, Yes
+    // stops and says how far the run came.
+    void stopQuestionPausesTheRun()
+    {
+        for (const bool stop : {false, true}) {
+            struct WaitingPrompts : ScriptedPrompts {
+                LogModel *log = nullptr;
+                qsizetype linesAsked = -1, linesAnswered = -1;
+                Button answer = Button::No;
+                Button messageBox(QObject *owner, const QString &title, const QString &text, Icon icon,
+                                  Buttons buttons, Button defaultButton) override
+                {
+                    ScriptedPrompts::messageBox(owner, title, text, icon, buttons, defaultButton);
+                    QTest::qWait(150);  // the image in hand is finished
+                    linesAsked = log->lines().size();
+                    QTest::qWait(400);
+                    linesAnswered = log->lines().size();
+                    return answer;
+                }
+            } prompts;
+            LogModel log;
+            prompts.log = &log;
+            prompts.answer = stop ? Prompts::Button::Yes : Prompts::Button::No;
+            RunJob job;
+            const QString src = dir.path() + "/paused/";
+            QDir().mkpath(src);
+            for (int i = 0; i < 30; ++i) {
+                QImage img(8, 8, QImage::Format_RGB32);
+                img.fill(Qt::red);
+                const QString name = QStringLiteral("q%1.png").arg(i);
+                QVERIFY(img.save(src + name));
+                job.images.push_back({name, src});
+            }
+            job.ticked = {TaskKind::Grayscale};
+            job.checkedTaskCount = 1;
+            job.outputFolder = dir.path() + (stop ? "/paused-stop" : "/paused-go");
+            QDir().mkpath(job.outputFolder);
+            const ProcessingRun::Pipeline slow([](WorkingView &, const RunJob &, const TaskKindSet &,
+                                                  const QString &) { QThread::msleep(40); });
+            ProcessingDialog window(job, slow, log, prompts, nullptr);
+            window.show();
+            QTRY_VERIFY_WITH_TIMEOUT(log.lines().size() >= 3, 10000);
+            QTest::keyClick(&window, Qt::Key_Escape);
+            QCOMPARE(prompts.linesAnswered, prompts.linesAsked);
+            QTRY_VERIFY_WITH_TIMEOUT(window.isHidden(), 20000);
+            const QStringList texts = logTexts(log);
+            const QString last = texts.at(texts.size() - 3);
+            if (stop) {
+                QVERIFY2(last.startsWith("Cancelled after ") && last.endsWith(" of 30 images."),
+                         qPrintable(last));
+                QVERIFY(texts.size() < 30);
+            } else {
+                QCOMPARE(texts.at(texts.size() - 2),
+                         QStringLiteral("Done: 30 written, 0 skipped, 0 errors in mm:ss"));
+            }
+        }
     }
 
     void closingWhileTheWorkerWaitsForTheOverwriteAnswerDoesNotHang()

@@ -1,16 +1,23 @@
 // Tab reaches every control of every dialog, the button strip included, and
-// comes back to where it started.
+// comes back to where it started; every field can be reached by its letter.
 #include "model/TaskListModel.h"
 #include "model/TaskSettings.h"
 #include "support/ScriptedPrompts.h"
 #include "ui/ConvertDialog.h"
 #include "ui/EffectsDialog.h"
+#include "ui/MenuMnemonics.h"
 #include "ui/RenameDialog.h"
 #include "ui/ResizeDialog.h"
 #include "ui/TaskPickerDialog.h"
 #include "ui/WatermarkDialog.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 #include <QUrl>
@@ -58,8 +65,11 @@ class TestTabOrder : public QObject {
 private slots:
     void everyDialogCyclesThroughAllItsControls_data();
     void everyDialogCyclesThroughAllItsControls();
+    void everyFieldHasAMnemonic_data();
+    void everyFieldHasAMnemonic();
 
 private:
+    std::unique_ptr<QWidget> makeDialog(const QString &dialog);
     ScriptedPrompts prompts;
     TaskSettings settings;
     TaskListModel tasks;
@@ -89,8 +99,8 @@ void TestTabOrder::everyDialogCyclesThroughAllItsControls_data()
                        "toSrgbCheck", "targetSizeEdit"} +
                strip;
     QTest::newRow("rename") << "rename"
-                            << QStringList{"pages", "nameEdit", "prefixCheck", "keepCaseRadio",
-                                           "nameTokensButton"} +
+                            << QStringList{"pages", "nameEdit", "nameTokensButton", "prefixCheck",
+                                           "keepCaseRadio"} +
                                    strip;
     QTest::newRow("effects") << "effects" << QStringList{"pages", "rotate90Radio"} + strip;
     // "Add" is disabled until a task is chosen, so Tab passes it by.
@@ -101,6 +111,69 @@ void TestTabOrder::everyDialogCyclesThroughAllItsControls()
 {
     QFETCH(QString, dialog);
     QFETCH(QStringList, cycle);
+    const std::unique_ptr<QWidget> w = makeDialog(dialog);
+    const QStringList seen = tabCycle(w.get());
+    qInfo("%s: %s", qPrintable(dialog), qPrintable(seen.join(QLatin1String(", "))));
+    QCOMPARE(seen, cycle);
+}
+
+void TestTabOrder::everyFieldHasAMnemonic_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<int>("effect");
+    for (const char *d : {"resize", "watermark", "convert", "rename"})
+        QTest::newRow(d) << QString::fromLatin1(d) << 0;
+    // The effects dialog shows the fields of one effect at a time.
+    for (TaskKind kind : {TaskKind::Rotate, TaskKind::Colorize, TaskKind::Adjustment, TaskKind::Crop,
+                          TaskKind::Filter, TaskKind::Round, TaskKind::Contrast})
+        QTest::newRow(qPrintable(QStringLiteral("effects %1").arg(int(kind)))) << "effects" << int(kind);
+}
+
+void TestTabOrder::everyFieldHasAMnemonic()
+{
+    QFETCH(QString, dialog);
+    QFETCH(int, effect);
+    const std::unique_ptr<QWidget> w =
+        dialog == "effects"
+            ? std::make_unique<EffectsDialog>(settings, tasks, prompts, nullptr, TaskKind(effect))
+            : makeDialog(dialog);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    // A field is reached through the label that names it as its buddy.
+    QSet<const QWidget *> named;
+    for (const QLabel *label : w->findChildren<QLabel *>()) {
+        if (label->buddy() && !mnemonicOf(label->text()).isNull())
+            named.insert(label->buddy());
+    }
+    const auto isReachable = [&](const QWidget *field) {
+        for (const QWidget *p = field; p && p != w.get(); p = p->parentWidget()) {
+            if (named.contains(p) || (p->focusProxy() && named.contains(p->focusProxy())))
+                return true;
+        }
+        return false;
+    };
+    for (QWidget *field : w->findChildren<QWidget *>()) {
+        const bool isField =
+            qobject_cast<QAbstractSpinBox *>(field) || qobject_cast<QComboBox *>(field) ||
+            (qobject_cast<QLineEdit *>(field) && !qobject_cast<QAbstractSpinBox *>(field->parentWidget()) &&
+             !qobject_cast<QComboBox *>(field->parentWidget()));
+        if (isField && field->isVisibleTo(w.get()))
+            QVERIFY2(isReachable(field), qPrintable(focusName(field)));
+    }
+    // OK, Cancel and Help answer Enter, Esc and F1; a button without letters
+    // ("...") has none to give.
+    static const QRegularExpression letter(QStringLiteral("\\p{L}"));
+    for (QAbstractButton *button : w->findChildren<QAbstractButton *>()) {
+        const QString name = button->objectName();
+        if (name == "okButton" || name == "cancelButton" || !button->shortcut().isEmpty() ||
+            !button->text().contains(letter) || !button->isVisibleTo(w.get()))
+            continue;
+        QVERIFY2(!mnemonicOf(button->text()).isNull(), qPrintable(button->text()));
+    }
+}
+
+std::unique_ptr<QWidget> TestTabOrder::makeDialog(const QString &dialog)
+{
     std::unique_ptr<QWidget> w;
     if (dialog == "resize")
         w = std::make_unique<ResizeDialog>(settings, tasks, prompts, nullptr);
@@ -114,9 +187,7 @@ void TestTabOrder::everyDialogCyclesThroughAllItsControls()
         w = std::make_unique<EffectsDialog>(settings, tasks, prompts, nullptr, TaskKind::Rotate);
     else if (dialog == "picker")
         w = std::make_unique<TaskPickerDialog>(settings, tasks, prompts, true, nullptr);
-    const QStringList seen = tabCycle(w.get());
-    qInfo("%s: %s", qPrintable(dialog), qPrintable(seen.join(QLatin1String(", "))));
-    QCOMPARE(seen, cycle);
+    return w;
 }
 
 QTEST_MAIN(TestTabOrder)

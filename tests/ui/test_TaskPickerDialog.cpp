@@ -9,12 +9,15 @@
 #include "ui/TaskDialog.h"
 #include "ui/TaskPickerDialog.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdlib>
 
 class TestTaskPickerDialog : public QObject {
     Q_OBJECT
@@ -31,6 +34,8 @@ private slots:
     void addOnNothing();
     void cropOpensTheEffectsDialogOnItsTab();
     void iconSizeByScreenDensity();
+    void helpOpensAtTheDialogsSection();
+    void everyEntryShowsAndArrowsFollowTheGrid();
 
     void menuCommandsOfKindsAddedAtOnce();
     void editingOpensOnlyDialogKinds();
@@ -226,9 +231,9 @@ void TestTaskPickerDialog::menuCommandsOfKindsAddedAtOnce()
     QStringList captions;
     for (const TaskRow &row : tasks.taskRows())
         captions << row.caption;
-    QCOMPARE(captions,
-             (QStringList{"Effects: Flip Horizontal", "Effects: Flip Vertical", "Effects: Grayscale",
-                          "Effects: Sepia", "Effects: Shadow", "Remove EXIF", "Remove GPS", "Remove Info"}));
+    QCOMPARE(captions, (QStringList{"Effects: Flip Horizontal", "Effects: Flip Vertical",
+                                    "Effects: Grayscale", "Effects: Sepia", "Effects: Shadow", "Remove EXIF",
+                                    "Remove Info", "Remove location"}));
     runTaskCommand(TaskKind::Sepia, s, tasks, prompts, nullptr);
     QCOMPARE(tasks.count(), 8);
     QCOMPARE(s, TaskSettings{});
@@ -303,6 +308,64 @@ void TestTaskPickerDialog::everyDialogHelpsOverItselfAndCancelsCleanly()
     QCOMPARE(dialog->result(), int(QDialog::Rejected));
     QCOMPARE(s, before);
     QCOMPARE(tasks.count(), 0);
+}
+
+void TestTaskPickerDialog::everyEntryShowsAndArrowsFollowTheGrid()
+{
+    TaskSettings s;
+    TaskListModel tasks;
+    ScriptedPrompts prompts;
+    TaskPickerDialog picker(s, tasks, prompts, true, nullptr);
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    QListWidget *list = picker.list();
+    const QRect shown = list->viewport()->rect();
+    for (const TaskKindInfo &info : taskCatalogue())
+        QVERIFY2(shown.contains(list->visualItemRect(picker.entryItem(info.kind))), info.pickerEntry);
+
+    // Down and Up keep the column; Right stays in the row.
+    for (const TaskKindInfo &info : taskCatalogue()) {
+        QListWidgetItem *from = picker.entryItem(info.kind);
+        list->setCurrentItem(from);
+        const QRect a = list->visualItemRect(from);
+        QTest::keyClick(list, Qt::Key_Down);
+        const QRect b = list->visualItemRect(list->currentItem());
+        if (list->currentItem() == from)
+            continue;  // the last row
+        QVERIFY2(b.top() >= a.bottom(), info.pickerEntry);
+        // The next row down: no entry lies between the two.
+        for (const TaskKindInfo &other : taskCatalogue()) {
+            const int y = list->visualItemRect(picker.entryItem(other.kind)).center().y();
+            QVERIFY2(y <= a.center().y() + a.height() / 2 || y >= b.center().y() - b.height() / 2,
+                     info.pickerEntry);
+        }
+        QTest::keyClick(list, Qt::Key_Up);
+        QVERIFY2(std::abs(list->visualItemRect(list->currentItem()).center().y() - a.center().y()) <
+                     a.height() / 2,
+                 info.pickerEntry);
+    }
+}
+
+void TestTaskPickerDialog::helpOpensAtTheDialogsSection()
+{
+    QTemporaryDir program;
+    QFile manual(program.filePath("Zephrane.html"));
+    QVERIFY(manual.open(QIODevice::WriteOnly));
+    manual.write("<html><body><h3 id=\"crop\">Crop</h3></body></html>");
+    manual.close();
+    setProgramFolderOverride(program.path());
+    TaskSettings s;
+    TaskListModel tasks;
+    ScriptedPrompts prompts;  // the desktop opens nothing: the manual is shown inside
+    auto dialog = createTaskDialog(TaskKind::Crop, s, tasks, prompts, nullptr);
+    dialog->show();
+    clickButton(dialog.get(), "helpButton");
+    setProgramFolderOverride(noHelp.path());
+    QCOMPARE(prompts.count(ScriptedPrompts::Kind::ShellOpen), 1);
+    QVERIFY2(prompts.requests().first().text.endsWith("Zephrane.html#crop"),
+             qPrintable(prompts.requests().first().text));
+    QCOMPARE(prompts.requests().last().kind, ScriptedPrompts::Kind::ShowManual);
+    QCOMPARE(prompts.requests().last().text, prompts.requests().first().text);
 }
 
 QTEST_MAIN(TestTaskPickerDialog)

@@ -103,8 +103,17 @@ ImageParams paramsOf(const HeifFile &file, const QString &format)
     p.bitsPerPixel = std::max(8, heif_image_handle_get_luma_bits_per_pixel(h)) * (alpha ? 4 : 3);
     Metadata &md = p.metadata;
     md.exif = tiffStructureOf(file.metadataBlock("Exif"));
-    if (exifOrientation(md.exif) != 1)
+    if (const int tagged = exifOrientation(md.exif); tagged != 1) {
+        // The container's own rotation has turned the picture (a quarter turn
+        // swaps the stored size); a tag asking for a quarter turn the
+        // container does not make is ignored, as the format says, but said.
+        const bool containerTurned = heif_image_handle_get_ispe_width(h) != p.width;
+        if (tagged >= 5 && tagged <= 8 && !containerTurned)
+            p.readerNote = QStringLiteral("EXIF orientation %1 ignored: a HEIF picture turns only by its own "
+                                          "rotation, which this file does not give")
+                               .arg(tagged);
         md.exif = exifAfterRotation(md.exif, QImage());
+    }
     md.xmp = file.metadataBlock("mime", "application/rdf+xml");
     const heif_color_profile_type profile = heif_image_handle_get_color_profile_type(h);
     if (profile == heif_color_profile_type_prof || profile == heif_color_profile_type_rICC) {

@@ -93,6 +93,27 @@ ImagePlan planImage(const RunJob &job, const RunFacts &facts, int index, const R
     return plan;
 }
 
+RunNames nameRunOutputs(const RunJob &job, const RunFacts &facts)
+{
+    const int count = int(job.images.size());
+    RunNames names;
+    names.planned.resize(size_t(count));
+    if (outputNameNeedsHeader(job)) {
+        for (int index = 0; index < count; ++index)
+            names.planned[size_t(index)] = planImage(job, facts, index);
+    }
+    names.outputs = planRunOutputs(job, [&](int index) {
+        const std::optional<ImagePlan> &plan = names.planned[size_t(index)];
+        return plan ? &plan->header : nullptr;
+    });
+    // A name told apart keeps its extension, so the plans stay what they were.
+    for (int index = 0; index < count; ++index) {
+        if (std::optional<ImagePlan> &plan = names.planned[size_t(index)])
+            plan->output = names.outputs[size_t(index)];
+    }
+    return names;
+}
+
 StepInput stepInputFor(const RunJob &job, const RunFacts &facts, const ImagePlan &plan)
 {
     return {job.settings, plan.header.upright,   plan.header.tokens, plan.output.name, job.background,

@@ -6,6 +6,9 @@
 
 #include <QSize>
 
+#include <optional>
+#include <vector>
+
 // What every image of a run shares, read once per run.
 struct RunFacts {
     QSize watermarkPicture;  // the watermark picture's size when one is placed and readable
@@ -34,6 +37,15 @@ struct ImagePlan {
 // named its output already.
 ImagePlan planImage(const RunJob &job, const RunFacts &facts, int index,
                     const RunOutputPlan *named = nullptr);
+
+// The outputs of a run's images, named in list order and told apart. When
+// the names need the sources' headers, each image is planned here with its
+// header read once (planned[index]); otherwise planned holds nothing.
+struct RunNames {
+    std::vector<RunOutputPlan> outputs;
+    std::vector<std::optional<ImagePlan>> planned;
+};
+RunNames nameRunOutputs(const RunJob &job, const RunFacts &facts);
 
 // What the steps of a planned image read; fileNameText is the output name.
 // Holds references into the job and the plan.

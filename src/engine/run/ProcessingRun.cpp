@@ -8,7 +8,6 @@
 #include "engine/base/ImageLimits.h"
 #include "engine/run/HeapReuse.h"
 #include "engine/run/PreparationQueue.h"
-#include "engine/run/RunSummary.h"
 #include "support/AtomicWrite.h"
 #include "support/FileCopy.h"
 #include "support/FileTimes.h"
@@ -45,6 +44,14 @@ ImageOutcome skipped(ImageOutcome outcome, const QString &reason)
     outcome.reason = reason;
     return outcome;
 }
+
+// The output exists and the user chose to keep it.
+ImageOutcome kept(ImageOutcome outcome)
+{
+    outcome = skipped(std::move(outcome), QStringLiteral("output exists"));
+    outcome.outputKept = true;
+    return outcome;
+}
 }  // namespace
 
 ProcessingRun::ProcessingRun(RunJob job, RunHost &host, Pipeline pipeline)
@@ -52,11 +59,39 @@ ProcessingRun::ProcessingRun(RunJob job, RunHost &host, Pipeline pipeline)
 {
 }
 
+void ProcessingRun::requestCancel()
+{
+    const std::lock_guard lock(m_pauseLock);
+    m_cancelRequested.store(true);
+    m_pauseChanged.notify_all();
+}
+
+void ProcessingRun::pause()
+{
+    const std::lock_guard lock(m_pauseLock);
+    m_paused = true;
+}
+
+void ProcessingRun::resume()
+{
+    const std::lock_guard lock(m_pauseLock);
+    m_paused = false;
+    m_pauseChanged.notify_all();
+}
+
+bool ProcessingRun::mayStartNextImage()
+{
+    std::unique_lock lock(m_pauseLock);
+    m_pauseChanged.wait(lock, [this] { return !m_paused || m_cancelRequested.load(); });
+    return !m_cancelRequested.load();
+}
+
 void ProcessingRun::execute()
 {
     QElapsedTimer clock;
     clock.start();
     m_overwriteAll = false;
+    m_keepAll = false;
     m_errorCount = 0;
     m_writtenCount = 0;
     m_skippedCount = 0;
@@ -64,26 +99,25 @@ void ProcessingRun::execute()
     {
         const HeapReuse heapReuse;
         m_host.runStarted(int(m_job.images.size()));
-        m_host.addLogLine(QCoreApplication::translate("ProcessingRun", "Process started..."),
-                          LogColor::Green);
 
+        // Names are formed in list order before any image is prepared, so a
+        // worker knows the name the watermark may write, and two images never
+        // share one. Names that need the header plan their images here.
+        m_facts = runFacts(m_job);
+        RunNames names = nameRunOutputs(m_job, m_facts);
+        m_outputs = std::move(names.outputs);
         if (usesCopyRoute(m_job))
             runCopyRoute();
         else
-            runImageRoute();
+            runImageRoute(std::move(names.planned));
 
-        const int count = int(m_job.images.size());
-        if (m_handledCount < count)
-            m_host.addLogLine(QCoreApplication::translate("ProcessingRun", "Cancelled after %1 of %2 images.")
-                                  .arg(m_handledCount)
-                                  .arg(count),
-                              LogColor::Red);
-        const RunCounts counts{m_writtenCount, m_skippedCount, m_errorCount};
-        m_host.addLogLine(runSummaryLine(counts, int(clock.elapsed() / 1000)),
-                          m_errorCount == 0 ? LogColor::Blue : LogColor::Red);
         pixel_memory::trim();
     }
-    m_host.runFinished(m_job.outputFolder);
+    m_host.runFinished({m_job.outputFolder,
+                        m_handledCount,
+                        int(m_job.images.size()),
+                        {m_writtenCount, m_skippedCount, m_errorCount},
+                        clock.elapsed()});
 }
 
 void ProcessingRun::handleImage(int index, const std::function<ImageOutcome()> &route)
@@ -93,10 +127,12 @@ void ProcessingRun::handleImage(int index, const std::function<ImageOutcome()> &
     ImageOutcome outcome;
     try {
         outcome = route();
+        if (const QString note = sharedNameNote(m_outputs[size_t(index)]); !note.isEmpty())
+            outcome.notes.prepend(note);
     } catch (const std::exception &e) {
         ImageOutcome base;
         base.source = image.fullPath();
-        base.output = planRunOutput(m_job, index).target;
+        base.output = m_outputs[size_t(index)].target;
         base.bytesIn = fileSize(base.source);
         outcome = failed(base, QString::fromStdString(e.what()));
     }
@@ -111,35 +147,16 @@ void ProcessingRun::handleImage(int index, const std::function<ImageOutcome()> &
         ++m_errorCount;
         break;
     }
-    logOutcome(image.name, outcome);
     ++m_handledCount;
     m_host.imageFinished(outcome);
     reportProgress(index + 1);
 }
 
-void ProcessingRun::logOutcome(const QString &name, const ImageOutcome &outcome)
-{
-    const QString prefix = QCoreApplication::translate("ProcessingRun", "Processing %1").arg(name);
-    if (outcome.status == ImageOutcome::Status::Error) {
-        m_host.addLogLine(prefix + QCoreApplication::translate("ProcessingRun", "... Error"), LogColor::Red);
-        // The reason, as a detail line under the error.
-        m_host.addLogLine(QStringLiteral("  ") + plainReason(outcome.reason), LogColor::Black);
-        return;
-    }
-    const bool written = outcome.status == ImageOutcome::Status::Ok;
-    m_host.addLogLine(prefix + (written ? QCoreApplication::translate("ProcessingRun", "... OK")
-                                        : QCoreApplication::translate("ProcessingRun", "... Skipped")),
-                      LogColor::Green);
-    for (const QString &note : outcome.notes)
-        m_host.addLogLine(QStringLiteral("  ") + note, LogColor::Black);
-}
-
 void ProcessingRun::runCopyRoute()
 {
     const int count = int(m_job.images.size());
-    for (int index = 0; index < count && !m_cancelRequested.load(); ++index)
-        handleImage(index,
-                    [&] { return copyRoute(m_job.images[size_t(index)], planRunOutput(m_job, index)); });
+    for (int index = 0; index < count && mayStartNextImage(); ++index)
+        handleImage(index, [&] { return copyRoute(m_job.images[size_t(index)], m_outputs[size_t(index)]); });
 }
 
 // For each image, the last earlier image whose output is this image's source
@@ -157,22 +174,11 @@ std::vector<int> ProcessingRun::sourcesWrittenEarlier(const std::vector<RunOutpu
     return after;
 }
 
-void ProcessingRun::runImageRoute()
+void ProcessingRun::runImageRoute(std::vector<std::optional<ImagePlan>> early)
 {
     const int count = int(m_job.images.size());
-    m_facts = runFacts(m_job);
-    // Names are formed in list order before any image is prepared, so a
-    // worker knows the name the watermark may write. Names that need the
-    // header plan their images here; the others are planned by the workers.
-    std::vector<std::optional<ImagePlan>> early(static_cast<size_t>(count));
-    std::vector<RunOutputPlan> outputs;
-    outputs.reserve(size_t(count));
-    const bool named = outputNameNeedsHeader(m_job);
-    for (int index = 0; index < count; ++index) {
-        if (named)
-            early[size_t(index)] = planImage(m_job, m_facts, index);
-        outputs.push_back(named ? early[size_t(index)]->output : planRunOutput(m_job, index));
-    }
+    const std::vector<RunOutputPlan> &outputs = m_outputs;
+    // Images not planned while naming are planned by the workers.
     const std::vector<int> readsAfter = sourcesWrittenEarlier(outputs);
 
     m_budget = std::make_unique<MemoryBudget>(m_job.memoryLimitBytes > 0 ? m_job.memoryLimitBytes
@@ -195,7 +201,7 @@ void ProcessingRun::runImageRoute()
         return prepare(*std::exchange(plan, std::nullopt), left < cores ? cores / left : 1);
     };
     PreparationQueue<PreparedImage> queue(count, workers, workers + 1, work, readsAfter);
-    for (int index = 0; index < count && !m_cancelRequested.load(); ++index) {
+    for (int index = 0; index < count && mayStartNextImage(); ++index) {
         handleImage(index, [&] {
             return imageRoute(m_job.images[size_t(index)], outputs[size_t(index)],
                               [&] { return queue.take(index); });
@@ -210,6 +216,8 @@ bool ProcessingRun::mayReplace(const QString &outputName)
 {
     if (m_overwriteAll)
         return true;
+    if (m_keepAll)
+        return false;
     switch (m_host.askOverwrite(outputName)) {
     case OverwriteAnswer::YesToAll:
         m_overwriteAll = true;
@@ -217,7 +225,10 @@ bool ProcessingRun::mayReplace(const QString &outputName)
     case OverwriteAnswer::Yes:
         return true;
     case OverwriteAnswer::Cancel:
-        m_cancelRequested.store(true);
+        requestCancel();
+        return false;
+    case OverwriteAnswer::NoToAll:
+        m_keepAll = true;
         return false;
     case OverwriteAnswer::No:
         break;
@@ -235,7 +246,7 @@ ImageOutcome ProcessingRun::copyRoute(const RunImage &image, const RunOutputPlan
         QDir().mkpath(outputPathFor(m_job.outputFolder, plan.relative, QString()));
     m_host.outputNamed(plan.name);
     if (QFileInfo::exists(plan.target) && !mayReplace(plan.name))
-        return skipped(outcome, QStringLiteral("output exists"));
+        return kept(outcome);
     QElapsedTimer timer;
     timer.start();
     clearStaleTemporaries(plan.target);
@@ -299,29 +310,20 @@ void ProcessingRun::prepareWhole(const ImagePlan &plan, int encoderThreads, Prep
     m_pipeline.process(view, m_job, m_job.ticked - applied, plan.output.name);
 
     prepared.notes = view.notes();
+    if (!view.params().readerNote.isEmpty())
+        prepared.notes.prepend(view.params().readerNote);
     prepared.sizeOut = QSize(view.image().width, view.image().height);
     const QString extension = QFileInfo(plan.output.name).suffix();
     prepared.hasEncoder = hasEncoderFor(extension);
     if (!prepared.hasEncoder)
         return;
     try {
-        const int targetKB = m_job.settings.convert.targetKilobytes;
-        const auto sized = targetKB > 0 && m_job.ticked.contains(TaskKind::Convert)
-                               ? qualityEncoderFor(extension, view.image(), view.params())
-                               : std::nullopt;
-        if (sized) {
-            const SizedEncoding result = encodeWithinSize(
-                qint64(targetKB) * 1000, encoderQualityFor(extension, view.params().encoder), *sized);
-            if (!result.fits)
-                prepared.notes.prepend(
-                    QCoreApplication::translate("ProcessingRun",
-                                                "Larger than %1 KB even at the lowest quality (%2 KB)")
-                        .arg(targetKB)
-                        .arg((result.bytes.size() + 999) / 1000));
-            prepared.file = result.bytes;
-        } else {
-            prepared.file = encodeImage(extension, view.image(), view.params());
-        }
+        const bool sized = m_job.ticked.contains(TaskKind::Convert);
+        OutputEncoding encoded = encodeOutput(extension, view.image(), view.params(),
+                                              sized ? m_job.settings.convert.targetKilobytes : 0);
+        prepared.file = std::move(encoded.bytes);
+        if (!encoded.detail.isEmpty())
+            prepared.notes.prepend(encoded.detail);
     } catch (const std::exception &e) {
         prepared.encodeError = QString::fromStdString(e.what());
         return;
@@ -373,7 +375,7 @@ ImageOutcome ProcessingRun::imageRoute(const RunImage &image, const RunOutputPla
     // A file the user chose to keep stays untouched, its time included.
     if (!write) {
         outcome.notes = prepared.notes;
-        return skipped(outcome, QStringLiteral("output exists"));
+        return kept(outcome);
     }
     // A format without an encoder writes nothing and is no error.
     if (!prepared.hasEncoder) {

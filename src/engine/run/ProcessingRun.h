@@ -14,8 +14,10 @@
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <type_traits>
 #include <vector>
 
@@ -64,15 +66,18 @@ public:
     // The worker's body; returns when every image is handled or a cancel was seen.
     void execute();
     // May be called from any thread; the image in hand is still finished.
-    void requestCancel() { m_cancelRequested.store(true); }
+    void requestCancel();
+    // While paused (a question to stop is open), no further image is
+    // started; the image in hand is finished. Any thread.
+    void pause();
+    void resume();
     int errorCount() const { return m_errorCount; }
 
 private:
-    // Runs one image through a route, logging its outcome and progress.
+    // Runs one image through a route and reports its outcome and progress.
     void handleImage(int index, const std::function<ImageOutcome()> &route);
-    void logOutcome(const QString &name, const ImageOutcome &outcome);
     void runCopyRoute();
-    void runImageRoute();
+    void runImageRoute(std::vector<std::optional<ImagePlan>> early);
     ImageOutcome copyRoute(const RunImage &image, const RunOutputPlan &plan);
     ImageOutcome imageRoute(const RunImage &image, const RunOutputPlan &plan,
                             const std::function<PreparedImage()> &takePrepared);
@@ -84,17 +89,25 @@ private:
     void prepareStreamed(StreamedImage &streamed, const ImagePlan &plan, PreparedImage &prepared) const;
     // Holds the image's share of the memory budget while it is prepared.
     MemoryBudget::Reservation reserveMemory(const ImagePlan &plan, qint64 bytes) const;
-    // Asks unless "Yes to All" was given; true when the file may be replaced.
+    // Asks unless "Yes to All" or "No to All" was given; true when the file
+    // may be replaced.
     bool mayReplace(const QString &outputName);
     void reportProgress(int position);
+    // Waits while paused; true when the next image may start.
+    bool mayStartNextImage();
     // Removes what a crashed earlier run left in the folder, once per run.
     void clearStaleTemporaries(const QString &targetPath);
 
     RunJob m_job;
+    std::vector<RunOutputPlan> m_outputs;  // of every image, named when the run starts
     RunHost &m_host;
     Pipeline m_pipeline;
     std::atomic<bool> m_cancelRequested{false};
+    std::mutex m_pauseLock;
+    std::condition_variable m_pauseChanged;
+    bool m_paused = false;
     bool m_overwriteAll = false;
+    bool m_keepAll = false;  // "No to All" was given
     QSet<QString> m_clearedFolders;
     std::unique_ptr<MemoryBudget> m_budget;
     bool m_spareCore = false;  // fewer images than workers

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "model/LogLine.h"
 #include "model/TaskKindSet.h"
 #include "model/TaskSettings.h"
 
@@ -13,7 +12,7 @@
 struct RunImage {
     QString name;        // file name
     QString path;        // folder, ending in '/'
-    int listIndex = -1;  // place in the whole list when the job holds a share of it
+    int listIndex = -1;  // place in wholeList when the job holds a share of it
     QString root;        // the folder it was found in (see ImageRow::root)
     QString fullPath() const { return path + name; }
 };
@@ -33,8 +32,11 @@ struct RunJob {
     bool autoOrient = true;                     // turn images upright by their EXIF orientation first
     QColor background = QColor(240, 240, 240);  // fills the flattened watermark canvas
     qint64 memoryLimitBytes = 0;  // decoded images held at once; 0: MemoryBudget::defaultBytes()
-    int listCount = 0;            // rows of the whole list when the job holds a share of it
-    int workers = 0;              // threads preparing images ahead; 0: up to two
+    // The whole list, in display order, when images holds a share of it:
+    // counters and names told apart come from the whole list, so the shares
+    // together name what one run names.
+    std::vector<RunImage> wholeList;
+    int workers = 0;  // threads preparing images ahead; 0: up to two
 };
 
 // The run's choices that are not in the task list or the task settings.
@@ -47,8 +49,3 @@ struct RunOptions {
     qint64 memoryLimitBytes = 0;
     bool relativeFolders = false;  // with preserveFolders: the tree below each added folder
 };
-
-// The log header of a run, written before it starts: the output folder, the
-// captions of the ticked rows (a row of an unknown keyword named as ignored)
-// and the two options.
-QList<LogLine> runHeaderLines(const RunJob &job);

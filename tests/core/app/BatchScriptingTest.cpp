@@ -178,8 +178,8 @@ TEST(BatchScripting, DryRunPlansWithoutWritingAndAgreesWithTheRun)
                 << key << " of " << done[i]["source"].toString().toStdString();
     }
 
-    // Existing outputs: skipped by default, overwritten with "all"; an output an
-    // earlier image writes counts as existing.
+    // Existing outputs: skipped by default, overwritten with "all"; two images
+    // that would get one name are told apart.
     QFile::remove(out + "/b.png");
     r = runBatch(QStringList{"--dry-run"} + tasks + QStringList{"--output", out, in});
     EXPECT_TRUE(r.out.contains(out + "/a.png (48x58): exists, would be skipped"));
@@ -189,8 +189,53 @@ TEST(BatchScripting, DryRunPlansWithoutWritingAndAgreesWithTheRun)
     ASSERT_TRUE(QFile::copy(in + "b.png", in + "sub/b.png"));
     r = runBatch(
         {"--dry-run", "--grayscale", "--output", dir.path() + "/flat", in + "b.png", in + "sub/b.png"});
-    EXPECT_EQ(r.out.count(": would be written"), 1) << r.out.toStdString();
-    EXPECT_EQ(r.out.count("exists, would be skipped"), 1) << r.out.toStdString();
+    EXPECT_EQ(r.out.count(": would be written"), 2) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(dir.path() + "/flat/b-2.png (80x20): would be written"))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("  Named b-2.png: an earlier image of this run is named b.png"));
+
+    // The paths from a list: plain lines and a JSON log's image lines.
+    writeText(dir.path() + "/list.txt", (in + "b.png\n\n{\"type\":\"image\",\"source\":\"" + in +
+                                         "sub/c.png\",\"status\":\"error\"}\n"
+                                         "{\"type\":\"summary\",\"images\":2}\n")
+                                            .toUtf8());
+    r = runBatch({"--dry-run", "--grayscale", "--output", out, "--from-file", dir.path() + "/list.txt"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("Dry run: 2 images")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(in + "sub/c.png -> ")) << r.out.toStdString();
+    r = runBatch({"--dry-run", "--grayscale", "--output", out, "--from-file", dir.path() + "/none.txt"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains("cannot read the list of paths")) << r.err.toStdString();
+}
+
+// A preset saved in the window is a task file in the presets folder beside
+// the settings file; --preset names it.
+TEST(BatchScripting, PresetNamesATaskFileBesideTheSettings)
+{
+    QTemporaryDir dir;
+    const QString in = makeSources(dir.path());
+    const QString config = dir.path() + "/config";
+    const QList<QPair<QString, QString>> env{{"XDG_CONFIG_HOME", config}};
+    ASSERT_TRUE(QDir().mkpath(config + "/Orvendale/Zephrane/presets"));
+    writeText(config + "/Orvendale/Zephrane/presets/Small.ztf",
+              "[Tasks]\nCount=1\n1=resize\nType1=Resize (50%)\n[Resize]\nResizeType=1\nPercent=50\n");
+    const QString out = dir.path() + "/out";
+    BatchResult r = runBatch({"--preset", "Small", "--dry-run", "--output", out, in + "b.png"}, env);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(out + "/b.png (40x10): would be written")) << r.out.toStdString();
+
+    struct Case {
+        QStringList args;
+        const char *error;
+    } cases[] = {
+        {{"--preset", "Large"}, "no preset named 'Large'"},
+        {{"--preset", "../Small"}, "--preset: "},
+    };
+    for (const Case &c : cases) {
+        r = runBatch(c.args + QStringList{"--output", out, in + "b.png"}, env);
+        EXPECT_EQ(r.exitCode, 2) << c.error;
+        EXPECT_TRUE(r.err.contains(c.error)) << r.err.toStdString();
+    }
 }
 
 TEST(BatchScripting, JsonLogHasOneObjectPerImageAndASummary)
@@ -267,30 +312,48 @@ TEST(BatchScripting, ShardsTogetherWriteWhatOneRunWrites)
     const QString in = makeSources(dir.path());
     for (int i = 0; i < 12; ++i)
         QFile::copy(in + "b.png", in + QString("sub/p%1.png").arg(i, 2, 10, QChar('0')));
-    // The counter of the renamed names is that of the whole list in every share.
-    const QStringList tasks{
-        "--task", "rename", "--set", "Rename.Name=Img_", "--convert", "jpeg", "--preserve-folders"};
-    ASSERT_EQ(runBatch(tasks + QStringList{"--output", dir.path() + "/whole", in}).exitCode, 0);
-    const QMap<QString, QByteArray> whole = fileDigests(dir.path() + "/whole");
-    ASSERT_EQ(whole.size(), 15);
-
-    constexpr int kShares = 3;
-    QMap<QString, QByteArray> together;
-    int filesWritten = 0;
-    for (int k = 0; k < kShares; ++k) {
-        const QString share = dir.path() + QString("/share%1").arg(k);
-        const BatchResult r = runBatch(
-            tasks + QStringList{"--shard", QString("%1/%2").arg(k).arg(kShares), "--output", share, in});
-        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-        const QMap<QString, QByteArray> part = fileDigests(share);
-        EXPECT_FALSE(part.isEmpty()) << "share " << k;
-        filesWritten += part.size();
-        together.insert(part);
+    // Six more images named b.png, in folders of their own.
+    for (int i = 0; i < 6; ++i) {
+        QDir().mkpath(in + QString("d%1").arg(i));
+        QFile::copy(in + "b.png", in + QString("d%1/b.png").arg(i));
     }
-    EXPECT_EQ(filesWritten, whole.size());  // disjoint
-    EXPECT_EQ(together, whole);
+    const struct {
+        QStringList tasks;
+        const char *what;
+    } cases[] = {
+        // The counter of the renamed names is that of the whole list in every share.
+        {{"--task", "rename", "--set", "Rename.Name=Img_", "--convert", "jpeg", "--preserve-folders"},
+         "counter"},
+        // The seven b.png meet in one folder: b.jpg, b-2.jpg ... over the whole list.
+        {{"--convert", "jpeg"}, "names told apart"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString runs = dir.path() + "/" + c.what;
+        ASSERT_EQ(runBatch(c.tasks + QStringList{"--output", runs + "/whole", in}).exitCode, 0);
+        const QMap<QString, QByteArray> whole = fileDigests(runs + "/whole");
+        ASSERT_EQ(whole.size(), 21);
+
+        constexpr int kShares = 3;
+        QMap<QString, QByteArray> together;
+        int filesWritten = 0;
+        for (int k = 0; k < kShares; ++k) {
+            const QString share = runs + QString("/share%1").arg(k);
+            const BatchResult r =
+                runBatch(c.tasks +
+                         QStringList{"--shard", QString("%1/%2").arg(k).arg(kShares), "--output", share, in});
+            ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+            const QMap<QString, QByteArray> part = fileDigests(share);
+            EXPECT_FALSE(part.isEmpty()) << "share " << k;
+            filesWritten += part.size();
+            together.insert(part);
+        }
+        EXPECT_EQ(filesWritten, whole.size());  // disjoint
+        EXPECT_EQ(together, whole);
+    }
 
     // The same share of the same tree seen under another mount point.
+    const QStringList &tasks = cases[0].tasks;
     const QString moved = dir.path() + "/elsewhere/in";
     QDir().mkpath(dir.path() + "/elsewhere");
     ASSERT_TRUE(QFile::link(in, moved));
@@ -305,7 +368,7 @@ TEST(BatchScripting, ShardsTogetherWriteWhatOneRunWrites)
         list.sort();
         return list;
     };
-    EXPECT_EQ(names(fileDigests(dir.path() + "/moved")), names(fileDigests(dir.path() + "/share1")));
+    EXPECT_EQ(names(fileDigests(dir.path() + "/moved")), names(fileDigests(dir.path() + "/counter/share1")));
 }
 
 TEST(BatchScripting, ShardAutoUnderSlurmWritesWhatOneRunWrites)

@@ -226,12 +226,12 @@ TEST(PhotoBatch, PhonePhotosForTheWebInOneRun)
     }
     const QString tasks = taskFile({{"resize", "Resize (long edge 1600, shrink only)"},
                                     {"convert", "Convert (JPEG)"},
-                                    {"rename", "Rename (\"{date}_{camera}_\")"},
+                                    {"rename", "Rename (\"{date}_{camera}_{n}\")"},
                                     {"watermark", "Watermark (Text)"},
                                     {"removegps", "Remove GPS"}},
                                    "[Resize]\nResizeType=4\nLongEdge=1600\nShrinkOnly=1\n"
                                    "[Convert]\nFormat=0\nJpegQuality=95\nToSRGB=1\nTargetKB=300\n"
-                                   "[Rename]\nName={date}_{camera}_\n"
+                                   "[Rename]\nName={date}_{camera}_{n}\n"
                                    "[Watermark]\nText={date}\nTextPosition=8\nTextX=10\nTextY=10\n");
     const BatchResult r = runBatch(tasks, {"--output", dir.path() + "/web", in});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();

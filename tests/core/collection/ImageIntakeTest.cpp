@@ -1,7 +1,9 @@
 #include "collection/ImageIntake.h"
 
+#include "EngineTestSupport.h"
 #include "collection/ClipboardFiles.h"
 #include "collection/RecognisedExtensions.h"
+#include "engine/ImageIO.h"
 #include "engine/OutputNaming.h"
 #include "engine/codecs/CodecRegistry.h"
 #include "engine/codecs/ReadExtensions.h"
@@ -160,4 +162,14 @@ TEST(ClipboardFiles, ReadsUriListsAndGnomeCopies)
     QMimeData text;
     text.setText("/tmp/one.png");
     EXPECT_FALSE(clipboardHasFiles(&text));
+}
+
+TEST(ImageIntake, ResolutionIsThePictureUpright)
+{
+    // Stored on its side with orientation 6.
+    const ImageRow row = readImageRow(testdataFile("exif/orientation/landscape_6.jpg"));
+    const QSize stored(readImageParameters(testdataFile("exif/orientation/landscape_6.jpg"))->width,
+                       readImageParameters(testdataFile("exif/orientation/landscape_6.jpg"))->height);
+    EXPECT_EQ(row.resolution, QStringLiteral("%1x%2").arg(stored.height()).arg(stored.width()));
+    EXPECT_EQ(row.sortKey, stored.height());
 }

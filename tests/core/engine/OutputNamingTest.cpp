@@ -32,6 +32,47 @@ TEST(OutputNaming, NewBaseNames)
     EXPECT_EQ(newBaseName("photo", "/p/", r, 0, 1), ".._.._etc_x1");
 }
 
+TEST(OutputNaming, TokenNamesGetNoCounterUnlessTheyAskForOne)
+{
+    const TextTokens tokens{{"date", "2024-06-12"}, {"name", "IMG_4101"}, {"camera", ""}};
+    struct Case {
+        const char *pattern;
+        bool prefix;
+        int index, rows;
+        const char *expected;
+    } cases[] = {
+        {"{date}_{name}", false, 2, 16, "2024-06-12_IMG_4101.heic"},
+        {"trip_{n}", false, 2, 16, "trip_03.heic"},              // {n}: width by the list's size
+        {"trip_{n:3}", false, 2, 16, "trip_003.heic"},           // {n:W}: W digits
+        {"{n:2}-{name}", false, 122, 200, "123-IMG_4101.heic"},  // wider counters are not cut
+        {"{date}", true, 0, 1, "Trip2024-06-12.heic"},
+        {"{camera}", false, 0, 1, "IMG_4101.heic"},  // a name that comes out blank keeps the source's
+        {"{n:0}_{nope}", false, 0, 1, "{n:0}_{nope}1.heic"},  // no token: the counter as always
+        {"Image_", false, 6, 25, "Image_07.heic"},
+    };
+    for (const Case &c : cases) {
+        RenameSettings r;
+        r.pattern = QString::fromLatin1(c.pattern);
+        r.asPrefix = c.prefix;
+        EXPECT_EQ(newBaseName("IMG_4101.heic", "/p/Trip/", r, c.index, c.rows, tokens),
+                  QString::fromLatin1(c.expected))
+            << c.pattern;
+    }
+    // A value holding a counter token stays as it is.
+    RenameSettings r;
+    r.pattern = "{name}";
+    EXPECT_EQ(newBaseName("a.png", "/p/", r, 0, 1, {{"name", "{n}"}}), "{n}.png");
+}
+
+TEST(OutputNaming, DistinctNamesCountFromTwo)
+{
+    const QStringList taken{"IMG.webp", "IMG-2.webp", "x-2"};
+    const auto isTaken = [&](const QString &n) { return taken.contains(n); };
+    EXPECT_EQ(distinctName("IMG.webp", isTaken), "IMG-3.webp");
+    EXPECT_EQ(distinctName("x", isTaken), "x-3");
+    EXPECT_EQ(distinctName("y.tar.gz", isTaken), "y.tar-2.gz");
+}
+
 TEST(OutputNaming, ExtensionsAndCase)
 {
     EXPECT_EQ(withConvertExtension("a.jpeg", 1), "a.png");

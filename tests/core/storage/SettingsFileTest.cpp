@@ -34,9 +34,8 @@ TEST_F(SettingsFileTest, FirstStartGivesDefaultsAndCreatesOnlyTheFolder)
     const AppSettings s = readSettingsFile();
     EXPECT_EQ(s, AppSettings{});
     EXPECT_TRUE(s.showImageList && s.showLog && s.checkForUpdateOnStartup && s.loadExifThumbnails &&
-                s.keepImageTimestamps && s.multipleTaskSelection);
-    EXPECT_FALSE(s.fitImageInFullPreview || s.preserveFolderStructure || s.rememberTaskSettings ||
-                 s.maximized);
+                s.keepImageTimestamps && s.multipleTaskSelection && s.fitImageInFullPreview);
+    EXPECT_FALSE(s.preserveFolderStructure || s.rememberTaskSettings || s.maximized);
     EXPECT_FALSE(s.height || s.width || s.taskPaneWidth || s.column0Width || s.column3Width);
     EXPECT_EQ(s.logPaneHeight, 130);
     EXPECT_EQ(s.tasks.resize.percent, 50);
@@ -81,7 +80,7 @@ TEST_F(SettingsFileTest, SavesInOrderAndReadsBack)
     saveSettingsFile(s);
 
     const QString text = QString::fromUtf8(readBytes(path()));
-    EXPECT_TRUE(text.startsWith("[Settings]\nCheckforUpdateonStartup=1\nFitImageinFullPreview=0\n"
+    EXPECT_TRUE(text.startsWith("[Settings]\nCheckforUpdateonStartup=1\nFitImageinFullPreview=1\n"
                                 "LoadEXIFThumbnails=1\nKeepImageTimestamps=0\nPreserveFolderStructure=0\n"
                                 "RememberTaskSettings=1\nMultipleTaskSelection=1\nAutoOrient=1\n"
                                 "RelativeFolderStructure=1\n\n"

@@ -84,6 +84,11 @@ TEST(ModernFormats, MetadataComesThroughAndHeifOrientationIsNotAppliedTwice)
     // not turn the picture again.
     EXPECT_EQ(heic.params.exifOrientation, 1);
     EXPECT_EQ(exifOrientation(heic.params.metadata.exif), 1);
+    // The file has no rotation of its own: the tag's quarter turn is not
+    // made, and the log is told.
+    EXPECT_TRUE(heic.params.readerNote.startsWith("EXIF orientation 6 ignored"))
+        << heic.params.readerNote.toStdString();
+    EXPECT_TRUE(loadImage(testdataFile("webp/hopper_q80.webp")).params.readerNote.isEmpty());
 
     const LoadedImage webp = loadImage(testdataFile("webp/hopper_q80.webp"));
     EXPECT_EQ(webp.params.exifOrientation, 6);  // stored order, orientation as metadata

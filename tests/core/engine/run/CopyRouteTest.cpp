@@ -83,9 +83,9 @@ TEST_F(CopyRunFixture, OverwriteAnswersPerImage)
     EXPECT_EQ(readAll(out + "/Image_1.jpg"), QByteArray("old"));
     EXPECT_EQ(readAll(out + "/Image_2.jpg"), QByteArray("bytes of b.jpg"));
     EXPECT_EQ(readAll(out + "/Image_3.jpg"), QByteArray("old"));
-    EXPECT_EQ(host.logTexts(),
-              (QStringList{"Process started...", "Processing a.jpg... Skipped", "Processing b.jpg... OK",
-                           "Processing c.jpg... Skipped", "Done: 1 written, 2 skipped, 0 errors in mm:ss"}));
+    EXPECT_EQ(host.logTexts(), (QStringList{"Process started...", "Processing a.jpg... Skipped (exists)",
+                                            "Processing b.jpg... OK", "Processing c.jpg... Skipped (exists)",
+                                            "Done: 1 written, 2 skipped, 0 errors in mm:ss"}));
 }
 
 TEST_F(CopyRunFixture, CancelAnswerStopsAndYesToAllStopsAsking)
@@ -95,7 +95,7 @@ TEST_F(CopyRunFixture, CancelAnswerStopsAndYesToAllStopsAsking)
     host.answers = {OverwriteAnswer::Cancel};
     run();
     EXPECT_EQ(host.questions.size(), 1);
-    EXPECT_EQ(host.logTexts(), (QStringList{"Process started...", "Processing a.jpg... Skipped",
+    EXPECT_EQ(host.logTexts(), (QStringList{"Process started...", "Processing a.jpg... Skipped (exists)",
                                             "Cancelled after 1 of 3 images.",
                                             "Done: 0 written, 1 skipped, 0 errors in mm:ss"}));
     EXPECT_EQ(readAll(out + "/Image_1.jpg"), QByteArray("old"));
@@ -106,6 +106,19 @@ TEST_F(CopyRunFixture, CancelAnswerStopsAndYesToAllStopsAsking)
     r.execute();
     EXPECT_EQ(second.questions.size(), 1);
     EXPECT_EQ(readAll(out + "/Image_3.jpg"), QByteArray("bytes of c.jpg"));
+}
+
+TEST_F(CopyRunFixture, NoToAllKeepsEveryExistingFileWithoutAskingAgain)
+{
+    for (const char *n : {"/Image_1.jpg", "/Image_3.jpg"})
+        write(out + n, "old");
+    host.answers = {OverwriteAnswer::NoToAll};
+    run();
+    EXPECT_EQ(host.questions, QStringList{"Image_1.jpg"});
+    EXPECT_EQ(readAll(out + "/Image_3.jpg"), QByteArray("old"));
+    EXPECT_EQ(host.logTexts(), (QStringList{"Process started...", "Processing a.jpg... Skipped (exists)",
+                                            "Processing b.jpg... OK", "Processing c.jpg... Skipped (exists)",
+                                            "Done: 1 written, 2 skipped, 0 errors in mm:ss"}));
 }
 
 TEST_F(CopyRunFixture, FailuresAreCountedAndTheRunGoesOn)
@@ -139,4 +152,22 @@ TEST_F(CopyRunFixture, SourceFolderAsOutputReplacesOnlyWithCompleteCopies)
     EXPECT_EQ(host.questions.size(), 1);
     EXPECT_EQ(readAll(src + "a.jpg"), QByteArray("bytes of a.jpg"));
     EXPECT_EQ(QDir(src).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
+TEST_F(CopyRunFixture, ImagesThatWouldShareANameAreToldApart)
+{
+    // Three sources named alike in three folders; "b-2.jpg" is another's own name.
+    job.images = {{"b.jpg", src}, {"b.jpg", src + "x/"}, {"b-2.jpg", src}, {"b.jpg", src + "y/"}};
+    write(src + "x/b.jpg", "second b");
+    write(src + "y/b.jpg", "third b");
+    write(src + "b-2.jpg", "own b-2");
+    job.settings.rename.pattern = "{name}";
+    run();
+    EXPECT_EQ(readAll(out + "/b.jpg"), QByteArray("bytes of b.jpg"));
+    EXPECT_EQ(readAll(out + "/b-3.jpg"), QByteArray("second b"));
+    EXPECT_EQ(readAll(out + "/b-2.jpg"), QByteArray("own b-2"));
+    EXPECT_EQ(readAll(out + "/b-4.jpg"), QByteArray("third b"));
+    EXPECT_TRUE(host.questions.isEmpty());
+    EXPECT_TRUE(host.logTexts().contains("  Named b-3.jpg: an earlier image of this run is named b.jpg"))
+        << host.logTexts().join('\n').toStdString();
 }

@@ -103,10 +103,10 @@ TEST_F(ImageRunFixture, DeclinedOverwriteLeavesTheExistingFileUntouched)
         QStringList log;
     } cases[] = {
         {OverwriteAnswer::No,
-         {"Process started...", "Processing a.png... OK", "Processing b.png... Skipped",
+         {"Process started...", "Processing a.png... OK", "Processing b.png... Skipped (exists)",
           "Processing c.png... OK", "Done: 2 written, 1 skipped, 0 errors in mm:ss"}},
         {OverwriteAnswer::Cancel,
-         {"Process started...", "Processing a.png... OK", "Processing b.png... Skipped",
+         {"Process started...", "Processing a.png... OK", "Processing b.png... Skipped (exists)",
           "Cancelled after 2 of 3 images.", "Done: 1 written, 1 skipped, 0 errors in mm:ss"}},
     };
     add("a.png");

@@ -2,6 +2,7 @@
 #include "collection/ImageRow.h"
 #include "collection/RunJobFromLists.h"
 #include "model/TaskListModel.h"
+#include "runlog/RunLog.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,8 @@ TEST(RunHeader, LinesAndColours)
     job.outputFolder = "/out";
     job.tickedCaptions = {"Effects: Sepia", "Remove EXIF"};
     job.keepTimestamps = true;
+    job.ticked = {TaskKind::Sepia, TaskKind::Convert};
+    job.settings.convert.toSrgb = true;
     const QList<LogLine> lines = runHeaderLines(job);
     const QList<LogLine> expected{{"", LogColor::Black},
                                   {"Output directory: ", LogColor::Green},
@@ -51,9 +54,17 @@ TEST(RunHeader, LinesAndColours)
                                   {"  Effects: Sepia", LogColor::Black},
                                   {"  Remove EXIF", LogColor::Black},
                                   {"Settings: ", LogColor::Green},
-                                  {"  Keep image timestamps", LogColor::Black}};
+                                  {"  Keep image timestamps", LogColor::Black},
+                                  {"  Turn images upright (EXIF orientation)", LogColor::Black},
+                                  {"  Convert colours to sRGB", LogColor::Black}};
     EXPECT_EQ(lines, expected);
-    EXPECT_EQ(runHeaderLines(RunJob{.outputFolder = "/o", .keepTimestamps = false}).last().text,
+    EXPECT_EQ(runHeaderLines(RunJob{.outputFolder = "/o", .keepTimestamps = false, .autoOrient = false})
+                  .last()
+                  .text,
               "Settings: ");
+    // Copies are not turned.
+    job.ticked = {TaskKind::Rename};
+    job.checkedTaskCount = 1;
+    EXPECT_EQ(runHeaderLines(job).last().text, "  Keep image timestamps");
 }
 }  // namespace

@@ -1,12 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "engine/run/RunHost.h"
 
-struct RunCounts {
-    int written = 0;
-    int skipped = 0;
-    int errors = 0;
-};
+#include <QString>
 
 // The last log line of a run: "Done: 24 written, 2 skipped, 1 error in 00:05".
 QString runSummaryLine(const RunCounts &counts, int elapsedSeconds);
@@ -16,5 +12,5 @@ QString formatDuration(int seconds);
 
 // A decoder's message as a plain sentence where its meaning is known
 // (truncated file, unsupported variant, not an image), the message itself
-// kept in brackets; other messages as they are.
+// kept in brackets; other messages as they are. Always one line.
 QString plainReason(const QString &message);

@@ -1,4 +1,4 @@
-#include "engine/run/RunSummary.h"
+#include "runlog/RunSummary.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -43,12 +43,13 @@ QString plainReason(const QString &message)
         {"not an? |unknown image format|no picture data|empty input file",
          QT_TRANSLATE_NOOP("RunSummary", "The file is not an image of a known format.")},
     }};
+    // One line: a library's message may hold line breaks of its own.
+    const QString line = message.simplified();
     for (const Known &k : known) {
         const QRegularExpression pattern(QString::fromLatin1(k.pattern),
                                          QRegularExpression::CaseInsensitiveOption);
-        if (pattern.match(message).hasMatch())
-            return QStringLiteral("%1 (%2)").arg(QCoreApplication::translate("RunSummary", k.sentence),
-                                                 message);
+        if (pattern.match(line).hasMatch())
+            return QStringLiteral("%1 (%2)").arg(QCoreApplication::translate("RunSummary", k.sentence), line);
     }
-    return message;
+    return line;
 }

@@ -1,4 +1,4 @@
-#include "engine/run/RunSummary.h"
+#include "runlog/RunSummary.h"
 
 #include "TestPrinters.h"
 #include "engine/run/OutputFolderCheck.h"
@@ -37,6 +37,9 @@ TEST(RunSummary, KnownDecoderMessagesBecomePlainSentences)
         else
             EXPECT_EQ(reason, QLatin1String(c.message));
     }
+    // A library's own line breaks never reach the log's one detail line.
+    EXPECT_EQ(plainReason("HEIF: Invalid input: Unspecified\n(End of data reached)\n"),
+              "The file is cut short or damaged. (HEIF: Invalid input: Unspecified (End of data reached))");
 }
 
 TEST(OutputFolderCheck, CreatesMissingFoldersAndNamesWhatCannotBeWritten)
