@@ -7,9 +7,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 struct RunImage {
+    RunImage(QString name, QString path, int listIndex = -1, QString root = {})
+        : name(std::move(name)), path(std::move(path)), listIndex(listIndex), root(std::move(root))
+    {
+    }
     QString name;        // file name
     QString path;        // folder, ending in '/'
     int listIndex = -1;  // place in wholeList when the job holds a share of it
