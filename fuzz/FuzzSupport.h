@@ -9,11 +9,13 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGuiApplication>
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <sanitizer/lsan_interface.h>
 #include <unistd.h>
 
 inline void startFuzzApp()
@@ -23,6 +25,13 @@ inline void startFuzzApp()
     static char *argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication app(argc, argv);
+    // Qt keeps the FreeType faces of the main thread for the whole process
+    // and never frees them (the storage that owns them is gone before the
+    // main thread ends). Made here, where the leak check ignores them, the
+    // faces that drawn text loads later hang from them and are not reported
+    // at exit; a leak of ours still is.
+    __lsan::ScopedDisabler processLifetime;
+    QFontMetrics(QFont()).horizontalAdvance(QStringLiteral("x"));
 }
 
 inline QByteArray fuzzBytes(const uint8_t *data, size_t size)

@@ -74,15 +74,20 @@ fuzz_sanitizer_env() {
 }
 
 # The rounds so far (fuzz/rounds.tsv) added up per target, as the README's
-# Reliability table shows them: hours, executions, the highest coverage, and
+# Reliability table shows them: wall hours, CPU hours (of the rounds that
+# measured it; "-" where none did), executions, the highest coverage, and
 # findings.
 fuzz_totals() {
-  echo "| Target | Hours | Executions | Coverage | Findings |"
-  echo "|---|---|---|---|---|"
+  echo "| Target | Wall hours | CPU hours | Executions | Coverage | Findings |"
+  echo "|---|---|---|---|---|---|"
   awk -F'\t' 'NR > 1 {
       s[$2] += $3; e[$2] += $4; f[$2] += $6; if ($5 > c[$2]) c[$2] = $5
+      if ($7 != "") { u[$2] += $7; m[$2] = 1 }
     }
     END {
-      for (t in s) printf "| %s | %.2f | %d | %d | %d |\n", t, s[t] / 3600, e[t], c[t], f[t]
+      for (t in s) {
+        cpu = m[t] ? sprintf("%.2f", u[t] / 3600) : "-"
+        printf "| %s | %.2f | %s | %d | %d | %d |\n", t, s[t] / 3600, cpu, e[t], c[t], f[t]
+      }
     }' "$root/fuzz/rounds.tsv" | sort
 }

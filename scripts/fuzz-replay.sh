@@ -22,17 +22,24 @@ fuzz_sanitizer_env
 
 failed=()
 for target in "${targets[@]}"; do
-  dirs=("$root/fuzz/corpus/$target")
+  candidates=("$root/fuzz/corpus/$target")
   if [ "$target" = fuzz_all_codecs ]; then
-    dirs+=("$root/tests/data")
+    candidates+=("$root/tests/data")
   else
-    for dir in $(fuzz_samples "$target"); do dirs+=("$dir"); done
+    for dir in $(fuzz_samples "$target"); do candidates+=("$dir"); done
   fi
+  # A target without a kept corpus yet (or without samples) replays what it has.
+  dirs=()
+  for dir in "${candidates[@]}"; do [ -d "$dir" ] && dirs+=("$dir"); done
   log="$build/fuzz-replay-$target.log"
-  count=$(find "${dirs[@]}" -type f 2>/dev/null | wc -l)
+  if [ ${#dirs[@]} -eq 0 ]; then
+    echo "$target: no inputs"
+    continue
+  fi
+  count=$(find "${dirs[@]}" -type f | wc -l)
   start=$SECONDS
   # Files given by name run once each, whole (no -max_len cut).
-  if find "${dirs[@]}" -type f -print0 2>/dev/null | sort -z |
+  if find "${dirs[@]}" -type f -print0 | sort -z |
     xargs -0 -r "$build/fuzz/$target" -timeout=60 -rss_limit_mb=4096 >"$log" 2>&1; then
     echo "$target: $count inputs, $((SECONDS - start)) s"
   else
