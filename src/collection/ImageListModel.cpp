@@ -50,8 +50,10 @@ QVariant ImageListModel::data(const QModelIndex &index, int role) const
         if (role == Qt::DecorationRole && index.column() == NameColumn)
             return runOutcomeIcon(outcome->status);
         if (role == Qt::ToolTipRole) {
-            static const char *const words[] = {"Written", "Skipped", "Failed"};
-            const QString word = QString::fromLatin1(words[int(outcome->status)]);
+            static const char *const words[] = {QT_TRANSLATE_NOOP("ImageListModel", "Written"),
+                                                QT_TRANSLATE_NOOP("ImageListModel", "Skipped"),
+                                                QT_TRANSLATE_NOOP("ImageListModel", "Failed")};
+            const QString word = QCoreApplication::translate("ImageListModel", words[int(outcome->status)]);
             return outcome->reason.isEmpty() ? word : word + QStringLiteral(": ") + outcome->reason;
         }
     }
@@ -252,7 +254,7 @@ QList<int> ImageListModel::failedRows() const
 {
     QList<int> rows;
     for (int i = 0; i < count(); ++i) {
-        if (const RunOutcome *o = runOutcome(i); o && o->status == RunOutcome::Status::Failed)
+        if (const RunOutcome *o = runOutcome(i); o && o->status == RunOutcome::Status::Error)
             rows << i;
     }
     return rows;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "collection/ImageRow.h"
+#include "engine/run/RunHost.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -9,10 +10,10 @@
 
 #include <vector>
 
-// What the last run did with an image.
+// What the last run did with an image, as its row shows it.
 struct RunOutcome {
-    enum class Status { Written, Skipped, Failed };
-    Status status = Status::Written;
+    using Status = ImageOutcome::Status;
+    Status status = Status::Ok;
     QString reason;  // why it was skipped or failed
 };
 

@@ -287,9 +287,7 @@ void ProcessingDialog::imageFinished(const ImageOutcome &report)
 {
     addLogLines(imageLogLines(report));
     RunOutcome outcome;
-    outcome.status = report.status == ImageOutcome::Status::Ok        ? RunOutcome::Status::Written
-                     : report.status == ImageOutcome::Status::Skipped ? RunOutcome::Status::Skipped
-                                                                      : RunOutcome::Status::Failed;
+    outcome.status = report.status;
     outcome.reason =
         report.status == ImageOutcome::Status::Error ? plainReason(report.reason) : report.reason;
     QMetaObject::invokeMethod(

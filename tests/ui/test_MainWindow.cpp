@@ -953,7 +953,7 @@ private slots:
         QVERIFY2(tip(3).startsWith(QStringLiteral("Failed: ")), qPrintable(tip(3)));
         QCOMPARE(tip(1), QStringLiteral("b.jpg"));  // not in the run: as before
         QVERIFY(m.runOutcome(1) == nullptr);
-        QCOMPARE(m.runOutcome(0)->status, RunOutcome::Status::Written);
+        QCOMPARE(m.runOutcome(0)->status, RunOutcome::Status::Ok);
 
         QVERIFY(w->action(MainAction::SelectFailed)->isEnabled());
         w->imagePane()->selectRows({1});
