@@ -32,7 +32,7 @@ TEST(Pipeline, EveryStepInTheFixedOrder)
         QStringList order;
         for (const Step &step : steps()) {
             if (step.inPreview || !isPreview)
-                order << taskKeyword(step.kind);
+                order << taskKeyword(step.task.kind);
         }
         EXPECT_EQ(order, expected);
     }
