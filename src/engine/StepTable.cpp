@@ -7,12 +7,14 @@
 #include "engine/steps/Flip.h"
 #include "engine/steps/Grayscale.h"
 #include "engine/steps/MetadataSteps.h"
+#include "engine/steps/Posterize.h"
 #include "engine/steps/Resize.h"
 #include "engine/steps/Rotate.h"
 #include "engine/steps/RoundCorners.h"
 #include "engine/steps/Sepia.h"
 #include "engine/steps/SoftShadow.h"
 #include "engine/stream/RowStages.h"
+#include "model/TaskParameters.h"
 
 #include <QCoreApplication>
 
@@ -190,6 +192,12 @@ constexpr Step kEntries[] = {
      .wholeImage = [](WorkingView &v, const StepInput &in) { contrastStep(v.image(), fx(in).contrastAmount); },
      .rows = [](RowPlan &p, const StepInput &in) { return stage<ContrastStage>(p, fx(in).contrastAmount); },
      .firstPass = true},
+    {.task = effect("posterize", QT_TRANSLATE_NOOP("TaskCatalogue", "Posterize"), "posterize"),
+     .runOrder = 125, .inPreview = true,
+     .wholeImage = [](WorkingView &v, const StepInput &in) {
+         posterizeStep(v.image(), effectValue(fx(in), "PosterizeLevels")); },
+     .rows = [](RowPlan &p, const StepInput &in) {
+         return stage<PointStage>(p, posterizeRowMap(effectValue(fx(in), "PosterizeLevels"))); }},
 };
 // clang-format on
 

@@ -154,6 +154,8 @@ const std::vector<Parameter<EffectsSettings>> kEffects = {
         QT_TRANSLATE_NOOP(
             "TaskParameters",
             "0 or less leaves the corners; a taller rounding follows its curve, cut at the image's edges")),
+    effectValueParameter("PosterizeLevels", "posterize", QT_TRANSLATE_NOOP("TaskParameters", "Levels:"), 2,
+                         255, 4),
 };
 
 template <typename R> IntRange rangeIn(const std::vector<Parameter<R>> &table, int R::*field)
