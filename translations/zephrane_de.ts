@@ -1830,6 +1830,10 @@
         <source>Effects: Contrast (%1)</source>
         <translation>Effekte: Kontrast (%1)</translation>
     </message>
+    <message>
+        <source>Effects: %1 (%2)</source>
+        <translation>Effekte: %1 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>TaskCatalogue</name>
@@ -1957,6 +1961,10 @@
         <source>Contrast</source>
         <translation>Kontrast</translation>
     </message>
+    <message>
+        <source>Posterize</source>
+        <translation>Tontrennung</translation>
+    </message>
 </context>
 <context>
     <name>TaskDialog</name>
@@ -2032,6 +2040,10 @@
     <message>
         <source>0 or less leaves the corners; a taller rounding follows its curve, cut at the image&apos;s edges</source>
         <translation>0 oder weniger lässt die Ecken unverändert; eine höhere Rundung folgt ihrer Kurve, an den Bildrändern abgeschnitten</translation>
+    </message>
+    <message>
+        <source>Levels:</source>
+        <translation>Stufen:</translation>
     </message>
 </context>
 <context>
