@@ -529,26 +529,6 @@
         <translation>würde geschrieben</translation>
     </message>
     <message>
-        <source>not an image this program can read</source>
-        <translation>kein Bild, das dieses Programm lesen kann</translation>
-    </message>
-    <message>
-        <source>cannot read the file</source>
-        <translation>die Datei kann nicht gelesen werden</translation>
-    </message>
-    <message>
-        <source>no encoder for the output format</source>
-        <translation>kein Encoder für das Ausgabeformat</translation>
-    </message>
-    <message>
-        <source>output exists</source>
-        <translation>Ausgabe vorhanden</translation>
-    </message>
-    <message>
-        <source>output exists, would be overwritten</source>
-        <translation>Ausgabe vorhanden, würde überschrieben</translation>
-    </message>
-    <message>
         <source>Dry run: %1 images, %2 would be written, %3 skipped, %4 errors. Nothing was written.</source>
         <translation>Probelauf: %1 Bilder, %2 würden geschrieben, %3 übersprungen, %4 Fehler. Es wurde nichts geschrieben.</translation>
     </message>
@@ -1552,6 +1532,29 @@
     <message>
         <source>Named %1: an earlier image of this run is named %2</source>
         <translation>Benannt %1: ein früheres Bild dieses Laufs heißt %2</translation>
+    </message>
+</context>
+<context>
+    <name>RunReason</name>
+    <message>
+        <source>not an image this program can read</source>
+        <translation>kein Bild, das dieses Programm lesen kann</translation>
+    </message>
+    <message>
+        <source>cannot read the file</source>
+        <translation>die Datei kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>output exists, would be overwritten</source>
+        <translation>Ausgabe vorhanden, würde überschrieben</translation>
+    </message>
+    <message>
+        <source>output exists</source>
+        <translation>Ausgabe vorhanden</translation>
+    </message>
+    <message>
+        <source>no encoder for the output format</source>
+        <translation>kein Encoder für das Ausgabeformat</translation>
     </message>
 </context>
 <context>

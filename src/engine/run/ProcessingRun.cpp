@@ -48,7 +48,7 @@ ImageOutcome skipped(ImageOutcome outcome, const QString &reason)
 // The output exists and the user chose to keep it.
 ImageOutcome kept(ImageOutcome outcome)
 {
-    outcome = skipped(std::move(outcome), QStringLiteral("output exists"));
+    outcome = skipped(std::move(outcome), QLatin1String(kOutputExistsReason));
     outcome.outputKept = true;
     return outcome;
 }
@@ -383,7 +383,7 @@ ImageOutcome ProcessingRun::imageRoute(const RunImage &image, const RunOutputPla
             QStringList{QCoreApplication::translate(
                 "ProcessingRun", "This format cannot be written; tick Convert to write it in another.")} +
             prepared.notes;
-        return skipped(outcome, QStringLiteral("no encoder for the output format"));
+        return skipped(outcome, QLatin1String(kNoEncoderReason));
     }
     if (!prepared.encodeError.isEmpty())
         return failed(outcome, prepared.encodeError);
