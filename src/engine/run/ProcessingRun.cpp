@@ -299,8 +299,9 @@ void ProcessingRun::prepareWhole(const ImagePlan &plan, int encoderThreads, Prep
     // Every image starts from an empty view; an unreadable source throws.
     WorkingView view;
     TaskKindSet applied;
-    LoadedImage loaded =
-        m_pipeline.load ? m_pipeline.load(plan.source, m_job, m_job.ticked, applied) : loadImage(plan.source);
+    LoadedImage loaded = m_pipeline.load
+                             ? m_pipeline.load(plan.source, m_job, m_job.ticked, encoderThreads, applied)
+                             : loadImage(plan.source);
     const SourceSetup setup{m_job.settings, m_job.ticked.contains(TaskKind::Convert), m_job.autoOrient,
                             m_job.background};
     // The tokens are the decoded source's, as the preview takes them.
