@@ -9,11 +9,6 @@
 #include <algorithm>
 
 namespace {
-qint64 area(QSize size)
-{
-    return qint64(std::max(size.width(), 0)) * std::max(size.height(), 0);
-}
-
 void runSteps(bool preview, WorkingView &view, const PipelineInput &input)
 {
     const StepInput in{input.settings,    QSize(view.params().width, view.params().height),
@@ -75,15 +70,15 @@ QSize plannedOutputSize(const TaskKindSet &ticked, const StepInput &in)
 qint64 plannedPeakPixels(const TaskKindSet &ticked, const StepInput &in)
 {
     QSize size = in.sourceSize;
-    qint64 peak = area(size);
+    qint64 peak = pixelArea(size);
     for (const Step &step : steps()) {
         if (!ticked.contains(step.task.kind))
             continue;
         if (step.heldPixels)
-            peak = std::max(peak, area(size) + step.heldPixels(size, in));
+            peak = std::max(peak, pixelArea(size) + step.heldPixels(size, in));
         if (step.outputSize)
             size = step.outputSize(size, in);
-        peak = std::max(peak, area(size));
+        peak = std::max(peak, pixelArea(size));
     }
     return peak;
 }

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <span>
@@ -59,6 +60,12 @@ struct RowPlan {
     QStringList notes;     // detail lines for the log
     qint64 heldBytes = 0;  // what the stages hold while the image runs (a watermark picture)
 };
+
+// The pixels of a picture of that size; a negative side counts as none.
+inline qint64 pixelArea(QSize size)
+{
+    return qint64(std::max(size.width(), 0)) * std::max(size.height(), 0);
+}
 
 // One task kind: the task picker, the menus, task files and every place that
 // applies, streams, sizes or previews steps read this entry, and nothing else

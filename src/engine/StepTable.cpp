@@ -30,11 +30,6 @@ const EffectsSettings &fx(const StepInput &in)
     return in.settings.effects;
 }
 
-qint64 area(QSize size)
-{
-    return qint64(std::max(size.width(), 0)) * std::max(size.height(), 0);
-}
-
 // A step that changes the header alone streams without a stage.
 bool noStage(RowPlan &, const StepInput &)
 {
@@ -68,7 +63,7 @@ bool watermarkRows(RowPlan &plan, const StepInput &in)
         if (!in.watermarkPicture.isValid())
             return false;  // the whole-picture way reports it
         // Read when the image starts, after the budget has room for it.
-        plan.heldBytes += area(in.watermarkPicture) * 4;
+        plan.heldBytes += pixelArea(in.watermarkPicture) * 4;
         return stage<WatermarkPictureStage>(plan, mark, text, in.settings.watermarkFont, in.background);
     }
     if (!mark.imagePath.isEmpty())
@@ -115,8 +110,8 @@ constexpr Step kEntries[] = {
      .heldPixels = [](QSize size, const StepInput &in) {
          // The picture, and the canvas the layers are merged on.
          return hasWatermarkPicture(in)
-                    ? area(in.watermarkPicture) +
-                          area(watermarkedSize(in.settings.watermark, size, in.watermarkPicture))
+                    ? pixelArea(in.watermarkPicture) +
+                          pixelArea(watermarkedSize(in.settings.watermark, size, in.watermarkPicture))
                     : 0; }},
     {.task = withDialog("convert", QT_TRANSLATE_NOOP("TaskCatalogue", "Convert"), QT_TRANSLATE_NOOP("TaskCatalogue", "Convert..."), A::ConvertDialog, "tool-color-replacer")},
     {.task = withDialog("rename", QT_TRANSLATE_NOOP("TaskCatalogue", "Rename"), QT_TRANSLATE_NOOP("TaskCatalogue", "Rename..."), A::RenameDialog, "replace")},
