@@ -207,6 +207,20 @@ std::span<const Step> steps()
     return kSteps;
 }
 
+bool onlyHeaderSteps(const TaskKindSet &ticked)
+{
+    return std::none_of(std::begin(kSteps), std::end(kSteps),
+                        [&](const Step &step) { return ticked.contains(step.kind) && step.wholeImage; });
+}
+
+void applyHeaderSteps(ImageParams &params, const TaskKindSet &ticked)
+{
+    for (const Step &step : kSteps) {
+        if (ticked.contains(step.kind) && step.header)
+            step.header(params);
+    }
+}
+
 void runPipeline(WorkingView &view, const PipelineInput &input)
 {
     runSteps(false, view, input);

@@ -94,9 +94,9 @@ void TestTabOrder::everyDialogCyclesThroughAllItsControls_data()
                                       strip;
     QTest::newRow("convert")
         << "convert"
-        << QStringList{"pages",       "formatCombo",   "colorSpaceCombo",     "dctCombo",
-                       "qualityEdit", "smoothingEdit", "optimizeCodingCheck", "progressiveCheck",
-                       "toSrgbCheck", "targetSizeEdit"} +
+        << QStringList{"pages",           "formatCombo",   "colorSpaceCombo",     "dctCombo",
+                       "qualityEdit",     "smoothingEdit", "optimizeCodingCheck", "progressiveCheck",
+                       "requantizeCheck", "toSrgbCheck",   "targetSizeEdit"} +
                strip;
     QTest::newRow("rename") << "rename"
                             << QStringList{"pages", "nameEdit", "nameTokensButton", "prefixCheck",

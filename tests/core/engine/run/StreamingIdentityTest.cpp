@@ -168,6 +168,8 @@ protected:
         job.settings.watermark.textPosition = 7;
         // Unlike white, shows where a merged watermark leaves the canvas bare.
         job.background = QColor(40, 160, 220);
+        // JPEG to JPEG without a pixel step would skip pixels on both runs.
+        job.settings.convert.jpegRequantize = false;
         if (c.set)
             c.set(job.settings);
         return job;
