@@ -9,6 +9,7 @@
 // each quality (90 by default). "finer" counts the images where some new
 // table entry is below the source's. Prints figures; never fails on them.
 #include "BenchPhoto.h"
+#include "RasterFixtures.h"
 #include "engine/base/FileBytes.h"
 #include "engine/codecs/JpegCodec.h"
 
@@ -17,7 +18,6 @@
 #include <QFileInfo>
 #include <QStringList>
 
-#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -33,22 +33,6 @@ std::vector<int> numbers(const QString &list)
     for (const QString &n : list.split(QLatin1Char(','), Qt::SkipEmptyParts))
         out.push_back(n.toInt());
     return out;
-}
-
-// Over the colour channels; 99 for identical pictures.
-double psnr(const Raster &a, const Raster &b)
-{
-    if (a.width != b.width || a.height != b.height)
-        return 0;
-    double sum = 0;
-    for (size_t i = 0; i < a.pixels.size(); i += 4) {
-        for (size_t c = 0; c < 3; ++c) {
-            const double d = double(a.pixels[i + c]) - double(b.pixels[i + c]);
-            sum += d * d;
-        }
-    }
-    const double mse = sum / (double(a.width) * a.height * 3);
-    return mse > 0 ? 10 * std::log10(255.0 * 255.0 / mse) : 99;
 }
 
 bool finerTables(const JpegFrame &source, const JpegFrame &target)

@@ -107,6 +107,15 @@ struct EncodeContext {
     size_t iccPosition = 0;  // the profile goes before markers[iccPosition]
 };
 
+// The compressor writes into the context's array.
+void writeInto(j_compress_ptr cinfo, EncodeContext &ctx)
+{
+    ctx.destination.pub.init_destination = startDestination;
+    ctx.destination.pub.empty_output_buffer = growDestination;
+    ctx.destination.pub.term_destination = finishDestination;
+    cinfo->dest = &ctx.destination.pub;
+}
+
 J_COLOR_SPACE targetSpace(int option)
 {
     switch (option) {
@@ -321,10 +330,7 @@ bool startCompress(JpegRowEncoder::State &s, int width, int height)
         return false;
     jpeg_create_compress(&cinfo);
     s.created = true;
-    ctx.destination.pub.init_destination = startDestination;
-    ctx.destination.pub.empty_output_buffer = growDestination;
-    ctx.destination.pub.term_destination = finishDestination;
-    cinfo.dest = &ctx.destination.pub;
+    writeInto(&cinfo, ctx);
     const EncoderOptions &opt = ctx.params->encoder;
     const J_COLOR_SPACE target = targetSpace(opt.jpegColorSpace);
     s.cmykInput = target == JCS_CMYK || target == JCS_YCCK;
@@ -478,10 +484,7 @@ void Requantizer::write(j_decompress_ptr source, jvirt_barray_ptr *coefficients)
     cinfo.err = source->err;
     jpeg_create_compress(&cinfo);
     m_compressor.created = true;
-    m_ctx.destination.pub.init_destination = startDestination;
-    m_ctx.destination.pub.empty_output_buffer = growDestination;
-    m_ctx.destination.pub.term_destination = finishDestination;
-    cinfo.dest = &m_ctx.destination.pub;
+    writeInto(&cinfo, m_ctx);
     cinfo.image_width = source->image_width;
     cinfo.image_height = source->image_height;
     cinfo.input_components = source->num_components;

@@ -5,6 +5,7 @@
 
 #include "EngineTestSupport.h"
 #include "PhotoFixtures.h"
+#include "RasterFixtures.h"
 #include "RecordingHost.h"
 #include "engine/MetadataIO.h"
 #include "engine/codecs/JpegCodec.h"
@@ -15,40 +16,10 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace {
-// Over the colour channels; 99 for the same pixels.
-double psnr(const Raster &a, const Raster &b)
-{
-    if (a.width != b.width || a.height != b.height)
-        return 0;
-    double sum = 0;
-    for (size_t i = 0; i < a.pixels.size(); i += 4) {
-        for (size_t c = 0; c < 3; ++c) {
-            const double d = double(a.pixels[i + c]) - double(b.pixels[i + c]);
-            sum += d * d;
-        }
-    }
-    const double mse = sum / (double(a.width) * a.height * 3);
-    return mse > 0 ? 10 * std::log10(255.0 * 255.0 / mse) : 99;
-}
-
-// Edges, gradients and noise, so the coefficients are of every size.
-Raster photoRaster(int w, int h)
-{
-    Raster image = noisyRaster(w, h, 120, 90, 60, 30, 5);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint8_t *p = image.at(x, y);
-            p[0] = uint8_t((p[0] + x * 255 / w) / 2);
-            p[2] = uint8_t((p[2] + ((x / 11 + y / 5) % 2) * 255) / 2);
-        }
-    return image;
-}
-
 class RequantizedRoute : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -67,21 +38,21 @@ protected:
         photo.metadata = md;
         photo.dpiX = photo.dpiY = 300;
         photo.encoder.jpegQuality = 95;
-        saveImage(src + "photo.jpg", photoRaster(203, 131), photo);
+        saveImage(src + "photo.jpg", texturedRaster(203, 131), photo);
         ImageParams coarse;
         coarse.encoder.jpegQuality = 60;
         coarse.encoder.jpegProgressive = true;
-        saveImage(src + "coarse.jpg", photoRaster(77, 50), coarse);
+        saveImage(src + "coarse.jpg", texturedRaster(77, 50), coarse);
         Metadata turned;
         turned.exif = makeExif({{"Exif.Image.Orientation", "6"}});
-        writeJpeg(src + "turned.jpg", photoRaster(40, 24), turned);
+        writeJpeg(src + "turned.jpg", texturedRaster(40, 24), turned);
         ImageParams cmyk;
         cmyk.encoder.jpegColorSpace = 3;
-        saveImage(src + "cmyk.jpg", photoRaster(45, 30), cmyk);
+        saveImage(src + "cmyk.jpg", texturedRaster(45, 30), cmyk);
         ImageParams grey;
         grey.encoder.jpegColorSpace = 1;
-        saveImage(src + "grey.jpg", photoRaster(37, 70), grey);
-        saveImage(src + "drawing.png", photoRaster(30, 20), ImageParams());
+        saveImage(src + "grey.jpg", texturedRaster(37, 70), grey);
+        saveImage(src + "drawing.png", texturedRaster(30, 20), ImageParams());
         // Cut off inside its scan.
         const QByteArray whole = fileBytes(src + "photo.jpg");
         writeBytes(src + "cut.jpg", whole.left(whole.size() * 3 / 5));
