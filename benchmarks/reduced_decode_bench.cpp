@@ -1,6 +1,8 @@
 // JPEG decoding at a reduced DCT scale ahead of a resize, against decoding at
 // full size: the time of each and the mean absolute difference per channel
-// of the resized results, over the JPEG photos of a folder.
+// of the resized results, over the JPEG photos of a folder; then a halving
+// at full scale with the resampler on the decoder's thread and on one of its
+// own (the way a run takes an image when a core is spare).
 //   reduced_decode_bench FOLDER
 // Prints figures; never fails on them.
 #include "engine/ResizingLoad.h"
@@ -92,6 +94,19 @@ int main(int argc, char **argv)
         std::printf("%-22s %6d/8 %10.1f %10.1f %8.3f %6.3f %6.3f\n", work.name, eighths, fullMs / n,
                     reducedMs / n, diff[0] / std::max(samples, 1.0), diff[1] / std::max(samples, 1.0),
                     diff[2] / std::max(samples, 1.0));
+    }
+    std::printf("\n50 %% at full scale (wall ms per photo):\n%-22s %10s\n", "resampler", "ms");
+    for (const bool aside : {false, true}) {
+        QElapsedTimer t;
+        t.start();
+        for (const QString &file : files) {
+            try {
+                loadResizedJpeg(file, percent(50), false, false, aside);
+            } catch (const std::exception &) {
+            }
+        }
+        std::printf("%-22s %10.1f\n", aside ? "on a thread of its own" : "on the decoder's",
+                    t.nsecsElapsed() / 1e6 / std::max<double>(1, double(files.size())));
     }
     return 0;
 }

@@ -7,7 +7,11 @@ ZEPHRANE_FUZZ_INIT
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes = fuzzBytes(data, size);
-    expectResultOrImageError([&] { decodeJpeg2000(bytes); });
-    expectResultOrImageError([&] { probeJpeg2000(bytes); });
+    std::optional<ImageParams> header;
+    expectResultOrImageError([&] { header = probeJpeg2000(bytes); });
+    // A few KB may ask for a picture of 64x65344 pixels whose missing tiles
+    // are blank: valid, and seconds of filling under the sanitizers.
+    if (decodableInFuzzing(header))
+        expectResultOrImageError([&] { decodeJpeg2000(bytes); });
     return 0;
 }

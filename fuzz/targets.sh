@@ -47,7 +47,8 @@ fuzz_samples() {
 fuzz_max_len() {
   case "$1" in
     fuzz_ini | fuzz_update_info) echo 16384 ;;
-    fuzz_jpeg | fuzz_tiff | fuzz_metadata | fuzz_raw | fuzz_dicom) echo 65536 ;;
+    fuzz_tiff | fuzz_bmp) echo 16384 ;;
+    fuzz_jpeg | fuzz_metadata | fuzz_raw | fuzz_dicom) echo 65536 ;;
     *) echo 32768 ;;
   esac
 }

@@ -533,26 +533,6 @@
         <translation>würde geschrieben</translation>
     </message>
     <message>
-        <source>not an image this program can read</source>
-        <translation>kein Bild, das dieses Programm lesen kann</translation>
-    </message>
-    <message>
-        <source>cannot read the file</source>
-        <translation>die Datei kann nicht gelesen werden</translation>
-    </message>
-    <message>
-        <source>no encoder for the output format</source>
-        <translation>kein Encoder für das Ausgabeformat</translation>
-    </message>
-    <message>
-        <source>output exists</source>
-        <translation>Ausgabe vorhanden</translation>
-    </message>
-    <message>
-        <source>output exists, would be overwritten</source>
-        <translation>Ausgabe vorhanden, würde überschrieben</translation>
-    </message>
-    <message>
         <source>Dry run: %1 images, %2 would be written, %3 skipped, %4 errors. Nothing was written.</source>
         <translation>Probelauf: %1 Bilder, %2 würden geschrieben, %3 übersprungen, %4 Fehler. Es wurde nichts geschrieben.</translation>
     </message>
@@ -1559,6 +1539,29 @@
     </message>
 </context>
 <context>
+    <name>RunReason</name>
+    <message>
+        <source>not an image this program can read</source>
+        <translation>kein Bild, das dieses Programm lesen kann</translation>
+    </message>
+    <message>
+        <source>cannot read the file</source>
+        <translation>die Datei kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>output exists, would be overwritten</source>
+        <translation>Ausgabe vorhanden, würde überschrieben</translation>
+    </message>
+    <message>
+        <source>output exists</source>
+        <translation>Ausgabe vorhanden</translation>
+    </message>
+    <message>
+        <source>no encoder for the output format</source>
+        <translation>kein Encoder für das Ausgabeformat</translation>
+    </message>
+</context>
+<context>
     <name>RunSummary</name>
     <message>
         <source>1 error</source>
@@ -1834,6 +1837,10 @@
         <source>Effects: Contrast (%1)</source>
         <translation>Effekte: Kontrast (%1)</translation>
     </message>
+    <message>
+        <source>Effects: %1 (%2)</source>
+        <translation>Effekte: %1 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>TaskCatalogue</name>
@@ -1961,6 +1968,10 @@
         <source>Contrast</source>
         <translation>Kontrast</translation>
     </message>
+    <message>
+        <source>Posterize</source>
+        <translation>Tontrennung</translation>
+    </message>
 </context>
 <context>
     <name>TaskDialog</name>
@@ -2036,6 +2047,10 @@
     <message>
         <source>0 or less leaves the corners; a taller rounding follows its curve, cut at the image&apos;s edges</source>
         <translation>0 oder weniger lässt die Ecken unverändert; eine höhere Rundung folgt ihrer Kurve, an den Bildrändern abgeschnitten</translation>
+    </message>
+    <message>
+        <source>Levels:</source>
+        <translation>Stufen:</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 
 #include "app/JsonLog.h"
 #include "engine/run/ImagePlan.h"
+#include "runlog/RunLog.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,45 +12,40 @@
 
 #include <cstdio>
 
-namespace {
-void print(const QString &text)
+    namespace
 {
-    std::fputs(text.toLocal8Bit().constData(), stdout);
-    std::fputc('\n', stdout);
-}
-
-QString sizeText(QSize size)
-{
-    return size.isValid() ? QStringLiteral("%1x%2").arg(size.width()).arg(size.height())
-                          : QStringLiteral("?");
-}
-
-// A report's reason stays English for the JSON log; the text log shows it
-// in the user's language where the catalogue has it.
-QString reasonText(const QString &reason)
-{
-    return QCoreApplication::translate("DryRun", reason.toUtf8().constData());
-}
-
-QString describe(const ImageOutcome &r, bool exists)
-{
-    switch (r.status) {
-    case ImageOutcome::Status::Error:
-        return QCoreApplication::translate("DryRun", "%1: Error: %2").arg(r.source, reasonText(r.reason));
-    case ImageOutcome::Status::Skipped:
-        if (!exists)
-            return QCoreApplication::translate("DryRun", "%1: nothing written (%2)")
-                .arg(r.source, reasonText(r.reason));
-        return QCoreApplication::translate("DryRun", "%1 -> %2 (%3): exists, would be skipped")
-            .arg(r.source, r.output, sizeText(r.sizeOut));
-    case ImageOutcome::Status::Ok:
-        break;
+    void print(const QString &text)
+    {
+        std::fputs(text.toLocal8Bit().constData(), stdout);
+        std::fputc('\n', stdout);
     }
-    return QCoreApplication::translate("DryRun", "%1 -> %2 (%3): %4")
-        .arg(r.source, r.output, sizeText(r.sizeOut),
-             exists ? QCoreApplication::translate("DryRun", "exists, would be overwritten")
-                    : QCoreApplication::translate("DryRun", "would be written"));
-}
+
+    QString sizeText(QSize size)
+    {
+        return size.isValid() ? QStringLiteral("%1x%2").arg(size.width()).arg(size.height())
+                              : QStringLiteral("?");
+    }
+
+    QString describe(const ImageOutcome &r, bool exists)
+    {
+        switch (r.status) {
+        case ImageOutcome::Status::Error:
+            return QCoreApplication::translate("DryRun", "%1: Error: %2")
+                .arg(r.source, runReasonText(r.reason));
+        case ImageOutcome::Status::Skipped:
+            if (!exists)
+                return QCoreApplication::translate("DryRun", "%1: nothing written (%2)")
+                    .arg(r.source, runReasonText(r.reason));
+            return QCoreApplication::translate("DryRun", "%1 -> %2 (%3): exists, would be skipped")
+                .arg(r.source, r.output, sizeText(r.sizeOut));
+        case ImageOutcome::Status::Ok:
+            break;
+        }
+        return QCoreApplication::translate("DryRun", "%1 -> %2 (%3): %4")
+            .arg(r.source, r.output, sizeText(r.sizeOut),
+                 exists ? QCoreApplication::translate("DryRun", "exists, would be overwritten")
+                        : QCoreApplication::translate("DryRun", "would be written"));
+    }
 }  // namespace
 
 int runDryRun(const RunJob &job, const DryRunOptions &options)
@@ -79,20 +75,20 @@ int runDryRun(const RunJob &job, const DryRunOptions &options)
         }
         if (!copies && !r.sizeIn.isValid()) {
             r.status = ImageOutcome::Status::Error;
-            r.reason =
-                sourceInfo.isReadable()
-                    ? QString::fromLatin1(QT_TRANSLATE_NOOP("DryRun", "not an image this program can read"))
-                    : QString::fromLatin1(QT_TRANSLATE_NOOP("DryRun", "cannot read the file"));
+            r.reason = sourceInfo.isReadable()
+                           ? QString::fromLatin1(
+                                 QT_TRANSLATE_NOOP("RunReason", "not an image this program can read"))
+                           : QString::fromLatin1(QT_TRANSLATE_NOOP("RunReason", "cannot read the file"));
         } else if (!image.hasEncoder) {
             r.status = ImageOutcome::Status::Skipped;
-            r.reason = QString::fromLatin1(QT_TRANSLATE_NOOP("DryRun", "no encoder for the output format"));
+            r.reason = QString::fromLatin1(kNoEncoderReason);
         } else if (exists && options.answer != OverwriteAnswer::YesToAll) {
             r.status = ImageOutcome::Status::Skipped;
-            r.reason = QString::fromLatin1(QT_TRANSLATE_NOOP("DryRun", "output exists"));
+            r.reason = QString::fromLatin1(kOutputExistsReason);
         } else {
             if (exists)
-                r.reason =
-                    QString::fromLatin1(QT_TRANSLATE_NOOP("DryRun", "output exists, would be overwritten"));
+                r.reason = QString::fromLatin1(
+                    QT_TRANSLATE_NOOP("RunReason", "output exists, would be overwritten"));
             else
                 r.reason = sharedNameNote(plan);
             planned.insert(plan.target);

@@ -86,6 +86,22 @@ void setExifThumbnail(Exiv2::ExifData &data, const QImage &picture)
         Exiv2::ExifThumb(data).setJpegThumbnail(reinterpret_cast<const Exiv2::byte *>(jpeg.constData()),
                                                 long(jpeg.size()));
 }
+// Runs `use` on the decoded EXIF block. Damaged metadata never stops an
+// image: a block too short to decode, or one Exiv2 throws on, gives
+// `fallback`.
+template <typename Result, typename Use> Result withExif(const QByteArray &exif, Result fallback, Use use)
+{
+    try {
+        initExiv2();
+        Exiv2::ExifData data;
+        Exiv2::ByteOrder order = Exiv2::littleEndian;
+        if (!decodeExif(data, exif, &order))
+            return fallback;
+        return use(data, order);
+    } catch (...) {
+        return fallback;
+    }
+}
 }  // namespace
 
 Metadata readMetadataFromFile(const QString &path)
@@ -139,45 +155,28 @@ Metadata readMetadataFromFile(const QString &path)
 
 int exifOrientation(const QByteArray &exif)
 {
-    try {
-        initExiv2();
-        Exiv2::ExifData data;
-        if (!decodeExif(data, exif))
-            return 1;
+    return withExif(exif, 1, [&](Exiv2::ExifData &data, Exiv2::ByteOrder) {
         const auto it = data.findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
         if (it == data.end() || it->count() < 1)
             return 1;
         const long v = it->toLong();
         return v >= 1 && v <= 8 ? int(v) : 1;
-    } catch (...) {
-        return 1;
-    }
+    });
 }
 
 QString exifValue(const QByteArray &exif, const char *key)
 {
-    try {
-        initExiv2();
-        Exiv2::ExifData data;
-        if (!decodeExif(data, exif))
-            return {};
+    return withExif(exif, QString(), [&](Exiv2::ExifData &data, Exiv2::ByteOrder) {
         const auto it = data.findKey(Exiv2::ExifKey(key));
         return it == data.end() ? QString() : QString::fromStdString(it->toString());
-    } catch (...) {
-        return {};
-    }
+    });
 }
 
 QByteArray exifWithoutGps(const QByteArray &exif)
 {
     if (exif.isEmpty())
         return exif;
-    try {
-        initExiv2();
-        Exiv2::ExifData data;
-        Exiv2::ByteOrder order = Exiv2::littleEndian;
-        if (!decodeExif(data, exif, &order))
-            return {};
+    return withExif(exif, QByteArray(), [&](Exiv2::ExifData &data, Exiv2::ByteOrder order) {
         bool found = false;
         for (auto it = data.begin(); it != data.end();) {
             if (it->groupName() == "GPSInfo" || it->key() == "Exif.Image.GPSTag") {
@@ -188,9 +187,7 @@ QByteArray exifWithoutGps(const QByteArray &exif)
             }
         }
         return found ? encodeExif(data, order) : exif;
-    } catch (...) {
-        return {};
-    }
+    });
 }
 
 QByteArray xmpWithoutLocation(const QByteArray &xmp)
@@ -236,12 +233,7 @@ QByteArray exifWithNormalOrientation(const QByteArray &exif)
     const int orientation = exifOrientation(exif);
     if (orientation == 1)
         return exif;
-    try {
-        initExiv2();
-        Exiv2::ExifData data;
-        Exiv2::ByteOrder order = Exiv2::littleEndian;
-        if (!decodeExif(data, exif, &order))
-            return exif;
+    return withExif(exif, exif, [&](Exiv2::ExifData &data, Exiv2::ByteOrder order) {
         data["Exif.Image.Orientation"] = uint16_t(1);
         const auto xDim = data.findKey(Exiv2::ExifKey("Exif.Photo.PixelXDimension"));
         const auto yDim = data.findKey(Exiv2::ExifKey("Exif.Photo.PixelYDimension"));
@@ -260,34 +252,21 @@ QByteArray exifWithNormalOrientation(const QByteArray &exif)
                 setExifThumbnail(data, applyExifOrientation(stored, orientation));
         }
         return encodeExif(data, order);
-    } catch (...) {
-        return exif;
-    }
+    });
 }
 
 QByteArray exifThumbnail(const QByteArray &exif)
 {
-    try {
-        initExiv2();
-        Exiv2::ExifData data;
-        if (!decodeExif(data, exif))
-            return {};
+    return withExif(exif, QByteArray(), [&](Exiv2::ExifData &data, Exiv2::ByteOrder) {
         const Exiv2::ExifThumbC thumb(data);
         const Exiv2::DataBuf buf = thumb.copy();
         return QByteArray(reinterpret_cast<const char *>(buf.pData_), int(buf.size_));
-    } catch (...) {
-        return {};
-    }
+    });
 }
 
 QByteArray exifAfterRotation(const QByteArray &exif, const QImage &upright)
 {
-    try {
-        initExiv2();
-        Exiv2::ExifData data;
-        Exiv2::ByteOrder order = Exiv2::littleEndian;
-        if (!decodeExif(data, exif, &order))
-            return exif;
+    return withExif(exif, exif, [&](Exiv2::ExifData &data, Exiv2::ByteOrder order) {
         data["Exif.Image.Orientation"] = uint16_t(1);
         if (!upright.isNull()) {
             if (data.findKey(Exiv2::ExifKey("Exif.Photo.PixelXDimension")) != data.end()) {
@@ -301,18 +280,12 @@ QByteArray exifAfterRotation(const QByteArray &exif, const QImage &upright)
                                  upright.scaled(160, 160, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         }
         return encodeExif(data, order);
-    } catch (...) {
-        return exif;
-    }
+    });
 }
 
 QByteArray tiffWithExif(const QByteArray &tiff, const QByteArray &exif)
 {
-    try {
-        initExiv2();
-        Exiv2::ExifData data;
-        if (!decodeExif(data, exif))
-            return tiff;
+    return withExif(exif, tiff, [&](Exiv2::ExifData &data, Exiv2::ByteOrder) {
         Exiv2::ExifThumb(data).erase();
         auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte *>(tiff.constData()),
                                                long(tiff.size()));
@@ -338,9 +311,7 @@ QByteArray tiffWithExif(const QByteArray &tiff, const QByteArray &exif)
         if (written.size_ <= 0)
             return tiff;
         return QByteArray(reinterpret_cast<const char *>(written.pData_), int(written.size_));
-    } catch (...) {
-        return tiff;
-    }
+    });
 }
 
 QImage applyExifOrientation(const QImage &image, int orientation)

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <span>
@@ -60,24 +61,35 @@ struct RowPlan {
     qint64 heldBytes = 0;  // what the stages hold while the image runs (a watermark picture)
 };
 
-// One step: every place that applies, streams, sizes or previews steps
-// reads this entry, and nothing else lists them.
+// The pixels of a picture of that size; a negative side counts as none.
+inline qint64 pixelArea(QSize size)
+{
+    return qint64(std::max(size.width(), 0)) * std::max(size.height(), 0);
+}
+
+// One task kind: the task picker, the menus, task files and every place that
+// applies, streams, sizes or previews steps read this entry, and nothing else
+// lists them. A new step is its own files and one entry in the table
+// (engine/StepTable.cpp); its parameters are entries of the parameter table.
 struct Step {
-    TaskKind kind;
-    bool inPreview;  // the preview shows pixels: no metadata steps
+    TaskKindInfo task;  // task.kind is the entry's place in the table
+    // Steps apply in rising order whatever the order of the task rows;
+    // 0: the kind names the output and has no step (convert, rename).
+    int runOrder = 0;
+    bool inPreview = false;  // the preview shows pixels: no metadata steps
     // What it does to the header alone (the metadata steps); may be null.
-    void (*header)(ImageParams &params);
+    void (*header)(ImageParams &params) = nullptr;
     // What it does to the whole picture; may be null.
-    void (*wholeImage)(WorkingView &view, const StepInput &in);
+    void (*wholeImage)(WorkingView &view, const StepInput &in) = nullptr;
     // Adds its row stage; false when this image needs the whole picture.
     // Null: the step always needs it.
-    bool (*rows)(RowPlan &plan, const StepInput &in);
+    bool (*rows)(RowPlan &plan, const StepInput &in) = nullptr;
     // Its row stage must see the rows once before it changes them.
-    bool firstPass;
+    bool firstPass = false;
     // The size it gives a picture of size `size`; null: the size stays.
-    QSize (*outputSize)(QSize size, const StepInput &in);
+    QSize (*outputSize)(QSize size, const StepInput &in) = nullptr;
     // What it holds besides that picture, in pixels; null: nothing.
-    qint64 (*heldPixels)(QSize size, const StepInput &in);
+    qint64 (*heldPixels)(QSize size, const StepInput &in) = nullptr;
 };
 
 // Every step in the fixed order it is applied, whatever the order of the

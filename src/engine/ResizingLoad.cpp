@@ -6,6 +6,7 @@
 #include "engine/codecs/JpegCodec.h"
 #include "engine/resample/RowResampler.h"
 #include "engine/steps/Resize.h"
+#include "engine/stream/HandOffSink.h"
 
 #include <QFile>
 
@@ -15,11 +16,24 @@ qint64 eighthsOf(qint64 size, int eighths)
     return (size * eighths + 7) / 8;  // the decoder's rounding
 }
 
+// The resampler as the end of a row stream, for a hand-off to a thread.
+class ResamplerSink : public RowSink {
+public:
+    explicit ResamplerSink(std::optional<RowResampler> &resampler) : m_resampler(resampler) {}
+    void start(const RowFormat &) override {}
+    void row(uint8_t *rgba) override { m_resampler->pushRow(rgba); }
+    void finish() override {}
+
+private:
+    std::optional<RowResampler> &m_resampler;
+};
+
 class ResizingTarget : public JpegRowTarget {
 public:
     ResizingTarget(const ResizeSettings &settings, const ResampleKernel &kernel, bool reducedDecode,
-                   bool upright)
-        : m_settings(settings), m_kernel(kernel), m_reducedDecode(reducedDecode), m_upright(upright)
+                   bool upright, bool resampleAside)
+        : m_settings(settings), m_kernel(kernel), m_reducedDecode(reducedDecode), m_upright(upright),
+          m_resampleAside(resampleAside)
     {
     }
 
@@ -39,19 +53,39 @@ public:
     void start(int width, int height) override
     {
         m_resampler.emplace(width, height, m_size.width(), m_size.height(), m_kernel, false);
+        if (m_resampleAside) {
+            m_aside.emplace(m_sink);
+            m_aside->start(RowFormat{width, height});
+        }
     }
-    void row(const uint8_t *rgba) override { m_resampler->pushRow(rgba); }
+    void row(const uint8_t *rgba) override
+    {
+        if (m_aside)
+            m_aside->row(const_cast<uint8_t *>(rgba));  // copied, never changed
+        else
+            m_resampler->pushRow(rgba);
+    }
 
     bool started() const { return m_resampler.has_value(); }
-    Raster take() { return m_resampler->take(); }
+    Raster take()
+    {
+        if (m_aside)
+            m_aside->finish();  // every row resampled
+        return m_resampler->take();
+    }
 
 private:
     const ResizeSettings &m_settings;
     const ResampleKernel &m_kernel;
     const bool m_reducedDecode;
     const bool m_upright;
+    const bool m_resampleAside;
     QSize m_size;
     std::optional<RowResampler> m_resampler;
+    ResamplerSink m_sink{m_resampler};
+    // Declared last: its thread ends before the resampler goes, also when
+    // the decoder throws midway.
+    std::optional<HandOffSink> m_aside;
 };
 }  // namespace
 
@@ -74,7 +108,7 @@ bool reducedJpegDecodeEnabled()
 }
 
 std::optional<LoadedImage> loadResizedJpeg(const QString &path, const ResizeSettings &settings,
-                                           bool reducedDecode, bool upright)
+                                           bool reducedDecode, bool upright, bool resampleAside)
 {
     // Filters that pick single pixels gain nothing from streaming.
     const ResampleKernel *kernel = resampleKernel(settings.filter);
@@ -85,7 +119,7 @@ std::optional<LoadedImage> loadResizedJpeg(const QString &path, const ResizeSett
         return std::nullopt;
     file.close();
 
-    ResizingTarget target(settings, *kernel, reducedDecode, upright);
+    ResizingTarget target(settings, *kernel, reducedDecode, upright, resampleAside);
     ImageParams params = decodeJpegFileRows(path, target);
     if (!target.started())
         return std::nullopt;

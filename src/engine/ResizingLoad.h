@@ -24,7 +24,10 @@ bool reducedJpegDecodeEnabled();
 // not apply: the source is not a JPEG, the filter picks pixels instead of
 // weighing them, or the resize changes nothing. With `upright` the size is
 // chosen for the picture turned by its EXIF orientation; the pixels still
-// come as stored, to be turned by the caller. Throws ImageError.
+// come as stored, to be turned by the caller. With resampleAside the
+// resampler works on a thread of its own while the decoder goes on, for a
+// core the run leaves idle; the pixels are the same either way. Throws
+// ImageError.
 std::optional<LoadedImage> loadResizedJpeg(const QString &path, const ResizeSettings &settings,
                                            bool reducedDecode = reducedJpegDecodeEnabled(),
-                                           bool upright = false);
+                                           bool upright = false, bool resampleAside = false);

@@ -1,6 +1,7 @@
 #include "model/TaskCaptions.h"
 
 #include "model/OutputFormat.h"
+#include "model/TaskParameters.h"
 
 #include <QCoreApplication>
 
@@ -141,6 +142,15 @@ QString effectsCaption(TaskKind kind, const EffectsSettings &e)
         return QCoreApplication::translate("TaskCaptions", "Effects: Contrast (%1)")
             .arg(num(e.contrastAmount));
     default:
-        return QString();
+        break;
     }
+    // An effect whose values the parameter table keeps by key: its name and values.
+    const TaskKindInfo &info = taskKindInfo(kind);
+    QStringList values;
+    for (const Parameter<EffectsSettings> *p : effectParametersOf(info.keyword))
+        values << num(integerOf(e, *p));
+    if (values.isEmpty())
+        return QString();
+    return QCoreApplication::translate("TaskCaptions", "Effects: %1 (%2)")
+        .arg(taskText(info.pickerEntry), values.join(QLatin1String(", ")));
 }

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
-#include <array>
 #include <optional>
+#include <span>
 
-// The task kinds, in picker order. The index is the kind's place in
-// the task picker and the task menu.
-enum class TaskKind {
+// A task kind is its entry's place in the step table, which is the order of
+// the task picker and the task menu. The names are those the code refers to;
+// a kind that no code names needs none.
+enum class TaskKind : quint8 {
     Resize,
     Watermark,
     Convert,
@@ -58,9 +60,11 @@ struct TaskKindInfo {
     bool editable() const { return adder != TaskAdder::AtOnce; }
 };
 
-constexpr int TaskKindCount = 19;
+// How many kinds a TaskKindSet can hold; the step table stays within it.
+constexpr int MaxTaskKinds = 64;
 
-const std::array<TaskKindInfo, TaskKindCount> &taskCatalogue();
+// Every kind in picker order: the step table's entries (engine/StepTable.cpp).
+std::span<const TaskKindInfo> taskCatalogue();
 const TaskKindInfo &taskKindInfo(TaskKind kind);
 // Exact, case-sensitive match; unknown keywords give nothing.
 std::optional<TaskKind> taskKindFromKeyword(const QString &keyword);

@@ -31,5 +31,5 @@ public:
     bool operator==(const TaskKindSet &) const = default;
 
 private:
-    std::bitset<TaskKindCount> m_kinds;
+    std::bitset<MaxTaskKinds> m_kinds;
 };

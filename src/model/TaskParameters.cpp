@@ -31,6 +31,23 @@ template <typename R> Parameter<R> multiLineText(const char *key, QString R::*me
     return {key, ParameterType::MultiLineText, nullptr, nullptr, member};
 }
 
+// An effect's value kept by key, with the label of its field.
+Parameter<EffectsSettings> effectValueParameter(const char *key, const char *task, const char *label, int min,
+                                                int max, int defaultValue)
+{
+    return {key,
+            ParameterType::Integer,
+            nullptr,
+            nullptr,
+            nullptr,
+            IntRange{min, max},
+            OutOfRange::Clamp,
+            nullptr,
+            task,
+            label,
+            defaultValue};
+}
+
 IntRange formatRange()
 {
     const auto [low, high] = std::minmax_element(
@@ -138,6 +155,8 @@ const std::vector<Parameter<EffectsSettings>> kEffects = {
         QT_TRANSLATE_NOOP(
             "TaskParameters",
             "0 or less leaves the corners; a taller rounding follows its curve, cut at the image's edges")),
+    effectValueParameter("PosterizeLevels", "posterize", QT_TRANSLATE_NOOP("TaskParameters", "Levels:"), 2,
+                         255, 4),
 };
 
 template <typename R> IntRange rangeIn(const std::vector<Parameter<R>> &table, int R::*field)
@@ -164,7 +183,7 @@ void describe(const char *section, const std::vector<Parameter<R>> &table,
                                QString()};
         switch (p.type) {
         case ParameterType::Integer:
-            d.defaultValue = QString::number(defaults.*p.integer);
+            d.defaultValue = QString::number(integerOf(defaults, p));
             break;
         case ParameterType::Flag:
             d.defaultValue = defaults.*p.flag ? QStringLiteral("1") : QStringLiteral("0");
@@ -219,6 +238,30 @@ IntRange parameterRange(int RenameSettings::*field)
 IntRange parameterRange(int EffectsSettings::*field)
 {
     return rangeIn(kEffects, field);
+}
+
+int effectValue(const EffectsSettings &effects, const char *key)
+{
+    for (const auto &p : kEffects) {
+        if (qstrcmp(p.key, key) == 0)
+            return integerOf(effects, p);
+    }
+    qFatal("No effect parameter %s in the parameter table", key);
+}
+
+std::vector<const Parameter<EffectsSettings> *> effectParametersOf(const char *keyword)
+{
+    std::vector<const Parameter<EffectsSettings> *> found;
+    for (const auto &p : kEffects) {
+        if (p.task && qstrcmp(p.task, keyword) == 0)
+            found.push_back(&p);
+    }
+    return found;
+}
+
+QString parameterText(const char *text)
+{
+    return text ? QCoreApplication::translate("TaskParameters", text) : QString();
 }
 
 IntRange colorizeSaturationRange()

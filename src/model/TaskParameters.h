@@ -32,13 +32,41 @@ enum class ParameterType { Integer, Flag, Text, MultiLineText };
 template <typename Record> struct Parameter {
     const char *key;
     ParameterType type;
-    int Record::*integer = nullptr;
+    int Record::*integer = nullptr;  // null for an effect's value kept by key
     bool Record::*flag = nullptr;
     QString Record::*text = nullptr;
     IntRange range{0, 0};  // integers only
     OutOfRange outside = OutOfRange::Clamp;
     const char *meaning = nullptr;  // Keep only: what a value outside the range does
+    // An effect's value kept by key (EffectsSettings::stepValues): the
+    // keyword of its task kind, the label of its field in the effects
+    // dialog's tab, and its default.
+    const char *task = nullptr;
+    const char *label = nullptr;
+    int defaultValue = 0;
 };
+
+// An integer parameter's value in a record: its field, or the value kept by key.
+template <typename Record> int integerOf(const Record &record, const Parameter<Record> &p)
+{
+    if (p.integer)
+        return record.*p.integer;
+    if constexpr (requires { record.stepValues; })
+        return record.stepValues.value(QLatin1String(p.key), p.defaultValue);
+    return p.defaultValue;
+}
+template <typename Record> void setIntegerOf(Record &record, const Parameter<Record> &p, int value)
+{
+    if (p.integer)
+        record.*p.integer = value;
+    else if constexpr (requires { record.stepValues; }) {
+        // Only what differs from the default is kept, so equal settings compare equal.
+        if (value == p.defaultValue)
+            record.stepValues.remove(QLatin1String(p.key));
+        else
+            record.stepValues.insert(QLatin1String(p.key), value);
+    }
+}
 
 // The sections of the settings and task files that hold them.
 inline constexpr char kResizeSection[] = "Resize";
@@ -62,6 +90,15 @@ IntRange parameterRange(int WatermarkSettings::*field);
 IntRange parameterRange(int ConvertSettings::*field);
 IntRange parameterRange(int RenameSettings::*field);
 IntRange parameterRange(int EffectsSettings::*field);
+
+// The value of the effect parameter of that key kept by key: what is
+// stored, else its default. The key must be one the table declares.
+int effectValue(const EffectsSettings &effects, const char *key);
+// The parameters of the effect of that keyword that are kept by key, in
+// table order: the fields of a tab that the effects dialog builds itself.
+std::vector<const Parameter<EffectsSettings> *> effectParametersOf(const char *keyword);
+// A parameter's label or meaning in the program's language.
+QString parameterText(const char *text);
 
 // The colorize saturation: no key of its own, the stored "Saturation"
 // (adjustSaturation) serves it, cut to this range.

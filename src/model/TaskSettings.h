@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QMap>
 #include <QString>
 
 // The parameters of every task kind that has any. One set exists for the whole
@@ -93,6 +94,10 @@ struct EffectsSettings {
     int cornerWidth = 16;
     int cornerHeight = 16;
     int contrastAmount = 0;  // the contrast task's value, stored apart from the rest
+    // The values of effect parameters that the parameter table declares
+    // without a field of their own, by key; an absent key has the table's
+    // default (see effectValue()).
+    QMap<QString, int> stepValues;
     bool operator==(const EffectsSettings &) const = default;
 };
 

@@ -40,6 +40,11 @@ LogLine runStartedLine()
     return {QCoreApplication::translate("ProcessingRun", "Process started..."), LogColor::Green};
 }
 
+QString runReasonText(const QString &reason)
+{
+    return QCoreApplication::translate("RunReason", reason.toUtf8().constData());
+}
+
 QList<LogLine> imageLogLines(const ImageOutcome &outcome)
 {
     const QString prefix = QCoreApplication::translate("ProcessingRun", "Processing %1")

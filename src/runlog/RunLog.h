@@ -17,6 +17,9 @@ QList<LogLine> runHeaderLines(const RunJob &job);
 
 // "Process started...".
 LogLine runStartedLine();
+// A run's reason for skipping or failing an image in the program's language
+// where the catalogue has it (the engine and the JSON log keep it English).
+QString runReasonText(const QString &reason);
 
 // "Processing NAME... OK" (or Skipped, Skipped (exists), Error) with the
 // image's notes, or an error's reason in plain words, as detail lines.

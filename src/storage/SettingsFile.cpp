@@ -16,6 +16,26 @@ const QString kSettings = QStringLiteral("Settings");
 const QString kContrast = QStringLiteral("Contrast");
 const QString kLanguage = QStringLiteral("Language");
 
+// The settings that are flags, in the order a new file holds them.
+struct FlagKey {
+    const QString &section;
+    const char *key;
+    bool AppSettings::*flag;
+};
+const FlagKey kFlags[] = {
+    {kSettings, "CheckforUpdateonStartup", &AppSettings::checkForUpdateOnStartup},
+    {kView, "List", &AppSettings::showImageList},
+    {kView, "Log", &AppSettings::showLog},
+    {kSettings, "FitImageinFullPreview", &AppSettings::fitImageInFullPreview},
+    {kSettings, "LoadEXIFThumbnails", &AppSettings::loadExifThumbnails},
+    {kSettings, "KeepImageTimestamps", &AppSettings::keepImageTimestamps},
+    {kSettings, "PreserveFolderStructure", &AppSettings::preserveFolderStructure},
+    {kSettings, "RememberTaskSettings", &AppSettings::rememberTaskSettings},
+    {kSettings, "MultipleTaskSelection", &AppSettings::multipleTaskSelection},
+    {kSettings, "AutoOrient", &AppSettings::autoOrient},
+    {kSettings, "RelativeFolderStructure", &AppSettings::relativeFolderStructure},
+};
+
 // Window and column sizes have no range of their own; a size past this is
 // no size a screen can show, and a negative one none at all.
 constexpr IntRange kPixelRange{0, 32767};
@@ -52,8 +72,11 @@ AppSettings readSettingsFile(const QString &path)
     AppSettings s;
     const AppSettings d;
 
-    s.showImageList = ini.readFlag(kView, QStringLiteral("List"), d.showImageList);
-    s.showLog = ini.readFlag(kView, QStringLiteral("Log"), d.showLog);
+    for (const FlagKey &f : kFlags)
+        s.*f.flag = ini.readFlag(f.section, QLatin1String(f.key), d.*f.flag);
+    // A file from before relative folders keeps its absolute ones.
+    if (!ini.hasKey(kSettings, QStringLiteral("RelativeFolderStructure")))
+        s.relativeFolderStructure = d.relativeFolderStructure && !s.preserveFolderStructure;
 
     s.maximized = ini.readFlag(kForm, QStringLiteral("Maximized"), d.maximized);
     s.height = readOptionalSize(ini, QStringLiteral("Height"));
@@ -68,23 +91,6 @@ AppSettings readSettingsFile(const QString &path)
     s.column2Width = readOptionalSize(ini, QStringLiteral("Col2Width"));
     s.column3Width = readOptionalSize(ini, QStringLiteral("Col3Width"));
 
-    s.checkForUpdateOnStartup =
-        ini.readFlag(kSettings, QStringLiteral("CheckforUpdateonStartup"), d.checkForUpdateOnStartup);
-    s.fitImageInFullPreview =
-        ini.readFlag(kSettings, QStringLiteral("FitImageinFullPreview"), d.fitImageInFullPreview);
-    s.loadExifThumbnails =
-        ini.readFlag(kSettings, QStringLiteral("LoadEXIFThumbnails"), d.loadExifThumbnails);
-    s.keepImageTimestamps =
-        ini.readFlag(kSettings, QStringLiteral("KeepImageTimestamps"), d.keepImageTimestamps);
-    s.preserveFolderStructure =
-        ini.readFlag(kSettings, QStringLiteral("PreserveFolderStructure"), d.preserveFolderStructure);
-    s.rememberTaskSettings =
-        ini.readFlag(kSettings, QStringLiteral("RememberTaskSettings"), d.rememberTaskSettings);
-    s.multipleTaskSelection =
-        ini.readFlag(kSettings, QStringLiteral("MultipleTaskSelection"), d.multipleTaskSelection);
-    s.autoOrient = ini.readFlag(kSettings, QStringLiteral("AutoOrient"), d.autoOrient);
-    s.relativeFolderStructure = ini.readFlag(kSettings, QStringLiteral("RelativeFolderStructure"),
-                                             d.relativeFolderStructure && !s.preserveFolderStructure);
     s.outputFolder = ini.readString(kSettings, QStringLiteral("OutputFolder"), d.outputFolder);
     s.language = ini.readString(kSettings, kLanguage, d.language);
 
@@ -100,17 +106,8 @@ void saveSettingsFile(const AppSettings &s, const QString &path)
     ensureSettingsFolder(path);
     IniFile ini(path);
 
-    ini.writeFlag(kSettings, QStringLiteral("CheckforUpdateonStartup"), s.checkForUpdateOnStartup);
-    ini.writeFlag(kView, QStringLiteral("List"), s.showImageList);
-    ini.writeFlag(kView, QStringLiteral("Log"), s.showLog);
-    ini.writeFlag(kSettings, QStringLiteral("FitImageinFullPreview"), s.fitImageInFullPreview);
-    ini.writeFlag(kSettings, QStringLiteral("LoadEXIFThumbnails"), s.loadExifThumbnails);
-    ini.writeFlag(kSettings, QStringLiteral("KeepImageTimestamps"), s.keepImageTimestamps);
-    ini.writeFlag(kSettings, QStringLiteral("PreserveFolderStructure"), s.preserveFolderStructure);
-    ini.writeFlag(kSettings, QStringLiteral("RememberTaskSettings"), s.rememberTaskSettings);
-    ini.writeFlag(kSettings, QStringLiteral("MultipleTaskSelection"), s.multipleTaskSelection);
-    ini.writeFlag(kSettings, QStringLiteral("AutoOrient"), s.autoOrient);
-    ini.writeFlag(kSettings, QStringLiteral("RelativeFolderStructure"), s.relativeFolderStructure);
+    for (const FlagKey &f : kFlags)
+        ini.writeFlag(f.section, QLatin1String(f.key), s.*f.flag);
     if (!s.outputFolder.isEmpty())
         ini.writeString(kSettings, QStringLiteral("OutputFolder"), s.outputFolder);
     // Written only once chosen, so a file of an older version stays as it was.

@@ -23,10 +23,11 @@ void readRecord(const IniFile &ini, const QString &section, std::span<const Para
         const QString key = QLatin1String(f.key);
         switch (f.type) {
         case ParameterType::Integer:
-            record.*f.integer =
+            setIntegerOf(
+                record, f,
                 f.outside == OutOfRange::Clamp
-                    ? readClampedInteger(ini, section, key, defaults.*f.integer, f.range, notes)
-                    : readKeptInteger(ini, section, key, defaults.*f.integer, f.range, f.meaning, notes);
+                    ? readClampedInteger(ini, section, key, integerOf(defaults, f), f.range, notes)
+                    : readKeptInteger(ini, section, key, integerOf(defaults, f), f.range, f.meaning, notes));
             break;
         case ParameterType::Flag:
             record.*f.flag = ini.readFlag(section, key, defaults.*f.flag);
@@ -48,7 +49,7 @@ void writeRecord(IniFile &ini, const QString &section, std::span<const Parameter
         const QString key = QLatin1String(f.key);
         switch (f.type) {
         case ParameterType::Integer:
-            ini.writeInteger(section, key, record.*f.integer);
+            ini.writeInteger(section, key, integerOf(record, f));
             break;
         case ParameterType::Flag:
             ini.writeFlag(section, key, record.*f.flag);

@@ -55,6 +55,7 @@ EffectsDialog::EffectsDialog(TaskSettings &settings, TaskListModel &tasks, Promp
 {
     setObjectName(QStringLiteral("effectsDialog"));
     buildTabs();
+    buildValueTabs();
     showSettings();
 
     // Only the chosen effect's tab is shown.
@@ -169,9 +170,30 @@ void EffectsDialog::buildTabs()
     }
 }
 
+void EffectsDialog::buildValueTabs()
+{
+    for (const TaskKindInfo &info : taskCatalogue()) {
+        if (info.adder != TaskAdder::EffectsDialog || m_tabKinds.contains(info.kind))
+            continue;
+        m_tabKinds << info.kind;
+        const QString keyword = QString::fromLatin1(info.keyword);
+        QWidget *page = addPage(keyword + QLatin1String("Page"), taskText(info.effectsTab));
+        TabGrid g(page);
+        for (const Parameter<EffectsSettings> *p : effectParametersOf(info.keyword)) {
+            const QString key = QString::fromLatin1(p->key);
+            NumericField *field =
+                numericField(key + QLatin1String("Edit"), key + QLatin1String("Field"), p->range, true, page);
+            g.add(parameterText(p->label), field);
+            m_valueFields.append({info.kind, p, field});
+        }
+    }
+}
+
 void EffectsDialog::showSettings()
 {
     const EffectsSettings &e = m_settings.effects;
+    for (const ValueField &v : std::as_const(m_valueFields))
+        v.field->setValue(integerOf(e, *v.parameter));
     (e.rotation == 1   ? m_rotate180Radio
      : e.rotation == 2 ? m_rotate270Radio
                        : m_rotate90Radio)
@@ -201,6 +223,10 @@ bool EffectsDialog::isTabShown(TaskKind effect) const
 void EffectsDialog::store(TaskKind effect)
 {
     EffectsSettings &e = m_settings.effects;
+    for (const ValueField &v : std::as_const(m_valueFields)) {
+        if (v.effect == effect)
+            setIntegerOf(e, *v.parameter, v.field->value());
+    }
     switch (effect) {
     case TaskKind::Rotate:
         e.rotation = m_rotate90Radio->isChecked() ? 0 : m_rotate180Radio->isChecked() ? 1 : 2;

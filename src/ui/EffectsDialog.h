@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/TaskCatalogue.h"
+#include "model/TaskParameters.h"
 #include "ui/TaskDialog.h"
 
 struct TaskSettings;
@@ -14,8 +15,8 @@ class QRadioButton;
 class EffectsDialog : public TaskDialog {
     Q_OBJECT
 public:
-    // `effect` names the tab to show (rotate, colorize, adjustment, crop,
-    // filter, round, contrast); any other kind shows no tab and OK stores
+    // `effect` names the tab to show: any kind the effects dialog adds
+    // (rotate, colorize, ...); any other kind shows no tab and OK stores
     // nothing.
     EffectsDialog(TaskSettings &settings, TaskListModel &tasks, Prompts &prompts, QWidget *owner,
                   TaskKind effect);
@@ -28,6 +29,9 @@ protected:
 
 private:
     void buildTabs();
+    // A tab for each effect without one of its own above: a field for each
+    // of its parameters that the parameter table keeps by key.
+    void buildValueTabs();
     void showSettings();
     // Stores the fields of one effect's tab.
     void store(TaskKind effect);
@@ -53,4 +57,12 @@ private:
     NumericField *m_cornerWidthField;
     NumericField *m_cornerHeightField;
     NumericField *m_strengthField;
+
+    // The fields of the tabs buildValueTabs() makes.
+    struct ValueField {
+        TaskKind effect;
+        const Parameter<EffectsSettings> *parameter;
+        NumericField *field;
+    };
+    QList<ValueField> m_valueFields;
 };

@@ -18,7 +18,9 @@ using OutputNameExample = std::function<QString(const RenameSettings &rename)>;
 // rename task were ticked; nothing for an index outside the job.
 OutputNameExample runNamingExample(RunJob job, int index);
 
-// The output file name of a source of the job as the job stands; empty for
-// a path the job does not hold. The preview shows it.
+// The output file name of a source of the job as the job stands, told
+// apart from the names of earlier images as the run tells them (unless the
+// name is made of header tokens); empty for a path the job does not hold.
+// The preview shows it.
 using OutputNameOf = std::function<QString(const QString &sourcePath)>;
 OutputNameOf runNamingOf(RunJob job);

@@ -288,8 +288,8 @@ void ProcessingDialog::imageFinished(const ImageOutcome &report)
     addLogLines(imageLogLines(report));
     RunOutcome outcome;
     outcome.status = report.status;
-    outcome.reason =
-        report.status == ImageOutcome::Status::Error ? plainReason(report.reason) : report.reason;
+    outcome.reason = runReasonText(report.status == ImageOutcome::Status::Error ? plainReason(report.reason)
+                                                                                : report.reason);
     QMetaObject::invokeMethod(
         this, [this, source = report.source, outcome] { m_outcomes.insert(source, outcome); },
         Qt::QueuedConnection);

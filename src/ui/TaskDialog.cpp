@@ -95,6 +95,10 @@ void TaskDialog::showEvent(QShowEvent *event)
         for (qsizetype i = 0; i + 1 < order.size(); ++i)
             setTabOrder(order[i], order[i + 1]);
         giveFieldsMnemonics();
+        // Typing goes straight into the shown page's first control, not
+        // into the tab bar.
+        if (const QList<QWidget *> stops = tabStopsOf(m_pages->currentWidget()); !stops.isEmpty())
+            stops.first()->setFocus(Qt::TabFocusReason);
     }
     QDialog::showEvent(event);
 }

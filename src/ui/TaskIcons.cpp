@@ -204,6 +204,17 @@ void draw(QPainter &p, TaskKind kind)
         p.setBrush(kInk);
         p.drawChord(QRectF(7, 7, 34, 34), 90 * 16, 180 * 16);
         break;
+    default:
+        // A kind without a pictogram of its own: a picture with its initial.
+        picture(p, QRectF(6, 6, 36, 36));
+        p.setPen(kInk);
+        QFont font = p.font();
+        font.setPixelSize(24);
+        font.setBold(true);
+        p.setFont(font);
+        p.drawText(QRectF(6, 6, 36, 36), Qt::AlignCenter,
+                   QString(QLatin1Char(taskKindInfo(kind).keyword[0])).toUpper());
+        break;
     }
 }
 }  // namespace

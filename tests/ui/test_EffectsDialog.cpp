@@ -24,20 +24,35 @@ private slots:
     void leaveHandlersClamp();
     void rotateChoice();
     void cancelChangesNothing();
+    void tabFromTheParameterTable();
 
 private:
     ScriptedPrompts prompts;
 };
 
 namespace {
-const QList<TaskKind> kEffects{TaskKind::Rotate, TaskKind::Colorize, TaskKind::Adjustment, TaskKind::Crop,
-                               TaskKind::Filter, TaskKind::Round,    TaskKind::Contrast};
+// Every kind the effects dialog adds, whether its tab is made by hand or
+// from the parameter table.
+QList<TaskKind> effectsDialogKinds()
+{
+    QList<TaskKind> kinds;
+    for (const TaskKindInfo &info : taskCatalogue()) {
+        if (info.adder == TaskAdder::EffectsDialog)
+            kinds << info.kind;
+    }
+    return kinds;
 }
+
+TaskKind posterize()
+{
+    return *taskKindFromKeyword(QStringLiteral("posterize"));
+}
+}  // namespace
 
 void TestEffectsDialog::showsExactlyOneTab_data()
 {
     QTest::addColumn<int>("effectIndex");
-    for (TaskKind k : kEffects)
+    for (TaskKind k : effectsDialogKinds())
         QTest::newRow(taskKindInfo(k).keyword) << int(k);
 }
 
@@ -69,6 +84,7 @@ void TestEffectsDialog::captionsOfUnchangedDefaults_data()
     QTest::newRow("filter") << int(TaskKind::Filter) << "Effects: Filter (None)";
     QTest::newRow("round") << int(TaskKind::Round) << "Effects: Round (16, 16)";
     QTest::newRow("contrast") << int(TaskKind::Contrast) << "Effects: Contrast (0)";
+    QTest::newRow("posterize") << int(posterize()) << "Effects: Posterize (4)";
 }
 
 void TestEffectsDialog::captionsOfUnchangedDefaults()
@@ -204,6 +220,30 @@ void TestEffectsDialog::cancelChangesNothing()
     clickButton(&d, "cancelButton");
     QCOMPARE(s, TaskSettings{});
     QCOMPARE(tasks.count(), 0);
+}
+
+// An effect without a tab of its own gets one field per parameter that the
+// table keeps by key, with the table's range; OK stores it by key.
+void TestEffectsDialog::tabFromTheParameterTable()
+{
+    TaskSettings s;
+    TaskListModel tasks;
+    EffectsDialog d(s, tasks, prompts, nullptr, posterize());
+    NumericField *levels = field(&d, "PosterizeLevelsField");
+    QCOMPARE(levels->value(), 4);
+    typeAndLeave(levels, QStringLiteral("900"));
+    QCOMPARE(levels->value(), 255);
+    levels->setValue(6);
+    clickButton(&d, "okButton");
+    QCOMPARE(s.effects.stepValues.value(QStringLiteral("PosterizeLevels")), 6);
+    QCOMPARE(captionOf(tasks, "posterize"), QStringLiteral("Effects: Posterize (6)"));
+
+    // Back to the default: nothing is kept, so the settings equal the defaults.
+    EffectsDialog again(s, tasks, prompts, nullptr, posterize());
+    QCOMPARE(field(&again, "PosterizeLevelsField")->value(), 6);
+    field(&again, "PosterizeLevelsField")->setValue(4);
+    clickButton(&again, "okButton");
+    QCOMPARE(s.effects, EffectsSettings());
 }
 
 QTEST_MAIN(TestEffectsDialog)

@@ -230,6 +230,18 @@ private slots:
         QCOMPARE(translated(Texts::Positions[0]), QStringLiteral("Oben links"));
     }
 
+    // The run keeps its reasons English (the JSON log needs them so); the
+    // windows show them translated, as the image list's row tooltip does.
+    void runReasonsAreGerman()
+    {
+        for (const char *reason : {kOutputExistsReason, kNoEncoderReason}) {
+            const QString shown = runReasonText(QLatin1String(reason));
+            QVERIFY2(englishIn(shown).isEmpty(), qPrintable(shown));
+        }
+        // A reason the catalogue does not know (a decoder's message) stays as it is.
+        QCOMPARE(runReasonText(QStringLiteral("bad Huffman table")), QStringLiteral("bad Huffman table"));
+    }
+
     void mainWindowAndItsMenus()
     {
         ScriptedPrompts prompts;

@@ -779,7 +779,7 @@ private slots:
     {
         auto w = openWindow();
         const QList<QAction *> items = taskMenuItems(*w);
-        QCOMPARE(items.size(), TaskKindCount);
+        QCOMPARE(items.size(), qsizetype(taskCatalogue().size()));
         QCOMPARE(w->taskMenu()->actions().at(7)->isSeparator(), true);
         QCOMPARE(toolButtonOf(w->taskPane(), w->action(MainAction::AddTasks))->menu(), w->taskMenu());
         for (const char *key : {"removeexif", "sepia", "flipvertical", "grayscale", "grayscale"})

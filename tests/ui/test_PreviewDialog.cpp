@@ -1,3 +1,5 @@
+#include "engine/run/RunJob.h"
+#include "ui/OutputNameExample.h"
 #include "ui/PreviewDialog.h"
 #include "ui/PreviewSource.h"
 #include "ui/ZoomImageView.h"
@@ -148,6 +150,21 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(preview.imageView()->imageSize(), QSize(0, 0));
         QVERIFY(preview.isVisible());
+    }
+
+    // The title names the file the run writes: two sources that would share
+    // a name are told apart as the run tells them.
+    void namesTheOutputAsTheRunNamesIt()
+    {
+        RunJob job;
+        job.images = {{"IMG.png", dir.path() + "/"}, {"IMG.jpg", dir.path() + "/"}};
+        job.ticked = {TaskKind::Convert};
+        job.checkedTaskCount = 1;
+        job.settings.convert.format = 5;  // WebP
+        const OutputNameOf nameOf = runNamingOf(job);
+        QCOMPARE(nameOf(dir.path() + "/IMG.jpg"), QStringLiteral("IMG-2.webp"));
+        QCOMPARE(nameOf(dir.path() + "/IMG.png"), QStringLiteral("IMG.webp"));
+        QCOMPARE(nameOf(dir.path() + "/other.png"), QString());
     }
 };
 

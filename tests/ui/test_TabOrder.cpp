@@ -79,30 +79,28 @@ void TestTabOrder::everyDialogCyclesThroughAllItsControls_data()
 {
     QTest::addColumn<QString>("dialog");
     QTest::addColumn<QStringList>("cycle");
-    const QStringList strip{"okButton", "cancelButton", "helpButton"};
-    // The tab bar first: it has the focus when a task dialog opens.
+    // The page's first control has the focus when a task dialog opens, so
+    // typing goes straight into it; the tab bar comes after the buttons.
+    const QStringList strip{"okButton", "cancelButton", "helpButton", "pages"};
     // Radio buttons of the unchosen modes and their disabled fields are passed by.
     QTest::newRow("resize") << "resize"
-                            << QStringList{"pages", "percentRadio", "percentEdit", "percentPresetButton",
+                            << QStringList{"percentRadio", "percentEdit", "percentPresetButton",
                                            "shrinkOnlyCheck"} +
                                    strip;
     QTest::newRow("watermark") << "watermark"
-                               << QStringList{"pages",           "imagePathEdit",
-                                              "browseButton",    "imagePositionCombo",
-                                              "opacityEdit",     "imageMarginXEdit",
-                                              "imageMarginYEdit"} +
+                               << QStringList{"imagePathEdit", "browseButton",     "imagePositionCombo",
+                                              "opacityEdit",   "imageMarginXEdit", "imageMarginYEdit"} +
                                       strip;
-    QTest::newRow("convert")
-        << "convert"
-        << QStringList{"pages",           "formatCombo",   "colorSpaceCombo",     "dctCombo",
-                       "qualityEdit",     "smoothingEdit", "optimizeCodingCheck", "progressiveCheck",
-                       "requantizeCheck", "toSrgbCheck",   "targetSizeEdit"} +
-               strip;
+    QTest::newRow("convert") << "convert"
+                             << QStringList{"formatCombo",      "colorSpaceCombo", "dctCombo",
+                                            "qualityEdit",      "smoothingEdit",   "optimizeCodingCheck",
+                                            "progressiveCheck", "requantizeCheck", "toSrgbCheck",
+                                            "targetSizeEdit"} +
+                                    strip;
     QTest::newRow("rename") << "rename"
-                            << QStringList{"pages", "nameEdit", "nameTokensButton", "prefixCheck",
-                                           "keepCaseRadio"} +
+                            << QStringList{"nameEdit", "nameTokensButton", "prefixCheck", "keepCaseRadio"} +
                                    strip;
-    QTest::newRow("effects") << "effects" << QStringList{"pages", "rotate90Radio"} + strip;
+    QTest::newRow("effects") << "effects" << QStringList{"rotate90Radio"} + strip;
     // "Add" is disabled until a task is chosen, so Tab passes it by.
     QTest::newRow("picker") << "picker" << QStringList{"taskList", "closeButton"};
 }

@@ -25,7 +25,7 @@ private slots:
     void initTestCase() { setProgramFolderOverride(noHelp.path()); }
     void cleanupTestCase() { setProgramFolderOverride(QString()); }
 
-    void listsNineteenEntriesInTwoGroups();
+    void listsEveryEntryInTwoGroups();
     void addIsEnabledByASelectedEntry();
     void addingAtOnceWithMultipleSelection();
     void cancelledDialogClosesThePickerWithoutMultipleSelection();
@@ -46,7 +46,7 @@ private:
     QTemporaryDir noHelp;
 };
 
-void TestTaskPickerDialog::listsNineteenEntriesInTwoGroups()
+void TestTaskPickerDialog::listsEveryEntryInTwoGroups()
 {
     TaskSettings s;
     TaskListModel tasks;
@@ -65,7 +65,7 @@ void TestTaskPickerDialog::listsNineteenEntriesInTwoGroups()
                           "Remove Info",     "Remove EXIF", "Remove location", "[Effects]",  "Flip Vertical",
                           "Flip Horizontal", "Rotate",      "Colorize",        "Adjustment", "Crop",
                           "Filter",          "Round",       "Shadow",          "Grayscale",  "Sepia",
-                          "Contrast"}));
+                          "Contrast",        "Posterize"}));
     for (const TaskKindInfo &info : taskCatalogue())
         QVERIFY(!picker.entryItem(info.kind)->icon().isNull());
     QCOMPARE(child<QPushButton>(&picker, "addButton")->text(), QStringLiteral("Add"));

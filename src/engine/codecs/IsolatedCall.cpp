@@ -106,14 +106,17 @@ QByteArray runIsolated(const IsolatedJob &job, const QString &what, IsolationLim
         throw cannotStart();
     const Fd reading{fds[0]};
     Fd writing{fds[1]};
-    const pid_t pid =
-        spawnChild(QFile::encodeName(helper),
-                   {job.name, what.toUtf8(), QByteArray::number(limits.memoryBytes)}, input.fd, writing.fd);
+    const pid_t pid = spawnChild(
+        QFile::encodeName(helper),
+        {job.name, what.toUtf8(), QByteArray::number(limits.memoryBytes), QByteArray::number(limits.seconds)},
+        input.fd, writing.fd);
     if (pid < 0)
         throw cannotStart();
     ::close(std::exchange(writing.fd, -1));
 
-    const int timeoutSeconds = limits.seconds;
+    const int timeoutSeconds = limits.seconds <= 0      ? 0
+                               : limits.wallSeconds > 0 ? limits.wallSeconds
+                                                        : 3 * limits.seconds + 5;
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
     bool timedOut = false;
@@ -142,7 +145,8 @@ QByteArray runIsolated(const IsolatedJob &job, const QString &what, IsolationLim
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (timedOut)
+    // SIGXCPU: the kernel ended it at its seconds of CPU.
+    if (timedOut || (WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU))
         throw ImageError(QStringLiteral("%1: the file is damaged (the decoder did not finish)").arg(what));
     const bool clean = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (!clean || reply.isEmpty())

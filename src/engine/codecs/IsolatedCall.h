@@ -3,11 +3,16 @@
 #include <QByteArray>
 #include <QString>
 
-// What a child may spend. Time: seconds, 0 for no limit. Memory: bytes of
-// address space the child may add to what it has loaded, 0 for no limit.
+// What a child may spend. Time: seconds of CPU, 0 for no limit; counted by
+// the kernel, so a busy machine or the helper's own start does not turn a
+// good file into a damaged one. A child that waits without working ends
+// after wallSeconds (0: three times the seconds, and five more). Memory:
+// bytes of address space the child may add to what it has loaded, 0 for no
+// limit.
 struct IsolationLimits {
     int seconds = 0;
     qint64 memoryBytes = 0;
+    int wallSeconds = 0;
 };
 
 // Memory a decoder child may allocate; past it an allocation fails and the

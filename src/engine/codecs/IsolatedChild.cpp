@@ -63,6 +63,16 @@ void limitAddressSpace(qint64 extraBytes)
     ::setrlimit(RLIMIT_AS, &wanted);
 }
 
+// CPU seconds from now: the kernel ends the helper with SIGXCPU past them.
+void limitCpuTime(int seconds)
+{
+    rusage used{};
+    ::getrusage(RUSAGE_SELF, &used);
+    const rlim_t spent = rlim_t(used.ru_utime.tv_sec + used.ru_stime.tv_sec);
+    const rlimit wanted{spent + rlim_t(seconds), spent + rlim_t(seconds) + 1};
+    ::setrlimit(RLIMIT_CPU, &wanted);
+}
+
 QByteArray runJob(const IsolatedJobEntry &job, const QByteArray &input, const QString &what)
 {
     try {
@@ -86,7 +96,7 @@ QByteArray runJob(const IsolatedJobEntry &job, const QByteArray &input, const QS
 
 void serveIsolatedJob(int argc, char **argv, std::span<const IsolatedJobEntry> jobs)
 {
-    if (argc != 4) {
+    if (argc != 5) {
         std::fprintf(stderr, "%s: a helper of Zephrane, started by the program itself\n", argv[0]);
         ::_exit(2);
     }
@@ -106,6 +116,8 @@ void serveIsolatedJob(int argc, char **argv, std::span<const IsolatedJobEntry> j
     const qint64 memoryBytes = QByteArray(argv[3]).toLongLong();
     if (memoryBytes > 0)
         limitAddressSpace(memoryBytes);
+    if (const int seconds = QByteArray(argv[4]).toInt(); seconds > 0)
+        limitCpuTime(seconds);
     const QByteArray reply = runJob(*job, input, what);
     // Ends at once, as a forked child would: the libraries' clean-up at exit
     // (and a leak check in a sanitizer build) is no part of the reply.

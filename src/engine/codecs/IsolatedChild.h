@@ -18,7 +18,7 @@ struct IsolatedJobEntry {
 // Writes all of data to a descriptor, through interruptions; false on failure.
 bool writeAllBytes(int fd, const char *data, qint64 size);
 
-// Arguments: JOB WHAT MEMORYBYTES. Reads the input from standard input and
+// Arguments: JOB WHAT MEMORYBYTES CPUSECONDS. Reads the input from standard input and
 // writes one status byte ('0' result, '1' error message) and the data to
 // standard output, then ends the process.
 [[noreturn]] void serveIsolatedJob(int argc, char **argv, std::span<const IsolatedJobEntry> jobs);

@@ -53,7 +53,7 @@ bool mayStream(const RunJob &job, const ImagePlan &plan)
     if (!streamingEnabled())
         return false;
     for (const Step &step : steps()) {
-        if (job.ticked.contains(step.kind) && !step.rows)
+        if (job.ticked.contains(step.task.kind) && !step.rows)
             return false;
     }
     const ImageParams &params = *plan.header.params;

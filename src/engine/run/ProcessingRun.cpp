@@ -48,7 +48,7 @@ ImageOutcome skipped(ImageOutcome outcome, const QString &reason)
 // The output exists and the user chose to keep it.
 ImageOutcome kept(ImageOutcome outcome)
 {
-    outcome = skipped(std::move(outcome), QStringLiteral("output exists"));
+    outcome = skipped(std::move(outcome), QLatin1String(kOutputExistsReason));
     outcome.outputKept = true;
     return outcome;
 }
@@ -301,8 +301,9 @@ void ProcessingRun::prepareWhole(const ImagePlan &plan, int encoderThreads, Prep
     // Every image starts from an empty view; an unreadable source throws.
     WorkingView view;
     TaskKindSet applied;
-    LoadedImage loaded =
-        m_pipeline.load ? m_pipeline.load(plan.source, m_job, m_job.ticked, applied) : loadImage(plan.source);
+    LoadedImage loaded = m_pipeline.load
+                             ? m_pipeline.load(plan.source, m_job, m_job.ticked, encoderThreads, applied)
+                             : loadImage(plan.source);
     const SourceSetup setup{m_job.settings, m_job.ticked.contains(TaskKind::Convert), m_job.autoOrient,
                             m_job.background};
     // The tokens are the decoded source's, as the preview takes them.
@@ -398,7 +399,7 @@ ImageOutcome ProcessingRun::imageRoute(const RunImage &image, const RunOutputPla
             QStringList{QCoreApplication::translate(
                 "ProcessingRun", "This format cannot be written; tick Convert to write it in another.")} +
             prepared.notes;
-        return skipped(outcome, QStringLiteral("no encoder for the output format"));
+        return skipped(outcome, QLatin1String(kNoEncoderReason));
     }
     if (!prepared.encodeError.isEmpty())
         return failed(outcome, prepared.encodeError);

@@ -38,10 +38,11 @@ public:
         using Process = std::function<void(WorkingView &view, const RunJob &job, const TaskKindSet &ticked,
                                            const QString &outputName)>;
         // Loads a source, possibly applying steps while decoding; their
-        // kinds go into applied, and Process is not given them again.
+        // kinds go into applied, and Process is not given them again. With
+        // more than one core the loader may use them for this image.
         // Empty: the engine's loader, which applies nothing.
         using Load = std::function<LoadedImage(const QString &path, const RunJob &job,
-                                               const TaskKindSet &ticked, TaskKindSet &applied)>;
+                                               const TaskKindSet &ticked, int cores, TaskKindSet &applied)>;
 
         // Takes a source to its output file row by row when its plan allows;
         // nothing when the image must be loaded whole. Empty: never.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -7,6 +8,11 @@
 enum class OverwriteAnswer { Yes, No, Cancel, YesToAll, NoToAll };
 
 // What became of one image: the value each route of a run returns.
+// Why an image was skipped. English, as the JSON log keeps it; runlog's
+// runReasonText() gives a reason in the program's language.
+inline constexpr char kOutputExistsReason[] = QT_TRANSLATE_NOOP("RunReason", "output exists");
+inline constexpr char kNoEncoderReason[] = QT_TRANSLATE_NOOP("RunReason", "no encoder for the output format");
+
 struct ImageOutcome {
     enum class Status { Ok, Skipped, Error };
     QString source;  // full path

@@ -16,10 +16,12 @@ ProcessingRun::Pipeline standardPipeline()
     };
     // Resize is the first step that touches pixels: a JPEG can be resized
     // while it is decoded, never holding the full-size image.
-    auto load = [](const QString &path, const RunJob &job, const TaskKindSet &ticked, TaskKindSet &applied) {
+    // With a spare core the resampler runs beside the decoder.
+    auto load = [](const QString &path, const RunJob &job, const TaskKindSet &ticked, int cores,
+                   TaskKindSet &applied) {
         if (ticked.contains(TaskKind::Resize)) {
-            if (auto loaded =
-                    loadResizedJpeg(path, job.settings.resize, reducedJpegDecodeEnabled(), job.autoOrient)) {
+            if (auto loaded = loadResizedJpeg(path, job.settings.resize, reducedJpegDecodeEnabled(),
+                                              job.autoOrient, cores > 1)) {
                 applied.insert(TaskKind::Resize);
                 return std::move(*loaded);
             }

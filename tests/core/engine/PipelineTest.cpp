@@ -22,7 +22,7 @@ TEST(Pipeline, EveryStepInTheFixedOrder)
 {
     const QStringList run = {"removeexif", "removeinfo",   "removegps",      "resize", "grayscale",
                              "sepia",      "flipvertical", "fliphorizontal", "rotate", "contrast",
-                             "colorize",   "adjustment",   "crop",           "filter", "round",
+                             "colorize",   "adjustment",   "posterize",      "crop",           "filter", "round",
                              "shadow",     "watermark"};
     QStringList preview = run;
     preview.removeAll("removeexif");
@@ -32,7 +32,7 @@ TEST(Pipeline, EveryStepInTheFixedOrder)
         QStringList order;
         for (const Step &step : steps()) {
             if (step.inPreview || !isPreview)
-                order << taskKeyword(step.kind);
+                order << taskKeyword(step.task.kind);
         }
         EXPECT_EQ(order, expected);
     }

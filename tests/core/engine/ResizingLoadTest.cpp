@@ -5,6 +5,7 @@
 #include "engine/ImageIO.h"
 #include "engine/steps/Resize.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -65,7 +66,8 @@ TEST(ReducedDecodeEighths, KeepsAtLeastATwofoldReductionForTheResampler)
 }
 
 // At full scale the rows streamed into the resampler are the rows a full
-// decode holds, so the result is the same image, colour, grey or CMYK.
+// decode holds, so the result is the same image, colour, grey or CMYK, also
+// with the resampler on a thread of its own.
 TEST(LoadResizedJpeg, AtFullScaleEqualsLoadingThenResizing)
 {
     const QString data = QStringLiteral(ZEPHRANE_TESTDATA "/jpeg/");
@@ -79,13 +81,15 @@ TEST(LoadResizedJpeg, AtFullScaleEqualsLoadingThenResizing)
         {"rgb.jpg", resizeTo(1, 180)},  // enlarging streams as well
     };
     for (const auto &c : cases) {
-        const auto streamed = loadResizedJpeg(data + c.file, c.settings, false);
-        ASSERT_TRUE(streamed.has_value()) << c.file;
         const Raster expected = loadThenResize(data + c.file, c.settings);
-        EXPECT_EQ(streamed->raster.width, expected.width) << c.file;
-        EXPECT_EQ(streamed->raster.height, expected.height) << c.file;
-        EXPECT_TRUE(streamed->raster.pixels == expected.pixels) << c.file;
-        EXPECT_EQ(streamed->params.width, loadImage(data + c.file).params.width) << c.file;
+        for (const bool aside : {false, true}) {
+            const auto streamed = loadResizedJpeg(data + c.file, c.settings, false, false, aside);
+            ASSERT_TRUE(streamed.has_value()) << c.file;
+            EXPECT_EQ(streamed->raster.width, expected.width) << c.file;
+            EXPECT_EQ(streamed->raster.height, expected.height) << c.file;
+            EXPECT_TRUE(streamed->raster.pixels == expected.pixels) << c.file << " aside " << aside;
+            EXPECT_EQ(streamed->params.width, loadImage(data + c.file).params.width) << c.file;
+        }
     }
 }
 
@@ -120,4 +124,26 @@ TEST(LoadResizedJpeg, DeclinesWhatItCannotStream)
     EXPECT_THROW(
         loadResizedJpeg(QStringLiteral(ZEPHRANE_TESTDATA "/broken/issue_1881_poc.jpg"), resizeTo(1, 50)),
         ImageError);
+}
+
+// A source that breaks midway stops the resampler's thread and gives the
+// decoder's error, as without the thread.
+TEST(LoadResizedJpeg, BrokenSourceEndsTheResamplerThread)
+{
+    QTemporaryDir dir;
+    const QString photo = writePhoto(dir.path(), 640, 480);
+    QFile file(photo);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(file.size() / 2));
+    file.close();
+    QString errors[2];
+    for (const bool aside : {false, true}) {
+        try {
+            loadResizedJpeg(photo, resizeTo(1, 50), false, false, aside);
+        } catch (const ImageError &e) {
+            errors[aside] = QString::fromUtf8(e.what());
+        }
+    }
+    EXPECT_FALSE(errors[0].isEmpty());
+    EXPECT_EQ(errors[1], errors[0]);
 }

@@ -9,6 +9,31 @@ TEST(TaskCatalogue, KeywordsAreUniqueAndRoundTrip)
         ASSERT_TRUE(kind.has_value()) << info.keyword;
         EXPECT_EQ(*kind, info.kind);
     }
+    // A named kind is the table's entry of that name.
+    using K = TaskKind;
+    const std::pair<TaskKind, const char *> named[] = {
+        {K::Resize, "resize"},
+        {K::Watermark, "watermark"},
+        {K::Convert, "convert"},
+        {K::Rename, "rename"},
+        {K::RemoveInfo, "removeinfo"},
+        {K::RemoveExif, "removeexif"},
+        {K::RemoveGps, "removegps"},
+        {K::FlipVertical, "flipvertical"},
+        {K::FlipHorizontal, "fliphorizontal"},
+        {K::Rotate, "rotate"},
+        {K::Colorize, "colorize"},
+        {K::Adjustment, "adjustment"},
+        {K::Crop, "crop"},
+        {K::Filter, "filter"},
+        {K::Round, "round"},
+        {K::Shadow, "shadow"},
+        {K::Grayscale, "grayscale"},
+        {K::Sepia, "sepia"},
+        {K::Contrast, "contrast"},
+    };
+    for (const auto &[kind, keyword] : named)
+        EXPECT_STREQ(taskKindInfo(kind).keyword, keyword);
     EXPECT_FALSE(taskKindFromKeyword(QStringLiteral("Resize")).has_value());
     EXPECT_FALSE(taskKindFromKeyword(QStringLiteral("")).has_value());
 }

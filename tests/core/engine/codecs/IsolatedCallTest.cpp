@@ -33,7 +33,12 @@ TEST(IsolatedCall, ResultErrorCrashAndTimeout)
     EXPECT_EQ(run("echo", {}), QByteArray());
     EXPECT_EQ(errorOf("fail", "X: bad header"), "X: bad header");
     EXPECT_EQ(errorOf("abort", {}), "X: the file is damaged (the decoder stopped)");
-    EXPECT_EQ(errorOf("hang", {}, {1, 0}), "X: the file is damaged (the decoder did not finish)");
+    // The limit is CPU time: a child that works without end is ended by it,
+    // one that waits without working by the wall-clock limit...
+    EXPECT_EQ(errorOf("spin", {}, {1, 0}), "X: the file is damaged (the decoder did not finish)");
+    EXPECT_EQ(errorOf("hang", {}, {1, 0, 1}), "X: the file is damaged (the decoder did not finish)");
+    // ...and a busy machine that keeps a good file waiting makes it no damaged one.
+    EXPECT_EQ(run("nap", "ok", {1, 0}), QByteArray("ok"));
     EXPECT_EQ(errorOf("no-such-job", {}), "X: the file is damaged (the decoder stopped)");
     EXPECT_EQ(errorOf("echo", {}, {}, QStringLiteral("/nonexistent/helper")), "X: cannot start the decoder");
 }

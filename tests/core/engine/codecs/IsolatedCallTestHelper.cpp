@@ -18,6 +18,19 @@ const IsolatedJobEntry kJobs[] = {
          for (;;)
              ::pause();
      }},
+    // Works without end.
+    {"spin",
+     [](const QByteArray &) -> QByteArray {
+         volatile unsigned long n = 0;
+         for (;;)
+             n = n + 1;
+     }},
+    // Waits a second and a half, using no CPU, then answers.
+    {"nap",
+     [](const QByteArray &input) {
+         ::usleep(1500 * 1000);
+         return input;
+     }},
     // Takes as many MiB as the input says, and touches them.
     {"grow",
      [](const QByteArray &input) {

@@ -234,6 +234,7 @@ const Case kCases[] = {
     {"Colorize", {"colorize"}, [](TaskSettings &s) { s.effects.colorizeHue = 200; s.effects.colorizeSaturation = 60; s.effects.colorizeLuminosity = 2; }, true},
     {"Adjustment", {"adjustment"}, [](TaskSettings &s) { s.effects.adjustBrightness = 20; s.effects.adjustContrast = 35; s.effects.adjustSaturation = -40; }, true},
     {"Contrast", {"contrast"}, [](TaskSettings &s) { s.effects.contrastAmount = 60; }, true},
+    {"Posterize", {"posterize", "sepia"}, [](TaskSettings &s) { s.effects.stepValues[QStringLiteral("PosterizeLevels")] = 3; }, true},
     {"ContrastLessAfterSepiaAndCrop", {"contrast", "sepia", "crop", "watermark"}, [](TaskSettings &s) { s.effects.contrastAmount = -45; s.effects.cropX1 = -20; s.effects.cropY1 = 30; s.effects.cropX2 = 100; s.effects.cropY2 = 90; }, true},
     {"FlipHorizontal", {"fliphorizontal"}, noSettings, true},
     {"CropInside", {"crop"}, [](TaskSettings &s) { s.effects.cropX1 = 10; s.effects.cropY1 = 5; s.effects.cropX2 = 30; s.effects.cropY2 = 60; }, true},

@@ -3,6 +3,7 @@
 #include "engine/steps/Colorize.h"
 #include "engine/steps/Contrast.h"
 #include "engine/steps/Grayscale.h"
+#include "engine/steps/Posterize.h"
 #include "engine/steps/Sepia.h"
 
 #include <functional>
@@ -32,6 +33,7 @@ const auto grey = [](Raster &r) { grayscaleStep(r); };
 const auto sepia = [](Raster &r) { sepiaStep(r); };
 const auto colorize = [](int h, int s, int l) { return [=](Raster &r) { colorizeStep(r, h, s, l); }; };
 const auto adjust = [](int b, int c, int s) { return [=](Raster &r) { adjustmentStep(r, b, c, s); }; };
+const auto posterize = [](int levels) { return [=](Raster &r) { posterizeStep(r, levels); }; };
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PointStep,
@@ -62,7 +64,14 @@ INSTANTIATE_TEST_SUITE_P(
         // C = -100: k = cos(1.5708), almost 0: everything goes to the pivot.
         PointCase{"AdjustContrastDown", adjust(0, -100, 0), {0, 255, 90, 255}, {170, 170, 170, 255}},
         // Sf = 512: Ws[v] = 2v + 2; a = 50, value = 2c - 50.
-        PointCase{"AdjustSaturation", adjust(0, 0, 100), {100, 50, 0, 255}, {150, 50, 0, 255}}),
+        PointCase{"AdjustSaturation", adjust(0, 0, 100), {100, 50, 0, 255}, {150, 50, 0, 255}},
+        // Two levels: below 128 is 0, from 128 on 255.
+        PointCase{"PosterizeTwoLevels", posterize(2), {127, 128, 255, 77}, {0, 255, 255, 77}},
+        // Four levels are 0, 85, 170 and 255; 42 and 43 lie either side of the middle of 0 and 85.
+        PointCase{"PosterizeFourLevels", posterize(4), {42, 43, 200, 255}, {0, 85, 170, 255}},
+        PointCase{"PosterizeAllLevelsKeep", posterize(255), {1, 128, 254, 255}, {1, 128, 254, 255}},
+        // Outside 2 to 255 the nearest end counts.
+        PointCase{"PosterizeBelowTwo", posterize(-5), {100, 200, 0, 255}, {0, 255, 0, 255}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(PointSteps, NeutralSettingsLeaveEveryValue)
