@@ -501,6 +501,10 @@
         <source>Output format:</source>
         <translation>Ausgabeformat:</translation>
     </message>
+    <message>
+        <source>When no ticked task changes pixels and the colour space and chroma sampling stay, a JPEG source is written again from its compressed data with the new quality&apos;s tables: closer to the original, and about as small or smaller. Off: every JPEG is decoded and encoded again.</source>
+        <translation>Wenn keine angehakte Aufgabe Pixel ändert und Farbraum und Farbunterabtastung bleiben, wird eine JPEG-Quelle aus ihren komprimierten Daten mit den Tabellen der neuen Qualität neu geschrieben: näher am Original und etwa gleich groß oder kleiner. Aus: Jedes JPEG wird dekodiert und neu kodiert.</translation>
+    </message>
 </context>
 <context>
     <name>DryRun</name>
@@ -2346,6 +2350,10 @@ Möchten Sie jetzt die Download-Seite besuchen?</translation>
     <message>
         <source>already exists. Would you like to replace it?</source>
         <translation>ist bereits vorhanden. Möchten Sie sie ersetzen?</translation>
+    </message>
+    <message>
+        <source>Recompress JPEG sources without decoding</source>
+        <translation>JPEG-Quellen ohne Dekodieren neu komprimieren</translation>
     </message>
 </context>
 </TS>

@@ -4,6 +4,10 @@
 
 #include <QString>
 
+#include <array>
+#include <optional>
+#include <vector>
+
 // Encoder settings for the writable formats. The processing run sets
 // them from the convert settings for every image; values a codec does not
 // understand leave its own default.
@@ -33,6 +37,22 @@ struct EncoderOptions {
     bool operator==(const EncoderOptions &) const = default;
 };
 
+// How a JPEG file codes its picture, as its header says before the first
+// scan: what writing its DCT coefficients again depends on.
+struct JpegFrame {
+    int colorSpace = 0;       // libjpeg's J_COLOR_SPACE of the stored components
+    bool adobe = false;       // an Adobe marker: CMYK stored inverted, as the encoder writes it
+    bool arithmetic = false;  // arithmetic rather than Huffman coding
+    int precision = 8;        // bits a sample
+    struct Component {
+        int h = 1, v = 1;                 // sampling factors
+        std::array<quint16, 64> quant{};  // its quantisation table, natural order
+        bool operator==(const Component &) const = default;
+    };
+    std::vector<Component> components;
+    bool operator==(const JpegFrame &) const = default;
+};
+
 // The file format a codec recognised, by its family name ("JPEG", "PNG",
 // "TIFF", "GIF", "BMP", "PCX", "TGA", "ICO", "CUR", "PNM", "WBMP", "JP2",
 // "J2K", "DICOM", "RAW", "WMF", "EMF", ...).
@@ -47,5 +67,7 @@ struct ImageParams {
     int exifOrientation = 1;  // 1..8 as EXIF defines it; 1 when absent
     Metadata metadata;
     EncoderOptions encoder;
+    // JPEG only, and only when every component's table is known from the header.
+    std::optional<JpegFrame> jpegFrame;
     QString readerNote;  // what the reader did that the log should say; usually empty
 };

@@ -47,6 +47,21 @@ void RowPlan::add(std::unique_ptr<RowStage> stage)
     stages.push_back({std::move(stage), false});
 }
 
+bool onlyHeaderSteps(const TaskKindSet &ticked)
+{
+    const auto all = steps();
+    return std::none_of(all.begin(), all.end(),
+                        [&](const Step &step) { return ticked.contains(step.task.kind) && step.wholeImage; });
+}
+
+void applyHeaderSteps(ImageParams &params, const TaskKindSet &ticked)
+{
+    for (const Step &step : steps()) {
+        if (ticked.contains(step.task.kind) && step.header)
+            step.header(params);
+    }
+}
+
 void runPipeline(WorkingView &view, const PipelineInput &input)
 {
     runSteps(false, view, input);

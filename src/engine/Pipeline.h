@@ -96,6 +96,12 @@ struct Step {
 // task rows. Convert and rename name the output; they have no step.
 std::span<const Step> steps();
 
+// Whether every ticked step changes the header alone (the metadata steps),
+// so the pixels stay as decoded.
+bool onlyHeaderSteps(const TaskKindSet &ticked);
+// What the ticked steps do to the header, as a run applies them.
+void applyHeaderSteps(ImageParams &params, const TaskKindSet &ticked);
+
 // How a source is made ready for the first step.
 struct SourceSetup {
     const TaskSettings &settings;

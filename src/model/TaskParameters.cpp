@@ -122,6 +122,7 @@ const std::vector<Parameter<ConvertSettings>> kConvert = {
     text("AVIFEncoder", &ConvertSettings::avifEncoder),
     flag("ToSRGB", &ConvertSettings::toSrgb),
     integer("TargetKB", &ConvertSettings::targetKilobytes, 0, 999999),
+    flag("JpegRequantize", &ConvertSettings::jpegRequantize),
 };
 
 const std::vector<Parameter<RenameSettings>> kRename = {

@@ -65,6 +65,9 @@ struct ConvertSettings {
     QString avifEncoder = QStringLiteral("aom");
     bool toSrgb = false;      // convert sources with another ICC profile to sRGB
     int targetKilobytes = 0;  // 0 off, else the largest file (JPEG) in kilobytes
+    // A JPEG written as JPEG with no step that changes pixels: its DCT
+    // coefficients are scaled to the new tables rather than decoded.
+    bool jpegRequantize = true;
     bool operator==(const ConvertSettings &) const = default;
 };
 

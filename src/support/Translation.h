@@ -115,6 +115,8 @@ inline constexpr TranslatedText ConvertToSrgb{"ConvertToSrgb",
                                               QT_TRANSLATE_NOOP("Zephrane", "Convert colours to sRGB")};
 inline constexpr TranslatedText TargetFileSize{
     "TargetFileSize", QT_TRANSLATE_NOOP("Zephrane", "Target file size (KB, 0 = off):")};
+inline constexpr TranslatedText RequantizeJpeg{
+    "RequantizeJpeg", QT_TRANSLATE_NOOP("Zephrane", "Recompress JPEG sources without decoding")};
 inline constexpr TranslatedText InsertToken{"InsertToken", QT_TRANSLATE_NOOP("Zephrane", "Insert token")};
 inline constexpr TranslatedText ValuesOutOfRange{
     "ValuesOutOfRange",
@@ -122,7 +124,7 @@ inline constexpr TranslatedText ValuesOutOfRange{
 inline constexpr TranslatedText AndMore{"AndMore", QT_TRANSLATE_NOOP("Zephrane", "... and %1 more")};
 
 // All of them, for listing and tests.
-inline constexpr std::array<TranslatedText, 47> All{{
+inline constexpr std::array<TranslatedText, 48> All{{
     Positions[0],
     Positions[1],
     Positions[2],
@@ -162,6 +164,7 @@ inline constexpr std::array<TranslatedText, 47> All{{
     ShrinkOnly,
     ConvertToSrgb,
     TargetFileSize,
+    RequantizeJpeg,
     InsertToken,
     TimeRemaining,
     StopQuestion,

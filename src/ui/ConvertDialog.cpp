@@ -94,12 +94,19 @@ ConvertDialog::ConvertDialog(TaskSettings &settings, TaskListModel &tasks, Promp
     m_optimizeCodingCheck =
         namedWidget<QCheckBox>(QStringLiteral("optimizeCodingCheck"), tr("Optimize Huffman table"), jpeg);
     m_progressiveCheck = namedWidget<QCheckBox>(QStringLiteral("progressiveCheck"), tr("Progressive"), jpeg);
+    m_requantizeCheck =
+        namedWidget<QCheckBox>(QStringLiteral("requantizeCheck"), translated(Texts::RequantizeJpeg), jpeg);
+    m_requantizeCheck->setToolTip(tr(
+        "When no ticked task changes pixels and the colour space and chroma sampling stay, a JPEG source is "
+        "written again from its compressed data with the new quality's tables: closer to the original, and "
+        "about as small or smaller. Off: every JPEG is decoded and encoded again."));
     layOutPanel(jpeg, {{tr("Color space:"), m_colorSpaceCombo},
                        {tr("DCT Method:"), m_dctCombo},
                        {tr("Quality:"), m_qualityField, m_qualityField->edit()},
                        {tr("Smooth:"), m_smoothingField, m_smoothingField->edit()},
                        {{}, m_optimizeCodingCheck},
-                       {{}, m_progressiveCheck}});
+                       {{}, m_progressiveCheck},
+                       {{}, m_requantizeCheck}});
 
     // PNG
     QWidget *png = panel(QStringLiteral("pngOptions"), page);
@@ -203,6 +210,7 @@ void ConvertDialog::showSettings()
     m_colorSpaceCombo->setCurrentIndex(c.jpegColorSpace);
     m_optimizeCodingCheck->setChecked(c.jpegOptimizeHuffman);
     m_progressiveCheck->setChecked(c.jpegProgressive);
+    m_requantizeCheck->setChecked(c.jpegRequantize);
     m_smoothingField->setValue(c.jpegSmoothing);
     m_dctCombo->setCurrentIndex(c.jpegDctMethod);
     m_pngFilterCombo->setCurrentIndex(c.pngFilter);
@@ -246,6 +254,7 @@ bool ConvertDialog::confirm()
     c.jpegColorSpace = comboIndexOr(m_colorSpaceCombo, c.jpegColorSpace);
     c.jpegOptimizeHuffman = m_optimizeCodingCheck->isChecked();
     c.jpegProgressive = m_progressiveCheck->isChecked();
+    c.jpegRequantize = m_requantizeCheck->isChecked();
     c.jpegSmoothing = m_smoothingField->value();
     c.jpegDctMethod = comboIndexOr(m_dctCombo, c.jpegDctMethod);
     c.pngFilter = comboIndexOr(m_pngFilterCombo, c.pngFilter);

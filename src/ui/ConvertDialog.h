@@ -35,6 +35,7 @@ private:
     NumericField *m_smoothingField;
     QCheckBox *m_optimizeCodingCheck;
     QCheckBox *m_progressiveCheck;
+    QCheckBox *m_requantizeCheck;
     QComboBox *m_pngFilterCombo;
     NumericField *m_pngCompressionField;
     QCheckBox *m_pngInterlacedCheck;

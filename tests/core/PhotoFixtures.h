@@ -105,6 +105,20 @@ inline Raster noisyRaster(int w, int h, int r, int g, int b, int noise, unsigned
     return image;
 }
 
+// A picture with edges and gradients, so every step changes something and
+// a row out of place shows.
+inline Raster texturedRaster(int w, int h)
+{
+    Raster image = noisyRaster(w, h, 120, 90, 60, 40, 11);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t *p = image.at(x, y);
+            p[0] = uint8_t((p[0] + x * 255 / w) / 2);
+            p[2] = uint8_t((p[2] + ((x / 9 + y / 7) % 2) * 255) / 2);
+        }
+    return image;
+}
+
 inline void writeJpeg(const QString &path, const Raster &image, const Metadata &metadata, int quality = 92)
 {
     ImageParams params;

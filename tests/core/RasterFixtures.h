@@ -3,6 +3,7 @@
 #include "engine/Raster.h"
 
 #include <array>
+#include <cmath>
 #include <initializer_list>
 #include <vector>
 
@@ -64,4 +65,21 @@ inline std::vector<int> alphaChannel(const Raster &r)
         for (int x = 0; x < r.width; ++x)
             v.push_back(r.at(x, y)[3]);
     return v;
+}
+
+// Peak signal-to-noise ratio over the colour channels, in dB; 99 for the
+// same pixels, 0 for pictures of different sizes.
+inline double psnr(const Raster &a, const Raster &b)
+{
+    if (a.width != b.width || a.height != b.height)
+        return 0;
+    double sum = 0;
+    for (size_t i = 0; i < a.pixels.size(); i += 4) {
+        for (size_t c = 0; c < 3; ++c) {
+            const double d = double(a.pixels[i + c]) - double(b.pixels[i + c]);
+            sum += d * d;
+        }
+    }
+    const double mse = sum / (double(a.width) * a.height * 3);
+    return mse > 0 ? 10 * std::log10(255.0 * 255.0 / mse) : 99;
 }

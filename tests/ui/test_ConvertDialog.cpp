@@ -102,7 +102,8 @@ void TestConvertDialog::fieldsClampOnLeave()
 void TestConvertDialog::storesAllFields()
 {
     TaskSettings s;
-    const ConvertSettings chosen{3, 55, 4, false, true, 12, 2, 5, 3, true, 1, true, 7, 35, true, 2, 25, 9};
+    ConvertSettings chosen{3, 55, 4, false, true, 12, 2, 5, 3, true, 1, true, 7, 35, true, 2, 25, 9};
+    chosen.jpegRequantize = false;
     TaskListModel tasks;
     ConvertDialog d(s, tasks, prompts, nullptr);
     child<QComboBox>(&d, "formatCombo")->setCurrentIndex(chosen.format);
@@ -110,6 +111,7 @@ void TestConvertDialog::storesAllFields()
     child<QComboBox>(&d, "colorSpaceCombo")->setCurrentIndex(chosen.jpegColorSpace);
     child<QCheckBox>(&d, "optimizeCodingCheck")->setChecked(chosen.jpegOptimizeHuffman);
     child<QCheckBox>(&d, "progressiveCheck")->setChecked(chosen.jpegProgressive);
+    child<QCheckBox>(&d, "requantizeCheck")->setChecked(chosen.jpegRequantize);
     field(&d, "smoothingField")->setValue(chosen.jpegSmoothing);
     child<QComboBox>(&d, "dctCombo")->setCurrentIndex(chosen.jpegDctMethod);
     child<QComboBox>(&d, "pngFilterCombo")->setCurrentIndex(chosen.pngFilter);

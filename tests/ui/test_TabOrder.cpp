@@ -94,7 +94,8 @@ void TestTabOrder::everyDialogCyclesThroughAllItsControls_data()
     QTest::newRow("convert") << "convert"
                              << QStringList{"formatCombo",      "colorSpaceCombo", "dctCombo",
                                             "qualityEdit",      "smoothingEdit",   "optimizeCodingCheck",
-                                            "progressiveCheck", "toSrgbCheck",     "targetSizeEdit"} +
+                                            "progressiveCheck", "requantizeCheck", "toSrgbCheck",
+                                            "targetSizeEdit"} +
                                     strip;
     QTest::newRow("rename") << "rename"
                             << QStringList{"nameEdit", "nameTokensButton", "prefixCheck", "keepCaseRadio"} +

@@ -2,7 +2,9 @@
 
 #include "engine/codecs/Codec.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 // Sniffing priority (higher is asked first; ties keep the registry's order).
 constexpr int kJpegCodecPriority = 0;
@@ -22,6 +24,27 @@ ImageParams probeJpeg(const QByteArray &data);
 // dropped: JPEG holds colour values only. Throws ImageError, also when the
 // file would grow past maxBytes.
 QByteArray encodeJpeg(const Raster &raster, const ImageParams &params, qint64 maxBytes = kMaxImageFileBytes);
+
+// The frame encodeJpeg writes with these options: its colour space, and each
+// component's sampling and quantisation table. Throws ImageError.
+JpegFrame encodedJpegFrame(const EncoderOptions &options);
+
+// Whether the coefficients of a JPEG with this frame can be written again as
+// the file encodeJpeg would write with these options: 8-bit samples coded
+// with Huffman tables, the same colour space, components and sampling, and
+// no option that works on pixels (smoothing, another DCT).
+bool canRequantizeJpeg(const JpegFrame &source, const EncoderOptions &options);
+
+// Writes JPEG data again from its DCT coefficients, each scaled to the
+// quantisation table encodeJpeg would use for its component: no pixels, no
+// colour conversion, no DCT. `header` turns the source's parameters into
+// those written (metadata, density, encoder options), as a run's steps do.
+// Nothing when the source turns out not to fit canRequantizeJpeg. Throws
+// ImageError as decodeJpeg does for a damaged source, and when the file
+// would grow past maxBytes.
+std::optional<QByteArray> requantizeJpeg(const QByteArray &data,
+                                         const std::function<void(ImageParams &)> &header,
+                                         qint64 maxBytes = kMaxImageFileBytes);
 
 // Encodes a picture handed over row by row, top to bottom, without the
 // whole image in hand; encodeJpeg is this over a raster's rows. Throws

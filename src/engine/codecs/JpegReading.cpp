@@ -120,7 +120,8 @@ struct DecodeContext {
     qint64 inputBytes = 0;
     int scaleDenominator = 1;
     bool headerOnly = false;
-    JpegRowTarget *rows = nullptr;  // rows go here instead of into a raster
+    JpegRowTarget *rows = nullptr;                // rows go here instead of into a raster
+    JpegCoefficientSink *coefficients = nullptr;  // or the coefficients, not decoded at all
     LoadedImage result;
     std::vector<uint8_t> rowBuffer;
     std::vector<uint8_t> rgbaRow;
@@ -163,6 +164,30 @@ void collectMarkers(j_decompress_ptr cinfo, DecodeContext &ctx)
         md.icc = QByteArray(reinterpret_cast<const char *>(ctx.icc), int(ctx.iccLength));
 }
 
+// Plain C++ over the frame header: calls nothing in libjpeg.
+std::optional<JpegFrame> frameOf(j_decompress_ptr cinfo)
+{
+    JpegFrame frame;
+    frame.colorSpace = int(cinfo->jpeg_color_space);
+    frame.adobe = cinfo->saw_Adobe_marker;
+    frame.arithmetic = cinfo->arith_code;
+    frame.precision = cinfo->data_precision;
+    for (int ci = 0; ci < cinfo->num_components; ++ci) {
+        const jpeg_component_info &c = cinfo->comp_info[ci];
+        const JQUANT_TBL *table = c.quant_tbl_no >= 0 && c.quant_tbl_no < NUM_QUANT_TBLS
+                                      ? cinfo->quant_tbl_ptrs[c.quant_tbl_no]
+                                      : nullptr;
+        if (!table)
+            return std::nullopt;  // defined after the first scan, if at all
+        JpegFrame::Component component;
+        component.h = c.h_samp_factor;
+        component.v = c.v_samp_factor;
+        std::copy(std::begin(table->quantval), std::end(table->quantval), component.quant.begin());
+        frame.components.push_back(component);
+    }
+    return frame;
+}
+
 void fillParams(j_decompress_ptr cinfo, DecodeContext &ctx)
 {
     ImageParams &p = ctx.result.params;
@@ -180,6 +205,7 @@ void fillParams(j_decompress_ptr cinfo, DecodeContext &ctx)
         }
     }
     collectMarkers(cinfo, ctx);
+    p.jpegFrame = frameOf(cinfo);
     p.exifOrientation = exifOrientation(p.metadata.exif);
 }
 
@@ -267,6 +293,12 @@ bool runDecode(DecodeContext &ctx, jpeg_decompress_struct &cinfo, JpegErrorManag
             QStringLiteral("JPEG: the file is truncated (too little image data for %1x%2 pixels)")
                 .arg(cinfo.image_width)
                 .arg(cinfo.image_height));
+    if (ctx.coefficients) {
+        ctx.coefficients->start(ctx.result.params);
+        jvirt_barray_ptr *arrays = jpeg_read_coefficients(&cinfo);
+        ctx.coefficients->write(&cinfo, arrays);
+        return true;
+    }
     cinfo.scale_num = 1;
     cinfo.scale_denom = unsigned(ctx.scaleDenominator);
     if (ctx.rows) {
@@ -324,7 +356,8 @@ bool runDecode(DecodeContext &ctx, jpeg_decompress_struct &cinfo, JpegErrorManag
 
 // From data, or from file when it is given.
 LoadedImage decode(const QByteArray &data, int scaleDenominator, bool headerOnly,
-                   JpegRowTarget *rows = nullptr, QFile *file = nullptr)
+                   JpegRowTarget *rows = nullptr, QFile *file = nullptr,
+                   JpegCoefficientSink *coefficients = nullptr)
 {
     DecodeContext ctx;
     ctx.data = &data;
@@ -337,6 +370,7 @@ LoadedImage decode(const QByteArray &data, int scaleDenominator, bool headerOnly
     ctx.scaleDenominator = scaleDenominator;
     ctx.headerOnly = headerOnly;
     ctx.rows = rows;
+    ctx.coefficients = coefficients;
     jpeg_decompress_struct cinfo;
     JpegErrorManager err;
     installJpegErrorManager(err);
@@ -381,4 +415,9 @@ ImageParams decodeJpegFileRows(const QString &path, JpegRowTarget &target)
 ImageParams probeJpeg(const QByteArray &data)
 {
     return decode(data, 1, true).params;
+}
+
+void readJpegCoefficients(const QByteArray &data, JpegCoefficientSink &sink)
+{
+    decode(data, 1, false, nullptr, nullptr, &sink);
 }

@@ -5,9 +5,12 @@
 #include "engine/codecs/JpegSupport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
+#include <functional>
 #include <jpeglib.h>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -104,6 +107,15 @@ struct EncodeContext {
     size_t iccPosition = 0;  // the profile goes before markers[iccPosition]
 };
 
+// The compressor writes into the context's array.
+void writeInto(j_compress_ptr cinfo, EncodeContext &ctx)
+{
+    ctx.destination.pub.init_destination = startDestination;
+    ctx.destination.pub.empty_output_buffer = growDestination;
+    ctx.destination.pub.term_destination = finishDestination;
+    cinfo->dest = &ctx.destination.pub;
+}
+
 J_COLOR_SPACE targetSpace(int option)
 {
     switch (option) {
@@ -117,6 +129,49 @@ J_COLOR_SPACE targetSpace(int option)
         return JCS_YCCK;
     default:
         return JCS_YCbCr;
+    }
+}
+
+// libjpeg optimises the tables of a sequential file only with the whole
+// image's coefficients in memory; the recoder does it afterwards from the
+// compressed scan, faster. A progressive file keeps them anyway.
+bool recodesHuffman(const EncoderOptions &opt)
+{
+    return opt.jpegOptimizeHuffman && !opt.jpegProgressive;
+}
+
+// The file as written, with its optimised tables.
+QByteArray finishedOutput(QByteArray out, const EncoderOptions &opt, qint64 maxBytes)
+{
+    if (!recodesHuffman(opt))
+        return out;
+    QByteArray recoded = recodeWithOptimalHuffmanTables(std::move(out));
+    if (recoded.size() > maxBytes)
+        throw ImageError(QStringLiteral("JPEG: the compressed image exceeds the size limit"));
+    return recoded;
+}
+
+// What the file is made of, set after the picture's size and input: its
+// colour space and sampling, quantisation tables, DCT, Huffman tables,
+// progression and density. Pixels and coefficients are written with the
+// same choices, so both ways make the same kind of file.
+void chooseEncoding(j_compress_ptr cinfo, J_COLOR_SPACE target, const ImageParams &params)
+{
+    const EncoderOptions &opt = params.encoder;
+    jpeg_set_defaults(cinfo);
+    jpeg_set_colorspace(cinfo, target);
+    jpeg_set_quality(cinfo, std::clamp(opt.jpegQuality, 0, 100), TRUE);
+    cinfo->dct_method = opt.jpegDctMethod == 1   ? JDCT_IFAST
+                        : opt.jpegDctMethod == 2 ? JDCT_FLOAT
+                                                 : JDCT_ISLOW;
+    cinfo->optimize_coding = opt.jpegOptimizeHuffman && !recodesHuffman(opt) ? TRUE : FALSE;
+    cinfo->smoothing_factor = std::clamp(opt.jpegSmoothing, 0, 100);
+    if (opt.jpegProgressive)
+        jpeg_simple_progression(cinfo);
+    if (params.dpiX > 0 && params.dpiY > 0) {
+        cinfo->density_unit = 1;
+        cinfo->X_density = UINT16(std::clamp(qRound(params.dpiX), 1, 65535));
+        cinfo->Y_density = UINT16(std::clamp(qRound(params.dpiY), 1, 65535));
     }
 }
 
@@ -162,6 +217,17 @@ void prepareMarkers(EncodeContext &ctx, const Metadata &md)
         add(JPEG_COM, md.comment.toUtf8());
 }
 
+// Where the compressed bytes go, and the markers to write.
+void prepareOutput(EncodeContext &ctx, QByteArray &out, int width, int height, qint64 maxBytes)
+{
+    ctx.destination.out = &out;
+    // About what a photo at usual qualities needs, so it seldom grows.
+    ctx.destination.initialSize = std::max<qsizetype>(qsizetype(64) << 10, qsizetype(width) * height / 4);
+    // The standard tables give a somewhat larger file before it is recoded.
+    ctx.destination.maxBytes = recodesHuffman(ctx.params->encoder) ? maxBytes + maxBytes / 2 : maxBytes;
+    prepareMarkers(ctx, ctx.params->metadata);
+}
+
 void writeMarkers(j_compress_ptr cinfo, const EncodeContext &ctx)
 {
     for (size_t i = 0; i <= ctx.markers.size(); ++i) {
@@ -193,7 +259,6 @@ struct JpegRowEncoder::State {
     int width = 0;
     bool cmykInput = false;
     bool created = false;
-    bool recodeHuffman = false;
     qint64 maxBytes = 0;
 
     ~State()
@@ -226,15 +291,8 @@ JpegRowEncoder::JpegRowEncoder(int width, int height, const ImageParams &params,
     d->cinfo.err = &d->err.pub;
     EncodeContext &ctx = d->ctx;
     ctx.params = &params;
-    ctx.destination.out = &d->out;
-    // About what a photo at usual qualities needs, so it seldom grows.
-    ctx.destination.initialSize = std::max<qsizetype>(qsizetype(64) << 10, qsizetype(width) * height / 4);
-    const EncoderOptions &opt = params.encoder;
-    d->recodeHuffman = opt.jpegOptimizeHuffman && !opt.jpegProgressive;
     d->maxBytes = maxBytes;
-    // The standard tables give a somewhat larger file before it is recoded.
-    ctx.destination.maxBytes = d->recodeHuffman ? maxBytes + maxBytes / 2 : maxBytes;
-    prepareMarkers(ctx, params.metadata);
+    prepareOutput(ctx, d->out, width, height, maxBytes);
     ctx.rowBuffer.resize(size_t(width) * 4);
     d->width = width;
     if (!startCompress(*d, width, height))
@@ -260,12 +318,7 @@ QByteArray JpegRowEncoder::finish()
 {
     if (!finishCompress(*d))
         d->fail();
-    if (!d->recodeHuffman)
-        return std::move(d->out);
-    QByteArray recoded = recodeWithOptimalHuffmanTables(std::exchange(d->out, {}));
-    if (recoded.size() > d->maxBytes)
-        throw ImageError(QStringLiteral("JPEG: the compressed image exceeds the size limit"));
-    return recoded;
+    return finishedOutput(std::exchange(d->out, {}), d->ctx.params->encoder, d->maxBytes);
 }
 
 namespace {
@@ -277,10 +330,7 @@ bool startCompress(JpegRowEncoder::State &s, int width, int height)
         return false;
     jpeg_create_compress(&cinfo);
     s.created = true;
-    ctx.destination.pub.init_destination = startDestination;
-    ctx.destination.pub.empty_output_buffer = growDestination;
-    ctx.destination.pub.term_destination = finishDestination;
-    cinfo.dest = &ctx.destination.pub;
+    writeInto(&cinfo, ctx);
     const EncoderOptions &opt = ctx.params->encoder;
     const J_COLOR_SPACE target = targetSpace(opt.jpegColorSpace);
     s.cmykInput = target == JCS_CMYK || target == JCS_YCCK;
@@ -288,22 +338,7 @@ bool startCompress(JpegRowEncoder::State &s, int width, int height)
     cinfo.image_height = JDIMENSION(height);
     cinfo.input_components = 4;
     cinfo.in_color_space = s.cmykInput ? JCS_CMYK : JCS_EXT_RGBX;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_colorspace(&cinfo, target);
-    jpeg_set_quality(&cinfo, std::clamp(opt.jpegQuality, 0, 100), TRUE);
-    cinfo.dct_method = opt.jpegDctMethod == 1 ? JDCT_IFAST : opt.jpegDctMethod == 2 ? JDCT_FLOAT : JDCT_ISLOW;
-    // libjpeg optimises the tables of a sequential file only with the whole
-    // image's coefficients in memory; the recoder does it afterwards from the
-    // compressed scan. A progressive file keeps them anyway.
-    cinfo.optimize_coding = opt.jpegOptimizeHuffman && !s.recodeHuffman ? TRUE : FALSE;
-    cinfo.smoothing_factor = std::clamp(opt.jpegSmoothing, 0, 100);
-    if (opt.jpegProgressive)
-        jpeg_simple_progression(&cinfo);
-    if (ctx.params->dpiX > 0 && ctx.params->dpiY > 0) {
-        cinfo.density_unit = 1;
-        cinfo.X_density = UINT16(std::clamp(qRound(ctx.params->dpiX), 1, 65535));
-        cinfo.Y_density = UINT16(std::clamp(qRound(ctx.params->dpiY), 1, 65535));
-    }
+    chooseEncoding(&cinfo, target, *ctx.params);
     jpeg_start_compress(&cinfo, TRUE);
     writeMarkers(&cinfo, ctx);
     return true;
@@ -325,3 +360,202 @@ bool finishCompress(JpegRowEncoder::State &s)
     return true;
 }
 }  // namespace
+
+namespace {
+// A compressor that is destroyed however its work ends.
+struct Compressor {
+    jpeg_compress_struct cinfo;
+    JpegErrorManager err;
+    bool created = false;
+    Compressor()
+    {
+        installJpegErrorManager(err);
+        cinfo.err = &err.pub;
+    }
+    ~Compressor()
+    {
+        // The error manager may have been one that is gone by now.
+        cinfo.err = &err.pub;
+        if (created)
+            jpeg_destroy_compress(&cinfo);
+    }
+    Compressor(const Compressor &) = delete;
+    Compressor &operator=(const Compressor &) = delete;
+};
+
+bool chooseFor(Compressor &c, const ImageParams &params)
+{
+    if (setjmp(c.err.jump))
+        return false;
+    jpeg_create_compress(&c.cinfo);
+    c.created = true;
+    c.cinfo.image_width = 8;
+    c.cinfo.image_height = 8;
+    c.cinfo.input_components = 4;
+    c.cinfo.in_color_space = JCS_EXT_RGBX;
+    chooseEncoding(&c.cinfo, targetSpace(params.encoder.jpegColorSpace), params);
+    return true;
+}
+
+const JQUANT_TBL *tableOf(const jpeg_compress_struct &cinfo, int component)
+{
+    const int slot = cinfo.comp_info[component].quant_tbl_no;
+    return slot >= 0 && slot < NUM_QUANT_TBLS ? cinfo.quant_tbl_ptrs[slot] : nullptr;
+}
+
+// Each coefficient c becomes c * from / to rounded to the nearest integer,
+// within what 8-bit Huffman coding can hold (a hostile source's coefficients
+// may lie beyond it). A tie goes toward zero for the AC coefficients: both
+// neighbours are equally far from the source's value, and the smaller costs
+// fewer bits (away from zero, tables twice as coarse made files 12% larger
+// than the pixel way's at equal quality). The DC coefficient's tie goes away
+// from zero, as libjpeg's quantiser rounds: a white block then decodes to
+// 255 again (clamped) rather than to 254.
+//
+// ratio is from / to: |c * from| < 2^31, so c * ratio is within 2^-21 of the
+// true quotient, while a quotient that is no tie lies at least 1 / (2 * to)
+// >= 2^-17 from one; 2^-20 more or less than a half decides every tie and no
+// other quotient. No branches: the compiler may use vector instructions.
+void rescaleBlock(JCOEF *c, const double *ratio)
+{
+    constexpr double kAcHalf = 0.5 - 1.0 / (1 << 20), kDcHalf = 0.5 + 1.0 / (1 << 20);
+    for (int k = 0; k < DCTSIZE2; ++k) {
+        const double v = double(c[k]) * ratio[k];
+        const double rounded = v + std::copysign(k == 0 ? kDcHalf : kAcHalf, v);
+        c[k] = JCOEF(std::min(std::max(rounded, k == 0 ? -1024.0 : -1023.0), 1023.0));  // toward zero
+    }
+}
+
+void requantizeComponent(j_decompress_ptr source, jvirt_barray_ptr array, int component,
+                         const JQUANT_TBL *to) noexcept
+{
+    const jpeg_component_info &in = source->comp_info[component];
+    // The table its scans were read with; none when no scan held it (its
+    // coefficients are all zero then).
+    const JQUANT_TBL *from = in.quant_table;
+    if (!from || !to)
+        return;
+    double ratio[DCTSIZE2];
+    for (int k = 0; k < DCTSIZE2; ++k)
+        ratio[k] = double(from->quantval[k]) / std::max<UINT16>(to->quantval[k], 1);
+    for (JDIMENSION row = 0; row < in.height_in_blocks; ++row) {
+        JBLOCKARRAY blocks =
+            (*source->mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(source), array, row, 1, TRUE);
+        for (JDIMENSION col = 0; col < in.width_in_blocks; ++col)
+            rescaleBlock(blocks[0][col], ratio);
+    }
+}
+
+// Writes a source's coefficients with the tables encodeJpeg would use.
+class Requantizer final : public JpegCoefficientSink {
+public:
+    // The source's frame does not fit the output's options after all.
+    struct Unfit {};
+
+    Requantizer(const std::function<void(ImageParams &)> &header, qint64 maxBytes)
+        : m_header(header), m_maxBytes(maxBytes)
+    {
+    }
+    void start(ImageParams &params) override
+    {
+        m_header(params);
+        if (!params.jpegFrame || !canRequantizeJpeg(*params.jpegFrame, params.encoder))
+            throw Unfit{};
+        m_params = params;
+        m_ctx.params = &m_params;
+        prepareOutput(m_ctx, m_out, params.width, params.height, m_maxBytes);
+    }
+    void write(j_decompress_ptr source, jvirt_barray_ptr *coefficients) noexcept override;
+    QByteArray take() { return finishedOutput(std::exchange(m_out, {}), m_params.encoder, m_maxBytes); }
+
+private:
+    std::function<void(ImageParams &)> m_header;
+    qint64 m_maxBytes;
+    ImageParams m_params;
+    EncodeContext m_ctx;
+    QByteArray m_out;
+    Compressor m_compressor;
+};
+
+void Requantizer::write(j_decompress_ptr source, jvirt_barray_ptr *coefficients) noexcept
+{
+    // Errors go to the reader's error manager, whose jump is set.
+    jpeg_compress_struct &cinfo = m_compressor.cinfo;
+    cinfo.err = source->err;
+    jpeg_create_compress(&cinfo);
+    m_compressor.created = true;
+    writeInto(&cinfo, m_ctx);
+    cinfo.image_width = source->image_width;
+    cinfo.image_height = source->image_height;
+    cinfo.input_components = source->num_components;
+    cinfo.in_color_space = source->jpeg_color_space;
+    chooseEncoding(&cinfo, targetSpace(m_params.encoder.jpegColorSpace), m_params);
+    // The arrays are laid out by the source's sampling: the file must keep it.
+    bool sameLayout = cinfo.num_components == source->num_components;
+    for (int ci = 0; sameLayout && ci < cinfo.num_components; ++ci) {
+        sameLayout = cinfo.comp_info[ci].h_samp_factor == source->comp_info[ci].h_samp_factor &&
+                     cinfo.comp_info[ci].v_samp_factor == source->comp_info[ci].v_samp_factor;
+    }
+    if (!sameLayout)
+        destinationError(&cinfo, "the coefficients do not fit the output's sampling");
+    for (int ci = 0; ci < cinfo.num_components; ++ci)
+        requantizeComponent(source, coefficients[ci], ci, tableOf(cinfo, ci));
+    jpeg_write_coefficients(&cinfo, coefficients);
+    writeMarkers(&cinfo, m_ctx);
+    jpeg_finish_compress(&cinfo);
+}
+}  // namespace
+
+JpegFrame encodedJpegFrame(const EncoderOptions &options)
+{
+    Compressor c;
+    ImageParams params;
+    params.encoder = options;
+    if (!chooseFor(c, params))
+        throw ImageError(QStringLiteral("JPEG: %1").arg(QString::fromLatin1(c.err.message)));
+    JpegFrame frame;
+    frame.colorSpace = int(c.cinfo.jpeg_color_space);
+    frame.adobe = c.cinfo.write_Adobe_marker;
+    for (int ci = 0; ci < c.cinfo.num_components; ++ci) {
+        JpegFrame::Component component;
+        component.h = c.cinfo.comp_info[ci].h_samp_factor;
+        component.v = c.cinfo.comp_info[ci].v_samp_factor;
+        if (const JQUANT_TBL *table = tableOf(c.cinfo, ci))
+            std::copy(std::begin(table->quantval), std::end(table->quantval), component.quant.begin());
+        frame.components.push_back(component);
+    }
+    return frame;
+}
+
+bool canRequantizeJpeg(const JpegFrame &source, const EncoderOptions &options)
+{
+    // Smoothing and the choice of DCT work on pixels.
+    if (std::clamp(options.jpegSmoothing, 0, 100) != 0 || options.jpegDctMethod != 0)
+        return false;
+    if (source.precision != 8 || source.arithmetic)
+        return false;
+    const JpegFrame target = encodedJpegFrame(options);
+    // CMYK is written inverted, as Adobe writes it: the source must be stored so.
+    const bool cmyk = target.colorSpace == JCS_CMYK || target.colorSpace == JCS_YCCK;
+    if (source.colorSpace != target.colorSpace || (cmyk && !source.adobe) ||
+        source.components.size() != target.components.size())
+        return false;
+    for (size_t i = 0; i < source.components.size(); ++i) {
+        if (source.components[i].h != target.components[i].h ||
+            source.components[i].v != target.components[i].v)
+            return false;
+    }
+    return true;
+}
+
+std::optional<QByteArray> requantizeJpeg(const QByteArray &data,
+                                         const std::function<void(ImageParams &)> &header, qint64 maxBytes)
+{
+    Requantizer sink(header, maxBytes);
+    try {
+        readJpegCoefficients(data, sink);
+    } catch (const Requantizer::Unfit &) {
+        return std::nullopt;
+    }
+    return sink.take();
+}

@@ -4,9 +4,13 @@
 #include "engine/OutputNaming.h"
 #include "engine/SrgbConversion.h"
 #include "engine/codecs/CodecRegistry.h"
+#include "engine/codecs/JpegCodec.h"
+#include "engine/run/MemoryBudget.h"
 #include "engine/stream/StreamingSwitch.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 QString codecNameOf(const QString &extension)
@@ -26,6 +30,22 @@ bool rowOutput(const QString &name)
     return rowCodec(name) || name == QLatin1String("WebP") || name == QLatin1String("AVIF");
 }
 
+// A target size encodes again and again: that needs the picture.
+bool searchesTargetSize(const RunJob &job)
+{
+    return job.ticked.contains(TaskKind::Convert) && job.settings.convert.targetKilobytes > 0;
+}
+
+// Turning upright and a colour conversion change the picture as decoded,
+// before the first step.
+bool startChangesPixels(const RunJob &job, const ImageParams &params)
+{
+    if (job.autoOrient && params.exifOrientation >= 2 && params.exifOrientation <= 8)
+        return true;
+    return job.ticked.contains(TaskKind::Convert) && job.settings.convert.toSrgb &&
+           needsSrgbConversion(params.metadata.icc);
+}
+
 // Whether the image may go row by row: its steps, its source and its
 // output allow it. The source's decoder may still refuse when it opens.
 bool mayStream(const RunJob &job, const ImagePlan &plan)
@@ -37,21 +57,64 @@ bool mayStream(const RunJob &job, const ImagePlan &plan)
             return false;
     }
     const ImageParams &params = *plan.header.params;
-    const ConvertSettings &convert = job.settings.convert;
-    const bool convertTicked = job.ticked.contains(TaskKind::Convert);
-    // A target size encodes again and again: that needs the picture.
-    if (convertTicked && convert.targetKilobytes > 0)
+    if (searchesTargetSize(job))
         return false;
     const QString output = codecNameOf(QFileInfo(plan.output.name).suffix());
     if (!rowOutput(output) || !rowCodec(params.format))
         return false;
     // Interlaced PNG writes every row in seven passes.
-    if (output == QLatin1String("PNG") && encoderOptionsFrom(convert, params.encoder).pngInterlaced)
+    if (output == QLatin1String("PNG") &&
+        encoderOptionsFrom(job.settings.convert, params.encoder).pngInterlaced)
         return false;
-    // Turning upright and a colour conversion work on the whole picture.
-    if (job.autoOrient && params.exifOrientation >= 2 && params.exifOrientation <= 8)
+    return !startChangesPixels(job, params);
+}
+
+// What the coefficient way holds: every coefficient at two bytes, the
+// source file and the file written.
+qint64 requantizingBytes(const ImageParams &params, qint64 fileBytes)
+{
+    int hMax = 1, vMax = 1;
+    for (const JpegFrame::Component &c : params.jpegFrame->components) {
+        hMax = std::max(hMax, c.h);
+        vMax = std::max(vMax, c.v);
+    }
+    // Whole MCUs of 8x8 blocks per component.
+    const qint64 mcuColumns = (qint64(params.width) + 8 * hMax - 1) / (8 * hMax);
+    const qint64 mcuRows = (qint64(params.height) + 8 * vMax - 1) / (8 * vMax);
+    qint64 blocks = 0;
+    for (const JpegFrame::Component &c : params.jpegFrame->components)
+        blocks += mcuColumns * c.h * mcuRows * c.v;
+    return blocks * 64 * 2 + 2 * fileBytes;
+}
+
+// Whether a JPEG may be written as JPEG from its coefficients: the setting
+// allows it, no ticked step and nothing before the first changes pixels, the
+// output keeps the source's colour space and sampling, and the coefficients
+// fit in the run's memory. Then this way is as close to the source as the
+// pixel way or closer, at about the same size or smaller, whether the new
+// tables are coarser or finer than the source's (benchmarks/requant_bench).
+// Sets the memory it needs.
+bool mayRequantize(const RunJob &job, ImagePlan &plan)
+{
+    const ImageParams &params = *plan.header.params;
+    if (!job.settings.convert.jpegRequantize || !params.jpegFrame || !onlyHeaderSteps(job.ticked) ||
+        searchesTargetSize(job) || startChangesPixels(job, params))
         return false;
-    return !(convertTicked && convert.toSrgb && needsSrgbConversion(params.metadata.icc));
+    if (params.format != QLatin1String("JPEG") ||
+        codecNameOf(QFileInfo(plan.output.name).suffix()) != QLatin1String("JPEG"))
+        return false;
+    const EncoderOptions options = encoderOptionsFrom(job.settings.convert, params.encoder);
+    try {
+        if (!canRequantizeJpeg(*params.jpegFrame, options))
+            return false;
+    } catch (const std::exception &) {
+        return false;  // the pixel way reports what is wrong
+    }
+    const qint64 bytes = requantizingBytes(params, QFileInfo(plan.source).size());
+    if (bytes > MemoryBudget::bytesFor(job.memoryLimitBytes))
+        return false;
+    plan.memoryBytes = bytes;
+    return true;
 }
 }  // namespace
 
@@ -88,7 +151,11 @@ ImagePlan planImage(const RunJob &job, const RunFacts &facts, int index, const R
     plan.memoryBytes = plannedPeakPixels(job.ticked, in) * 4;
     // Content of another format than its extension says is loaded whole, by what it is.
     const QString extension = codecNameOf(QFileInfo(image.name).suffix());
-    if (extension == plan.header.params->format && mayStream(job, plan))
+    if (extension != plan.header.params->format)
+        return plan;
+    if (mayRequantize(job, plan))
+        plan.route = ImagePlan::Route::Requantized;
+    else if (mayStream(job, plan))
         plan.route = ImagePlan::Route::Streamed;
     return plan;
 }

@@ -23,13 +23,17 @@ struct ImagePlan {
         Copy,      // rename alone: the file is copied
         Whole,     // decoded whole, processed, encoded
         Streamed,  // row by row from file to file, should the source's decoder allow it
+        // A JPEG written as JPEG without pixels: its DCT coefficients scaled
+        // to the output's quantisation tables (the whole way should the file
+        // turn out otherwise than its header said)
+        Requantized,
     };
     Route route = Route::Whole;
     QString source;  // full path
     RunOutputPlan output;
     SourceHeader header;
     QSize sizeOut;            // as written; invalid when the header cannot be read
-    qint64 memoryBytes = 0;   // the most the whole-picture way holds for it
+    qint64 memoryBytes = 0;   // the most its route holds for it (the whole-picture way's for Streamed)
     bool hasEncoder = false;  // the output format can be written
 };
 

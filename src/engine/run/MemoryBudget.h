@@ -15,6 +15,8 @@ class MemoryBudget {
 public:
     // A quarter of the physical memory, at least 1 GiB.
     static qint64 defaultBytes();
+    // A run's budget: its limit, or the default when it sets none (0).
+    static qint64 bytesFor(qint64 limit) { return limit > 0 ? limit : defaultBytes(); }
 
     explicit MemoryBudget(qint64 totalBytes);
     qint64 total() const { return m_total; }

@@ -181,8 +181,7 @@ void ProcessingRun::runImageRoute(std::vector<std::optional<ImagePlan>> early)
     // Images not planned while naming are planned by the workers.
     const std::vector<int> readsAfter = sourcesWrittenEarlier(outputs);
 
-    m_budget = std::make_unique<MemoryBudget>(m_job.memoryLimitBytes > 0 ? m_job.memoryLimitBytes
-                                                                         : MemoryBudget::defaultBytes());
+    m_budget = std::make_unique<MemoryBudget>(MemoryBudget::bytesFor(m_job.memoryLimitBytes));
     // By default the image in hand and two prepared ahead: enough to keep two
     // cores busy while memory stays bounded to three images. A job may ask for
     // more workers; each adds one image in hand.
@@ -279,11 +278,14 @@ PreparedImage ProcessingRun::prepare(const ImagePlan &plan, int encoderThreads) 
     try {
         // No raster made for this image may be larger than the whole budget.
         const ScopedRasterByteLimit limit(m_budget->total());
-        const auto streamed = m_pipeline.stream ? m_pipeline.stream(m_job, m_facts, plan) : nullptr;
+        const bool requantized = plan.route == ImagePlan::Route::Requantized && m_pipeline.requantize &&
+                                 prepareRequantized(plan, prepared);
+        const auto streamed =
+            m_pipeline.stream && !requantized ? m_pipeline.stream(m_job, m_facts, plan) : nullptr;
         if (streamed) {
             streamed->setEncoderThreads(encoderThreads);
             prepareStreamed(*streamed, plan, prepared);
-        } else {
+        } else if (!requantized) {
             prepareWhole(plan, encoderThreads, prepared);
         }
     } catch (const std::exception &e) {
@@ -348,6 +350,19 @@ void ProcessingRun::prepareStreamed(StreamedImage &streamed, const ImagePlan &pl
     prepared.encodeError = result.encodeError;
     if (result.encodeError.isEmpty())
         prepared.file = std::move(result.file);
+}
+
+bool ProcessingRun::prepareRequantized(const ImagePlan &plan, PreparedImage &prepared) const
+{
+    const MemoryBudget::Reservation reservation = reserveMemory(plan, plan.memoryBytes);
+    std::optional<QByteArray> file = m_pipeline.requantize(m_job, plan);
+    if (!file)
+        return false;
+    // The picture is neither turned nor cropped: it keeps the source's size.
+    prepared.hasEncoder = true;
+    prepared.sizeIn = prepared.sizeOut = plan.sizeOut;
+    prepared.file = std::move(file);
+    return true;
 }
 
 ImageOutcome ProcessingRun::imageRoute(const RunImage &image, const RunOutputPlan &plan,

@@ -49,17 +49,24 @@ public:
         using Stream = std::function<std::unique_ptr<StreamedImage>(const RunJob &job, const RunFacts &facts,
                                                                     const ImagePlan &plan)>;
 
+        // Writes a planned JPEG from its coefficients (Route::Requantized):
+        // the output file, or nothing when the source does not fit after
+        // all (it then goes the whole way). Empty: always the whole way.
+        using Requantize = std::function<std::optional<QByteArray>(const RunJob &job, const ImagePlan &plan)>;
+
         Pipeline() = default;
         template <class F>
         requires std::is_invocable_v<F &, WorkingView &, const RunJob &, const TaskKindSet &, const QString &>
-        Pipeline(F process, Load load = {}, Stream stream = {})
-            : process(std::move(process)), load(std::move(load)), stream(std::move(stream))
+        Pipeline(F process, Load load = {}, Stream stream = {}, Requantize requantize = {})
+            : process(std::move(process)), load(std::move(load)), stream(std::move(stream)),
+              requantize(std::move(requantize))
         {
         }
 
         Process process;
         Load load;
         Stream stream;
+        Requantize requantize;
     };
 
     ProcessingRun(RunJob job, RunHost &host, Pipeline pipeline);
@@ -88,6 +95,8 @@ private:
     PreparedImage prepare(const ImagePlan &plan, int encoderThreads = 1) const;
     void prepareWhole(const ImagePlan &plan, int encoderThreads, PreparedImage &prepared) const;
     void prepareStreamed(StreamedImage &streamed, const ImagePlan &plan, PreparedImage &prepared) const;
+    // False when the source does not fit the coefficient way after all.
+    bool prepareRequantized(const ImagePlan &plan, PreparedImage &prepared) const;
     // Holds the image's share of the memory budget while it is prepared.
     MemoryBudget::Reservation reserveMemory(const ImagePlan &plan, qint64 bytes) const;
     // Asks unless "Yes to All" or "No to All" was given; true when the file

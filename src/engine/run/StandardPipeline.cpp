@@ -1,7 +1,10 @@
 #include "engine/run/StandardPipeline.h"
 
+#include "engine/OutputNaming.h"
 #include "engine/Pipeline.h"
 #include "engine/ResizingLoad.h"
+#include "engine/base/FileBytes.h"
+#include "engine/codecs/JpegCodec.h"
 #include "engine/stream/StreamedImage.h"
 
 ProcessingRun::Pipeline standardPipeline()
@@ -25,5 +28,12 @@ ProcessingRun::Pipeline standardPipeline()
         }
         return loadImage(path);
     };
-    return {process, load, StreamedImage::open};
+    // Without pixels: the header changes a run would make on the pixel way.
+    auto requantize = [](const RunJob &job, const ImagePlan &plan) {
+        return requantizeJpeg(readWholeFile(plan.source), [&](ImageParams &params) {
+            params.encoder = encoderOptionsFrom(job.settings.convert, params.encoder);
+            applyHeaderSteps(params, job.ticked);
+        });
+    };
+    return {process, load, StreamedImage::open, requantize};
 }

@@ -24,20 +24,6 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// A picture with edges and gradients, so every step changes something and
-// a row out of place shows.
-Raster texturedRaster(int w, int h)
-{
-    Raster image = noisyRaster(w, h, 120, 90, 60, 40, 11);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint8_t *p = image.at(x, y);
-            p[0] = uint8_t((p[0] + x * 255 / w) / 2);
-            p[2] = uint8_t((p[2] + ((x / 9 + y / 7) % 2) * 255) / 2);
-        }
-    return image;
-}
-
 // Where the sources and the watermark pictures lie while the suite runs.
 QString sourceDir;
 
@@ -168,6 +154,8 @@ protected:
         job.settings.watermark.textPosition = 7;
         // Unlike white, shows where a merged watermark leaves the canvas bare.
         job.background = QColor(40, 160, 220);
+        // JPEG to JPEG without a pixel step would skip pixels on both runs.
+        job.settings.convert.jpegRequantize = false;
         if (c.set)
             c.set(job.settings);
         return job;
