@@ -6,6 +6,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cstring>
 #include <libheif/heif.h>
 #include <memory>
@@ -48,6 +49,41 @@ public:
         check(error, format);
     }
     heif_image_handle *handle() const { return m_handle.get(); }
+
+    // Decodes an image of this file at the size its header declares. A
+    // derived image (an overlay or a grid) names its own canvas, which
+    // libheif allocates before it composes anything: a canvas larger than
+    // the declared size is refused before it is allocated.
+    struct ReleaseImage {
+        void operator()(heif_image *i) const { heif_image_release(i); }
+    };
+    using Image = std::unique_ptr<heif_image, ReleaseImage>;
+    Image decode(heif_image_handle *image, heif_chroma chroma) const
+    {
+        const int side = std::max({heif_image_handle_get_width(image), heif_image_handle_get_height(image),
+                                   heif_image_handle_get_ispe_width(image),
+                                   heif_image_handle_get_ispe_height(image)});
+        // libheif refuses a side at or above the limit.
+        heif_context_set_maximum_image_size_limit(m_context.get(), std::min(side, kMaxImageSide) + 1);
+        struct FreeOptions {
+            void operator()(heif_decoding_options *o) const { heif_decoding_options_free(o); }
+        };
+        const std::unique_ptr<heif_decoding_options, FreeOptions> options(heif_decoding_options_alloc());
+        if (!options)
+            throw ImageError(QStringLiteral("%1: out of memory").arg(m_format));
+        options->convert_hdr_to_8bit = 1;
+        heif_image *decoded = nullptr;
+        const heif_error error = heif_decode_image(image, &decoded, heif_colorspace_RGB, chroma, options.get());
+        Image owned(decoded);
+        if (error.code == heif_error_Memory_allocation_error &&
+            error.subcode == heif_suberror_Security_limit_exceeded)
+            throw ImageError(QStringLiteral("%1: the file declares %2x%3 pixels but composes a larger picture")
+                                 .arg(m_format)
+                                 .arg(heif_image_handle_get_width(image))
+                                 .arg(heif_image_handle_get_height(image)));
+        check(error, m_format);
+        return owned;
+    }
 
     QByteArray metadataBlock(const char *type, const char *contentType = nullptr) const
     {
@@ -175,22 +211,8 @@ LoadedImage decodeHeif(const QByteArray &data, const QString &format)
     heif_image_handle *h = file.handle();
     const bool alpha = heif_image_handle_has_alpha_channel(h);
 
-    struct FreeOptions {
-        void operator()(heif_decoding_options *o) const { heif_decoding_options_free(o); }
-    };
-    struct ReleaseImage {
-        void operator()(heif_image *i) const { heif_image_release(i); }
-    };
-    const std::unique_ptr<heif_decoding_options, FreeOptions> options(heif_decoding_options_alloc());
-    if (!options)
-        throw ImageError(QStringLiteral("%1: out of memory").arg(format));
-    options->convert_hdr_to_8bit = 1;
-    heif_image *decoded = nullptr;
-    const heif_error error =
-        heif_decode_image(h, &decoded, heif_colorspace_RGB,
-                          alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get());
-    const std::unique_ptr<heif_image, ReleaseImage> owned(decoded);
-    check(error, format);
+    const HeifFile::Image owned =
+        file.decode(h, alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB);
     const heif_image *image = owned.get();
 
     const int width = heif_image_get_width(image, heif_channel_interleaved);
@@ -253,19 +275,14 @@ QImage heifThumbnail(const QByteArray &data, QSize atLeast)
         heif_image_handle *handle;
         ~ReleaseHandle() { heif_image_handle_release(handle); }
     } releaseHandle{best};
-    heif_image *image = nullptr;
-    heif_decoding_options *options = heif_decoding_options_alloc();
-    options->convert_hdr_to_8bit = 1;
     // Its own rotation and mirroring applied: upright like the primary image.
-    const heif_error error =
-        heif_decode_image(best, &image, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, options);
-    heif_decoding_options_free(options);
-    if (error.code != heif_error_Ok)
+    HeifFile::Image owned;
+    try {
+        owned = file.decode(best, heif_chroma_interleaved_RGBA);
+    } catch (const ImageError &) {
         return {};
-    struct ReleaseImage {
-        heif_image *image;
-        ~ReleaseImage() { heif_image_release(image); }
-    } releaseImage{image};
+    }
+    const heif_image *image = owned.get();
     int stride = 0;
     const uint8_t *plane = heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
     const int w = heif_image_get_width(image, heif_channel_interleaved);

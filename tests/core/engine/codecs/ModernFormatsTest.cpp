@@ -99,6 +99,16 @@ TEST(ModernFormats, BrokenFilesFailWithAnImageError)
     for (const char *name :
          {"broken/truncated.webp", "broken/truncated.heic", "broken/truncated.avif", "broken/truncated.jxl"})
         EXPECT_THROW(loadImage(testdataFile(QLatin1String(name))), ImageError) << name;
+    // An overlay whose canvas is far larger than its declared size: refused
+    // before the canvas is allocated, not after composing 1.6 GB.
+    try {
+        decodeHeif(fileBytes(testdataFile(QStringLiteral("broken/overlay_canvas_larger_than_declared.heic"))),
+                   QStringLiteral("HEIF"));
+        ADD_FAILURE() << "decoded";
+    } catch (const ImageError &e) {
+        EXPECT_TRUE(e.message().contains(QLatin1String("declares 128x128 pixels but composes a larger picture")))
+            << e.message().toStdString();
+    }
     for (const QByteArray &junk :
          {QByteArray("RIFF\x10\0\0\0WEBPVP8 ", 16), QByteArray("\xFF\x0A\xFF\xFF", 4),
           QByteArray("\0\0\0\x18"
