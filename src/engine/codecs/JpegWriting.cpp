@@ -132,18 +132,23 @@ J_COLOR_SPACE targetSpace(int option)
     }
 }
 
+// Where the coefficients the compressor codes come from.
+enum class Source { Pixels, Coefficients };
+
 // libjpeg optimises the tables of a sequential file only with the whole
-// image's coefficients in memory; the recoder does it afterwards from the
-// compressed scan, faster. A progressive file keeps them anyway.
-bool recodesHuffman(const EncoderOptions &opt)
+// image's coefficients in memory; from pixels, the recoder does it
+// afterwards from the compressed scan, faster. A progressive file keeps them
+// anyway, and coefficients written again are in memory already: libjpeg's
+// own pass over them is cheaper than decoding the scan a second time.
+bool recodesHuffman(const EncoderOptions &opt, Source source)
 {
-    return opt.jpegOptimizeHuffman && !opt.jpegProgressive;
+    return opt.jpegOptimizeHuffman && !opt.jpegProgressive && source == Source::Pixels;
 }
 
 // The file as written, with its optimised tables.
-QByteArray finishedOutput(QByteArray out, const EncoderOptions &opt, qint64 maxBytes)
+QByteArray finishedOutput(QByteArray out, const EncoderOptions &opt, Source source, qint64 maxBytes)
 {
-    if (!recodesHuffman(opt))
+    if (!recodesHuffman(opt, source))
         return out;
     QByteArray recoded = recodeWithOptimalHuffmanTables(std::move(out));
     if (recoded.size() > maxBytes)
@@ -155,7 +160,7 @@ QByteArray finishedOutput(QByteArray out, const EncoderOptions &opt, qint64 maxB
 // colour space and sampling, quantisation tables, DCT, Huffman tables,
 // progression and density. Pixels and coefficients are written with the
 // same choices, so both ways make the same kind of file.
-void chooseEncoding(j_compress_ptr cinfo, J_COLOR_SPACE target, const ImageParams &params)
+void chooseEncoding(j_compress_ptr cinfo, J_COLOR_SPACE target, const ImageParams &params, Source source)
 {
     const EncoderOptions &opt = params.encoder;
     jpeg_set_defaults(cinfo);
@@ -164,7 +169,7 @@ void chooseEncoding(j_compress_ptr cinfo, J_COLOR_SPACE target, const ImageParam
     cinfo->dct_method = opt.jpegDctMethod == 1   ? JDCT_IFAST
                         : opt.jpegDctMethod == 2 ? JDCT_FLOAT
                                                  : JDCT_ISLOW;
-    cinfo->optimize_coding = opt.jpegOptimizeHuffman && !recodesHuffman(opt) ? TRUE : FALSE;
+    cinfo->optimize_coding = opt.jpegOptimizeHuffman && !recodesHuffman(opt, source) ? TRUE : FALSE;
     cinfo->smoothing_factor = std::clamp(opt.jpegSmoothing, 0, 100);
     if (opt.jpegProgressive)
         jpeg_simple_progression(cinfo);
@@ -218,13 +223,13 @@ void prepareMarkers(EncodeContext &ctx, const Metadata &md)
 }
 
 // Where the compressed bytes go, and the markers to write.
-void prepareOutput(EncodeContext &ctx, QByteArray &out, int width, int height, qint64 maxBytes)
+void prepareOutput(EncodeContext &ctx, QByteArray &out, int width, int height, Source source, qint64 maxBytes)
 {
     ctx.destination.out = &out;
     // About what a photo at usual qualities needs, so it seldom grows.
     ctx.destination.initialSize = std::max<qsizetype>(qsizetype(64) << 10, qsizetype(width) * height / 4);
     // The standard tables give a somewhat larger file before it is recoded.
-    ctx.destination.maxBytes = recodesHuffman(ctx.params->encoder) ? maxBytes + maxBytes / 2 : maxBytes;
+    ctx.destination.maxBytes = recodesHuffman(ctx.params->encoder, source) ? maxBytes + maxBytes / 2 : maxBytes;
     prepareMarkers(ctx, ctx.params->metadata);
 }
 
@@ -292,7 +297,7 @@ JpegRowEncoder::JpegRowEncoder(int width, int height, const ImageParams &params,
     EncodeContext &ctx = d->ctx;
     ctx.params = &params;
     d->maxBytes = maxBytes;
-    prepareOutput(ctx, d->out, width, height, maxBytes);
+    prepareOutput(ctx, d->out, width, height, Source::Pixels, maxBytes);
     ctx.rowBuffer.resize(size_t(width) * 4);
     d->width = width;
     if (!startCompress(*d, width, height))
@@ -318,7 +323,7 @@ QByteArray JpegRowEncoder::finish()
 {
     if (!finishCompress(*d))
         d->fail();
-    return finishedOutput(std::exchange(d->out, {}), d->ctx.params->encoder, d->maxBytes);
+    return finishedOutput(std::exchange(d->out, {}), d->ctx.params->encoder, Source::Pixels, d->maxBytes);
 }
 
 namespace {
@@ -338,7 +343,7 @@ bool startCompress(JpegRowEncoder::State &s, int width, int height)
     cinfo.image_height = JDIMENSION(height);
     cinfo.input_components = 4;
     cinfo.in_color_space = s.cmykInput ? JCS_CMYK : JCS_EXT_RGBX;
-    chooseEncoding(&cinfo, target, *ctx.params);
+    chooseEncoding(&cinfo, target, *ctx.params, Source::Pixels);
     jpeg_start_compress(&cinfo, TRUE);
     writeMarkers(&cinfo, ctx);
     return true;
@@ -393,7 +398,7 @@ bool chooseFor(Compressor &c, const ImageParams &params)
     c.cinfo.image_height = 8;
     c.cinfo.input_components = 4;
     c.cinfo.in_color_space = JCS_EXT_RGBX;
-    chooseEncoding(&c.cinfo, targetSpace(params.encoder.jpegColorSpace), params);
+    chooseEncoding(&c.cinfo, targetSpace(params.encoder.jpegColorSpace), params, Source::Pixels);
     return true;
 }
 
@@ -415,7 +420,8 @@ const JQUANT_TBL *tableOf(const jpeg_compress_struct &cinfo, int component)
 // ratio is from / to: |c * from| < 2^31, so c * ratio is within 2^-21 of the
 // true quotient, while a quotient that is no tie lies at least 1 / (2 * to)
 // >= 2^-17 from one; 2^-20 more or less than a half decides every tie and no
-// other quotient. No branches: the compiler may use vector instructions.
+// other quotient. No branches: the compiler may use vector instructions (a
+// test for zero, though most coefficients are, made it slower).
 void rescaleBlock(JCOEF *c, const double *ratio)
 {
     constexpr double kAcHalf = 0.5 - 1.0 / (1 << 20), kDcHalf = 0.5 + 1.0 / (1 << 20);
@@ -463,10 +469,10 @@ public:
             throw Unfit{};
         m_params = params;
         m_ctx.params = &m_params;
-        prepareOutput(m_ctx, m_out, params.width, params.height, m_maxBytes);
+        prepareOutput(m_ctx, m_out, params.width, params.height, Source::Coefficients, m_maxBytes);
     }
     void write(j_decompress_ptr source, jvirt_barray_ptr *coefficients) noexcept override;
-    QByteArray take() { return finishedOutput(std::exchange(m_out, {}), m_params.encoder, m_maxBytes); }
+    QByteArray take() { return std::exchange(m_out, {}); }
 
 private:
     std::function<void(ImageParams &)> m_header;
@@ -489,7 +495,7 @@ void Requantizer::write(j_decompress_ptr source, jvirt_barray_ptr *coefficients)
     cinfo.image_height = source->image_height;
     cinfo.input_components = source->num_components;
     cinfo.in_color_space = source->jpeg_color_space;
-    chooseEncoding(&cinfo, targetSpace(m_params.encoder.jpegColorSpace), m_params);
+    chooseEncoding(&cinfo, targetSpace(m_params.encoder.jpegColorSpace), m_params, Source::Coefficients);
     // The arrays are laid out by the source's sampling: the file must keep it.
     bool sameLayout = cinfo.num_components == source->num_components;
     for (int ci = 0; sameLayout && ci < cinfo.num_components; ++ci) {
