@@ -174,8 +174,9 @@ TEST(Thumbnail, FitsTheBoxUprightFromEmbeddedOrDecodedPicture)
         ASSERT_FALSE(t.isNull()) << c.file;
         EXPECT_LE(t.width(), c.box.width()) << c.file;
         EXPECT_LE(t.height(), c.box.height()) << c.file;
-        if (c.portrait)
+        if (c.portrait) {
             EXPECT_GT(t.height(), t.width()) << c.file;
+        }
     }
     // Landscape picture stored sideways with orientation 6: the thumbnail is landscape.
     const QImage upright = makeThumbnail(testdataFile("exif/orientation/landscape_6.jpg"), {100, 100}, false);

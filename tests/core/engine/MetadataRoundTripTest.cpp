@@ -110,10 +110,12 @@ TEST(Metadata, EveryBlockSurvivesASaveInEachFormatThatHoldsIt)
         EXPECT_EQ(exifValue(back.exif, "Exif.Image.Model"), exifValue(md.exif, "Exif.Image.Model")) << c.ext;
         EXPECT_EQ(back.icc, md.icc) << c.ext;
         EXPECT_TRUE(back.xmp.contains("x:xmpmeta")) << c.ext;
-        if (c.iptc)
+        if (c.iptc) {
             EXPECT_EQ(back.iptc, md.iptc) << c.ext;
-        if (c.comment)
+        }
+        if (c.comment) {
             EXPECT_EQ(back.comment, md.comment) << c.ext;
+        }
     }
 }
 

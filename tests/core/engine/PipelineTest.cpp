@@ -39,7 +39,7 @@ TEST(Pipeline, EveryStepInTheFixedOrder)
     // Nothing ticked leaves the image alone.
     WorkingView view;
     view.image() = indexedRaster(5, 3);
-    runPipeline(view, {TaskSettings(), TaskKindSet()});
+    runPipeline(view, {TaskSettings(), TaskKindSet(), QString(), QColor()});
     EXPECT_EQ(view.image(), indexedRaster(5, 3));
 }
 
@@ -54,7 +54,7 @@ TEST(Pipeline, FixedOrderWhateverWasTicked)
     // first column is 3, 4 (crop first would give 3, 0 in a row).
     WorkingView view;
     view.image() = indexedRaster(3, 2);
-    runPipeline(view, {settings, ticked({"crop", "rotate"})});
+    runPipeline(view, {settings, ticked({"crop", "rotate"}), QString(), QColor()});
     EXPECT_EQ(QSize(view.image().width, view.image().height), QSize(1, 2));
     EXPECT_EQ(redChannel(view.image()), (std::vector<int>{3, 4}));
 
@@ -63,12 +63,12 @@ TEST(Pipeline, FixedOrderWhateverWasTicked)
     grayscaleStep(expected);
     sepiaStep(expected);
     view.image() = indexedRaster(3, 2);
-    runPipeline(view, {settings, ticked({"sepia", "grayscale"})});
+    runPipeline(view, {settings, ticked({"sepia", "grayscale"}), QString(), QColor()});
     EXPECT_EQ(view.image(), expected);
 
     // A flip ticked runs once.
     view.image() = indexedRaster(3, 2);
-    runPipeline(view, {settings, ticked({"flipvertical"})});
+    runPipeline(view, {settings, ticked({"flipvertical"}), QString(), QColor()});
     EXPECT_EQ(redChannel(view.image()), (std::vector<int>{3, 4, 5, 0, 1, 2}));
 }
 
@@ -84,17 +84,17 @@ TEST(Pipeline, MetadataStepsOnlyInTheRun)
         return view;
     };
     WorkingView exifOnly = withMetadata();
-    runPipeline(exifOnly, {settings, ticked({"removeexif"})});
+    runPipeline(exifOnly, {settings, ticked({"removeexif"}), QString(), QColor()});
     EXPECT_FALSE(exifOnly.params().metadata.hasExif());
     EXPECT_EQ(exifOnly.params().metadata.iptc, "iptc");
     EXPECT_EQ(exifOnly.params().metadata.icc, "icc");
 
     WorkingView all = withMetadata();
-    runPipeline(all, {settings, ticked({"removeinfo"})});
+    runPipeline(all, {settings, ticked({"removeinfo"}), QString(), QColor()});
     EXPECT_EQ(all.params().metadata, Metadata());
 
     WorkingView preview = withMetadata();
-    runPreviewPipeline(preview, {settings, ticked({"removeinfo", "removeexif"})});
+    runPreviewPipeline(preview, {settings, ticked({"removeinfo", "removeexif"}), QString(), QColor()});
     EXPECT_EQ(preview.params().metadata, withMetadata().params().metadata);
 }
 
@@ -104,7 +104,7 @@ TEST(Pipeline, ShadowThenTextKeepsTransparencyAndPictureFlattens)
     settings.watermark.text = QStringLiteral("x");
     WorkingView view;
     view.image() = solidRaster(10, 10, {50, 50, 50, 255});
-    runPipeline(view, {settings, ticked({"shadow", "watermark"})});
+    runPipeline(view, {settings, ticked({"shadow", "watermark"}), QString(), QColor()});
     EXPECT_EQ(QSize(view.image().width, view.image().height), QSize(38, 38));
     EXPECT_TRUE(view.image().hasAlpha);
 
@@ -130,7 +130,7 @@ TEST(Pipeline, PreviewAppliesTheColourStepsAndUsesTheGivenName)
     TaskSettings settings;
     WorkingView view;
     view.image() = indexedRaster(3, 2);
-    runPreviewPipeline(view, {settings, ticked({"grayscale"})});
+    runPreviewPipeline(view, {settings, ticked({"grayscale"}), QString(), QColor()});
     Raster grey = indexedRaster(3, 2);
     grayscaleStep(grey);
     EXPECT_EQ(view.image(), grey);
