@@ -132,12 +132,10 @@ QImage quickPicture(const QString &path, const QByteArray &head, QSize box, bool
     if (!heifFamily.isEmpty()) {
         if (!useEmbedded)
             return {};
-        const QByteArray data = readWholeFile(path);
         // Upright sizes both: the container's rotation applies to the items.
-        const ImageParams params = probeHeif(data, heifFamily);
-        const QSize size(params.width, params.height);
-        const QImage thumb = heifThumbnail(data, sizeInBox(size, box));
-        return thumb.isNull() || !serves(thumb.size(), size, box) ? QImage() : thumb;
+        const HeifThumbnail thumb = heifThumbnail(path, [&](QSize primary) { return sizeInBox(primary, box); });
+        return thumb.picture.isNull() || !serves(thumb.picture.size(), thumb.primary, box) ? QImage()
+                                                                                           : thumb.picture;
     }
     if (looksLikeWebp(head)) {
         const QByteArray data = readWholeFile(path);

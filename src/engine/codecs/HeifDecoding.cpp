@@ -2,8 +2,10 @@
 
 #include "engine/ImageError.h"
 #include "engine/MetadataIO.h"
+#include "engine/base/FileBytes.h"
 #include "engine/codecs/Codec.h"
 
+#include <QFile>
 #include <QImage>
 
 #include <algorithm>
@@ -35,18 +37,20 @@ class HeifFile {
 public:
     HeifFile(const QByteArray &data, const QString &format) : m_format(format)
     {
-        initLibheif();
-        m_context.reset(heif_context_alloc());
-        if (!m_context)
-            throw ImageError(QStringLiteral("%1: out of memory").arg(format));
-        heif_context_set_maximum_image_size_limit(m_context.get(), kMaxImageSide);
+        allocate();
         check(heif_context_read_from_memory_without_copy(m_context.get(), data.constData(),
                                                          size_t(data.size()), nullptr),
               format);
-        heif_image_handle *handle = nullptr;
-        const heif_error error = heif_context_get_primary_image_handle(m_context.get(), &handle);
-        m_handle.reset(handle);
-        check(error, format);
+        openPrimary();
+    }
+    // Reads the file's parts as they are needed: its boxes, then only the
+    // items decoded (a thumbnail costs kilobytes, not the whole photo).
+    HeifFile(const QString &path, const QString &format) : m_format(format)
+    {
+        openForReading(m_file, path);
+        allocate();
+        check(heif_context_read_from_reader(m_context.get(), &kFileReader, &m_file, nullptr), format);
+        openPrimary();
     }
     heif_image_handle *handle() const { return m_handle.get(); }
 
@@ -105,13 +109,45 @@ public:
     }
 
 private:
+    void allocate()
+    {
+        initLibheif();
+        m_context.reset(heif_context_alloc());
+        if (!m_context)
+            throw ImageError(QStringLiteral("%1: out of memory").arg(m_format));
+        heif_context_set_maximum_image_size_limit(m_context.get(), kMaxImageSide);
+    }
+    void openPrimary()
+    {
+        heif_image_handle *handle = nullptr;
+        const heif_error error = heif_context_get_primary_image_handle(m_context.get(), &handle);
+        m_handle.reset(handle);
+        check(error, m_format);
+    }
+
     struct FreeContext {
         void operator()(heif_context *c) const { heif_context_free(c); }
     };
     struct ReleaseHandle {
         void operator()(heif_image_handle *h) const { heif_image_handle_release(h); }
     };
+    // libheif's view of a file it reads a part at a time.
+    static constexpr heif_reader kFileReader{
+        1,
+        [](void *file) -> int64_t { return static_cast<QFile *>(file)->pos(); },
+        [](void *data, size_t size, void *file) {
+            return static_cast<QFile *>(file)->read(static_cast<char *>(data), qint64(size)) == qint64(size) ? 0
+                                                                                                             : 1;
+        },
+        [](int64_t position, void *file) { return static_cast<QFile *>(file)->seek(position) ? 0 : 1; },
+        [](int64_t size, void *file) {
+            return size <= static_cast<QFile *>(file)->size() ? heif_reader_grow_status_size_reached
+                                                              : heif_reader_grow_status_size_beyond_eof;
+        },
+    };
+
     QString m_format;
+    QFile m_file;  // outlives the context that reads it
     std::unique_ptr<heif_context, FreeContext> m_context;
     std::unique_ptr<heif_image_handle, ReleaseHandle> m_handle;
 };
@@ -242,13 +278,16 @@ LoadedImage decodeHeif(const QByteArray &data, const QString &format)
     return out;
 }
 
-QImage heifThumbnail(const QByteArray &data, QSize atLeast)
+HeifThumbnail heifThumbnail(const QString &path, const std::function<QSize(QSize primary)> &atLeastFor)
 {
-    const HeifFile file(data, QStringLiteral("HEIF"));
+    const HeifFile file(path, QStringLiteral("HEIF"));
     heif_image_handle *primary = file.handle();
+    HeifThumbnail found;
+    found.primary = QSize(heif_image_handle_get_width(primary), heif_image_handle_get_height(primary));
+    const QSize atLeast = atLeastFor(found.primary);
     const int count = heif_image_handle_get_number_of_thumbnails(primary);
     if (count <= 0)
-        return {};
+        return found;
     std::vector<heif_item_id> ids(size_t(std::min(count, 16)));
     const int listed = heif_image_handle_get_list_of_thumbnail_IDs(primary, ids.data(), int(ids.size()));
     // The smallest one large enough.
@@ -270,7 +309,7 @@ QImage heifThumbnail(const QByteArray &data, QSize atLeast)
         }
     }
     if (!best)
-        return {};
+        return found;
     struct ReleaseHandle {
         heif_image_handle *handle;
         ~ReleaseHandle() { heif_image_handle_release(handle); }
@@ -280,7 +319,7 @@ QImage heifThumbnail(const QByteArray &data, QSize atLeast)
     try {
         owned = file.decode(best, heif_chroma_interleaved_RGBA);
     } catch (const ImageError &) {
-        return {};
+        return found;
     }
     const heif_image *image = owned.get();
     int stride = 0;
@@ -288,6 +327,7 @@ QImage heifThumbnail(const QByteArray &data, QSize atLeast)
     const int w = heif_image_get_width(image, heif_channel_interleaved);
     const int h = heif_image_get_height(image, heif_channel_interleaved);
     if (!plane || w <= 0 || h <= 0 || heif_image_get_bits_per_pixel(image, heif_channel_interleaved) != 32)
-        return {};
-    return QImage(plane, w, h, stride, QImage::Format_RGBA8888).copy();
+        return found;
+    found.picture = QImage(plane, w, h, stride, QImage::Format_RGBA8888).copy();
+    return found;
 }

@@ -169,11 +169,12 @@ TEST_F(Thumbnails, ReducedDecodesGiveAtLeastTheSizeAsked)
     EXPECT_FALSE(makeThumbnail(testdataFile("jxl/hopper_d1.jxl"), QSize(64, 64), true).isNull());
     // Damaged files give no thumbnail, and no crash.
     EXPECT_THROW(decodeJxlThumbnail(jxlData.left(40), QSize(32, 32)), ImageError);
-    EXPECT_THROW(heifThumbnail(QByteArray("\0\0\0\x18"
-                                          "ftypheic",
-                                          12),
-                               QSize(10, 10)),
-                 ImageError);
+    QTemporaryDir dir;
+    const QString cut = dir.filePath(QStringLiteral("cut.heic"));
+    writeBytes(cut, QByteArray("\0\0\0\x18"
+                              "ftypheic",
+                              12));
+    EXPECT_THROW(heifThumbnail(cut, [](QSize) { return QSize(10, 10); }), ImageError);
 }
 
 }  // namespace

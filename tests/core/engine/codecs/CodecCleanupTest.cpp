@@ -9,6 +9,8 @@
 #include "engine/codecs/HeifDecoding.h"
 #include "engine/codecs/PngCodec.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 #include <new>
 
@@ -18,8 +20,9 @@ namespace {
 
 void expectNoLeaks()
 {
-    if (__lsan_do_recoverable_leak_check)
+    if (__lsan_do_recoverable_leak_check) {
         EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "see the leak report above";
+    }
 }
 
 TEST(CodecCleanup, DamagedHeifAndAvifLeakNothing)
@@ -39,6 +42,15 @@ TEST(CodecCleanup, DamagedHeifAndAvifLeakNothing)
         EXPECT_THROW(probeHeif(bytes, QStringLiteral("HEIF")), ImageError);
         EXPECT_THROW(decodeAvif(bytes), ImageError);
         EXPECT_THROW(probeAvif(bytes), ImageError);
+        // The thumbnail reads the file a part at a time: damage may show
+        // only when the item is decoded, and then there is no picture.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("damaged.heic"));
+        writeBytes(path, bytes);
+        try {
+            EXPECT_TRUE(heifThumbnail(path, [](QSize) { return QSize(1, 1); }).picture.isNull());
+        } catch (const ImageError &) {
+        }
     }
     expectNoLeaks();
 }
