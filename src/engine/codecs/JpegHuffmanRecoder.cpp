@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <exception>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -26,6 +28,9 @@ struct Segment {
     qsizetype end = 0;
 };
 
+// One thread each: more would not find the cores.
+constexpr long kMostBands = 16;
+
 class Recoder {
 public:
     explicit Recoder(QByteArray jpeg)
@@ -33,12 +38,20 @@ public:
     {
     }
 
-    QByteArray run()
+    QByteArray run(int bands)
     {
         parseHeaders();
         BitReader scan(m_data + m_scanStart, m_data + m_scanEnd);
+        // Where each band of units starts in the scan, found while counting.
+        bands = int(std::clamp<long>(bands, 1, std::clamp(m_units, 1L, kMostBands)));
+        const long unitsPerBand = (m_units + bands - 1) / bands;
+        std::vector<qint64> bandStart(size_t(bands), 0);
         std::array<Frequencies, 8> freq{};  // DC tables 0-3, then AC 0-3
-        walkScan(scan, [&](int table, int symbol, uint32_t, int) { ++freq[size_t(table)][size_t(symbol)]; });
+        for (int b = 0; b < bands; ++b) {
+            bandStart[size_t(b)] = scan.position();
+            walkScan(scan, b * unitsPerBand, std::min(m_units, (b + 1) * unitsPerBand),
+                     [&](int table, int symbol, uint32_t, int) { ++freq[size_t(table)][size_t(symbol)]; });
+        }
         std::array<HuffmanTable, 8> tables;
         std::array<HuffmanEncoder, 8> encoders;
         for (size_t t = 0; t < 8; ++t) {
@@ -50,13 +63,47 @@ public:
         QByteArray out;
         out.reserve(m_size);
         writeHeaders(out, tables);
+        const auto codeBand = [&](int b, auto &writer) {
+            BitReader from = scan;
+            from.seek(bandStart[size_t(b)]);
+            walkScan(from, b * unitsPerBand, std::min(m_units, (b + 1) * unitsPerBand),
+                     [&](int table, int symbol, uint32_t extra, int extraCount) {
+                         const HuffmanEncoder &e = encoders[size_t(table)];
+                         writer.put(uint32_t(e.code(symbol)) << extraCount | extra,
+                                    e.length(symbol) + extraCount);
+                     });
+        };
         {
             BitWriter writer(out);
-            scan.rewind();
-            walkScan(scan, [&](int table, int symbol, uint32_t extra, int extraCount) {
-                const HuffmanEncoder &e = encoders[size_t(table)];
-                writer.put(uint32_t(e.code(symbol)) << extraCount | extra, e.length(symbol) + extraCount);
-            });
+            // The first band goes straight into the file on this thread; the
+            // others are coded at once on threads of their own, then their
+            // bits follow in order, stuffed as one scan.
+            const auto count = size_t(bands);
+            std::vector<RawBits> coded(count);
+            std::vector<std::exception_ptr> failed(count);
+            std::vector<std::thread> threads;
+            for (int b = 1; b < bands; ++b) {
+                threads.emplace_back([&, b] {
+                    try {
+                        codeBand(b, coded[size_t(b)]);
+                    } catch (...) {
+                        failed[size_t(b)] = std::current_exception();
+                    }
+                });
+            }
+            try {
+                codeBand(0, writer);
+            } catch (...) {
+                failed[0] = std::current_exception();
+            }
+            for (std::thread &t : threads)
+                t.join();
+            for (const std::exception_ptr &e : failed) {
+                if (e)
+                    std::rethrow_exception(e);
+            }
+            for (RawBits &band : coded)
+                band.moveTo(writer);
             writer.flush();
         }
         out.append(m_jpeg.constData() + m_scanEnd, m_size - m_scanEnd);
@@ -242,10 +289,11 @@ private:
         huffmanRecodingFailed("no end of image");
     }
 
-    // Hands each symbol of the scan to f(table, symbol, extra bits, their count).
-    template <class F> void walkScan(BitReader &in, F f) const
+    // Hands each symbol of units [first, end) to f(table, symbol, extra bits,
+    // their count); in stands at the first unit's first bit.
+    template <class F> void walkScan(BitReader &in, long first, long end, F f) const
     {
-        for (long unit = 0; unit < m_units; ++unit) {
+        for (long unit = first; unit < end; ++unit) {
             for (const auto &[dc, ac] : m_blocks) {
                 uint64_t window = in.window();
                 int length = 0;
@@ -328,7 +376,7 @@ private:
 
 }  // namespace
 
-QByteArray recodeWithOptimalHuffmanTables(QByteArray jpeg)
+QByteArray recodeWithOptimalHuffmanTables(QByteArray jpeg, int bands)
 {
-    return Recoder(std::move(jpeg)).run();
+    return Recoder(std::move(jpeg)).run(bands);
 }

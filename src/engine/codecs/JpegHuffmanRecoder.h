@@ -13,4 +13,8 @@
 // Takes a baseline or extended sequential Huffman JPEG with one scan and no
 // restart markers, as the encoder writes it; throws ImageError for anything
 // else. The scan is unpacked inside the given buffer: pass it moved.
-QByteArray recodeWithOptimalHuffmanTables(QByteArray jpeg);
+//
+// The second pass codes the scan in `bands` parts at once, each on a thread
+// of its own (the first pass finds where each starts), at most 16; the file
+// is the same whatever their number.
+QByteArray recodeWithOptimalHuffmanTables(QByteArray jpeg, int bands = 1);

@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <sys/mman.h>
+#include <vector>
 
 // The scan's bits, read through a 64-bit window. The stuffed zero after each
 // 0xFF is taken out where the scan lies, so the file's own buffer serves and
@@ -39,12 +43,70 @@ public:
     }
     void skip(int n) { m_pos += n; }
     void rewind() { m_pos = 0; }
+    // Where the next bit lies, to come back to it (a copy reads on its own).
+    qint64 position() const { return m_pos; }
+    void seek(qint64 position) { m_pos = position; }
     bool overran() const { return m_pos > qint64(m_size) * 8; }
 
 private:
     const uint8_t *m_data;
     size_t m_size = 0;
     qint64 m_pos = 0;
+};
+
+// Bits kept as they come, without the stuffing a file needs: one part of a
+// scan coded on its own, for a BitWriter to take in order afterwards. Kept in
+// blocks of 4 MB mapped for them, each given back to the system as soon as
+// it is taken, so that the file grows as these shrink (the allocator could
+// keep freed blocks of this size in its heap).
+class RawBits {
+public:
+    void put(uint32_t bits, int n)
+    {
+        m_acc = (m_acc << n) | bits;
+        m_count += n;
+        if (m_count >= 32) {
+            m_count -= 32;
+            if (m_used == kBlockWords) {
+                m_blocks.push_back(mappedBlock());
+                m_used = 0;
+            }
+            m_blocks.back()[m_used++] = uint32_t(m_acc >> m_count);
+        }
+    }
+    template <class Writer> void moveTo(Writer &writer)
+    {
+        for (size_t b = 0; b < m_blocks.size(); ++b) {
+            const size_t words = b + 1 < m_blocks.size() ? kBlockWords : m_used;
+            for (size_t i = 0; i < words; ++i)
+                writer.put(m_blocks[b][i], 32);
+            m_blocks[b].reset();
+        }
+        m_blocks.clear();
+        m_used = kBlockWords;
+        if (m_count > 0)
+            writer.put(uint32_t(m_acc & ((uint64_t(1) << m_count) - 1)), m_count);
+        m_count = 0;
+    }
+
+private:
+    static constexpr size_t kBlockWords = size_t(1) << 20;
+    struct Unmap {
+        void operator()(uint32_t *words) const { munmap(words, kBlockWords * sizeof(uint32_t)); }
+    };
+    using Block = std::unique_ptr<uint32_t[], Unmap>;
+    static Block mappedBlock()
+    {
+        void *p = mmap(nullptr, kBlockWords * sizeof(uint32_t), PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED)
+            throw std::bad_alloc();
+        return Block(static_cast<uint32_t *>(p));
+    }
+    std::vector<Block> m_blocks;
+    size_t m_used = kBlockWords;  // in the last block
+    uint64_t m_acc = 0;
+    int m_count = 0;
 };
 
 class BitWriter {

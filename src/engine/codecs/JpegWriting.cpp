@@ -150,7 +150,10 @@ QByteArray finishedOutput(QByteArray out, const EncoderOptions &opt, Source sour
 {
     if (!recodesHuffman(opt, source))
         return out;
-    QByteArray recoded = recodeWithOptimalHuffmanTables(std::move(out));
+    // The cores the run leaves this image, for its bands of at least a
+    // megabyte each.
+    const int bands = int(std::clamp<qsizetype>(out.size() >> 20, 1, std::max(1, opt.encoderThreads)));
+    QByteArray recoded = recodeWithOptimalHuffmanTables(std::move(out), bands);
     if (recoded.size() > maxBytes)
         throw ImageError(QStringLiteral("JPEG: the compressed image exceeds the size limit"));
     return recoded;

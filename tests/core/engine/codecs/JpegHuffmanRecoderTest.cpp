@@ -115,9 +115,13 @@ TEST(JpegHuffmanRecoder, GivesTheFileLibjpegOptimisesItself)
         SCOPED_TRACE(c.name);
         const QByteArray standard = encode(c, false);
         const QByteArray optimised = encode(c, true);
-        const QByteArray recoded = recodeWithOptimalHuffmanTables(standard);
-        EXPECT_EQ(recoded.size(), optimised.size());
-        EXPECT_TRUE(recoded == optimised);
+        // Coded in bands at once, the same file: bands that end inside an
+        // MCU row, more bands than a small picture has units.
+        for (const int bands : {1, 2, 3, 7, 5000}) {
+            const QByteArray recoded = recodeWithOptimalHuffmanTables(standard, bands);
+            EXPECT_EQ(recoded.size(), optimised.size()) << bands << " bands";
+            EXPECT_TRUE(recoded == optimised) << bands << " bands";
+        }
     }
 }
 
@@ -135,8 +139,10 @@ TEST(JpegHuffmanRecoder, RefusesWhatItCannotRecode)
         standard.left(scanEnd - 40) + QByteArray("\xFF\xD9", 2),  // scan cut short
         progressive,
     };
-    for (const QByteArray &file : refused)
+    for (const QByteArray &file : refused) {
         EXPECT_THROW(recodeWithOptimalHuffmanTables(file), ImageError);
+        EXPECT_THROW(recodeWithOptimalHuffmanTables(file, 3), ImageError);
+    }
 }
 
 }  // namespace

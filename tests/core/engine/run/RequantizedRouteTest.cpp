@@ -186,7 +186,9 @@ TEST_F(RequantizedRoute, WritesWhatThePixelWayWritesButCloserToTheSource)
     }
     // The metadata survive as the pixel way keeps them; the step still applies.
     const Metadata kept = readMetadataFromFile(out + "/dct/out1.jpg");
-    EXPECT_EQ(kept.icc, makeWideGamutProfile(WideGamut::DisplayP3));
+    // The source's own profile: a profile made again could carry another time.
+    EXPECT_EQ(kept.icc, readMetadataFromFile(dir->path() + "/photo.jpg").icc);
+    EXPECT_FALSE(kept.icc.isEmpty());
     EXPECT_EQ(kept.comment, QStringLiteral("a comment"));
     EXPECT_EQ(exifValue(kept.exif, "Exif.Image.Make"), QStringLiteral("Zephrane"));
     EXPECT_FALSE(exifHasKeyStartingWith(kept.exif, "Exif.GPSInfo."));
