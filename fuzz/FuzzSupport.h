@@ -61,13 +61,26 @@ inline QString fuzzFile(const uint8_t *data, size_t size, const char *suffix)
 // A picture whose header asks for more than this is probed, not decoded: a
 // valid GIF of 35 bytes may ask for a 16000x16000 screen, a fax of 4 KB for
 // 15 megapixels, and filling them under the sanitizers takes seconds the
-// fuzzer spends better on new inputs (the tests decode such pictures). A header that cannot be read
-// is decoded anyway: its errors are what the fuzzer is after.
+// fuzzer spends better on new inputs (the tests decode such pictures), and
+// a lossless WebP of 294 bytes holds 41 megapixels. A header that cannot be
+// read is decoded anyway: its errors are what the fuzzer is after.
 constexpr qint64 kFuzzMaxPixels = qint64(2048) * 2048;
 
 inline bool decodableInFuzzing(const std::optional<ImageParams> &header)
 {
     return !header || qint64(header->width) * header->height <= kFuzzMaxPixels;
+}
+
+// Probes, then decodes what decodableInFuzzing lets through.
+template <typename Probe, typename Decode> void probeThenDecode(Probe probe, Decode decode)
+{
+    std::optional<ImageParams> header;
+    try {
+        header = probe();
+    } catch (const ImageError &) {
+    }
+    if (decodableInFuzzing(header))
+        expectResultOrImageError(decode);
 }
 
 #define ZEPHRANE_FUZZ_INIT                                                                                   \

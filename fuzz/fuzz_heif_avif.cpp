@@ -9,9 +9,8 @@ ZEPHRANE_FUZZ_INIT
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes = fuzzBytes(data, size);
-    expectResultOrImageError([&] { decodeHeif(bytes, QStringLiteral("HEIF")); });
-    expectResultOrImageError([&] { probeHeif(bytes, QStringLiteral("HEIF")); });
-    expectResultOrImageError([&] { decodeAvif(bytes); });
-    expectResultOrImageError([&] { probeAvif(bytes); });
+    probeThenDecode([&] { return probeHeif(bytes, QStringLiteral("HEIF")); },
+                    [&] { decodeHeif(bytes, QStringLiteral("HEIF")); });
+    probeThenDecode([&] { return probeAvif(bytes); }, [&] { decodeAvif(bytes); });
     return 0;
 }

@@ -9,14 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzzCodecFile(makeJpegCodec, data, size, "jpg");
     const QByteArray bytes = fuzzBytes(data, size);
-    std::optional<ImageParams> header;
-    try {
-        header = probeJpeg(bytes);
-    } catch (const ImageError &) {
-    }
     // A middling quality: coarser tables than most sources have, finer than some.
-    if (decodableInFuzzing(header))
-        expectResultOrImageError(
-            [&] { requantizeJpeg(bytes, [](ImageParams &p) { p.encoder.jpegQuality = 80; }); });
+    probeThenDecode([&] { return probeJpeg(bytes); },
+                    [&] { requantizeJpeg(bytes, [](ImageParams &p) { p.encoder.jpegQuality = 80; }); });
     return 0;
 }

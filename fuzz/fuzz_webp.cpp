@@ -7,7 +7,6 @@ ZEPHRANE_FUZZ_INIT
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes = fuzzBytes(data, size);
-    expectResultOrImageError([&] { decodeWebp(bytes); });
-    expectResultOrImageError([&] { probeWebp(bytes); });
+    probeThenDecode([&] { return probeWebp(bytes); }, [&] { decodeWebp(bytes); });
     return 0;
 }
