@@ -248,7 +248,8 @@ ImageParams readTiffParams(TIFF *tif, const QString &path)
         throw ImageError(QStringLiteral("TIFF: invalid image size"));
     p.width = int(std::min<uint32_t>(w, INT_MAX));
     p.height = int(std::min<uint32_t>(h, INT_MAX));
-    p.bitsPerPixel = bps * spp;
+    // Both may be up to 65535 in a damaged file: their product overflows an int.
+    p.bitsPerPixel = int(std::min<qint64>(qint64(bps) * spp, INT_MAX));
     float xres = 0, yres = 0;
     uint16_t unit = RESUNIT_INCH;
     TIFFGetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
