@@ -110,6 +110,15 @@ LoadedImage decode(const QByteArray &data, bool headerOnly)
                 break;
             throw ImageError(gifError(gif->Error));
         }
+        if (!haveFrame) {
+            // A screen without a size takes the first frame's extent: the
+            // header says what the picture will be.
+            const GifImageDesc &d = gif->Image;
+            if (gif->SWidth <= 0 || gif->SHeight <= 0) {
+                p.width = d.Left + d.Width;
+                p.height = d.Top + d.Height;
+            }
+        }
         if (haveFrame || headerOnly) {
             // Skip the pixel data of frames we do not show.
             int codeSize = 0;
@@ -130,11 +139,7 @@ LoadedImage decode(const QByteArray &data, bool headerOnly)
         }
         haveFrame = true;
         const GifImageDesc &d = gif->Image;
-        int canvasW = gif->SWidth, canvasH = gif->SHeight;
-        if (canvasW <= 0 || canvasH <= 0) {
-            canvasW = d.Left + d.Width;
-            canvasH = d.Top + d.Height;
-        }
+        const int canvasW = p.width, canvasH = p.height;
         checkImageSize(canvasW, canvasH, QStringLiteral("GIF"));
         checkImageSize(d.Width, d.Height, QStringLiteral("GIF frame"));
         // An LZW code takes at least two bits and stands for at most 4096

@@ -108,6 +108,28 @@ TEST(BoundedDecoders, HugeScreenWithASmallFrameTakesOneCopy)
     EXPECT_LT(peakMiB() - before, pictureMiB + 100) << "more than one copy of the picture";
 }
 
+// A screen without a size takes its first frame's extent, and the header
+// says so as the decoder does (the list and the run plan with that size).
+TEST(BoundedDecoders, ScreenWithoutASizeTakesTheFirstFramesExtent)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("sizeless.gif"));
+    // Screen 0x0; one frame of 2x1 at (3, 2), colours black and white.
+    writeBytes(path, QByteArray("GIF87a\0\0\0\0\0\0\0"
+                                ",\x03\0\x02\0\x02\0\x01\0\x80"
+                                "\0\0\0\xff\xff\xff"
+                                "\x02\x02\x44\x0a\0;",
+                                37));
+    const std::optional<ImageParams> header = readImageParameters(path);
+    ASSERT_TRUE(header.has_value());
+    EXPECT_EQ(QSize(header->width, header->height), QSize(5, 3));
+    const LoadedImage image = loadImage(path);
+    EXPECT_EQ(QSize(image.raster.width, image.raster.height), QSize(5, 3));
+    EXPECT_EQ(QSize(image.params.width, image.params.height), QSize(5, 3));
+    EXPECT_EQ(image.raster.at(4, 2)[0], 255);
+}
+
 // A JPEG cut off inside its image data is an error with the reason; one that
 // lacks only its end marker has every row and loads.
 TEST(BoundedDecoders, CutOffJpegIsAnErrorButAMissingEndMarkerIsNot)
